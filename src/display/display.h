@@ -1,0 +1,43 @@
+// The display: the 640x480 8-bit back buffer and screen, the sprite table, the palette and the
+// drawing primitives. Every drawing call goes into the back buffer; present_frame shows it.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformSurface;
+
+struct SpriteSlot {
+    PlatformSurface* surface; // null while the slot is empty
+    char path[256];           // path of the last successful load, for reloading after a loss
+    uint32_t width;
+    uint32_t height;
+    int32_t pitch;
+    uint32_t color_key;       // 0x00BBGGRR; always magenta here
+};
+
+constexpr int SPRITE_SLOTS = 100;
+extern SpriteSlot g_sprites[SPRITE_SLOTS];
+
+// Pixel value clear_back_buffer fills with; its low 8 bits pick the palette entry.
+extern uint32_t g_fill_value;
+
+bool display_init();
+void present_frame();
+void display_shutdown();
+// Shows the text with the caption "エラー発生"; always false, so a failing step can return it.
+bool error_box(const char* text);
+
+bool load_sprite(SpriteSlot* slot, const char* path);
+void release_sprite(SpriteSlot* slot);
+void set_color_key(SpriteSlot* slot, uint32_t colour);
+uint32_t color_to_pixel(PlatformSurface* surface, uint32_t colour);
+bool load_palette(const char* path);
+void set_palette_entry(int index, int red, int green, int blue);
+
+void clear_back_buffer();
+void blit_sprite(int x, int y, SpriteSlot* slot, int left, int top, int right, int bottom);
+void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, int left, int top,
+                 int right, int bottom);
+void draw_text(int x, int y, const char* text, SpriteSlot* slot);
+void draw_number(int x, int y, int digit_width, int digit_height, int digits, int value,
+                 SpriteSlot* slot);

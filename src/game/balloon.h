@@ -1,0 +1,7 @@
+#pragma once
+
+#include "tasks/tasks.h"
+
+void balloon_wait(Task* task);
+void balloon_draw(Task* task);
+void balloon_burst(Task* task);

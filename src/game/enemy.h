@@ -1,0 +1,7 @@
+#pragma once
+
+#include "tasks/tasks.h"
+
+void enemy_wait(Task* task);
+void enemy_run(Task* task);
+void free_enemy_scripts(Task* task);

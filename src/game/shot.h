@@ -1,0 +1,5 @@
+#pragma once
+
+#include "tasks/tasks.h"
+
+void shot_fly(Task* task);
