@@ -2,6 +2,8 @@
 // drawing primitives. Every drawing call goes into the back buffer; present_frame shows it.
 #pragma once
 
+#include "platform/rgb.h"
+
 #include <cstdint>
 
 struct PlatformSurface;
@@ -41,3 +43,10 @@ void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, i
 void draw_text(int x, int y, const char* text, SpriteSlot* slot);
 void draw_number(int x, int y, int digit_width, int digit_height, int digits, int value,
                  SpriteSlot* slot);
+
+// For tools and tests: the back buffer's pixels (palette indices, *pitch bytes a row; null while
+// the display is closed), a live palette entry, and a screenshot of the back buffer through the
+// live palette as an 8-bit PNG file (false when closed or not written).
+const uint8_t* back_buffer_pixels(int32_t* pitch);
+Rgb display_palette_entry(int index);
+bool save_back_buffer_png(const char* path);

@@ -1,7 +1,35 @@
 // The root task's states: the game from the title through every stage and back.
 #pragma once
 
+#include "game/records.h"
 #include "tasks/tasks.h"
 
+// The root task's update functions, in the order a game passes through them.
 void title_setup(Task* task);
+void title_wait(Task* task);
+void stage_setup(Task* task);
+void stage_load(Task* task);
+// Reads the stage file, again on every tick while it cannot be opened; the intro stays up.
+void stage_read(Task* task);
+void stage_intro(Task* task);
+void ready_countdown(Task* task);
+void play_watch(Task* task);
+void stage_clear_wait(Task* task);
+void game_clear_wait(Task* task);
+void miss_wait(Task* task);
+void continue_prompt(Task* task);
+void game_over_wait(Task* task);
+
+// The root task's cleanup: frees the stage's enemy list.
 void free_enemy_list(Task* task);
+
+// Which sounds of the ready countdown have played; all false between countdowns.
+struct CountdownFlags {
+    bool beep_played[3];
+    bool go_played;
+};
+
+// State kept for the whole run outside the task pool (a snapshot copies these with the pool).
+extern CountdownFlags g_countdown;
+// Space on the title screen; never reset, so a Space held when the title returns reads held.
+extern KeyState g_title_space;

@@ -1,5 +1,7 @@
+// The HUD task during play and the five banners it turns into at an outcome.
 #pragma once
 
+#include "game/records.h"
 #include "tasks/tasks.h"
 
 void hud_wait(Task* task);
@@ -9,3 +11,8 @@ void banner_game_clear(Task* task);
 void banner_miss(Task* task);
 void banner_time_over(Task* task);
 void banner_game_over(Task* task);
+
+// Seconds left of the stage: the time limit less the whole seconds since phase_tick.
+int32_t time_left(const GameRecord* game);
+// The lives label and the lives in 1 digit, or 2 from ten on (also used by the continue prompt).
+void draw_lives(int32_t lives);

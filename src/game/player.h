@@ -1,8 +1,19 @@
+// The player task: aim, fire, recoil, sinking and every contact of the balloon.
 #pragma once
 
+#include "game/records.h"
 #include "tasks/tasks.h"
 
 void player_wait(Task* task);
 void player_control(Task* task);
 void player_goal_spin(Task* task);
 void player_goal_rise(Task* task);
+
+// The player's keys, kept for the whole run and never reset: a key held from one stage into
+// the next reads held, not pressed.
+struct PlayerKeys {
+    KeyState up;
+    KeyState down;
+    KeyState space;
+};
+extern PlayerKeys g_player_keys;

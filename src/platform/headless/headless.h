@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/screen.h"
 
 #include <cstdint>
 #include <string>
@@ -27,3 +28,19 @@ bool headless_window_exists();
 bool headless_cursor_shown();
 
 std::vector<HeadlessMessageBox>& headless_message_boxes();
+
+// The screen (headless_display.cpp). A present converts the frame through the palette into a
+// 640x480 buffer of 0x00RRGGBB pixels, which the caller can read.
+// Makes the next screen_open fail at the given step (SCREEN_OPEN: succeed), so that
+// display_init fails there with that step's message.
+void headless_fail_screen_at(ScreenResult step);
+// Makes display_init fail without a message of its own (no display device).
+void headless_fail_display_open(bool fail);
+bool headless_screen_is_open();
+// The last presented frame, 640 pixels a row, and how many frames were presented.
+const uint32_t* headless_screen_pixels();
+uint32_t headless_present_count();
+// What a lost display does: every surface is lost at once.
+void headless_lose_surfaces();
+// Back to a closed screen with no failure set and no frame presented.
+void headless_display_reset();

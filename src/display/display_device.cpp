@@ -1,0 +1,74 @@
+// Opening and closing the screen, presenting a frame, and the error box.
+#include "display/display.h"
+#include "display/display_state.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "platform/screen.h"
+#include "platform/surface.h"
+
+PlatformSurface* g_primary;
+PlatformSurface* g_back_buffer;
+
+namespace {
+bool g_device; // a screen device was obtained; display_shutdown has something to close
+} // namespace
+
+bool error_box(const char* text) {
+    platform_message_box(text, "エラー発生", true);
+    return false;
+}
+
+bool display_init() {
+    switch (screen_open()) {
+    case SCREEN_OPEN: break;
+    case SCREEN_NO_DEVICE: return false;
+    case SCREEN_NO_FULL_SCREEN: g_device = true; return error_box("フルスクリーン化できません");
+    case SCREEN_NO_SCALING: g_device = true; return error_box("解像度が変更できません");
+    case SCREEN_NO_PICTURE:
+        g_device = true;
+        return error_box("プライマリィサーフェースが生成できません");
+    }
+    g_device = true;
+    g_primary = surface_create(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!g_primary) return error_box("プライマリィサーフェースが生成できません");
+    g_back_buffer = surface_create(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!g_back_buffer) return error_box("バックバッファが生成できません");
+    return true;
+}
+
+void present_frame() {
+    if (!g_primary || !g_back_buffer) return;
+    // A lost frame is dropped, not retried; the drawing restores the back buffer and the
+    // sprites when their blits meet the loss.
+    if (surface_blit_fast(g_primary, 0, 0, g_back_buffer, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT,
+                          false) == BLIT_SURFACE_LOST) {
+        surface_restore(g_primary);
+        return;
+    }
+    screen_present(g_primary, palette_lookup());
+}
+
+void display_shutdown() {
+    if (!g_device) return;
+    for (SpriteSlot& slot : g_sprites) release_sprite(&slot);
+    surface_release(g_back_buffer);
+    surface_release(g_primary);
+    g_back_buffer = nullptr;
+    g_primary = nullptr;
+    screen_close();
+    g_device = false;
+}
+
+const uint8_t* back_buffer_pixels(int32_t* pitch) {
+    if (!g_back_buffer) return nullptr;
+    *pitch = g_back_buffer->pitch;
+    return g_back_buffer->pixels;
+}
+
+bool save_back_buffer_png(const char* path) {
+    if (!g_back_buffer) return false;
+    Rgb colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = display_palette_entry(i);
+    return write_png_indexed(path, g_back_buffer->pixels, g_back_buffer->width,
+                             g_back_buffer->height, g_back_buffer->pitch, colours, 256);
+}

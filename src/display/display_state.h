@@ -1,0 +1,17 @@
+// What the display's files share: the two screen surfaces and the palette mapping.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformSurface;
+
+// The surface the monitor shows and the one every frame is drawn in; null while closed.
+extern PlatformSurface* g_primary;
+extern PlatformSurface* g_back_buffer;
+
+// The palette index for a colour 0x00BBGGRR by the colour table read from the palette file:
+// the first entry of exactly that colour, else the nearest by squared RGB distance. Changes
+// of the live palette do not touch this mapping.
+uint8_t palette_index_of(uint32_t colour);
+// The live palette as 0x00RRGGBB colours, for presenting.
+const uint32_t* palette_lookup();

@@ -1,0 +1,129 @@
+// Drawing into the back buffer: clear, clipped copy, stretched copy, glyph text and digits.
+// The copies clip against the 640x480 screen themselves, and a copy that meets a lost display
+// restores the screen surfaces and reloads its slot from the slot's file.
+#include "display/display.h"
+#include "display/display_state.h"
+#include "platform/screen.h"
+#include "platform/surface.h"
+
+#include <cstdint>
+
+uint32_t g_fill_value;
+
+namespace {
+// Nothing is drawn in the call that met the loss; the slot draws again from the next call on.
+void recover_slot(SpriteSlot* slot) {
+    surface_restore(g_primary);
+    surface_restore(g_back_buffer);
+    release_sprite(slot);
+    load_sprite(slot, slot->path);
+}
+
+bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// Truncation toward zero, held within 32 bits (NaN gives 0).
+int32_t trunc_to_int32(double v) {
+    if (!(v == v)) return 0;
+    if (v <= (double)INT32_MIN) return INT32_MIN;
+    if (v >= (double)INT32_MAX) return INT32_MAX;
+    return (int32_t)v;
+}
+
+// blit_sprite on 64-bit values, so that no cut can overflow; text and digits come here too.
+void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t top,
+                  int64_t right, int64_t bottom) {
+    if (!slot->surface || !g_back_buffer) return;
+    if (x + (right - left) > SCREEN_WIDTH) right = left - x + SCREEN_WIDTH;
+    if (y + (bottom - top) > SCREEN_HEIGHT) bottom = top - y + SCREEN_HEIGHT;
+    if (x < 0) {
+        left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        top -= y;
+        y = 0;
+    }
+    // A size of exactly 0 is handed on: the copy rejects it, but it still meets a loss.
+    if (right < left || bottom < top) return;
+    if (!fits_int32(left) || !fits_int32(top) || !fits_int32(right) || !fits_int32(bottom)) return;
+    if (surface_blit_fast(g_back_buffer, (int32_t)x, (int32_t)y, slot->surface, (int32_t)left,
+                          (int32_t)top, (int32_t)right, (int32_t)bottom,
+                          true) == BLIT_SURFACE_LOST)
+        recover_slot(slot);
+}
+} // namespace
+
+void clear_back_buffer() {
+    // A lost back buffer is left to the next sprite copy of the tick.
+    if (g_back_buffer)
+        surface_fill(g_back_buffer, SurfaceRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, g_fill_value);
+}
+
+void blit_sprite(int x, int y, SpriteSlot* slot, int left, int top, int right, int bottom) {
+    blit_clipped(x, y, slot, left, top, right, bottom);
+}
+
+// Positions in 32-bit floats; every conversion back to an integer truncates toward zero. With
+// a clipped edge the source keeps up to one pixel more than the exact cut.
+void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, int left, int top,
+                 int right, int bottom) {
+    if (!slot->surface || !g_back_buffer) return;
+    const float fx = (float)x, fy = (float)y;
+    const float w = (float)((double)((int64_t)right - left) * scale_x);
+    const float h = (float)((double)((int64_t)bottom - top) * scale_y);
+    const float cut_left = x < 0 ? -fx : 0.0f;
+    const float cut_top = y < 0 ? -fy : 0.0f;
+    const float cut_right = (double)fx + w > 640.0 ? (float)(640.0 - ((double)fx + w)) : 0.0f;
+    const float cut_bottom = (double)fy + h > 480.0 ? (float)(480.0 - ((double)fy + h)) : 0.0f;
+
+    const SurfaceRect to{trunc_to_int32((float)((double)fx + cut_left)),
+                         trunc_to_int32((float)((double)fy + cut_top)),
+                         trunc_to_int32((float)(((double)fx + cut_right) + w)),
+                         trunc_to_int32((float)(((double)fy + cut_bottom) + h))};
+    const int64_t from_left = left + (int64_t)trunc_to_int32((float)((double)cut_left / scale_x));
+    const int64_t from_top = top + (int64_t)trunc_to_int32((float)((double)cut_top / scale_y));
+    const int64_t from_right = right + (int64_t)trunc_to_int32((float)((double)cut_right / scale_x));
+    const int64_t from_bottom =
+        bottom + (int64_t)trunc_to_int32((float)((double)cut_bottom / scale_y));
+    if (!fits_int32(from_left) || !fits_int32(from_top) || !fits_int32(from_right) ||
+        !fits_int32(from_bottom))
+        return;
+    const SurfaceRect from{(int32_t)from_left, (int32_t)from_top, (int32_t)from_right,
+                           (int32_t)from_bottom};
+    // An empty or inverted result (a sprite wholly off the screen) is rejected by the copy.
+    if (surface_blit_stretch(g_back_buffer, to, slot->surface, from) == BLIT_SURFACE_LOST)
+        recover_slot(slot);
+}
+
+// 30x30 glyph cells, 10 to a row: digits 0-9, then letters from 10 (either case); "[" is 36
+// and "|" 37. "_" is a blank cell. The pen moves on for every byte, drawn or not.
+void draw_text(int x, int y, const char* text, SpriteSlot* slot) {
+    int64_t pen = x;
+    for (const char* p = text; *p; ++p, pen += 30) {
+        const signed char c = (signed char)*p;
+        if (c == '_') continue;
+        int g;
+        if (c <= '9') g = c - '0';
+        else if (c < 'a') g = c - 'A' + 10;
+        else g = c - 'a' + 10;
+        const int64_t left = 30 * (g % 10), top = 30 * (g / 10);
+        blit_clipped(pen, y, slot, left, top, left + 30, top + 30);
+    }
+}
+
+// Fixed digit count, most significant first with leading zeros; only the lowest places show.
+// A negative digit of a negative value falls left of the strip and leaves its cell blank.
+void draw_number(int x, int y, int digit_width, int digit_height, int digits, int value,
+                 SpriteSlot* slot) {
+    int64_t pen = x;
+    for (int k = digits - 1; k >= 0; --k, pen += digit_width) {
+        // From the eleventh place on, every digit of a 32-bit value is 0.
+        int64_t d = 0;
+        if (k < 10) {
+            int64_t p = 1;
+            for (int i = 0; i < k; ++i) p *= 10;
+            d = value / p % 10;
+        }
+        blit_clipped(pen, y, slot, d * digit_width, 0, (d + 1) * digit_width, digit_height);
+    }
+}

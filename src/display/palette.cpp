@@ -1,0 +1,88 @@
+// The display palette (what the screen shows) and the colour table read from the palette file
+// (how bitmaps become palette indices). The game changes live entries between loads, so the
+// two are kept apart.
+#include "display/display.h"
+#include "display/display_state.h"
+#include "platform/platform.h"
+
+#include <cstring>
+
+namespace {
+Rgb g_file_colours[256];   // as read by the last load_palette
+Rgb g_live[256];           // what the screen shows
+uint32_t g_lookup[256];    // g_live as 0x00RRGGBB
+
+// Bitmaps repeat their colours, so the nearest-entry search is remembered per colour.
+struct CachedIndex {
+    uint32_t colour; // 0x00BBGGRR, or 0xFFFFFFFF when empty
+    uint8_t index;
+};
+constexpr int CACHE_SIZE = 4096;
+CachedIndex g_cache[CACHE_SIZE];
+bool g_cache_valid;
+
+void set_live(int index, Rgb colour) {
+    g_live[index] = colour;
+    g_lookup[index] = (uint32_t)colour.red << 16 | (uint32_t)colour.green << 8 | colour.blue;
+}
+
+uint8_t nearest_index(uint32_t colour) {
+    const int r = (int)(colour & 0xFF), g = (int)(colour >> 8 & 0xFF), b = (int)(colour >> 16 & 0xFF);
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const int dr = r - g_file_colours[i].red, dg = g - g_file_colours[i].green,
+                  db = b - g_file_colours[i].blue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) { // strict: the first of equal entries wins
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return (uint8_t)best;
+}
+} // namespace
+
+uint8_t palette_index_of(uint32_t colour) {
+    colour &= 0xFFFFFF;
+    if (!g_cache_valid) {
+        for (CachedIndex& c : g_cache) c.colour = 0xFFFFFFFF;
+        g_cache_valid = true;
+    }
+    CachedIndex& c = g_cache[(colour * 2654435761u) >> 20];
+    if (c.colour != colour) {
+        c.colour = colour;
+        c.index = nearest_index(colour);
+    }
+    return c.index;
+}
+
+const uint32_t* palette_lookup() { return g_lookup; }
+
+bool load_palette(const char* path) {
+    FILE* f = platform_fopen(path, "rb");
+    if (!f) return false;
+    // 14 bytes of file header and 40 of info header, then 256 entries of blue, green, red,
+    // reserved. Entries a short file does not hold are black.
+    uint8_t headers[54];
+    uint8_t table[1024] = {};
+    if (std::fread(headers, 1, sizeof headers, f) == sizeof headers)
+        (void)std::fread(table, 1, sizeof table, f);
+    std::fclose(f);
+    for (int i = 0; i < 256; ++i) {
+        const Rgb colour{table[4 * i + 2], table[4 * i + 1], table[4 * i]};
+        g_file_colours[i] = colour;
+        set_live(i, colour);
+    }
+    g_cache_valid = false;
+    return true;
+}
+
+void set_palette_entry(int index, int red, int green, int blue) {
+    if (index < 0 || index > 255) return;
+    set_live(index, Rgb{(uint8_t)red, (uint8_t)green, (uint8_t)blue});
+}
+
+Rgb display_palette_entry(int index) {
+    if (index < 0 || index > 255) return Rgb{0, 0, 0};
+    return g_live[index];
+}

@@ -1,0 +1,87 @@
+#include "game/hud.h"
+
+#include "display/display.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+
+#include <algorithm>
+
+namespace {
+
+GameRecord* game_of(Task* task) { return record_of<GameRecord>(task->owner); }
+
+void draw_time(int32_t seconds) {
+    blit_sprite(410, 400, &g_sprites[SPRITE_TIME_LABEL], 0, 0, 230, 80);
+    draw_number(480, 426, 40, 54, 3, seconds, &g_sprites[SPRITE_DIGITS]);
+}
+
+// The seconds frozen at the goal of the current stage.
+int32_t cleared_time(const GameRecord* game) {
+    if (game->stage < 1 || game->stage > 15) return 0;
+    return game->stage_time_left[game->stage - 1];
+}
+
+// One word across the middle of the screen; x centres it at 30 pixels a character.
+void draw_word(int x, const char* word) { draw_text(x, 255, word, &g_sprites[SPRITE_FONT]); }
+
+} // namespace
+
+int32_t time_left(const GameRecord* game) {
+    uint32_t seconds = (platform_tick_count() - game->phase_tick) / 1000;
+    return game->time_limit - (int32_t)seconds;
+}
+
+void draw_lives(int32_t lives) {
+    blit_sprite(0, 435, &g_sprites[SPRITE_LIVES_LABEL], 0, 0, 100, 45);
+    draw_number(100, 424, 40, 54, lives < 10 ? 1 : 2, lives, &g_sprites[SPRITE_DIGITS]);
+}
+
+void hud_wait(Task* task) {
+    if (game_of(task)->phase >= 2) task->update = hud_play;
+}
+
+void hud_play(Task* task) {
+    GameRecord* game = game_of(task);
+    // A late tick may find the time already below zero; it shows as 000.
+    draw_time(std::max(time_left(game), 0));
+    if (time_left(game) <= 0) {
+        game->outcome = 3;
+        // The burst counts from 0, as after every other miss.
+        if (game->player_task) record_of<PlayerRecord>(game->player_task)->shot_tick = 0;
+    }
+    int32_t left = time_left(game);
+    if (left >= 0 && left <= 10 && !game->hurry_playing) {
+        game->hurry_playing = 1;
+        play_sound_looping(g_sounds[SOUND_HURRY]);
+    }
+    draw_lives(game->lives);
+}
+
+void banner_stage_clear(Task* task) {
+    GameRecord* game = game_of(task);
+    draw_time(cleared_time(game));
+    draw_lives(game->lives);
+    draw_word(155, "STAGE_CLEAR");
+}
+
+void banner_game_clear(Task* task) {
+    GameRecord* game = game_of(task);
+    draw_time(cleared_time(game));
+    draw_lives(game->lives);
+    draw_word(170, "GAME_CLEAR");
+}
+
+void banner_miss(Task* task) {
+    draw_lives(game_of(task)->lives);
+    draw_word(230, "MISS[[");
+}
+
+void banner_time_over(Task* task) {
+    draw_lives(game_of(task)->lives);
+    draw_word(170, "TIME_OVER[");
+}
+
+void banner_game_over(Task* task) {
+    draw_lives(game_of(task)->lives);
+    draw_word(170, "GAME_OVER[");
+}
