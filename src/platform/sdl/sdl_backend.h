@@ -5,3 +5,8 @@
 
 // The game's window, or null before platform_window_create and after platform_window_destroy.
 SDL_Window* sdl_window();
+
+// The window's event pump calls this when the renderer reports SDL_RENDER_TARGETS_RESET
+// (device_reset false) or SDL_RENDER_DEVICE_RESET (true): every surface is lost at once, and
+// after a device reset the screen's texture is made again before the next present.
+void sdl_display_reset(bool device_reset);

@@ -1,0 +1,84 @@
+// The screen on SDL2: a renderer on the game's window that shows the 640x480 picture scaled by
+// a whole factor with square pixels, letterboxed, nearest-neighbour, through one streaming
+// texture. The desktop's display mode is never changed.
+#include "platform/screen.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/surface.h"
+
+namespace {
+SDL_Renderer* g_renderer;
+SDL_Texture* g_picture;
+bool g_picture_stale; // the device was reset: the texture is gone with it
+
+SDL_Texture* create_picture(SDL_Renderer* renderer) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+// The first accelerated renderer that can give us a streaming texture; its texture comes along.
+SDL_Renderer* accelerated_renderer(SDL_Window* window, SDL_Texture** picture) {
+    const int drivers = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < drivers; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED))
+            continue;
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED);
+        if (!renderer) continue;
+        if ((*picture = create_picture(renderer))) return renderer;
+        SDL_DestroyRenderer(renderer);
+    }
+    return nullptr;
+}
+} // namespace
+
+void sdl_display_reset(bool device_reset) {
+    surfaces_mark_lost();
+    if (device_reset) g_picture_stale = true;
+}
+
+ScreenResult screen_open() {
+    SDL_Window* window = sdl_window();
+    if (!window) return SCREEN_NO_DEVICE;
+    // No vsync flag: present_frame shows each tick at once.
+    g_renderer = accelerated_renderer(window, &g_picture);
+    if (!g_renderer) g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!g_renderer) return SCREEN_NO_DEVICE;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return SCREEN_NO_FULL_SCREEN;
+    if (SDL_RenderSetLogicalSize(g_renderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 ||
+        SDL_RenderSetIntegerScale(g_renderer, SDL_TRUE) != 0)
+        return SCREEN_NO_SCALING;
+    if (!g_picture) g_picture = create_picture(g_renderer);
+    if (!g_picture) return SCREEN_NO_PICTURE;
+    return SCREEN_OPEN;
+}
+
+void screen_present(const PlatformSurface* picture, const uint32_t lookup[256]) {
+    if (!g_renderer || picture->width != SCREEN_WIDTH || picture->height != SCREEN_HEIGHT) return;
+    if (g_picture_stale) {
+        if (g_picture) SDL_DestroyTexture(g_picture);
+        g_picture = create_picture(g_renderer);
+        g_picture_stale = false;
+    }
+    if (!g_picture) return;
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(g_picture, nullptr, &pixels, &pitch) != 0) return;
+    surface_convert(picture, lookup, static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(g_picture);
+    // Black bars around the picture where the window is not a whole multiple of 640x480.
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_picture, nullptr, nullptr);
+    SDL_RenderPresent(g_renderer);
+}
+
+void screen_close() {
+    if (g_picture) SDL_DestroyTexture(g_picture);
+    if (g_renderer) SDL_DestroyRenderer(g_renderer);
+    g_picture = nullptr;
+    g_renderer = nullptr;
+    g_picture_stale = false;
+}
