@@ -15,3 +15,19 @@ void release_sound(SoundBuffer** entry);
 void play_sound(SoundBuffer* buffer);
 void play_sound_looping(SoundBuffer* buffer);
 void stop_sound(SoundBuffer* buffer);
+
+// Whether the buffer's voice is sounding right now (false for a null buffer).
+bool sound_playing(const SoundBuffer* buffer);
+
+// The log of sound operations on buffers of the sound table, for tools that print what each
+// tick played. Calls on a null buffer, or on a buffer loaded outside the table, are not logged.
+enum SoundOp : int { SOUND_OP_PLAY = 0, SOUND_OP_LOOP = 1, SOUND_OP_STOP = 2 };
+struct SoundEvent {
+    int id; // the entry's index in g_sounds
+    int op; // SoundOp
+};
+// Operations past this many since the last clear are dropped.
+constexpr int SOUND_LOG_CAPACITY = 64;
+// The operations since the last clear, oldest first; their number in *count.
+const SoundEvent* sound_log(int* count);
+void sound_log_clear();

@@ -21,13 +21,22 @@ void headless_reset();
 void headless_set_tick_count(uint32_t ms);
 void headless_advance(uint32_t ms);
 void headless_set_key(int virtual_key, bool down);
+// Queues an event behind the pending ones.
 void headless_push_event(PlatformEventKind kind);
+// Queues an event that becomes pending when the clock reaches tick; a wait for a later
+// deadline ends there, with the clock set to tick.
+void headless_push_event_at(uint32_t tick, PlatformEventKind kind);
+// How many queued events are pending at the clock's time.
+int headless_pending_events();
 // Makes the next platform_window_create fail.
 void headless_fail_window_create(bool fail);
 bool headless_window_exists();
 bool headless_cursor_shown();
 
 std::vector<HeadlessMessageBox>& headless_message_boxes();
+// The window's operations in the order they ran: "window_create", "window_destroy",
+// "cursor_hidden", "cursor_shown", "message_box". Tests may add entries of their own.
+std::vector<std::string>& headless_calls();
 
 // The screen (headless_display.cpp). A present converts the frame through the palette into a
 // 640x480 buffer of 0x00RRGGBB pixels, which the caller can read.
@@ -44,3 +53,11 @@ uint32_t headless_present_count();
 void headless_lose_surfaces();
 // Back to a closed screen with no failure set and no frame presented.
 void headless_display_reset();
+
+// The sound device: no device, the same mixer. Tests pull the mixed frames themselves.
+// Makes platform_audio_open fail while set (headless_reset does not clear it).
+void headless_fail_audio_open(bool fail);
+bool headless_audio_open();
+// Mixes the next `frames` stereo frames into out (2 * frames values), as the device's callback
+// would; works whether or not the device is open.
+void headless_pull_audio(int16_t* out, int frames);

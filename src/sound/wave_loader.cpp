@@ -1,0 +1,78 @@
+#include "sound/sound.h"
+
+#include "display/display.h"
+#include "platform/pcm_convert.h"
+#include "platform/platform.h"
+#include "sound/riff_reader.h"
+#include "sound/sound_buffer.h"
+
+#include <cstdlib>
+
+namespace {
+// The longest sound a buffer holds: about 5.8 minutes at the mixer's rate.
+constexpr uint64_t MAX_BUFFER_FRAMES = (uint64_t)1 << 24;
+
+const char* message_of(WaveStatus status) {
+    switch (status) {
+    case WAVE_NOT_FOUND: return "ウエイブファイルが見つかりません";
+    case WAVE_NO_FORMAT: return "ウエイブフォーマットを読み込めません";
+    case WAVE_NOT_PCM: return "不正なウエイブフォーマットです";
+    case WAVE_NO_ACCESS: return "ウエイブファイルにアクセスできません";
+    case WAVE_NO_DATA: return "ウエイブファイルにデータがありません";
+    case WAVE_SHORT_DATA:
+    case WAVE_OK: break;
+    }
+    return "ウエイブデータ読み込みに失敗しました";
+}
+
+int table_index(SoundBuffer** entry) {
+    for (int i = 0; i < SOUND_ENTRIES; ++i)
+        if (entry == &g_sounds[i]) return i;
+    return -1;
+}
+
+// The buffer for the file's samples in the mixer's format; null for a format the mixer cannot
+// take (only 8- and 16-bit PCM, mono or stereo, 100 to 200000 Hz) or when memory runs out.
+SoundBuffer* make_buffer(const WaveData& wave) {
+    const WaveFormat& f = wave.format;
+    if ((f.channels != 1 && f.channels != 2) || (f.bits_per_sample != 8 && f.bits_per_sample != 16))
+        return nullptr;
+    if (f.block_align != f.channels * f.bits_per_sample / 8) return nullptr;
+    if (f.samples_per_sec < 100 || f.samples_per_sec > 200000) return nullptr;
+    PcmSound pcm{wave.bytes, wave.size / f.block_align, f.channels, f.bits_per_sample,
+                 f.samples_per_sec};
+    uint64_t frames = pcm_mixer_frames(pcm.frames, pcm.rate);
+    if (frames == 0 || frames > MAX_BUFFER_FRAMES) return nullptr;
+    auto* buffer = (SoundBuffer*)std::calloc(1, sizeof(SoundBuffer));
+    auto* samples = (int16_t*)std::malloc(frames * MIXER_CHANNELS * sizeof(int16_t));
+    if (!buffer || !samples) {
+        std::free(buffer);
+        std::free(samples);
+        return nullptr;
+    }
+    pcm_to_mixer(pcm, samples);
+    buffer->samples = samples;
+    buffer->voice.samples = samples;
+    buffer->voice.frames = (uint32_t)frames;
+    return buffer;
+}
+} // namespace
+
+bool load_wave(SoundBuffer** entry, const char* path) {
+    release_sound(entry); // an entry owns its buffer: never leak one by loading over it
+    FILE* file = path ? platform_fopen(path, "rb") : nullptr;
+    if (!file) {
+        platform_message_box("ファイルオープンに失敗しました", nullptr, false);
+        return false;
+    }
+    WaveData wave;
+    WaveStatus status = read_wave(file, &wave);
+    std::fclose(file);
+    if (status != WAVE_OK) return error_box(message_of(status));
+    SoundBuffer* buffer = make_buffer(wave);
+    std::free(wave.bytes);
+    if (!buffer) return error_box("サウンドバッファの生成に失敗しました");
+    buffer->id = table_index(entry);
+    *entry = buffer;
+    return true;
+}
