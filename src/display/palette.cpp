@@ -64,14 +64,16 @@ bool load_palette(const char* path) {
     // 14 bytes of file header and 40 of info header, then 256 entries of blue, green, red,
     // reserved. Entries a short file does not hold are black.
     uint8_t headers[54];
-    uint8_t table[1024] = {};
+    uint8_t table[1024];
+    size_t entries = 0;
     if (std::fread(headers, 1, sizeof headers, f) == sizeof headers)
-        (void)std::fread(table, 1, sizeof table, f);
+        entries = std::fread(table, 1, sizeof table, f) / 4;
     std::fclose(f);
-    for (int i = 0; i < 256; ++i) {
-        const Rgb colour{table[4 * i + 2], table[4 * i + 1], table[4 * i]};
+    for (size_t i = 0; i < 256; ++i) {
+        const Rgb colour = i < entries ? Rgb{table[4 * i + 2], table[4 * i + 1], table[4 * i]}
+                                       : Rgb{0, 0, 0};
         g_file_colours[i] = colour;
-        set_live(i, colour);
+        set_live((int)i, colour);
     }
     g_cache_valid = false;
     return true;

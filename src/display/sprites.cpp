@@ -15,10 +15,10 @@ bool load_sprite(SpriteSlot* slot, const char* path) {
     // can store could not be reloaded.
     char stored[sizeof slot->path];
     const size_t length = std::strlen(path);
-    if (length >= sizeof stored) return false;
-    std::memcpy(stored, path, length + 1);
+    if (length < sizeof stored) std::memcpy(stored, path, length + 1);
     // A loaded slot is released first, so that no surface is ever left behind.
     release_sprite(slot);
+    if (length >= sizeof stored) return false;
 
     BmpImage image;
     if (!bmp_read(stored, &image)) return false;

@@ -1,0 +1,226 @@
+#include "test_display_fixture.h"
+
+#include <climits>
+
+namespace {
+// Source pixels name their column (1 + column mod 250), so every drawn pixel shows where it
+// came from; 0 is the cleared back buffer.
+uint8_t column_mark(int column) { return (uint8_t)(1 + column % 250); }
+
+// Whether the back buffer holds exactly the source columns [from, to) of a column-marked
+// sprite at screen columns [x0, x1) and rows [y0, y1), and 0 everywhere else.
+::testing::AssertionResult shows_columns(int x0, int x1, int y0, int y1, int from, int to) {
+    if (x1 - x0 != to - from)
+        return ::testing::AssertionFailure() << "width " << x1 - x0 << " vs " << to - from;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+            const uint8_t want = inside ? column_mark(from + x - x0) : 0;
+            int32_t pitch;
+            const uint8_t got = back_buffer_pixels(&pitch)[(size_t)y * pitch + x];
+            if (got != want)
+                return ::testing::AssertionFailure()
+                       << "at (" << x << ", " << y << "): " << (int)got << " not " << (int)want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult blank() { return shows_columns(0, 0, 0, 0, 0, 0); }
+} // namespace
+
+TEST_F(DisplayTest, BlitSpriteClipsAtEachEdge) {
+    struct Case {
+        const char* what;
+        int x, y, width;
+        int x0, x1, y0, y1, from, to; // what shows: screen box and source columns
+    };
+    const Case cases[] = {
+        {"inside", 100, 50, 48, 100, 148, 50, 98, 0, 48},
+        {"left", -10, 50, 48, 0, 38, 50, 98, 10, 48},
+        {"right", 600, 50, 48, 600, 640, 50, 98, 0, 40},
+        {"top", 100, -20, 48, 100, 148, 0, 28, 0, 48},
+        {"bottom", 100, 450, 48, 100, 148, 450, 480, 0, 48},
+        {"top-left corner", -47, -47, 48, 0, 1, 0, 1, 47, 48},
+        {"wide source left", -100, 0, 640, 0, 540, 0, 48, 100, 640},
+        {"at the right edge", 640, 50, 48, 0, 0, 0, 0, 0, 0},
+        {"wholly left", -48, 50, 48, 0, 0, 0, 0, 0, 0},
+        {"at the bottom edge", 100, 480, 48, 0, 0, 0, 0, 0, 0},
+        {"wholly above", 100, -48, 48, 0, 0, 0, 0, 0, 0},
+        {"far off", INT_MIN, INT_MAX, 48, 0, 0, 0, 0, 0, 0},
+    };
+    SpriteSlot slot{};
+    for (const Case& c : cases) {
+        make_slot(&slot, c.width, 48, [](int x, int) { return column_mark(x); });
+        fill_back(0);
+        blit_sprite(c.x, c.y, &slot, 0, 0, c.width, 48);
+        EXPECT_TRUE(shows_columns(c.x0, c.x1, c.y0, c.y1, c.from, c.to)) << c.what;
+    }
+    release_sprite(&slot);
+}
+
+TEST_F(DisplayTest, BlitSpriteRejectsSourcesOutsideTheBitmap) {
+    SpriteSlot slot{};
+    make_slot(&slot, 48, 48, [](int x, int) { return column_mark(x); });
+    const int rects[][4] = {{0, 0, 49, 48}, {-1, 0, 47, 48}, {0, 0, 0, 48}, {10, 0, 5, 48}};
+    for (const auto& r : rects) {
+        fill_back(0);
+        blit_sprite(100, 100, &slot, r[0], r[1], r[2], r[3]);
+        EXPECT_TRUE(blank()) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+    }
+    release_sprite(&slot);
+    fill_back(0);
+    blit_sprite(100, 100, &slot, 0, 0, 48, 48); // an empty slot draws nothing
+    EXPECT_TRUE(blank());
+}
+
+TEST_F(DisplayTest, ColourKeyPixelsShowWhatWasBehind) {
+    SpriteSlot slot{};
+    // A checkerboard of key (7) and colour (9) pixels.
+    make_slot(&slot, 4, 4, [](int x, int y) { return (uint8_t)((x + y) % 2 ? 7 : 9); }, 7);
+    fill_back(3);
+    blit_sprite(10, 10, &slot, 0, 0, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(back(10 + x, 10 + y), (x + y) % 2 ? 3 : 9);
+    release_sprite(&slot);
+}
+
+TEST_F(DisplayTest, BlitScaledDoublesAndCutsAsTruncationGives) {
+    struct Case {
+        int x, y;
+        int x0, x1, y0, y1, from, to; // screen box and source columns drawn
+    };
+    const Case cases[] = {
+        {0, 0, 0, 640, 0, 480, 0, 320},
+        {10, 0, 10, 640, 0, 480, 0, 315},
+        {5, 0, 5, 640, 0, 480, 0, 318},
+        {-5, 0, 0, 635, 0, 480, 2, 320},
+        {0, -7, 0, 640, 0, 473, 0, 320},
+    };
+    SpriteSlot slot{};
+    make_slot(&slot, 320, 240, [](int x, int y) { return (uint8_t)(1 + (x + y) % 250); });
+    for (const Case& c : cases) {
+        fill_back(0);
+        blit_scaled(c.x, c.y, &slot, 2.0f, 2.0f, 0, 0, 320, 240);
+        SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
+        // The drawn box, and its four corners from the source columns and rows expected.
+        const int rows_from = c.y < 0 ? (-c.y) / 2 : 0;
+        EXPECT_EQ(back(c.x0, c.y0), 1 + (c.from + rows_from) % 250);
+        EXPECT_EQ(back(c.x1 - 1, c.y0), 1 + (c.to - 1 + rows_from) % 250);
+        EXPECT_EQ(back(c.x1 - 1, c.y1 - 1), 1 + (c.to - 1 + 239) % 250);
+        if (c.x0 > 0) {
+            EXPECT_EQ(back(c.x0 - 1, 100), 0);
+        }
+        if (c.x1 < 640) {
+            EXPECT_EQ(back(c.x1, 100), 0);
+        }
+        if (c.y1 < 480) {
+            EXPECT_EQ(back(100, c.y1), 0);
+        }
+    }
+    // The whole picture at (0, 0): each source pixel becomes a 2x2 block.
+    fill_back(0);
+    blit_scaled(0, 0, &slot, 2.0f, 2.0f, 0, 0, 320, 240);
+    for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 3) ASSERT_EQ(back(x, y), 1 + (x / 2 + y / 2) % 250);
+    // Wholly off the screen, or with a factor of zero: nothing.
+    fill_back(0);
+    blit_scaled(640, 0, &slot, 2.0f, 2.0f, 0, 0, 320, 240);
+    blit_scaled(-640, 0, &slot, 2.0f, 2.0f, 0, 0, 320, 240);
+    blit_scaled(0, 0, &slot, 0.0f, 2.0f, 0, 0, 320, 240);
+    EXPECT_TRUE(blank());
+    release_sprite(&slot);
+}
+
+namespace {
+// A glyph sheet of 10 x 4 cells of 30x30, each filled with its glyph number + 1, and a digit
+// strip of 40x54 cells filled with digit + 1.
+void make_glyph_sheet(SpriteSlot* slot) {
+    make_slot(slot, 300, 120, [](int x, int y) { return (uint8_t)(1 + x / 30 + 10 * (y / 30)); });
+}
+void make_digit_strip(SpriteSlot* slot) {
+    make_slot(slot, 400, 54, [](int x, int) { return (uint8_t)(1 + x / 40); });
+}
+
+// What each cell of a line shows: the glyph or digit number, or -1 for a blank cell. Each cell
+// must be filled whole or not at all.
+std::vector<int> cells_drawn(int x, int y, int cell_width, int cell_height, int cells) {
+    std::vector<int> out;
+    for (int i = 0; i < cells; ++i) {
+        const int left = x + cell_width * i;
+        const int v = back(left, y);
+        for (int cy = 0; cy < cell_height; ++cy)
+            for (int cx = 0; cx < cell_width; ++cx)
+                if (back(left + cx, y + cy) != v) return {-100 - i};
+        out.push_back(v == 0 ? -1 : v - 1);
+    }
+    if (back(x + cell_width * cells, y) != 0) out.push_back(-200); // nothing beyond the line
+    return out;
+}
+} // namespace
+
+TEST_F(DisplayTest, DrawTextGlyphsAndBlanks) {
+    struct Case {
+        const char* text;
+        std::vector<int> cells;
+    };
+    const Case cases[] = {
+        {"MISS[[", {22, 18, 28, 28, 36, 36}},
+        {"TIME_OVER[", {29, 18, 22, 14, -1, 24, 31, 14, 27, 36}},
+        {"CONTINUE|", {12, 24, 23, 29, 18, 23, 30, 14, 37}},
+        {"09az", {0, 9, 10, 35}},
+        {":?]}~", {3, 8, 38, 38, 39}},
+        // Below "0", from 0x80 up, and beyond the sheet's last row: blank, and the pen moves on.
+        {" /\x80\xff\x7f", {-1, -1, -1, -1, -1}},
+        {"", {}},
+    };
+    SpriteSlot font{};
+    make_glyph_sheet(&font);
+    for (const Case& c : cases) {
+        fill_back(0);
+        draw_text(20, 100, c.text, &font);
+        EXPECT_EQ(cells_drawn(20, 100, 30, 30, (int)c.cells.size()), c.cells) << c.text;
+    }
+    // The pen starts off the screen and the line comes in from the left.
+    fill_back(0);
+    draw_text(-45, 0, "123", &font);
+    EXPECT_EQ(back(0, 0), 1 + 2);  // the right half of "2"
+    EXPECT_EQ(back(15, 0), 1 + 3);
+    EXPECT_EQ(back(45, 0), 0);
+    release_sprite(&font);
+}
+
+TEST_F(DisplayTest, DrawNumberDigitSequences) {
+    struct Case {
+        int value, digits;
+        std::vector<int> cells;
+    };
+    const Case cases[] = {
+        {7, 3, {0, 0, 7}},
+        {345, 2, {4, 5}},
+        {345, 0, {}},
+        {345, -1, {}},
+        {0, 1, {0}},
+        {-5, 2, {0, -1}},
+        {-345, 3, {-1, -1, -1}},
+        {INT_MAX, 12, {0, 0, 2, 1, 4, 7, 4, 8, 3, 6, 4, 7}},
+        {INT_MIN, 11, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    };
+    SpriteSlot digits{};
+    make_digit_strip(&digits);
+    for (const Case& c : cases) {
+        fill_back(0);
+        draw_number(0, 300, 40, 54, c.digits, c.value, &digits);
+        EXPECT_EQ(cells_drawn(0, 300, 40, 54, (int)c.cells.size()), c.cells)
+            << c.value << " with " << c.digits << " digits";
+    }
+    release_sprite(&digits);
+}
+
+TEST_F(DisplayTest, ClearFillsWithTheLowByteOfTheFillValue) {
+    for (uint32_t fill : {0xFFFFFFu, 0x12345u, 0u}) {
+        g_fill_value = fill;
+        clear_back_buffer();
+        EXPECT_EQ(back(0, 0), fill & 0xFF);
+        EXPECT_EQ(back(639, 479), fill & 0xFF);
+    }
+}
