@@ -55,9 +55,11 @@ void headless_lose_surfaces();
 void headless_display_reset();
 
 // The sound device: no device, the same mixer. Tests pull the mixed frames themselves.
-// Makes platform_audio_open fail while set (headless_reset does not clear it).
+// Makes platform_audio_open fail while set.
 void headless_fail_audio_open(bool fail);
 bool headless_audio_open();
+// Back to a closed device with no failure set.
+void headless_audio_reset();
 // Mixes the next `frames` stereo frames into out (2 * frames values), as the device's callback
 // would; works whether or not the device is open.
 void headless_pull_audio(int16_t* out, int frames);

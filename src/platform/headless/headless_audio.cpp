@@ -9,6 +9,10 @@ bool g_open;
 
 void headless_fail_audio_open(bool fail) { g_fail_open = fail; }
 bool headless_audio_open() { return g_open; }
+void headless_audio_reset() {
+    g_fail_open = false;
+    g_open = false;
+}
 void headless_pull_audio(int16_t* out, int frames) { mixer_mix(out, frames); }
 
 bool platform_audio_open() {

@@ -1,0 +1,110 @@
+// The WAV file rules: which files load, and the message each failing one shows.
+#include "test_sound_files.h"
+
+namespace {
+using namespace wav;
+
+const std::string DATA = chunk("data", samples16({100, -200, 300, -400}));
+const std::string FMT16 = chunk("fmt ", format(1, MIXER_RATE, 16));
+
+struct WaveCase {
+    const char* name;
+    std::string file;
+    const char* message; // null when the file loads
+};
+
+std::vector<WaveCase> wave_cases() {
+    return {
+        {"standard_16_byte_format", riff_wave(FMT16 + DATA), nullptr},
+        {"format_with_cb_size", riff_wave(chunk("fmt ", format(1, MIXER_RATE, 16) + le(0, 2)) + DATA),
+         nullptr},
+        {"first_chunk_is_the_format_whatever_its_name",
+         riff_wave(chunk("junk", format(1, MIXER_RATE, 16)) + DATA), nullptr},
+        {"chunks_between_format_and_data",
+         riff_wave(FMT16 + chunk("LIST", "INFOodd") + chunk("fact", le(4, 4)) + DATA), nullptr},
+        {"other_top_level_chunks_before_the_form",
+         chunk("JUNK", "abc") + chunk("RIFF", "AVI " + FMT16) + riff_wave(FMT16 + DATA), nullptr},
+        {"list_chunk_first", riff_wave(chunk("LIST", "INFO" + chunk("INAM", "bang")) + FMT16 + DATA),
+         "不正なウエイブフォーマットです"},
+        {"compressed_tag", riff_wave(chunk("fmt ", format(1, MIXER_RATE, 4, 0x11)) + DATA),
+         "不正なウエイブフォーマットです"},
+        {"not_a_riff_file", "just some text, nothing like a wave file", "ウエイブファイルが見つかりません"},
+        {"riff_of_another_form", chunk("RIFF", "AVI " + FMT16 + DATA), "ウエイブファイルが見つかりません"},
+        {"empty_form", riff_wave(""), "ウエイブファイルが見つかりません"},
+        {"format_cut_short", riff_wave(chunk("fmt ", le(1, 2) + le(1, 2) + le(MIXER_RATE, 4))),
+         "ウエイブフォーマットを読み込めません"},
+        {"16_byte_format_at_the_end_of_the_file", riff_wave(FMT16), "ウエイブフォーマットを読み込めません"},
+        {"format_runs_past_the_end_of_the_file",
+         "RIFF" + le(1000, 4) + "WAVE" + "fmt " + le(900, 4) + format(1, MIXER_RATE, 16) + le(0, 2),
+         "ウエイブファイルにアクセスできません"},
+        {"no_data_chunk", riff_wave(FMT16 + chunk("LIST", "INFO")), "ウエイブファイルにデータがありません"},
+        {"data_outside_the_form", riff_wave(FMT16) + DATA, "ウエイブファイルにデータがありません"},
+        {"data_cut_short", riff_wave(FMT16 + "data" + le(8, 4) + samples16({1, 2})),
+         "ウエイブデータ読み込みに失敗しました"},
+        {"data_claims_four_gigabytes", riff_wave(FMT16 + "data" + le(0xFFFFFFF0u, 4) + samples16({1})),
+         "ウエイブデータ読み込みに失敗しました"},
+        {"empty_data", riff_wave(FMT16 + chunk("data", "")), "サウンドバッファの生成に失敗しました"},
+        {"24_bit_samples", riff_wave(chunk("fmt ", format(1, MIXER_RATE, 24)) + DATA),
+         "サウンドバッファの生成に失敗しました"},
+        {"three_channels", riff_wave(chunk("fmt ", format(3, MIXER_RATE, 16)) + DATA),
+         "サウンドバッファの生成に失敗しました"},
+        {"rate_zero", riff_wave(chunk("fmt ", format(1, 0, 16)) + DATA),
+         "サウンドバッファの生成に失敗しました"},
+        {"block_align_disagrees",
+         riff_wave(chunk("fmt ", le(1, 2) + le(1, 2) + le(MIXER_RATE, 4) + le(MIXER_RATE, 4) +
+                                     le(4, 2) + le(16, 2)) + DATA),
+         "サウンドバッファの生成に失敗しました"},
+    };
+}
+
+class WaveFile : public SoundTest, public ::testing::WithParamInterface<WaveCase> {};
+
+TEST_P(WaveFile, LoadsOrShowsItsMessage) {
+    const WaveCase& c = GetParam();
+    SoundBuffer** entry = &g_sounds[3];
+    bool loaded = load_wave(entry, write("case.wav", c.file).c_str());
+    if (!c.message) {
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(headless_message_boxes().empty());
+        // The samples themselves arrive, whatever chunks lay around them.
+        play_sound(*entry);
+        EXPECT_EQ(pull_left(5), (std::vector<int16_t>{100, -200, 300, -400, 0}));
+        return;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(*entry, nullptr);
+    ASSERT_EQ(headless_message_boxes().size(), 1u);
+    const HeadlessMessageBox& box = headless_message_boxes()[0];
+    EXPECT_EQ(box.text, c.message);
+    EXPECT_EQ(box.caption, "エラー発生");
+    EXPECT_TRUE(box.owned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WaveFile, ::testing::ValuesIn(wave_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundTest, MissingFileShowsThePlainBox) {
+    EXPECT_FALSE(load_wave(&g_sounds[0], (dir_ + "/nothing.wav").c_str()));
+    EXPECT_EQ(g_sounds[0], nullptr);
+    ASSERT_EQ(headless_message_boxes().size(), 1u);
+    const HeadlessMessageBox& box = headless_message_boxes()[0];
+    EXPECT_EQ(box.text, "ファイルオープンに失敗しました");
+    EXPECT_FALSE(box.has_caption);
+    EXPECT_FALSE(box.owned);
+}
+
+TEST_F(SoundTest, BackslashesInThePathSeparateDirectories) {
+    std::filesystem::create_directory(dir_ + "/sound");
+    write("sound/sound_00.wav", mono16({7}));
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    EXPECT_TRUE(load_wave(&g_sounds[0], "sound\\sound_00.wav"));
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(SoundTest, FailedLoadEmptiesALoadedEntry) {
+    load(&g_sounds[1], mono16({1, 2}));
+    EXPECT_FALSE(load_wave(&g_sounds[1], write("bad.wav", riff_wave(FMT16)).c_str()));
+    EXPECT_EQ(g_sounds[1], nullptr);
+}
+
+} // namespace
