@@ -28,8 +28,9 @@ struct PlatformEvent {
 
 // Takes the next pending event without waiting; false when there is none.
 bool platform_poll_event(PlatformEvent* event);
-// Waits up to timeout_ms for the next event; false when none came in time.
-bool platform_wait_event(PlatformEvent* event, uint32_t timeout_ms);
+// Waits for the next event until the tick count reaches due_tick; false when none came by
+// then. Returns at once when due_tick is not ahead of the tick count.
+bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick);
 // Queues a close request behind the pending events.
 void platform_post_close();
 

@@ -5,6 +5,12 @@
 
 namespace fs = std::filesystem;
 
+std::string executable_path(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+
 bool enter_data_dir(const char* exe_path) {
     std::error_code ec;
     if (fs::is_directory("bmp", ec)) return true;

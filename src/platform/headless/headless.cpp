@@ -5,7 +5,13 @@
 namespace {
 uint32_t g_ticks;
 bool g_keys[256];
-std::deque<PlatformEventKind> g_events;
+// Events in the order they become pending; each is pending once the clock reaches its time.
+struct TimedEvent {
+    uint32_t at;
+    PlatformEventKind kind;
+};
+std::deque<TimedEvent> g_events;
+std::vector<HeadlessCall> g_calls;
 std::vector<HeadlessMessageBox> g_boxes;
 bool g_fail_window;
 bool g_window;
@@ -16,10 +22,13 @@ void headless_reset() {
     g_ticks = 0;
     for (bool& k : g_keys) k = false;
     g_events.clear();
+    g_calls.clear();
     g_boxes.clear();
     g_fail_window = false;
     g_window = false;
     g_cursor_shown = true;
+    headless_display_reset();
+    headless_audio_reset();
 }
 
 void headless_set_tick_count(uint32_t ms) { g_ticks = ms; }
@@ -27,7 +36,28 @@ void headless_advance(uint32_t ms) { g_ticks += ms; }
 void headless_set_key(int virtual_key, bool down) {
     if (virtual_key >= 0 && virtual_key < 256) g_keys[virtual_key] = down;
 }
-void headless_push_event(PlatformEventKind kind) { g_events.push_back(kind); }
+void headless_push_event(PlatformEventKind kind) { headless_push_event_at(g_ticks, kind); }
+
+// Stays behind every event due at the same time or earlier; times count from the clock now.
+void headless_push_event_at(uint32_t tick, PlatformEventKind kind) {
+    int32_t wait = (int32_t)(tick - g_ticks);
+    auto later = g_events.begin();
+    while (later != g_events.end() && (int32_t)(later->at - g_ticks) <= wait) ++later;
+    g_events.insert(later, {tick, kind});
+}
+
+int headless_pending_events() {
+    int count = 0;
+    for (const TimedEvent& e : g_events)
+        if ((int32_t)(g_ticks - e.at) >= 0) ++count;
+    return count;
+}
+
+std::vector<HeadlessCall>& headless_calls() { return g_calls; }
+
+void headless_note_call(const char* name) {
+    g_calls.push_back({name, headless_screen_is_open(), headless_audio_open()});
+}
 void headless_fail_window_create(bool fail) { g_fail_window = fail; }
 bool headless_window_exists() { return g_window; }
 bool headless_cursor_shown() { return g_cursor_shown; }
@@ -40,34 +70,47 @@ bool platform_key_down(int virtual_key) {
 }
 
 bool platform_poll_event(PlatformEvent* event) {
-    if (g_events.empty()) return false;
-    event->kind = g_events.front();
+    if (g_events.empty() || (int32_t)(g_ticks - g_events.front().at) < 0) return false;
+    event->kind = g_events.front().kind;
     g_events.pop_front();
     return true;
 }
 
-// Waiting on the scripted clock: time passes until the deadline unless an event is queued.
-bool platform_wait_event(PlatformEvent* event, uint32_t timeout_ms) {
+// Waiting on the scripted clock: time jumps to the next event or to the deadline, whichever
+// comes first, and never goes back.
+bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
     if (platform_poll_event(event)) return true;
-    g_ticks += timeout_ms;
+    int32_t wait = (int32_t)(due_tick - g_ticks);
+    if (wait <= 0) return false;
+    if (!g_events.empty() && (int32_t)(g_events.front().at - g_ticks) <= wait) {
+        g_ticks = g_events.front().at;
+        return platform_poll_event(event);
+    }
+    g_ticks = due_tick;
     return false;
 }
 
-void platform_post_close() { g_events.push_back(PLATFORM_EVENT_CLOSE); }
+void platform_post_close() { headless_push_event(PLATFORM_EVENT_CLOSE); }
 
 bool platform_window_create(const char*) {
     if (g_fail_window) return false;
     g_window = true;
+    headless_note_call("window_create");
     return true;
 }
 
 void platform_window_destroy() {
     g_window = false;
-    g_events.push_back(PLATFORM_EVENT_QUIT);
+    headless_note_call("window_destroy");
+    headless_push_event(PLATFORM_EVENT_QUIT);
 }
 
-void platform_show_cursor(bool shown) { g_cursor_shown = shown; }
+void platform_show_cursor(bool shown) {
+    g_cursor_shown = shown;
+    headless_note_call(shown ? "cursor_shown" : "cursor_hidden");
+}
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
+    headless_note_call("message_box");
     g_boxes.push_back({text, caption ? caption : "", caption != nullptr, owned});
 }

@@ -16,7 +16,8 @@ struct HeadlessMessageBox {
     bool owned;
 };
 
-// Back to program start: clock 0, no key down, no events, no boxes, no window.
+// Back to program start: clock 0, no key down, no events, no boxes, no window, the screen and
+// the sound device closed.
 void headless_reset();
 void headless_set_tick_count(uint32_t ms);
 void headless_advance(uint32_t ms);
@@ -34,9 +35,17 @@ bool headless_window_exists();
 bool headless_cursor_shown();
 
 std::vector<HeadlessMessageBox>& headless_message_boxes();
-// The window's operations in the order they ran: "window_create", "window_destroy",
-// "cursor_hidden", "cursor_shown", "message_box". Tests may add entries of their own.
-std::vector<std::string>& headless_calls();
+// The window's operations in the order they ran ("window_create", "window_destroy",
+// "cursor_hidden", "cursor_shown", "message_box"), each with whether the screen and the sound
+// device were open at that moment.
+struct HeadlessCall {
+    std::string name;
+    bool screen_open;
+    bool audio_open;
+};
+std::vector<HeadlessCall>& headless_calls();
+// Adds an entry, for tests that mark moments of their own among the window's operations.
+void headless_note_call(const char* name);
 
 // The screen (headless_display.cpp). A present converts the frame through the palette into a
 // 640x480 buffer of 0x00RRGGBB pixels, which the caller can read.

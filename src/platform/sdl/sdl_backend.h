@@ -3,8 +3,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
+
 // The game's window, or null before platform_window_create and after platform_window_destroy.
 SDL_Window* sdl_window();
+
+// The moment the tick count reads tick: platform_tick_count counts whole milliseconds of this
+// clock, so a wait can end right as a tick falls due instead of up to a millisecond later.
+std::chrono::steady_clock::time_point sdl_time_of_tick(uint32_t tick);
 
 // The window's event pump calls this when the renderer reports SDL_RENDER_TARGETS_RESET
 // (device_reset false) or SDL_RENDER_DEVICE_RESET (true): every surface is lost at once, and

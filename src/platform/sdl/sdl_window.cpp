@@ -2,10 +2,25 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
+const Clock::time_point g_clock_origin = Clock::now();
 SDL_Window* g_window;
 bool g_video_started;
+bool g_windowed_size_set;
+// Our own event type: code 0 a close request, 1 the window is gone.
+Uint32 g_shell_event = (Uint32)-1;
+
+enum : Sint32 { SHELL_CLOSE = 0, SHELL_QUIT = 1 };
+
+int64_t ms_since_origin() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_clock_origin)
+        .count();
+}
 
 // The virtual-key codes the game polls, and where SDL keeps them.
 SDL_Scancode scancode_of(int virtual_key) {
@@ -18,35 +33,84 @@ SDL_Scancode scancode_of(int virtual_key) {
     }
 }
 
+// The first time the window leaves full screen it gets the largest whole multiple of 640x480
+// that fits the desktop; after that SDL keeps whatever size the player gave it.
+void fit_windowed_size() {
+    if (g_windowed_size_set) return;
+    g_windowed_size_set = true;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(g_window), &usable) != 0) return;
+    int top, left, bottom, right;
+    if (SDL_GetWindowBordersSize(g_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    int scale_x = (usable.w - left - right) / 640;
+    int scale_y = (usable.h - top - bottom) / 480;
+    int scale = scale_x < scale_y ? scale_x : scale_y;
+    if (scale < 1) scale = 1;
+    SDL_SetWindowSize(g_window, 640 * scale, 480 * scale);
+    SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// Alt+Enter: full screen or a resizable window; the renderer scales the same picture into either.
+void toggle_full_screen() {
+    if (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(g_window, 0);
+        fit_windowed_size();
+    } else {
+        SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+bool is_alt_enter(const SDL_KeyboardEvent& key) {
+    return !key.repeat && (key.keysym.mod & KMOD_ALT) &&
+           (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
+
+// What the game sees of an event; the rest is the backend's own business, done here.
 PlatformEventKind kind_of(const SDL_Event& e) {
+    if (e.type == g_shell_event) return e.user.code == SHELL_QUIT ? PLATFORM_EVENT_QUIT
+                                                                  : PLATFORM_EVENT_CLOSE;
     switch (e.type) {
     case SDL_QUIT: return PLATFORM_EVENT_CLOSE;
     case SDL_WINDOWEVENT:
         return e.window.event == SDL_WINDOWEVENT_CLOSE ? PLATFORM_EVENT_CLOSE
                                                        : PLATFORM_EVENT_OTHER;
     case SDL_KEYDOWN:
-        return e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? PLATFORM_EVENT_ESCAPE
-                                                            : PLATFORM_EVENT_OTHER;
-    default:
-        if (e.type == SDL_USEREVENT) return e.user.code == 1 ? PLATFORM_EVENT_QUIT
-                                                             : PLATFORM_EVENT_CLOSE;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
+        if (g_window && is_alt_enter(e.key)) toggle_full_screen();
         return PLATFORM_EVENT_OTHER;
+    case SDL_RENDER_TARGETS_RESET: sdl_display_reset(false); return PLATFORM_EVENT_OTHER;
+    case SDL_RENDER_DEVICE_RESET: sdl_display_reset(true); return PLATFORM_EVENT_OTHER;
+    default: return PLATFORM_EVENT_OTHER;
     }
 }
 
-void push_user_event(int code) {
+void push_shell_event(Sint32 code) {
+    if (g_shell_event == (Uint32)-1) g_shell_event = SDL_RegisterEvents(1);
     SDL_Event e{};
-    e.type = SDL_USEREVENT;
+    e.type = g_shell_event;
     e.user.code = code;
     SDL_PushEvent(&e);
+}
+
+// The game's icon, drawn on a magenta background that stays transparent. No file, no icon.
+void set_icon() {
+    SDL_Surface* icon = SDL_LoadBMP("icon/skyframe.bmp");
+    if (!icon) return;
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 255, 0, 255));
+    SDL_SetWindowIcon(g_window, icon);
+    SDL_FreeSurface(icon);
 }
 } // namespace
 
 SDL_Window* sdl_window() { return g_window; }
 
-uint32_t platform_tick_count() {
-    if (!g_video_started) SDL_InitSubSystem(SDL_INIT_TIMER);
-    return SDL_GetTicks();
+uint32_t platform_tick_count() { return (uint32_t)ms_since_origin(); }
+
+Clock::time_point sdl_time_of_tick(uint32_t tick) {
+    int64_t now = ms_since_origin();
+    int64_t at = now + (int32_t)(tick - (uint32_t)now);
+    return g_clock_origin + std::chrono::milliseconds(at);
 }
 
 bool platform_key_down(int virtual_key) {
@@ -64,35 +128,57 @@ bool platform_poll_event(PlatformEvent* event) {
     return true;
 }
 
-bool platform_wait_event(PlatformEvent* event, uint32_t timeout_ms) {
-    SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, (int)timeout_ms)) return false;
-    event->kind = kind_of(e);
-    return true;
+// SDL sleeps in whole milliseconds: it waits for events for the whole milliseconds left, and
+// the fraction of a millisecond before the deadline is slept without them (an event coming
+// then waits at most that long). Rounding the wait up instead would start ticks up to a
+// millisecond late; polling would cost a whole core.
+bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
+    const Clock::time_point due = sdl_time_of_tick(due_tick);
+    for (;;) {
+        const Clock::duration left = due - Clock::now();
+        if (left <= Clock::duration::zero()) return false;
+        const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        if (whole_ms == 0) {
+            std::this_thread::sleep_until(due);
+            return false;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, (int)whole_ms)) {
+            event->kind = kind_of(e);
+            return true;
+        }
+    }
 }
 
-void platform_post_close() { push_user_event(0); }
+void platform_post_close() { push_shell_event(SHELL_CLOSE); }
 
 bool platform_window_create(const char* title) {
-    // Only video (and later audio): an open joystick subsystem would keep SDL from truly waiting.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    g_video_started = true;
-    g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
-                                SDL_WINDOW_FULLSCREEN_DESKTOP);
-    return g_window != nullptr;
+    // Video alone (the sound opens audio): with the joystick, game controller or sensor
+    // subsystems open, SDL_WaitEventTimeout polls instead of sleeping.
+    if (!g_video_started) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        g_video_started = true;
+        std::atexit(SDL_Quit);
+    }
+    g_window = SDL_CreateWindow(title, 0, 0, 640, 480,
+                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    if (!g_window) return false;
+    g_windowed_size_set = false;
+    set_icon();
+    return true;
 }
 
 void platform_window_destroy() {
     if (g_window) SDL_DestroyWindow(g_window);
     g_window = nullptr;
-    push_user_event(1);
+    push_shell_event(SHELL_QUIT);
 }
 
 void platform_show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
     // Also on standard error, for a player in a terminal or without a working message box.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text);
+    std::fprintf(stderr, "skyframe: %s\n", text);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", text,
                              owned ? g_window : nullptr);
 }
