@@ -107,4 +107,25 @@ TEST_F(SoundTest, FailedLoadEmptiesALoadedEntry) {
     EXPECT_EQ(g_sounds[1], nullptr);
 }
 
+// Damaged files: whatever the bytes, a load either succeeds or shows exactly one message and
+// leaves the entry empty (run under the sanitizers, this also watches every read).
+TEST_F(SoundTest, DamagedFilesFailCleanly) {
+    const std::string good = riff_wave(FMT16 + chunk("LIST", "INFOabc") + DATA);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string file = good;
+        for (int k = 0, hits = 1 + (int)(next() % 4); k < hits; ++k)
+            file[next() % file.size()] = (char)next();
+        if (next() % 4 == 0) file.resize(next() % file.size());
+        headless_message_boxes().clear();
+        bool loaded = load_wave(&g_sounds[0], write("damaged.wav", file).c_str());
+        ASSERT_EQ(headless_message_boxes().size(), loaded ? 0u : 1u) << round;
+        ASSERT_EQ(g_sounds[0] != nullptr, loaded) << round;
+        play_sound(g_sounds[0]);
+        pull(8);
+        release_sound(&g_sounds[0]);
+    }
+}
+
 } // namespace
