@@ -3,6 +3,17 @@
 
 #include "tasks/tasks.h"
 
+#include <cstddef>
+
+struct GameRecord;
+
 // Reads stage\stageNN.std into the root's record, the map and player records, and creates the
 // enemy tasks. False only when the file cannot be opened (or is rejected); nothing changes then.
 bool load_stage(Task* root, int stage);
+
+// load_stage for a stage file's text already in memory.
+bool load_stage_text(Task* root, const char* text, size_t size);
+
+// Frees the enemy list (allocated by the loader with calloc) and leaves it empty: enemies null,
+// enemy_count 0. The root's cleanup and the clearing of the record use it.
+void release_enemy_list(GameRecord* game);

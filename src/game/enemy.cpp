@@ -1,0 +1,90 @@
+#include "game/enemy.h"
+
+#include "game/map.h"
+#include "game/numeric.h"
+#include "game/records.h"
+#include "game/shot.h"
+
+#include <cstdlib>
+
+namespace {
+
+// One tick of the movement script. The step is left when its frames have run out (a step of 0
+// frames or fewer lasts one tick); the script wraps to step 0 after its last step. Only a step
+// the script advances onto is tested for a jump, so a jump at step 0 or at a jump's target is
+// taken as a one-tick move. A jump outside the table goes to step 0.
+void move(EnemyRecord* e) {
+    const MoveStep& step = e->moves[e->move_index];
+    e->x = wrap_add(e->x, step.dx);
+    e->y = wrap_add(e->y, step.dy);
+    e->move_frames += 1;
+    if (e->move_frames < step.frames) return;
+    e->move_frames = 0;
+    e->move_index += 1;
+    if (e->move_index == e->move_count) e->move_index = 0;
+    const MoveStep& next = e->moves[e->move_index];
+    if (next.frames == -1) e->move_index = next.dx >= 0 && next.dx < e->move_count ? next.dx : 0;
+}
+
+// A ball fired from the middle of the enemy's box (half a pixel up and left for odd sizes).
+void fire(Task* enemy, const EnemyRecord* e, const ShotStep& step) {
+    float x = (float)((int64_t)e->x + ((int64_t)e->w - BALL_SIZE) / 2);
+    float y = (float)((int64_t)e->y + ((int64_t)e->h - BALL_SIZE) / 2);
+    shot_create(enemy->owner, x, y, (float)step.vx, (float)step.vy, false);
+}
+
+// One tick of the firing clock. A REPE entry sets the clock, and the entries after it in the
+// same pass are compared with the new value.
+void run_shots(Task* enemy, EnemyRecord* e) {
+    e->shot_clock = wrap_add(e->shot_clock, 1);
+    for (int32_t i = 0; i < e->shot_count; ++i) {
+        const ShotStep& step = e->shots[i];
+        if (step.time != e->shot_clock) continue;
+        if (step.kind == 0) fire(enemy, e, step);
+        else if (step.kind == 1) e->shot_clock = step.vx;
+    }
+}
+
+// A harmful enemy bursts the balloon when its box overlaps the player's 48x48 box (strictly;
+// boxes that only touch do not).
+void touch_player(const EnemyRecord* e, GameRecord* game) {
+    PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
+    if ((double)e->x + e->w > (double)player->x && (double)player->x + TILE_SIZE > (double)e->x &&
+        (double)e->y + e->h > (double)player->y && (double)player->y + TILE_SIZE > (double)e->y &&
+        e->harmful == 1) {
+        game->outcome = 2;
+        player->shot_tick = 0;
+    }
+}
+
+} // namespace
+
+void enemy_wait(Task* task) {
+    if (record_of<GameRecord>(task->owner)->phase > 0) task->update = enemy_run;
+}
+
+// Enemies act from the start of play and are drawn from the ready countdown on. A defeat set by
+// a ball in the previous tick takes effect after this tick's own run: the enemy moves, fires,
+// touches and is drawn once more, then vanishes.
+void enemy_run(Task* task) {
+    EnemyRecord* e = record_of<EnemyRecord>(task);
+    GameRecord* game = record_of<GameRecord>(task->owner);
+    if (game->phase >= 2) {
+        if (e->move_count != 0) move(e);
+        run_shots(task, e);
+        touch_player(e, game);
+    }
+    draw_in_map(record_of<MapRecord>(game->map_task), e->sprite, e->x, e->y, e->w, e->h);
+    if (e->defeated == 1) {
+        task->update = idle;
+        e->x = e->y = e->w = e->h = 0;
+    }
+}
+
+void free_enemy_scripts(Task* task) {
+    EnemyRecord* e = record_of<EnemyRecord>(task);
+    std::free(e->moves);
+    std::free(e->shots);
+    e->moves = nullptr;
+    e->shots = nullptr;
+}

@@ -1,0 +1,113 @@
+#include "game/stage.h"
+
+#include "game/enemy.h"
+#include "game/records.h"
+#include "game/stage_reader.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// One enemy task per entry of the list, in list order; records from the file go to the enemies
+// it has blocks for. When the pool is full the entry stays null (the pool cannot gain a free
+// slot while the stage loads, so no later creation is tried).
+void create_enemies(Task* root, StageFile* file, Task** list) {
+    GameRecord* game = record_of<GameRecord>(root);
+    game->enemy_count = file->enemy_count;
+    game->enemies = list;
+    for (int32_t i = 0; i < file->enemy_count; ++i) {
+        Task* task = task_create(enemy_wait, free_enemy_scripts, PRIORITY_ENEMY);
+        if (!task) break;
+        task->owner = root;
+        game->enemies[i] = task;
+        if ((size_t)i < file->enemies.size()) {
+            *record_of<EnemyRecord>(task) = file->enemies[i];
+            file->enemies[i].moves = nullptr;
+            file->enemies[i].shots = nullptr;
+        }
+    }
+}
+
+// The start tile becomes empty and places the player on it; the last one-up and goal tiles in
+// reading order give their positions.
+void place_from_tiles(MapRecord* map, PlayerRecord* player) {
+    int64_t count = (int64_t)map->width * map->height;
+    for (int64_t i = 0; i < count; ++i) {
+        int32_t column = (int32_t)(i % map->width);
+        int32_t row = (int32_t)(i / map->width);
+        switch (map->tiles[i]) {
+        case TILE_START:
+            map->tiles[i] = TILE_EMPTY;
+            player->x = (float)(column * TILE_SIZE);
+            player->y = (float)(row * TILE_SIZE);
+            break;
+        case TILE_ONE_UP:
+            map->one_up_x = column * TILE_SIZE;
+            map->one_up_y = row * TILE_SIZE;
+            break;
+        case TILE_GOAL:
+            map->goal_x = column * TILE_SIZE + TILE_SIZE / 2;
+            map->goal_y = row * TILE_SIZE + TILE_SIZE / 2;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void release_enemy_list(GameRecord* game) {
+    std::free(game->enemies);
+    game->enemies = nullptr;
+    game->enemy_count = 0;
+}
+
+bool load_stage_text(Task* root, const char* text, size_t size) {
+    GameRecord* game = record_of<GameRecord>(root);
+    MapRecord* map = record_of<MapRecord>(game->map_task);
+    PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
+
+    StageFile file{};
+    file.time_limit = game->time_limit;
+    file.width = map->width;
+    file.height = map->height;
+    if (!parse_stage(text, size, &file)) return false;
+    Task** list = nullptr;
+    if (file.enemy_count > 0) {
+        list = (Task**)std::calloc((size_t)file.enemy_count, sizeof(Task*));
+        if (!list) {
+            free_stage_file(&file);
+            return false;
+        }
+    }
+
+    // The previous stage's list names tasks that died with its attempt: it goes even when this
+    // file has no "enec" of its own.
+    release_enemy_list(game);
+    create_enemies(root, &file, list);
+    game->time_limit = file.time_limit;
+    std::free(map->tiles);
+    map->tiles = file.tiles;
+    map->width = file.width;
+    map->height = file.height;
+    file.tiles = nullptr;
+    free_stage_file(&file); // the records of enemies that got no task
+    place_from_tiles(map, player);
+    return true;
+}
+
+bool load_stage(Task* root, int stage) {
+    char path[] = "stage\\stage11.std";
+    path[11] = (char)('0' + stage / 10);
+    path[12] = (char)('0' + stage % 10);
+    FILE* fp = platform_fopen(path, "r");
+    if (!fp) return false;
+    std::vector<char> text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.insert(text.end(), chunk, chunk + n);
+    std::fclose(fp);
+    return load_stage_text(root, text.data(), text.size());
+}

@@ -1,0 +1,197 @@
+// The stage file reader.
+//
+// A stage file is a sequence of blocks, each opened by a keyword word: "stat" time,width,height;
+// "csdt" and width x height tile values, each followed by a comma; "enec" count, (with its
+// comma); "enem" sprite,x,y,w,h,moves,shots,harmful followed by that many movement entries and
+// then that many firing entries, each a word and three integers a,b,c; "exit" ends the file.
+// Any other word where a keyword is expected is skipped, one word at a time. Words and numbers
+// follow the C library's "%s", "%d" and literal-comma rules exactly (see stage_scanner.h); a
+// word of any length is read whole and simply matches no keyword.
+//
+// What a file may not do, and what the reader makes of it, so that the tile array always holds
+// width x height values and the enemy list enemy_count entries:
+// - Negative sizes and counts are taken as 0.
+// - A size of over 1,000,000 tiles, a count of over 1,000,000 enemies, or more than 1,000,000
+//   script entries over all enemies: the whole stage is rejected, as if it could not be opened.
+// - A "stat" applies its size to the tile blocks after it; a size that no tile block follows is
+//   ignored once the file has a tile array (its time limit still counts). A file that never
+//   reaches a tile block gets an array of empty tiles of the size in force.
+// - Only the first "enec" counts; later ones are read and ignored.
+// - An "enem" before the "enec", or beyond its count, is read whole (its numbers and entries)
+//   and stored nowhere; the enemies after the "enec" fill the list from its first entry.
+// - Numbers the file does not supply (unreadable, or the file ended) are 0, and so is the count
+//   of an "enec" whose number cannot be read. An entry whose word is neither of its table's
+//   two words has kind 0 (a move) or 2 (a firing entry that does nothing).
+// - Jump targets and sprite numbers are kept as written; the enemies check them when they use
+//   them (a jump outside the table goes to step 0, a sprite outside the table draws nothing).
+// - Integers beyond the int range saturate at its ends.
+#include "game/stage_reader.h"
+
+#include "game/stage_scanner.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct Reader {
+    StageScanner scanner;
+    StageFile* file;
+    int32_t next_width, next_height; // the size the next tile block reads
+    bool has_tiles;
+    int64_t script_entries;
+};
+
+int32_t not_negative(int32_t value) { return value < 0 ? 0 : value; }
+
+void read_stat(Reader* r) {
+    int32_t values[3] = {r->file->time_limit, r->next_width, r->next_height};
+    scan_ints(&r->scanner, values, 3, false);
+    r->file->time_limit = values[0];
+    r->next_width = not_negative(values[1]);
+    r->next_height = not_negative(values[2]);
+}
+
+// A fresh tile array of the size in force, all empty, in place of any earlier one.
+bool replace_tiles(Reader* r) {
+    int64_t count = (int64_t)r->next_width * r->next_height;
+    if (count > STAGE_MAX_TILES) return false;
+    int32_t* tiles = nullptr;
+    if (count > 0) {
+        tiles = (int32_t*)std::calloc((size_t)count, sizeof(int32_t));
+        if (!tiles) return false;
+    }
+    std::free(r->file->tiles);
+    r->file->tiles = tiles;
+    r->file->width = r->next_width;
+    r->file->height = r->next_height;
+    r->has_tiles = true;
+    return true;
+}
+
+bool read_tiles(Reader* r) {
+    if (!replace_tiles(r)) return false;
+    int64_t count = (int64_t)r->file->width * r->file->height;
+    for (int64_t i = 0; i < count; ++i) scan_ints(&r->scanner, &r->file->tiles[i], 1, true);
+    return true;
+}
+
+bool read_enemy_count(Reader* r) {
+    int32_t count = 0;
+    scan_ints(&r->scanner, &count, 1, true);
+    if (r->file->has_enemy_list) return true;
+    count = not_negative(count);
+    if (count > STAGE_MAX_ENEMIES) return false;
+    r->file->has_enemy_list = true;
+    r->file->enemy_count = count;
+    return true;
+}
+
+// One script entry: a word, then "%d,%d,%d". The word "first" gives kind 0, "REPE" kind 1,
+// any other word (or none) other_kind.
+void read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t entry[4]) {
+    entry[0] = other_kind;
+    entry[1] = entry[2] = entry[3] = 0;
+    const char* word;
+    size_t length;
+    if (scan_word(s, &word, &length)) {
+        if (word_is(word, length, first)) entry[0] = 0;
+        else if (word_is(word, length, "REPE")) entry[0] = 1;
+    }
+    scan_ints(s, entry + 1, 3, false);
+}
+
+// The entries of an enemy that is stored nowhere. Once the text has run out every further
+// entry would read nothing, so the count (which may be huge) need not be walked to its end.
+void skip_entries(StageScanner* s, int64_t count) {
+    int32_t entry[4];
+    for (int64_t i = 0; i < count && s->at < s->end; ++i) read_entry(s, "MOVE", 0, entry);
+}
+
+bool read_enemy(Reader* r) {
+    int32_t v[8] = {};
+    scan_ints(&r->scanner, v, 8, false);
+    int32_t move_count = not_negative(v[5]);
+    int32_t shot_count = not_negative(v[6]);
+    StageFile* f = r->file;
+    if (!f->has_enemy_list || (int64_t)f->enemies.size() >= f->enemy_count) {
+        skip_entries(&r->scanner, (int64_t)move_count + shot_count);
+        return true;
+    }
+    r->script_entries += (int64_t)move_count + shot_count;
+    if (r->script_entries > STAGE_MAX_SCRIPT_ENTRIES) return false;
+
+    EnemyRecord enemy{};
+    enemy.sprite = v[0];
+    enemy.x = v[1];
+    enemy.y = v[2];
+    enemy.w = v[3];
+    enemy.h = v[4];
+    enemy.move_count = move_count;
+    enemy.shot_count = shot_count;
+    enemy.harmful = v[7];
+    // Listed before its tables are filled, so that they are freed with the file on any failure.
+    f->enemies.push_back(enemy);
+    EnemyRecord* e = &f->enemies.back();
+    int32_t entry[4];
+    if (move_count > 0) {
+        e->moves = (MoveStep*)std::calloc((size_t)move_count, sizeof(MoveStep));
+        if (!e->moves) return false;
+        for (int32_t i = 0; i < move_count; ++i) {
+            read_entry(&r->scanner, "MOVE", 0, entry);
+            e->moves[i] = MoveStep{entry[0], entry[1], entry[2], entry[3]};
+        }
+    }
+    if (shot_count > 0) {
+        e->shots = (ShotStep*)std::calloc((size_t)shot_count, sizeof(ShotStep));
+        if (!e->shots) return false;
+        for (int32_t i = 0; i < shot_count; ++i) {
+            read_entry(&r->scanner, "SHOT", 2, entry);
+            e->shots[i] = ShotStep{entry[0], entry[1], entry[2], entry[3]};
+        }
+    }
+    return true;
+}
+
+bool read_blocks(Reader* r) {
+    const char* word;
+    size_t length;
+    while (scan_word(&r->scanner, &word, &length)) {
+        bool ok = true;
+        if (word_is(word, length, "stat")) read_stat(r);
+        else if (word_is(word, length, "csdt")) ok = read_tiles(r);
+        else if (word_is(word, length, "enec")) ok = read_enemy_count(r);
+        else if (word_is(word, length, "enem")) ok = read_enemy(r);
+        else if (word_is(word, length, "exit")) break;
+        if (!ok) return false;
+    }
+    return r->has_tiles || replace_tiles(r);
+}
+
+} // namespace
+
+bool parse_stage(const char* text, size_t size, StageFile* file) {
+    Reader r{};
+    r.scanner = StageScanner{text, text + size};
+    r.file = file;
+    r.next_width = not_negative(file->width);
+    r.next_height = not_negative(file->height);
+    file->tiles = nullptr;
+    file->has_enemy_list = false;
+    file->enemy_count = 0;
+    file->enemies.clear();
+    if (read_blocks(&r)) return true;
+    free_stage_file(file);
+    return false;
+}
+
+void free_stage_file(StageFile* file) {
+    std::free(file->tiles);
+    file->tiles = nullptr;
+    for (EnemyRecord& e : file->enemies) {
+        std::free(e.moves);
+        std::free(e.shots);
+        e.moves = nullptr;
+        e.shots = nullptr;
+    }
+    file->enemies.clear();
+}

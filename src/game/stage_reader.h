@@ -1,0 +1,34 @@
+// Turns the text of a stage file into a StageFile: the time limit, the tile array, the enemy
+// count and the enemies' records with their scripts. Nothing of the game changes here; the
+// loader puts a StageFile into the records only once the whole text has been accepted.
+#pragma once
+
+#include "game/records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Limits of what a stage may ask for; a file that goes beyond one is rejected as a whole.
+constexpr int64_t STAGE_MAX_TILES = 1000000;          // width x height of the tile array
+constexpr int64_t STAGE_MAX_ENEMIES = 1000000;        // the count of an "enec" block
+constexpr int64_t STAGE_MAX_SCRIPT_ENTRIES = 1000000; // movement and firing entries of all enemies
+
+struct StageFile {
+    int32_t time_limit;
+    int32_t width, height; // the size of tiles; the caller sets the size in force beforehand
+    int32_t* tiles;        // width x height values; null only when that is 0
+    bool has_enemy_list;
+    int32_t enemy_count;
+    // Records of enemies 0, 1, ... as far as the file has "enem" blocks for them; their
+    // script tables belong to the StageFile until the loader hands them to the enemy tasks.
+    std::vector<EnemyRecord> enemies;
+};
+
+// Reads the text into file, whose time_limit, width and height hold the values in force before
+// the file (a file without "stat" keeps them). False when the file asks for more than the
+// limits allow or memory runs out; file then holds nothing to free.
+bool parse_stage(const char* text, size_t size, StageFile* file);
+
+// Frees the tiles and every script table still held by the file.
+void free_stage_file(StageFile* file);

@@ -1,0 +1,313 @@
+// Enemies: their states, the movement and firing scripts, the contact with the balloon, the
+// defeat and the draw.
+#include "test_stage_world.h"
+
+#include "display/display.h"
+#include "game/shot.h"
+#include "platform/surface.h"
+
+#include <vector>
+
+namespace {
+
+class EnemyTest : public StageWorld {
+protected:
+    void SetUp() override {
+        StageWorld::SetUp();
+        make_map(14, 10);
+        game()->phase = 2;
+        // The player far away unless a test places it.
+        player()->x = 5000.0f;
+        player()->y = 5000.0f;
+        player()->shot_tick = 77;
+    }
+
+    // Runs ticks and lists the balls fired in each (ticks counted from 1). Nothing stops a
+    // ball on the empty map, so the balls of a tick are the ones beyond the earlier count.
+    struct Fired {
+        int tick;
+        float vx;
+    };
+    std::vector<Fired> fire_log(int ticks) {
+        std::vector<Fired> log;
+        for (int t = 1; t <= ticks; ++t) {
+            size_t before = balls().size();
+            task_run_tick();
+            std::vector<Task*> now = balls();
+            for (size_t i = before; i < now.size(); ++i) log.push_back({t, record_of<ShotRecord>(now[i])->vx});
+        }
+        return log;
+    }
+};
+
+EnemyRecord box(int32_t x, int32_t y, int32_t w, int32_t h, int32_t harmful = 1) {
+    EnemyRecord e{};
+    e.sprite = SPRITE_TURRET;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    e.harmful = harmful;
+    return e;
+}
+
+TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
+    Task* t = add_enemy(box(100, 100, 48, 48), {{0, 1, 0, 100}}, {{0, 1, 0, 1}});
+    t->update = enemy_wait;
+    game()->phase = 0;
+    task_run_tick();
+    EXPECT_EQ(t->update, enemy_wait);
+    game()->phase = 1;
+    task_run_tick();
+    EXPECT_EQ(t->update, enemy_run);
+    task_run_tick(); // the ready countdown: drawn, not moved, not fired
+    EXPECT_EQ(record_of<EnemyRecord>(t)->x, 100);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 0);
+    EXPECT_TRUE(balls().empty());
+    game()->phase = 2;
+    task_run_tick();
+    EXPECT_EQ(record_of<EnemyRecord>(t)->x, 101);
+    EXPECT_EQ(balls().size(), 1u);
+}
+
+TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
+    add_enemy(box(100, 100, 48, 48), {}, {{0, -4, 0, 20}, {1, 0, 0, 40}});
+    std::vector<int> ticks;
+    for (const Fired& f : fire_log(140)) ticks.push_back(f.tick);
+    EXPECT_EQ(ticks, (std::vector<int>{20, 60, 100, 140}));
+}
+
+// Entries after a REPE compare with the clock it has just set; entries before it wait for the
+// next pass.
+TEST_F(EnemyTest, EntriesAfterARepeatSeeTheNewClock) {
+    add_enemy(box(100, 100, 48, 48), {}, {{0, 1, 0, 0}, {1, 0, 0, 3}, {0, 2, 0, 0}});
+    std::vector<int> ticks;
+    for (const Fired& f : fire_log(10)) {
+        ticks.push_back(f.tick);
+        EXPECT_EQ(f.vx, 2.0f);
+    }
+    EXPECT_EQ(ticks, (std::vector<int>{3, 6, 9}));
+}
+
+TEST_F(EnemyTest, SeveralEntriesActInOneTickAndOthersDoNothing) {
+    add_enemy(box(100, 100, 48, 48), {}, {{0, 1, 0, 2}, {2, 9, 0, 2}, {0, 3, 0, 2}});
+    std::vector<Fired> log = fire_log(3);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].tick, 2);
+    EXPECT_EQ(log[0].vx, 1.0f);
+    EXPECT_EQ(log[1].vx, 3.0f);
+}
+
+// The example stage's platform rises 24 pixels once, then shuttles 96 pixels right and back,
+// 96 ticks a round trip.
+TEST_F(EnemyTest, TheShuttleScript) {
+    Task* t = add_enemy(box(240, 288, 48, 48, 0),
+                        {{0, 0, -1, 24}, {0, 2, 0, 48}, {0, -2, 0, 48}, {1, 1, 0, -1}});
+    const EnemyRecord* e = record_of<EnemyRecord>(t);
+    int x = 240, y = 288;
+    for (int tick = 1; tick <= 24 + 96 * 3; ++tick) {
+        task_run_tick();
+        if (tick <= 24) y -= 1;
+        else x += ((tick - 25) % 96) < 48 ? 2 : -2;
+        ASSERT_EQ(e->x, x) << "tick " << tick;
+        ASSERT_EQ(e->y, y) << "tick " << tick;
+    }
+    EXPECT_EQ(x, 240);
+    EXPECT_EQ(y, 264);
+}
+
+struct MoveCase {
+    const char* name;
+    std::vector<MoveStep> moves;
+    std::vector<int> xs; // x after each tick, from 0
+};
+
+TEST_F(EnemyTest, MovementScripts) {
+    const MoveCase cases[] = {
+        {"three steps wrap to the first",
+         {{0, 1, 0, 1}, {0, 10, 0, 2}, {0, 100, 0, 1}},
+         {1, 11, 21, 121, 122, 132, 142, 242}},
+        {"a step of 0 frames or fewer lasts one tick", {{0, 1, 0, 0}, {0, 10, 0, -5}}, {1, 11, 12, 22}},
+        {"a jump at step 0 is a one-tick move", {{1, 5, 0, -1}, {0, 1, 0, 2}}, {5, 6, 7, 12, 13}},
+        // The jump's target is a jump too: it is not tested, so it moves by its dx.
+        {"a jump onto a jump", {{0, 1, 0, 1}, {1, 2, 0, -1}, {1, 3, 0, -1}}, {1, 4, 5, 8}},
+        {"a jump outside the table goes to step 0", {{0, 1, 0, 1}, {1, 9, 0, -1}}, {1, 2, 3}},
+        {"a jump below the table goes to step 0", {{0, 1, 0, 1}, {1, -3, 0, -1}}, {1, 2, 3}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Task* t = add_enemy(box(0, 0, 8, 8, 0), c.moves);
+        std::vector<int> xs;
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            task_run_tick();
+            xs.push_back(record_of<EnemyRecord>(t)->x);
+        }
+        EXPECT_EQ(xs, c.xs);
+    }
+}
+
+TEST_F(EnemyTest, WithoutMovesTheEnemyStays) {
+    Task* t = add_enemy(box(30, 40, 48, 48));
+    run_ticks(10);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->x, 30);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->y, 40);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 10);
+}
+
+// Balls start centred on the box, by integer halves truncated toward zero.
+TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
+    const struct {
+        EnemyRecord enemy;
+        float x, y;
+    } cases[] = {
+        {box(100, 100, 48, 48), 120.0f, 120.0f},
+        {box(0, 0, 5, 5), -1.0f, -1.0f},
+        {box(10, 20, 9, 1), 10.0f, 17.0f},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        add_enemy(c.enemy, {}, {{0, 3, -2, 1}});
+        game()->phase = 2;
+        // A tick in play fires the ball, which moves once in the same tick; look before that.
+        game()->enemies[0]->update(game()->enemies[0]);
+        ASSERT_EQ(balls().size(), 1u);
+        const ShotRecord* s = record_of<ShotRecord>(balls()[0]);
+        EXPECT_EQ(s->x, c.x);
+        EXPECT_EQ(s->y, c.y);
+        EXPECT_EQ(s->vx, 3.0f);
+        EXPECT_EQ(s->vy, -2.0f);
+        EXPECT_EQ(s->w, 8);
+        EXPECT_EQ(s->h, 8);
+        EXPECT_EQ(s->sprite, SPRITE_BALL);
+        EXPECT_EQ(s->from_player, 0);
+        EXPECT_EQ(balls()[0]->owner, root_);
+        EXPECT_EQ(balls()[0]->update, shot_fly);
+    }
+}
+
+TEST_F(EnemyTest, AFullPoolFiresNothingAndTheScriptGoesOn) {
+    Task* t = add_enemy(box(0, 0, 48, 48), {{0, 1, 0, 1}}, {{0, 1, 0, 1}, {1, 0, 0, 1}});
+    while (g_task_pool.live_count < TASK_SLOTS) task_create(idle, nullptr, 90);
+    run_ticks(3);
+    EXPECT_TRUE(balls().empty());
+    EXPECT_EQ(record_of<EnemyRecord>(t)->x, 3);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 0);
+}
+
+// The enemy's integer box against the player's float 48x48 box, strictly.
+TEST_F(EnemyTest, ContactBurstsOnlyOnOverlapAndOnlyWhenHarmful) {
+    const struct {
+        const char* name;
+        EnemyRecord enemy;
+        float px, py;
+        bool burst;
+    } cases[] = {
+        {"right edge on the player's left edge", box(52, 100, 48, 48), 100.0f, 100.0f, false},
+        {"one pixel more", box(53, 100, 48, 48), 100.0f, 100.0f, true},
+        {"a fraction over", box(52, 100, 48, 48), 99.9f, 100.0f, true},
+        {"left edge on the player's right edge", box(148, 100, 48, 48), 100.0f, 100.0f, false},
+        {"bottom edge on the player's top", box(100, 52, 48, 48), 100.0f, 100.0f, false},
+        {"top edge on the player's bottom", box(100, 148, 48, 48), 100.0f, 100.0f, false},
+        {"inside", box(110, 110, 4, 4), 100.0f, 100.0f, true},
+        {"a platform", box(100, 100, 48, 48, 0), 100.0f, 100.0f, false},
+        {"passed through", box(100, 100, 48, 48, 2), 100.0f, 100.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        add_enemy(c.enemy);
+        player()->x = c.px;
+        player()->y = c.py;
+        game()->outcome = 1; // a goal in the same tick loses to the miss
+        task_run_tick();
+        EXPECT_EQ(game()->outcome, c.burst ? 2 : 1);
+        EXPECT_EQ(player()->shot_tick, c.burst ? 0u : 77u);
+    }
+}
+
+// A defeat set during a tick takes effect after the enemy's next run: it still moves, fires,
+// touches and is drawn, then it idles with an empty box.
+TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
+    Task* t = add_enemy(box(100, 100, 48, 48), {{0, 1, 0, 10}}, {{0, 1, 0, 1}});
+    EnemyRecord* e = record_of<EnemyRecord>(t);
+    e->defeated = 1;
+    player()->x = 140.0f;
+    player()->y = 100.0f;
+    task_run_tick();
+    EXPECT_EQ(t->update, idle);
+    EXPECT_EQ(game()->outcome, 2);
+    EXPECT_EQ(balls().size(), 1u);
+    EXPECT_EQ(e->x, 0);
+    EXPECT_EQ(e->y, 0);
+    EXPECT_EQ(e->w, 0);
+    EXPECT_EQ(e->h, 0);
+}
+
+TEST_F(EnemyTest, FreeEnemyScriptsReleasesBothTables) {
+    Task* t = add_enemy(box(0, 0, 8, 8), {{0, 1, 0, 1}}, {{0, 1, 0, 1}});
+    task_kill(t);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->moves, nullptr);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->shots, nullptr);
+}
+
+// Positions and clocks from a stage file are never limited; they wrap rather than overflow.
+TEST_F(EnemyTest, HugeValuesWrap) {
+    Task* t = add_enemy(box(2147483600, 0, 2147483647, 8), {{0, 100, 0, 1}}, {{1, 2147483647, 0, 1}});
+    run_ticks(2);
+    EXPECT_EQ(record_of<EnemyRecord>(t)->x, (int32_t)(2147483600u + 200u));
+    EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, (int32_t)0x80000000u);
+}
+
+class EnemyDrawTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        headless_display_reset();
+        ASSERT_TRUE(display_init());
+        PlatformSurface* s = surface_create(64, 64);
+        for (int i = 0; i < 64 * 64; ++i) s->pixels[i] = 33;
+        s->color_key = 0xFFFFFFFF;
+        g_sprites[SPRITE_TURRET].surface = s;
+        clear_back_buffer();
+    }
+    void TearDown() override {
+        release_sprite(&g_sprites[SPRITE_TURRET]);
+        display_shutdown();
+        headless_display_reset();
+        EnemyTest::TearDown();
+    }
+    uint8_t pixel(int x, int y) {
+        int32_t pitch = 0;
+        return back_buffer_pixels(&pitch)[(size_t)y * pitch + x];
+    }
+};
+
+TEST_F(EnemyDrawTest, DrawnThroughTheCameraAtItsBoxSize) {
+    add_enemy(box(130, 90, 20, 10));
+    map()->camera_x = 100;
+    map()->camera_y = 50;
+    game()->phase = 1;
+    task_run_tick();
+    EXPECT_EQ(pixel(30, 40), 33);
+    EXPECT_EQ(pixel(49, 49), 33);
+    EXPECT_EQ(pixel(50, 40), 0);
+    EXPECT_EQ(pixel(30, 50), 0);
+    EXPECT_EQ(pixel(29, 40), 0);
+}
+
+TEST_F(EnemyDrawTest, ASpriteOutsideTheTableDrawsNothing) {
+    EnemyRecord below = box(0, 0, 48, 48);
+    below.sprite = -1;
+    EnemyRecord beyond = box(0, 0, 48, 48);
+    beyond.sprite = SPRITE_SLOTS;
+    add_enemy(below);
+    add_enemy(beyond);
+    task_run_tick();
+    EXPECT_EQ(pixel(10, 10), 0);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// Balls: the block test over the tiles under the box, enemies, the balloon's inner box, the
+// move and the draw.
+#include "test_stage_world.h"
+
+#include "display/display.h"
+#include "game/shot.h"
+#include "platform/surface.h"
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// The block test as the rules state it: every block tile of the map, strictly.
+bool hits_any_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32_t h) {
+    for (int32_t i = 0; i < map->height; ++i)
+        for (int32_t j = 0; j < map->width; ++j)
+            if (map->tiles[i * map->width + j] == TILE_BLOCK && a < j * 48 + 48 &&
+                (int64_t)a + w > j * 48 && b < i * 48 + 48 && (int64_t)b + h > i * 48)
+                return true;
+    return false;
+}
+
+using ShotBlocks = StageWorld;
+
+TEST_F(ShotBlocks, TheTilesUnderTheBoxGiveTheSameOutcomeAsEveryBlock) {
+    std::mt19937 rng(40);
+    std::uniform_int_distribution<int> size(0, 7), tile(0, 3), position(-120, 420), extent(-60, 110);
+    for (int round = 0; round < 400; ++round) {
+        make_map(size(rng), size(rng));
+        for (int i = 0; i < map()->width * map()->height; ++i) map()->tiles[i] = tile(rng) == 1 ? 1 : tile(rng) == 2 ? 2 : 0;
+        for (int probe = 0; probe < 200; ++probe) {
+            int32_t a = position(rng), b = position(rng), w = extent(rng), h = extent(rng);
+            ASSERT_EQ(box_hits_block(map(), a, b, w, h), hits_any_block(map(), a, b, w, h))
+                << map()->width << "x" << map()->height << " box " << a << "," << b << " " << w << "x" << h;
+        }
+    }
+    // Far beyond the map, and at the ends of the int range.
+    make_map(3, 3, TILE_BLOCK);
+    EXPECT_FALSE(box_hits_block(map(), 2147483647, 2147483647, 8, 8));
+    EXPECT_FALSE(box_hits_block(map(), -2147483647 - 1, 10, 8, 8));
+    EXPECT_TRUE(box_hits_block(map(), -2147483647 - 1 + 100, 10, 2147483647, 8));
+}
+
+class ShotTest : public StageWorld {
+protected:
+    void SetUp() override {
+        StageWorld::SetUp();
+        headless_display_reset();
+        ASSERT_TRUE(display_init());
+        PlatformSurface* s = surface_create(8, 8);
+        for (int i = 0; i < 64; ++i) s->pixels[i] = 44;
+        s->color_key = 0xFFFFFFFF;
+        g_sprites[SPRITE_BALL].surface = s;
+        clear_back_buffer();
+        make_map(14, 10);
+        game()->phase = 2;
+        player()->x = 5000.0f;
+        player()->y = 5000.0f;
+        player()->shot_tick = 77;
+    }
+    void TearDown() override {
+        release_sprite(&g_sprites[SPRITE_BALL]);
+        display_shutdown();
+        headless_display_reset();
+        StageWorld::TearDown();
+    }
+    uint8_t pixel(int x, int y) {
+        int32_t pitch = 0;
+        return back_buffer_pixels(&pitch)[(size_t)y * pitch + x];
+    }
+    Task* ball(float x, float y, float vx, float vy, bool from_player) {
+        Task* t = shot_create(root_, x, y, vx, vy, from_player);
+        EXPECT_NE(t, nullptr);
+        return t;
+    }
+    EnemyRecord* enemy_at(int32_t x, int32_t y, int32_t w, int32_t h, int32_t harmful) {
+        EnemyRecord e{};
+        e.x = x;
+        e.y = y;
+        e.w = w;
+        e.h = h;
+        e.harmful = harmful;
+        Task* t = add_enemy(e);
+        t->update = idle; // enemies are not under test here
+        return record_of<EnemyRecord>(t);
+    }
+};
+
+// Tests use the next position truncated toward zero; the stored position moves exactly.
+TEST_F(ShotTest, TestsUseTheTruncatedNextPosition) {
+    const struct {
+        const char* name;
+        float x, vx;
+        int32_t block_column;
+        int killed_on_tick; // 0: still flying after 6 ticks
+    } cases[] = {
+        {"creeping up to a block", 39.5f, 0.4f, 1, 4},     // next x 39.9, 40.3, 40.7, 41.1
+        {"toward zero left of the map", -8.4f, 0.5f, 0, 1}, // -7.9 truncates to -7: overlaps column 0
+        {"touching is no hit", 40.0f, 0.0f, 1, 0},
+        {"moving away", 49.0f, -1.0f, 0, 2}, // next x 48 touches, then 47 overlaps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        map()->tiles[1 * 14 + c.block_column] = TILE_BLOCK;
+        Task* t = ball(c.x, 60.0f, c.vx, 0.0f, true);
+        int killed = 0;
+        for (int tick = 1; tick <= 6 && !killed; ++tick) {
+            task_run_tick();
+            if (t->status != TASK_ACTIVE) killed = tick;
+        }
+        EXPECT_EQ(killed, c.killed_on_tick);
+    }
+}
+
+TEST_F(ShotTest, TheStoredPositionMovesByTheExactVelocity) {
+    Task* t = ball(10.25f, 20.5f, 0.1f, -0.3f, true);
+    float x = 10.25f, y = 20.5f;
+    for (int i = 0; i < 50; ++i) {
+        task_run_tick();
+        x = (float)((double)x + (double)0.1f);
+        y = (float)((double)y + (double)-0.3f);
+    }
+    EXPECT_EQ(record_of<ShotRecord>(t)->x, x);
+    EXPECT_EQ(record_of<ShotRecord>(t)->y, y);
+}
+
+TEST_F(ShotTest, OnlyBlocksStopBalls) {
+    map()->tiles[1 * 14 + 1] = TILE_NEEDLE;
+    map()->tiles[1 * 14 + 2] = TILE_GOAL;
+    map()->tiles[1 * 14 + 3] = TILE_ONE_UP;
+    map()->tiles[1 * 14 + 4] = TILE_START;
+    Task* t = ball(40.0f, 60.0f, 5.0f, 0.0f, true);
+    run_ticks(40);
+    EXPECT_EQ(t->status, TASK_ACTIVE);
+    EXPECT_EQ(record_of<ShotRecord>(t)->x, 240.0f);
+}
+
+// A ball that has left the map is stopped only by an enemy box.
+TEST_F(ShotTest, BallsFlyOnBeyondTheMap) {
+    Task* t = ball(-20.0f, -20.0f, -7.0f, -3.0f, false);
+    run_ticks(1000);
+    EXPECT_EQ(t->status, TASK_ACTIVE);
+    EXPECT_EQ(record_of<ShotRecord>(t)->x, -7020.0f);
+}
+
+// The ball is drawn at the position after the move, in the tick a block stops it too.
+TEST_F(ShotTest, DrawnAfterTheMoveEvenWhenStopped) {
+    map()->tiles[1 * 14 + 1] = TILE_BLOCK;
+    map()->camera_x = 10;
+    map()->camera_y = 20;
+    Task* t = ball(36.0f, 60.0f, 5.0f, 0.0f, true);
+    task_run_tick();
+    EXPECT_NE(t->status, TASK_ACTIVE);
+    EXPECT_EQ(pixel(31, 40), 44);
+    EXPECT_EQ(pixel(38, 47), 44);
+    EXPECT_EQ(pixel(30, 40), 0);
+    EXPECT_EQ(pixel(39, 40), 0);
+}
+
+TEST_F(ShotTest, BeforePlayBallsAreDrawnAndDoNotMove) {
+    game()->phase = 1;
+    Task* t = ball(100.0f, 100.0f, 5.0f, 5.0f, false);
+    map()->tiles[2 * 14 + 2] = TILE_BLOCK;
+    task_run_tick();
+    EXPECT_EQ(t->status, TASK_ACTIVE);
+    EXPECT_EQ(record_of<ShotRecord>(t)->x, 100.0f);
+    EXPECT_EQ(pixel(100, 100), 44);
+}
+
+// An enemy ball bursts the balloon only inside the inner box, 10 to 38 pixels into the frame.
+TEST_F(ShotTest, EnemyBallsMeetOnlyTheBalloonsInnerBox) {
+    const struct {
+        float next_x, next_y; // the ball's next position
+        bool burst;
+    } cases[] = {
+        {102.0f, 120.0f, false}, {103.0f, 120.0f, true}, {138.0f, 120.0f, false},
+        {137.9f, 120.0f, true},  {120.0f, 102.0f, false}, {120.0f, 102.9f, false},
+        {120.0f, 103.0f, true},  {120.0f, 137.0f, true},  {120.0f, 138.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.next_x << "," << c.next_y);
+        TearDown();
+        SetUp();
+        player()->x = 100.0f;
+        player()->y = 100.0f;
+        game()->outcome = 1;
+        Task* t = ball(c.next_x - 1.0f, c.next_y - 1.0f, 1.0f, 1.0f, false);
+        task_run_tick();
+        EXPECT_EQ(game()->outcome, c.burst ? 2 : 1);
+        EXPECT_EQ(player()->shot_tick, c.burst ? 0u : 77u);
+        EXPECT_EQ(t->status, TASK_ACTIVE); // the ball flies on
+    }
+}
+
+TEST_F(ShotTest, PlayerBallsNeverBurstTheBalloon) {
+    player()->x = 100.0f;
+    player()->y = 100.0f;
+    ball(116.0f, 116.0f, 1.0f, 0.0f, true);
+    task_run_tick();
+    EXPECT_EQ(game()->outcome, 0);
+}
+
+// The three tests run on one tick even after a block has stopped the ball.
+TEST_F(ShotTest, AStoppedBallStillBurstsTheBalloonAndDefeatsEnemies) {
+    map()->tiles[2 * 14 + 2] = TILE_BLOCK; // map pixels 96..143
+    player()->x = 80.0f;
+    player()->y = 80.0f;
+    Task* enemy_ball = ball(95.0f, 95.0f, 1.0f, 1.0f, false);
+    EnemyRecord* e = enemy_at(90, 90, 20, 20, 0);
+    Task* player_ball = ball(95.0f, 95.0f, 1.0f, 1.0f, true);
+    task_run_tick();
+    EXPECT_EQ(game()->outcome, 2);
+    EXPECT_EQ(e->defeated, 1);
+    EXPECT_NE(enemy_ball->status, TASK_ACTIVE);
+    EXPECT_NE(player_ball->status, TASK_ACTIVE);
+}
+
+TEST_F(ShotTest, APlayerBallDefeatsEveryEnemyItOverlaps) {
+    EnemyRecord* harmful = enemy_at(200, 200, 48, 48, 1);
+    EnemyRecord* platform = enemy_at(220, 180, 48, 48, 0);
+    EnemyRecord* touching = enemy_at(200, 212, 48, 48, 1); // its top meets the ball's bottom
+    EnemyRecord* apart = enemy_at(300, 300, 48, 48, 1);
+    game()->enemies[3] = nullptr; // an enemy the pool had no room for
+    Task* t = ball(229.0f, 203.0f, 1.0f, 1.0f, true);
+    task_run_tick();
+    EXPECT_EQ(harmful->defeated, 1);
+    EXPECT_EQ(platform->defeated, 1);
+    EXPECT_EQ(touching->defeated, 0);
+    EXPECT_EQ(apart->defeated, 0);
+    EXPECT_NE(t->status, TASK_ACTIVE);
+}
+
+TEST_F(ShotTest, EnemyBallsAndDefeatedEnemiesLetBallsThrough) {
+    EnemyRecord* e = enemy_at(200, 200, 48, 48, 1);
+    Task* enemy_ball = ball(210.0f, 210.0f, 1.0f, 0.0f, false);
+    task_run_tick();
+    EXPECT_EQ(e->defeated, 0);
+    EXPECT_EQ(enemy_ball->status, TASK_ACTIVE);
+
+    e->defeated = 1;
+    Task* player_ball = ball(210.0f, 210.0f, 1.0f, 0.0f, true);
+    task_run_tick();
+    EXPECT_EQ(player_ball->status, TASK_ACTIVE);
+}
+
+TEST_F(ShotTest, AFullPoolCreatesNoBall) {
+    while (g_task_pool.live_count < TASK_SLOTS) task_create(idle, nullptr, 90);
+    EXPECT_EQ(shot_create(root_, 0.0f, 0.0f, 1.0f, 1.0f, true), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// A stage attempt in miniature for the stage, map, enemy and ball tests: a root task with its
+// GameRecord, a player task and a map task, as stage_load leaves them before the loader runs.
+#pragma once
+
+#include "game/enemy.h"
+#include "game/map.h"
+#include "game/records.h"
+#include "game/stage.h"
+#include "platform/headless/headless.h"
+#include "tasks/tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+inline void release_root_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
+
+class StageWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless_reset();
+        task_pool_reset();
+        root_ = task_create(idle, release_root_list, PRIORITY_ROOT);
+        player_ = task_create(idle, nullptr, PRIORITY_PLAYER);
+        player_->owner = root_;
+        map_ = task_create(idle, free_tiles, PRIORITY_MAP);
+        map_->owner = root_;
+        game()->player_task = player_;
+        game()->map_task = map_;
+    }
+    void TearDown() override { shutdown_tasks(); }
+
+    GameRecord* game() { return record_of<GameRecord>(root_); }
+    MapRecord* map() { return record_of<MapRecord>(map_); }
+    PlayerRecord* player() { return record_of<PlayerRecord>(player_); }
+    EnemyRecord* enemy(int i) { return record_of<EnemyRecord>(game()->enemies[i]); }
+
+    bool load(const std::string& text) { return load_stage_text(root_, text.data(), text.size()); }
+
+    std::vector<int32_t> tiles() {
+        const MapRecord* m = map();
+        return std::vector<int32_t>(m->tiles, m->tiles + (size_t)m->width * m->height);
+    }
+
+    // A map of the given size, every tile the given value, owned by the map task.
+    void make_map(int32_t width, int32_t height, int32_t value = TILE_EMPTY) {
+        MapRecord* m = map();
+        std::free(m->tiles);
+        m->width = width;
+        m->height = height;
+        m->tiles = (int32_t*)std::calloc((size_t)width * height + 1, sizeof(int32_t));
+        for (int32_t i = 0; i < width * height; ++i) m->tiles[i] = value;
+    }
+
+    // An enemy task already running, appended to the root's list, with the record's box and
+    // the given scripts (copied to the heap).
+    Task* add_enemy(EnemyRecord record, const std::vector<MoveStep>& moves = {},
+                    const std::vector<ShotStep>& shots = {}) {
+        Task* t = task_create(enemy_run, free_enemy_scripts, PRIORITY_ENEMY);
+        t->owner = root_;
+        record.move_count = (int32_t)moves.size();
+        record.shot_count = (int32_t)shots.size();
+        record.moves = (MoveStep*)copy(moves.data(), moves.size() * sizeof(MoveStep));
+        record.shots = (ShotStep*)copy(shots.data(), shots.size() * sizeof(ShotStep));
+        *record_of<EnemyRecord>(t) = record;
+        GameRecord* g = game();
+        g->enemies = (Task**)std::realloc(g->enemies, (g->enemy_count + 1) * sizeof(Task*));
+        g->enemies[g->enemy_count++] = t;
+        return t;
+    }
+    static void* copy(const void* data, size_t size) {
+        if (size == 0) return nullptr;
+        void* block = std::malloc(size);
+        std::memcpy(block, data, size);
+        return block;
+    }
+
+    // Runs whole ticks of the pool: every active task, then the sweep.
+    void run_ticks(int count) {
+        for (int i = 0; i < count; ++i) task_run_tick();
+    }
+
+    // The live ball tasks, in run order.
+    std::vector<Task*> balls() {
+        std::vector<Task*> found;
+        for (Task* t = g_task_pool.head; t; t = t->next)
+            if (t->status == TASK_ACTIVE && t->priority == PRIORITY_SHOT) found.push_back(t);
+        return found;
+    }
+
+    Task* root_ = nullptr;
+    Task* player_ = nullptr;
+    Task* map_ = nullptr;
+};
