@@ -236,8 +236,12 @@ Canvas draw_goal() {
                     if (r > edge - 1.2) v = lit ? GOLD + 7 : GOLD + 4;
                     if (r <= 3.5) v = C_LIVE_ACCENT;
                     put(c, x, y, v);
-                } else if (r < 19.0 && noise(x, y, 31 + (uint32_t)frame) < 0.18 * (1.0 - r / 19.0) + 0.04) {
-                    put(c, x, y, GOLD + 5); // sparkles of the glow
+                } else if (r <= edge + 1.0) {
+                    put(c, x, y, C_INK_SOFT);
+                } else if (r < 19.0) {
+                    // The glow behind the star, brightest at the middle, pulsing over the cycle.
+                    const double pulse = 0.1 * std::sin(2.0 * PI * (double)frame / 5.0);
+                    put(c, x, y, dither(DUSK, RAMP_SHADES, 1.0 - r / 17.0 + pulse, x, y));
                 }
             }
         outline(c, C_INK, false);
