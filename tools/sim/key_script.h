@@ -1,0 +1,39 @@
+// Key scripts: which keys are down on each tick, as lines of "N KEYS" (for the next N ticks the
+// keys in KEYS are down; U Up, D Down, S Space, E Escape, - none; # starts a comment).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The keys of one tick as bits.
+enum : uint8_t { KEY_BIT_UP = 1, KEY_BIT_DOWN = 2, KEY_BIT_SPACE = 4, KEY_BIT_ESCAPE = 8 };
+
+// N ticks with the same keys down.
+struct KeyRun {
+    uint64_t ticks;
+    uint8_t keys;
+};
+
+struct KeyScript {
+    std::vector<KeyRun> runs;
+    uint64_t total_ticks;
+};
+
+// Reads a whole script. On a malformed line returns false with "line N: what is wrong" in
+// *error; the script is then incomplete.
+bool parse_key_script(const std::string& text, KeyScript* script, std::string* error);
+
+// The keys of each tick in turn, then no key once the script has run out.
+struct KeyCursor {
+    const KeyScript* script;
+    size_t run;
+    uint64_t used; // ticks taken from the current run
+};
+KeyCursor key_cursor(const KeyScript* script);
+uint8_t next_keys(KeyCursor* cursor);
+
+// Adds one tick to a script, joining it to the last run when the keys are the same.
+void append_tick(KeyScript* script, uint8_t keys);
+// The script as text: the comment lines of header (each line gets "# "), then one run a line.
+std::string format_key_script(const KeyScript& script, const std::string& header);

@@ -1,0 +1,13 @@
+// The tasks of the run as the simulator reads them between ticks.
+#pragma once
+
+#include "tasks/tasks.h"
+
+// The root task (the first slot, created by the first tick), or null before the first tick
+// and after the shutdown.
+Task* live_root();
+// The task if it is alive and of the priority its kind runs at, else null: records keep
+// pointers to tasks that have since been killed, and their slots may serve another kind.
+Task* live_task(Task* task, int32_t priority);
+// The root's update function, or null without a root.
+TaskFn root_update();
