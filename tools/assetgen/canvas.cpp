@@ -29,6 +29,13 @@ void fill_rect(Canvas& c, int x, int y, int w, int h, uint8_t index) {
         for (int i = x; i < x + w; ++i) put(c, i, j, index);
 }
 
+void border(Canvas& c, uint8_t index) {
+    fill_rect(c, 0, 0, c.width, 1, index);
+    fill_rect(c, 0, c.height - 1, c.width, 1, index);
+    fill_rect(c, 0, 0, 1, c.height, index);
+    fill_rect(c, c.width - 1, 0, 1, c.height, index);
+}
+
 void blit(Canvas& to, int x, int y, const Canvas& from, int left, int top, int w, int h) {
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)

@@ -20,6 +20,8 @@ void put(Canvas& c, int x, int y, uint8_t index);
 bool opaque(const Canvas& c, int x, int y);
 
 void fill_rect(Canvas& c, int x, int y, int w, int h, uint8_t index);
+// A one-pixel line around the canvas's edge.
+void border(Canvas& c, uint8_t index);
 // Copies the opaque pixels of a source rectangle to (x, y), as the game's blits do.
 void blit(Canvas& to, int x, int y, const Canvas& from, int left, int top, int w, int h);
 // Copies every pixel, transparent ones included.

@@ -36,6 +36,12 @@ void show_as(Canvas& c, uint8_t from, uint8_t to) {
         if (p == from) p = to;
 }
 
+// Both live entries as the game sets them while a stage loads and counts down: black.
+void lights_off(Canvas& c) {
+    show_as(c, C_LIVE_LIGHT, C_BLACK);
+    show_as(c, C_LIVE_ACCENT, C_BLACK);
+}
+
 Canvas title_screen(const std::vector<Picture>& p) {
     Canvas screen = canvas_make(640, 480, C_BLACK);
     const Canvas& back = find(p, "back_top.bmp");
@@ -97,8 +103,7 @@ Canvas intro_screen(const std::vector<Picture>& p) {
     number(screen, 325, 183, 2, 12, find(p, "font_n.bmp"));
     number(screen, 300, 248, 3, 120, find(p, "font_n.bmp"));
     text(screen, 320, 430, "NOWLOADING", find(p, "font.bmp"));
-    show_as(screen, C_LIVE_LIGHT, C_BLACK);
-    show_as(screen, C_LIVE_ACCENT, C_BLACK);
+    lights_off(screen);
     return screen;
 }
 
@@ -106,8 +111,7 @@ Canvas countdown_screen(const std::vector<Picture>& p) {
     Canvas screen = canvas_make(640, 480, C_BLACK);
     stage_field(screen, p, 1);
     blit(screen, 206, 209, find(p, "ready.bmp"), 0, 0, 227, 63);
-    show_as(screen, C_LIVE_LIGHT, C_BLACK);
-    show_as(screen, C_LIVE_ACCENT, C_BLACK);
+    lights_off(screen);
     return screen;
 }
 

@@ -52,12 +52,7 @@ Canvas moving_block_cell() {
         put(c, s[0] - 1, s[1] - 1, STEEL + 7);
         put(c, s[0] + 1, s[1] + 1, STEEL + 1);
     }
-    for (int i = 0; i < 48; ++i) {
-        put(c, i, 0, C_INK);
-        put(c, i, 47, C_INK);
-        put(c, 0, i, C_INK);
-        put(c, 47, i, C_INK);
-    }
+    border(c, C_INK);
     return c;
 }
 
@@ -90,12 +85,7 @@ Canvas turret_cell() {
             if (r <= 6.5) put(c, x, y, r <= 3.6 ? C_LIVE_ACCENT : r <= 5.0 ? C_INK : RED + 2);
         }
     put(c, 22, 22, RED + 6);
-    for (int i = 0; i < 48; ++i) {
-        put(c, i, 0, C_INK);
-        put(c, i, 47, C_INK);
-        put(c, 0, i, C_INK);
-        put(c, 47, i, C_INK);
-    }
+    border(c, C_INK);
     return c;
 }
 
@@ -149,12 +139,7 @@ Canvas draw_block() {
         put(c, p[0], p[1], STONE + 2);
         put(c, p[0] + 1, p[1] + 1, STONE + 6);
     }
-    for (int i = 0; i < 48; ++i) {
-        put(c, i, 0, C_INK);
-        put(c, i, 47, C_INK);
-        put(c, 0, i, C_INK);
-        put(c, 47, i, C_INK);
-    }
+    border(c, C_INK);
     return c;
 }
 
