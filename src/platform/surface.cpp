@@ -1,5 +1,6 @@
 #include "platform/surface.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,9 +106,45 @@ void surfaces_mark_lost() {
 
 void surface_restore(PlatformSurface* surface) { surface->lost = false; }
 
+// Two pixels at a time through a table of every pair of palette indices (512 KiB), which halves
+// the table look-ups of a frame. The table follows the lookup entry by entry: a change of one
+// palette entry rewrites only the 512 pairs that hold it. All zero matches an all-black lookup.
+namespace {
+uint32_t g_pair_lookup[256];
+uint64_t g_pairs[65536]; // first pixel in the low byte of the index and the low half
+
+void refresh_pairs(const uint32_t lookup[256]) {
+    bool changed[256];
+    bool any = false;
+    for (int i = 0; i < 256; ++i) {
+        changed[i] = lookup[i] != g_pair_lookup[i];
+        g_pair_lookup[i] = lookup[i];
+        any = any || changed[i];
+    }
+    if (!any) return;
+    for (int i = 0; i < 256; ++i) {
+        if (!changed[i]) continue;
+        for (int j = 0; j < 256; ++j) {
+            g_pairs[i | j << 8] = g_pair_lookup[i] | (uint64_t)g_pair_lookup[j] << 32;
+            g_pairs[j | i << 8] = g_pair_lookup[j] | (uint64_t)g_pair_lookup[i] << 32;
+        }
+    }
+}
+} // namespace
+
+static_assert(std::endian::native == std::endian::little, "pairs are read as little-endian words");
+
 void surface_convert(const PlatformSurface* src, const uint32_t lookup[256], uint32_t* dst,
                      int32_t dst_stride) {
+    refresh_pairs(lookup);
+    const int32_t pairs = src->width / 2;
     const uint8_t* s = src->pixels;
-    for (int32_t row = 0; row < src->height; ++row, s += src->pitch, dst += dst_stride)
-        for (int32_t i = 0; i < src->width; ++i) dst[i] = lookup[s[i]];
+    for (int32_t row = 0; row < src->height; ++row, s += src->pitch, dst += dst_stride) {
+        for (int32_t i = 0; i < pairs; ++i) {
+            uint16_t two;
+            std::memcpy(&two, s + 2 * i, sizeof two);
+            std::memcpy(dst + 2 * i, &g_pairs[two], sizeof(uint64_t));
+        }
+        if (src->width & 1) dst[src->width - 1] = lookup[s[src->width - 1]];
+    }
 }

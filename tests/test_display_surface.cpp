@@ -1,0 +1,109 @@
+#include "platform/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+struct Surfaces {
+    PlatformSurface* target = surface_create(20, 10);
+    PlatformSurface* source = surface_create(8, 6);
+    Surfaces() {
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) source->pixels[y * source->pitch + x] = (uint8_t)(1 + x + 8 * y);
+    }
+    ~Surfaces() {
+        surface_release(target);
+        surface_release(source);
+    }
+    bool untouched() const {
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (target->pixels[y * target->pitch + x]) return false;
+        return true;
+    }
+};
+} // namespace
+
+TEST(Surface, FastCopyRejectsWhatLeavesASurface) {
+    struct Case {
+        const char* what;
+        int x, y, left, top, right, bottom;
+        BlitResult result;
+    };
+    const Case cases[] = {
+        {"whole source, last place", 12, 4, 0, 0, 8, 6, BLIT_OK},
+        {"empty", 0, 0, 3, 0, 3, 6, BLIT_REJECTED},
+        {"inverted", 0, 0, 5, 0, 3, 6, BLIT_REJECTED},
+        {"source past its right", 0, 0, 1, 0, 9, 6, BLIT_REJECTED},
+        {"source above its top", 0, 0, 0, -1, 8, 5, BLIT_REJECTED},
+        {"target past its right", 13, 0, 0, 0, 8, 6, BLIT_REJECTED},
+        {"target past its bottom", 0, 5, 0, 0, 8, 6, BLIT_REJECTED},
+        {"target left of it", -1, 0, 0, 0, 8, 6, BLIT_REJECTED},
+    };
+    for (const Case& c : cases) {
+        Surfaces s;
+        EXPECT_EQ(surface_blit_fast(s.target, c.x, c.y, s.source, c.left, c.top, c.right, c.bottom,
+                                    false),
+                  c.result)
+            << c.what;
+        EXPECT_EQ(s.untouched(), c.result != BLIT_OK) << c.what;
+    }
+}
+
+TEST(Surface, ALossReachesEverySurfaceUntilRestored) {
+    Surfaces s;
+    surfaces_mark_lost();
+    EXPECT_EQ(surface_blit_fast(s.target, 0, 0, s.source, 0, 0, 8, 6, false), BLIT_SURFACE_LOST);
+    surface_restore(s.target);
+    // Still lost: the source.
+    EXPECT_EQ(surface_blit_fast(s.target, 0, 0, s.source, 0, 0, 8, 6, false), BLIT_SURFACE_LOST);
+    EXPECT_EQ(surface_blit_stretch(s.target, {0, 0, 16, 12}, s.source, {0, 0, 8, 6}),
+              BLIT_SURFACE_LOST);
+    EXPECT_EQ(surface_fill(s.target, {0, 0, 20, 10}, 0), BLIT_OK);
+    surface_restore(s.source);
+    EXPECT_EQ(surface_blit_fast(s.target, 0, 0, s.source, 0, 0, 8, 6, false), BLIT_OK);
+    // A surface made after the loss is not lost.
+    PlatformSurface* fresh = surface_create(4, 4);
+    EXPECT_FALSE(fresh->lost);
+    surface_release(fresh);
+}
+
+TEST(Surface, StretchRejectsBadRectanglesAndSkipsTheKey) {
+    Surfaces s;
+    const SurfaceRect bad_targets[] = {{0, 0, 0, 10}, {5, 0, 2, 10}, {0, 0, 21, 10}, {-1, 0, 4, 4}};
+    for (const SurfaceRect& r : bad_targets)
+        EXPECT_EQ(surface_blit_stretch(s.target, r, s.source, {0, 0, 8, 6}), BLIT_REJECTED);
+    EXPECT_EQ(surface_blit_stretch(s.target, {0, 0, 4, 4}, s.source, {0, 0, 9, 6}), BLIT_REJECTED);
+    EXPECT_TRUE(s.untouched());
+
+    // Halving takes the pixel under each target pixel's centre, the odd columns and rows; the
+    // key leaves the target's own pixel.
+    s.source->color_key = 1 + 3 + 8 * 3; // the pixel at (3, 3)
+    ASSERT_EQ(surface_fill(s.target, {0, 0, 20, 10}, 0x1FF), BLIT_OK);
+    ASSERT_EQ(surface_blit_stretch(s.target, {0, 0, 4, 3}, s.source, {0, 0, 8, 6}), BLIT_OK);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int want = x == 1 && y == 1 ? 0xFF : 1 + (2 * x + 1) + 8 * (2 * y + 1);
+            EXPECT_EQ(s.target->pixels[y * s.target->pitch + x], want) << x << "," << y;
+        }
+    EXPECT_EQ(surface_fill(s.target, {0, 0, 20, 11}, 0), BLIT_REJECTED);
+}
+
+TEST(Surface, ConversionFollowsEveryLookupChange) {
+    // An odd width, so that the last pixel of a row has no pair.
+    PlatformSurface* picture = surface_create(7, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) picture->pixels[y * picture->pitch + x] = (uint8_t)(x * 40 + y);
+    uint32_t lookup[256];
+    for (int i = 0; i < 256; ++i) lookup[i] = 0x010101u * (uint32_t)i;
+    std::vector<uint32_t> out(8 * 3);
+    for (int change : {-1, 40, 0, 242}) {
+        if (change >= 0) lookup[change] = 0xABCDEF;
+        surface_convert(picture, lookup, out.data(), 8);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(out[y * 8 + x], lookup[x * 40 + y]) << "after " << change << " at " << x;
+    }
+    surface_release(picture);
+}
