@@ -322,6 +322,26 @@ protected:
     DataFolder data_;
 };
 
+// A closed 14 x 10 stage: the player starts in column 2 of row 7 and `below` names the tile
+// right under the start ('.', '^' needle or 'G' goal). The balloon sinks onto it by itself.
+inline std::string sinking_stage(int seconds, char below) {
+    std::vector<std::string> rows = {
+        "##############", "#............#", "#............#", "#............#",
+        "#............#", "#............#", "#............#", "#.S..........#",
+        "#............#", "##############",
+    };
+    rows[8][2] = below;
+    std::string text = "stat " + std::to_string(seconds) + ",14,10\ncsdt\n";
+    for (const std::string& row : rows) {
+        for (char c : row) {
+            int v = c == '#' ? 1 : c == '^' ? 2 : c == 'S' ? 3 : c == 'G' ? 4 : 0;
+            text += std::to_string(v) + ",";
+        }
+        text += "\n";
+    }
+    return text + "enec 0,\nexit\n";
+}
+
 // Whole games through frame_tick: each tick advances the clock, clears the back buffer and runs
 // every task, as the frame loop does.
 class GameFixture : public ::testing::Test {
@@ -374,25 +394,11 @@ protected:
         ASSERT_EQ(root()->update, stage_setup);
     }
 
+    // A game on a stage 1 of 60 seconds that sinking_stage makes with `below` under the start.
+    void start_sinking_game(char below) {
+        data_.write_stage(1, sinking_stage(60, below));
+        start_game();
+    }
+
     DataFolder data_;
 };
-
-// A closed 14 x 10 stage: the player starts in column 2 of row 7 and `below` names the tile
-// right under the start ('.', '^' needle or 'G' goal). The balloon sinks onto it by itself.
-inline std::string sinking_stage(int seconds, char below) {
-    std::vector<std::string> rows = {
-        "##############", "#............#", "#............#", "#............#",
-        "#............#", "#............#", "#............#", "#.S..........#",
-        "#............#", "##############",
-    };
-    rows[8][2] = below;
-    std::string text = "stat " + std::to_string(seconds) + ",14,10\ncsdt\n";
-    for (const std::string& row : rows) {
-        for (char c : row) {
-            int v = c == '#' ? 1 : c == '^' ? 2 : c == 'S' ? 3 : c == 'G' ? 4 : 0;
-            text += std::to_string(v) + ",";
-        }
-        text += "\n";
-    }
-    return text + "enec 0,\nexit\n";
-}

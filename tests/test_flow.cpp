@@ -92,8 +92,7 @@ protected:
     // To the tick in which the intro ends: the countdown's clock starts there.
     void SetUp() override {
         FlowTest::SetUp();
-        data_.write_stage(1, sinking_stage(60, '.'));
-        start_game();
+        start_sinking_game('.');
         ASSERT_TRUE(run_until(ready_countdown));
     }
     static uint8_t banner_pixel() { return back(306, 239); }
@@ -162,8 +161,7 @@ TEST_F(CountdownTest, ALateTickPlaysOnlyTheNextBeepOwedAndNoneOutsideTheWindows)
 
 // Play on a stage of 60 seconds where nothing happens: the balloon sinks to the floor.
 TEST_F(FlowTest, TheTimeLeftStartsAtSixtyAndRunsOutExactlySixtySecondsAfterPlayBegins) {
-    data_.write_stage(1, sinking_stage(60, '.'));
-    start_game();
+    start_sinking_game('.');
     ASSERT_TRUE(run_until(play_watch));
     const uint32_t play_start = game()->phase_tick;
     tick(); // the HUD sees play begin
@@ -225,8 +223,7 @@ protected:
     // To the tick in which the balloon bursts on the needle under its start.
     void SetUp() override {
         FlowTest::SetUp();
-        data_.write_stage(1, sinking_stage(60, '^'));
-        start_game();
+        start_sinking_game('^');
         ASSERT_TRUE(run_until(miss_wait));
     }
 };

@@ -1,6 +1,7 @@
 #include "game/balloon.h"
 
 #include "display/display.h"
+#include "game/numeric.h"
 #include "game/records.h"
 
 namespace {
@@ -12,8 +13,8 @@ bool screen_box(const GameRecord* game, int* sx, int* sy) {
     if (!game->player_task || !game->map_task) return false;
     const PlayerRecord* p = record_of<PlayerRecord>(game->player_task);
     const MapRecord* map = record_of<MapRecord>(game->map_task);
-    *sx = (int)((double)p->x - map->camera_x);
-    *sy = (int)((double)p->y - map->camera_y);
+    *sx = trunc_to_int((double)p->x - map->camera_x);
+    *sy = trunc_to_int((double)p->y - map->camera_y);
     return true;
 }
 
@@ -33,7 +34,7 @@ void balloon_draw(Task* task) {
     int sx, sy;
     if (!screen_box(game, &sx, &sy)) return;
     // The frame bitmap holds the 36 aims in 4 columns of 9 cells.
-    int a = (int)record_of<PlayerRecord>(game->player_task)->aim;
+    int a = trunc_to_int(record_of<PlayerRecord>(game->player_task)->aim);
     int left = 48 * (a / 9), top = 48 * (a % 9);
     blit_sprite(sx, sy, &g_sprites[SPRITE_FRAME], left, top, left + 48, top + 48);
     draw_balloon_cell(sx, sy, 0);

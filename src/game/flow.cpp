@@ -10,8 +10,6 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 
-#include <cstdlib>
-
 CountdownFlags g_countdown;
 KeyState g_title_space;
 
@@ -275,8 +273,4 @@ void game_over_wait(Task* root) {
     back_to_title(root);
 }
 
-void free_enemy_list(Task* root) {
-    GameRecord* game = game_of(root);
-    std::free(game->enemies);
-    game->enemies = nullptr;
-}
+void free_enemy_list(Task* root) { release_enemy_list(game_of(root)); }

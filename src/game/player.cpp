@@ -1,5 +1,6 @@
 #include "game/player.h"
 
+#include "game/numeric.h"
 #include "game/popup.h"
 #include "game/shot.h"
 #include "platform/platform.h"
@@ -30,12 +31,12 @@ struct Prediction {
 };
 
 Prediction predict(const PlayerRecord* p) {
-    return {(int32_t)((double)p->x + (double)p->vx), (int32_t)((double)p->y + (double)p->vy)};
+    return {trunc_to_int((double)p->x + (double)p->vx), trunc_to_int((double)p->y + (double)p->vy)};
 }
 
 float damp(float v) {
     float damped = (float)((double)v * DAMPING);
-    return (int32_t)damped == 0 ? 0.0f : damped;
+    return trunc_to_int(damped) == 0 ? 0.0f : damped;
 }
 
 void turn(PlayerRecord* p) {
@@ -54,24 +55,15 @@ void turn(PlayerRecord* p) {
 // A ball from the centre of the frame; the balloon is kicked the other way at twice its speed.
 // With the pool full there is no ball, so no kick and no sound either.
 void fire(Task* player, PlayerRecord* p) {
-    Task* ball = task_create(shot_fly, nullptr, PRIORITY_SHOT);
-    if (!ball) return;
-    ball->owner = player->owner;
-    int32_t theta = (int32_t)(270.0 - 10.0 * (double)p->aim);
+    int32_t theta = trunc_to_int(270.0 - 10.0 * (double)p->aim);
     if (theta < 0) theta += 360;
     double radians = theta * (std::numbers::pi / 180.0);
     double c = std::cos(radians), s = std::sin(radians);
-
-    ShotRecord* shot = record_of<ShotRecord>(ball);
-    shot->sprite = SPRITE_BALL;
-    shot->vx = (float)(5.0 * c);
-    shot->vy = (float)(-5.0 * s);
-    shot->x = (float)((double)p->x + 20.0);
-    shot->y = (float)((double)p->y + 20.0);
-    shot->w = 8;
-    shot->h = 8;
-    shot->from_player = 1;
-
+    // The 8x8 ball starts centred on the 48x48 box.
+    Task* ball = shot_create(player->owner, (float)((double)p->x + 20.0),
+                             (float)((double)p->y + 20.0), (float)(5.0 * c), (float)(-5.0 * s),
+                             true);
+    if (!ball) return;
     p->vx = (float)(-10.0 * c);
     p->vy = (float)(10.0 * s);
     p->shot_tick = platform_tick_count();

@@ -1,6 +1,7 @@
 #include "game/title.h"
 
 #include "display/display.h"
+#include "game/numeric.h"
 #include "game/records.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ void title_bob(Task* task) {
     // 10 degrees a tick: one swing of the logo, between y 80 and 110, every 36 ticks.
     logo->bob_angle = (float)((double)logo->bob_angle + 10.0);
     if (logo->bob_angle >= 360.0f) logo->bob_angle = (float)((double)logo->bob_angle - 360.0);
-    int y = (int)(std::cos((double)logo->bob_angle * 0.017453292519943278) * 15.0 + 95.0);
+    int y = trunc_to_int(std::cos((double)logo->bob_angle * 0.017453292519943278) * 15.0 + 95.0);
     blit_sprite(172, y, &g_sprites[SPRITE_TITLE], 0, 0, 295, 41);
     blit_sprite(210, 280, &g_sprites[SPRITE_GAME_START], 0, 0, 232, 100);
     blit_sprite(360, 160, &g_sprites[SPRITE_VERSION], 0, 0, 114, 27);
