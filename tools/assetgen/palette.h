@@ -9,7 +9,6 @@
 constexpr uint8_t C_BLACK = 0;
 constexpr uint8_t C_INK = 1;        // outlines
 constexpr uint8_t C_INK_SOFT = 2;   // inner dark lines
-constexpr uint8_t C_INK_LIGHT = 3;
 constexpr uint8_t SKY = 16;         // 16 shades: deep blue to violet to the pink of the horizon
 constexpr uint8_t CLOUD = 32;       // lavender to pink white
 constexpr uint8_t STONE = 40;       // umber to sand
