@@ -1,0 +1,67 @@
+#include "display/display.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+// The colour at the centre of what the renderer shows, 0x00RRGGBB.
+uint32_t shown_centre() {
+    SDL_Renderer* renderer = SDL_GetRenderer(sdl_window());
+    uint32_t pixel = 0xDEADBEEF;
+    const SDL_Rect centre{320, 240, 1, 1};
+    SDL_RenderReadPixels(renderer, &centre, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+    return pixel & 0xFFFFFF;
+}
+
+void show_entry(int index) {
+    g_fill_value = (uint32_t)index;
+    clear_back_buffer();
+    present_frame();
+}
+} // namespace
+
+// With SDL's dummy video driver: the screen opens on the window, shows a frame through the
+// palette, makes its picture again after a device reset, and closes.
+TEST(SdlDisplay, OpensPresentsRecoversAndCloses) {
+    ASSERT_TRUE(platform_window_create("DEFAULT"));
+    ASSERT_TRUE(display_init());
+    SDL_Renderer* renderer = SDL_GetRenderer(sdl_window());
+    ASSERT_NE(renderer, nullptr);
+    int width = 0, height = 0;
+    SDL_RenderGetLogicalSize(renderer, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_TRUE(SDL_RenderGetIntegerScale(renderer));
+
+    set_palette_entry(1, 255, 0, 0);
+    show_entry(1);
+    EXPECT_EQ(shown_centre(), 0xFF0000u);
+    set_palette_entry(1, 0, 128, 255);
+    show_entry(1);
+    EXPECT_EQ(shown_centre(), 0x0080FFu);
+
+    // A device reset loses every surface: the frame is dropped until a sprite copy restores
+    // the screen surfaces, and the picture is made again.
+    sdl_display_reset(true);
+    set_palette_entry(2, 0, 255, 0);
+    show_entry(2);
+    EXPECT_EQ(shown_centre(), 0x0080FFu);
+    g_sprites[0].surface = surface_create(4, 4);
+    g_sprites[0].path[0] = 0;
+    blit_sprite(0, 0, &g_sprites[0], 0, 0, 4, 4); // meets the loss; the reload finds no file
+    EXPECT_EQ(g_sprites[0].surface, nullptr);
+    show_entry(2);
+    EXPECT_EQ(shown_centre(), 0x00FF00u);
+
+    g_fill_value = 0;
+    display_shutdown();
+    EXPECT_EQ(SDL_GetRenderer(sdl_window()), nullptr);
+    platform_window_destroy();
+    PlatformEvent e;
+    while (platform_poll_event(&e)) {
+    }
+}
