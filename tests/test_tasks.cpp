@@ -163,7 +163,9 @@ TEST(FrameTick, FirstCallCreatesTheRootTaskInSlotZero) {
     g_task_pool.live_count = 3; // whatever came before, the first tick resets the pool
     frame_tick();
     Task* root = &g_task_pool.slots[0];
-    EXPECT_EQ(g_task_pool.head, root);
+    // Last in the run list: the title tasks it created in its first run come before it.
+    EXPECT_EQ(root->status, TASK_ACTIVE);
+    EXPECT_EQ(root->next, nullptr);
     EXPECT_EQ(root->priority, PRIORITY_ROOT);
     EXPECT_EQ(root->cleanup, free_enemy_list);
     EXPECT_GE(g_task_pool.live_count, 1);
