@@ -1,0 +1,115 @@
+// skyframe-bench-present-loop MODE SECONDS
+//   MODE busy: poll events and the clock without ever sleeping (what the loop did on its first
+//              platform);
+//   MODE wait: sleep in platform_wait_event_until, as the game does;
+//   MODE wait-ceil: sleep in SDL_WaitEventTimeout for the whole milliseconds left on the tick
+//              counter, rounded up, with nothing finer.
+// Each tick converts one 640x480 8-bit frame through the palette and presents it, nothing more.
+// At the end it prints the processor share and how late each tick started against the moment
+// the tick counter reached the tick's due time (when a busy poll starts it).
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/surface.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+enum Mode { BUSY, WAIT, WAIT_CEIL };
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec * 1e-6 +
+           (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec * 1e-6;
+}
+
+bool wait_ceil(PlatformEvent* event, uint32_t due_tick) {
+    int32_t left = (int32_t)(due_tick - platform_tick_count());
+    if (left <= 0) return false;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, left)) return false;
+    event->kind = PLATFORM_EVENT_OTHER;
+    return true;
+}
+
+// The frame changes every tick, so that every present has new pixels to convert.
+void draw(PlatformSurface* frame, uint32_t tick) {
+    for (int y = 0; y < frame->height; ++y)
+        std::memset(frame->pixels + (size_t)y * frame->pitch, (int)((tick + (uint32_t)y) & 0xFF),
+                    (size_t)frame->width);
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[(size_t)(p * (double)(v.size() - 1))];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s busy|wait|wait-ceil SECONDS\n", argv[0]);
+        return 2;
+    }
+    const Mode mode = !std::strcmp(argv[1], "busy")   ? BUSY
+                      : !std::strcmp(argv[1], "wait") ? WAIT
+                                                      : WAIT_CEIL;
+    const double seconds = std::atof(argv[2]);
+    if (!platform_window_create("present loop") || screen_open() != SCREEN_OPEN) {
+        std::fprintf(stderr, "no window or screen\n");
+        return 1;
+    }
+    PlatformSurface* frame = surface_create(SCREEN_WIDTH, SCREEN_HEIGHT);
+    uint32_t lookup[256];
+    for (uint32_t i = 0; i < 256; ++i) lookup[i] = i * 0x010101u;
+
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(seconds));
+    const double cpu_start = cpu_seconds();
+    std::vector<double> late_ms;
+    uint32_t last_tick = platform_tick_count();
+    PlatformEvent event;
+    while (Clock::now() < end) {
+        if (platform_poll_event(&event)) continue;
+        const uint32_t due = last_tick + 50;
+        if ((int32_t)(platform_tick_count() - due) >= 0) {
+            const Clock::time_point begun = Clock::now();
+            late_ms.push_back(
+                std::chrono::duration<double, std::milli>(begun - sdl_time_of_tick(due)).count());
+            last_tick = platform_tick_count();
+            draw(frame, last_tick);
+            screen_present(frame, lookup);
+        } else if (mode == WAIT) {
+            platform_wait_event_until(&event, due);
+        } else if (mode == WAIT_CEIL) {
+            wait_ceil(&event, due);
+        }
+    }
+    const double cpu = cpu_seconds() - cpu_start;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+
+    size_t within = 0;
+    for (double l : late_ms)
+        if (l <= 1.0) ++within;
+    SDL_RendererInfo renderer{};
+    SDL_GetRendererInfo(SDL_GetRenderer(sdl_window()), &renderer);
+    std::printf("mode %s, renderer %s: %zu ticks in %.1f s, cpu %.3f s = %.1f%% of a core; tick start late by "
+                "median %.3f ms, p99 %.3f ms, max %.3f ms; %.2f%% within 1 ms\n",
+                argv[1], renderer.name, late_ms.size(), wall, cpu, 100.0 * cpu / wall, percentile(late_ms, 0.5),
+                percentile(late_ms, 0.99), percentile(late_ms, 1.0),
+                100.0 * (double)within / (double)late_ms.size());
+    surface_release(frame);
+    screen_close();
+    platform_window_destroy();
+    return 0;
+}

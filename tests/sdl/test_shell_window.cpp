@@ -1,0 +1,134 @@
+// The SDL window's side of the shell, with SDL's dummy video driver: which events the game sees,
+// what the backend does with the rest, and the wait between ticks.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+class ShellWindow : public ::testing::Test {
+protected:
+    // Each test starts with the window's own events and the last test's leftovers gone.
+    void SetUp() override {
+        ASSERT_TRUE(platform_window_create("DEFAULT"));
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { platform_window_destroy(); }
+
+    // Queues the SDL event alone and returns what the game sees of it.
+    PlatformEventKind seen(SDL_Event e) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_PushEvent(&e);
+        PlatformEvent event{};
+        EXPECT_TRUE(platform_poll_event(&event));
+        return event.kind;
+    }
+};
+
+SDL_Event key_down(SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(sdl_window());
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event of_type(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
+    SDL_Event window_close = of_type(SDL_WINDOWEVENT);
+    window_close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event window_moved = of_type(SDL_WINDOWEVENT);
+    window_moved.window.event = SDL_WINDOWEVENT_MOVED;
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        PlatformEventKind kind;
+    };
+    const Case cases[] = {
+        {"quit", of_type(SDL_QUIT), PLATFORM_EVENT_CLOSE},
+        {"window close", window_close, PLATFORM_EVENT_CLOSE},
+        {"window moved", window_moved, PLATFORM_EVENT_OTHER},
+        {"escape", key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE), PLATFORM_EVENT_ESCAPE},
+        {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_OTHER},
+        {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_OTHER},
+    };
+    for (const Case& c : cases) EXPECT_EQ(seen(c.event), c.kind) << c.name;
+}
+
+TEST_F(ShellWindow, APostedCloseComesBehindThePendingEvents) {
+    SDL_Event moved = of_type(SDL_WINDOWEVENT);
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    SDL_PushEvent(&moved);
+    platform_post_close();
+    PlatformEvent e{};
+    ASSERT_TRUE(platform_poll_event(&e));
+    EXPECT_EQ(e.kind, PLATFORM_EVENT_OTHER);
+    ASSERT_TRUE(platform_poll_event(&e));
+    EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
+}
+
+TEST_F(ShellWindow, AltEnterTogglesFullScreenAndPlainEnterDoesNot) {
+    SDL_Window* w = sdl_window();
+    ASSERT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE)), PLATFORM_EVENT_OTHER);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)), PLATFORM_EVENT_OTHER);
+    EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_OTHER);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(ShellWindow, RenderResetsLoseEverySurface) {
+    for (Uint32 type : {(Uint32)SDL_RENDER_TARGETS_RESET, (Uint32)SDL_RENDER_DEVICE_RESET}) {
+        PlatformSurface* s = surface_create(4, 4);
+        EXPECT_EQ(seen(of_type(type)), PLATFORM_EVENT_OTHER);
+        EXPECT_TRUE(s->lost) << type;
+        surface_release(s);
+    }
+}
+
+// The wait ends when the tick counter reaches the deadline, or at once when that has passed.
+// The dummy driver polls inside SDL, so this checks the deadline, not the sleeping.
+TEST_F(ShellWindow, WaitEndsAtTheDeadlineOrAtAnEvent) {
+    PlatformEvent e{};
+    const uint32_t due = platform_tick_count() + 20;
+    EXPECT_FALSE(platform_wait_event_until(&e, due));
+    const Clock::time_point woke = Clock::now();
+    EXPECT_GE(woke, sdl_time_of_tick(due));
+    EXPECT_LT(woke, sdl_time_of_tick(due) + std::chrono::milliseconds(10));
+    EXPECT_GE((int32_t)(platform_tick_count() - due), 0);
+
+    const Clock::time_point before = Clock::now();
+    EXPECT_FALSE(platform_wait_event_until(&e, platform_tick_count() - 5));
+    EXPECT_LT(Clock::now(), before + std::chrono::milliseconds(100));
+
+    platform_post_close();
+    EXPECT_TRUE(platform_wait_event_until(&e, platform_tick_count() + 1000));
+    EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
+}
+
+TEST(SdlTickCount, CountsWholeMillisecondsOfTheSteadyClock) {
+    const uint32_t tick = platform_tick_count();
+    const Clock::time_point now = Clock::now();
+    EXPECT_LE(sdl_time_of_tick(tick), now);
+    EXPECT_GT(sdl_time_of_tick(tick + 1), now);
+    EXPECT_EQ(sdl_time_of_tick(tick + 50) - sdl_time_of_tick(tick), std::chrono::milliseconds(50));
+}
+
+} // namespace
