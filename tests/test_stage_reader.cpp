@@ -195,6 +195,8 @@ TEST_F(StageReader, AbsurdSizesAndCountsRejectTheStage) {
         "stat 60,1001,1000 csdt exit",
         "stat 60,100000,100000 exit",
         "stat 60,2147483647,2147483647 csdt",
+        "stat 60,2147483647,0 csdt exit",
+        "stat 60,0,1000001 exit",
         "enec 1000001,",
         "enec 1, enem 6,0,0,0,0,1000001,0,0",
         two_scripts,

@@ -11,8 +11,9 @@
 // What a file may not do, and what the reader makes of it, so that the tile array always holds
 // width x height values and the enemy list enemy_count entries:
 // - Negative sizes and counts are taken as 0.
-// - A size of over 1,000,000 tiles, a count of over 1,000,000 enemies, or more than 1,000,000
-//   script entries over all enemies: the whole stage is rejected, as if it could not be opened.
+// - A size of over 1,000,000 tiles (or a side that long, even with the other side 0), a count
+//   of over 1,000,000 enemies, or more than 1,000,000 script entries over all enemies: the
+//   whole stage is rejected, as if it could not be opened.
 // - A "stat" applies its size to the tile blocks after it; a size that no tile block follows is
 //   ignored once the file has a tile array (its time limit still counts). A file that never
 //   reaches a tile block gets an array of empty tiles of the size in force.
@@ -54,7 +55,9 @@ void read_stat(Reader* r) {
 // A fresh tile array of the size in force, all empty, in place of any earlier one.
 bool replace_tiles(Reader* r) {
     int64_t count = (int64_t)r->next_width * r->next_height;
-    if (count > STAGE_MAX_TILES) return false;
+    // A side of the limit's length is checked too: an empty map may not be 2^31 tiles wide.
+    if (r->next_width > STAGE_MAX_TILES || r->next_height > STAGE_MAX_TILES || count > STAGE_MAX_TILES)
+        return false;
     int32_t* tiles = nullptr;
     if (count > 0) {
         tiles = (int32_t*)std::calloc((size_t)count, sizeof(int32_t));
@@ -71,7 +74,13 @@ bool replace_tiles(Reader* r) {
 bool read_tiles(Reader* r) {
     if (!replace_tiles(r)) return false;
     int64_t count = (int64_t)r->file->width * r->file->height;
-    for (int64_t i = 0; i < count; ++i) scan_ints(&r->scanner, &r->file->tiles[i], 1, true);
+    for (int64_t i = 0; i < count; ++i) {
+        // A value that consumed nothing leaves the text as it was, so every later one would read
+        // nothing either: the rest of the tiles stay empty.
+        const char* before = r->scanner.at;
+        scan_ints(&r->scanner, &r->file->tiles[i], 1, true);
+        if (r->scanner.at == before) break;
+    }
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 // Limits of what a stage may ask for; a file that goes beyond one is rejected as a whole.
-constexpr int64_t STAGE_MAX_TILES = 1000000;          // width x height of the tile array
+constexpr int64_t STAGE_MAX_TILES = 1000000;          // width x height, and each side alone
 constexpr int64_t STAGE_MAX_ENEMIES = 1000000;        // the count of an "enec" block
 constexpr int64_t STAGE_MAX_SCRIPT_ENTRIES = 1000000; // movement and firing entries of all enemies
 

@@ -1,0 +1,63 @@
+// libFuzzer target: any text as a stage file. The loader must accept or reject it without
+// reading or writing outside its blocks, leave a tile array of width x height and an enemy list
+// of enemy_count entries, and the enemies and balls it sets up must then play a few seconds of
+// the stage without undefined behaviour.
+#include "game/map.h"
+#include "game/records.h"
+#include "game/stage.h"
+#include "platform/headless/headless.h"
+#include "tasks/tasks.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void release_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
+
+// Reads the first and the last entry of every block the later tasks index, so that
+// AddressSanitizer sees any block shorter than its count.
+void check_blocks(const GameRecord* game, const MapRecord* map) {
+    volatile int32_t sink = 0;
+    if (map->width < 0 || map->height < 0) std::abort();
+    int64_t tiles = (int64_t)map->width * map->height;
+    if (tiles > 0) sink = map->tiles[0] | map->tiles[tiles - 1];
+    if (game->enemy_count < 0 || (game->enemy_count > 0) != (game->enemies != nullptr)) std::abort();
+    for (int32_t i = 0; i < game->enemy_count; ++i) {
+        Task* task = game->enemies[i];
+        if (!task) continue;
+        const EnemyRecord* e = record_of<EnemyRecord>(task);
+        if (e->move_count < 0 || e->shot_count < 0) std::abort();
+        if ((e->move_count > 0) != (e->moves != nullptr)) std::abort();
+        if ((e->shot_count > 0) != (e->shots != nullptr)) std::abort();
+        if (e->move_count > 0) sink = e->moves[0].frames | e->moves[e->move_count - 1].frames;
+        if (e->shot_count > 0) sink = e->shots[0].time | e->shots[e->shot_count - 1].time;
+    }
+    (void)sink;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    headless_reset();
+    task_pool_reset();
+    Task* root = task_create(idle, release_list, PRIORITY_ROOT);
+    Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
+    Task* map = task_create(map_wait, free_tiles, PRIORITY_MAP);
+    player->owner = root;
+    map->owner = root;
+    GameRecord* game = record_of<GameRecord>(root);
+    game->player_task = player;
+    game->map_task = map;
+
+    if (load_stage_text(root, (const char*)data, size)) {
+        check_blocks(game, record_of<MapRecord>(map));
+        // Two seconds of play with the player at the start tile: scripts, balls, contacts.
+        game->phase = 2;
+        for (int tick = 0; tick < 40; ++tick) task_run_tick();
+    } else if (game->enemies || record_of<MapRecord>(map)->tiles || g_task_pool.live_count != 3) {
+        std::abort(); // a rejected stage changes nothing
+    }
+    shutdown_tasks();
+    return 0;
+}
