@@ -10,6 +10,7 @@ namespace {
 // Larger pictures than this are taken for corrupt files.
 constexpr int32_t MAX_SIDE = 16384;
 constexpr int64_t MAX_PIXELS = 16 * 1024 * 1024;
+constexpr long MAX_FILE_BYTES = 4 * MAX_PIXELS + 64 * 1024;
 
 enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
@@ -244,7 +245,7 @@ bool bmp_read(const char* path, BmpImage* image) {
     uint8_t* data = nullptr;
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    bool ok = size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    bool ok = size > 0 && size <= MAX_FILE_BYTES && std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
         data = static_cast<uint8_t*>(std::malloc((size_t)size));
         ok = data && std::fread(data, 1, (size_t)size, f) == (size_t)size;

@@ -17,8 +17,9 @@ bool usable(SurfaceRect r, const PlatformSurface* s) {
 } // namespace
 
 PlatformSurface* surface_create(int32_t width, int32_t height) {
-    // Rows are padded to 4 bytes, as display memory is.
-    if (width < 1 || height < 1 || width > 16384 || height > 16384) return nullptr;
+    // Rows are padded to 4 bytes, as display memory is. The side limit only keeps the sizes
+    // far from overflowing; memory is the real limit.
+    if (width < 1 || height < 1 || width > (1 << 20) || height > (1 << 20)) return nullptr;
     int32_t pitch = (width + 3) & ~3;
     auto* s = static_cast<PlatformSurface*>(std::calloc(1, sizeof(PlatformSurface)));
     if (!s) return nullptr;
