@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real game on a virtual X display with SDL's dummy sound driver: started from a folder
+# without data, it shows a frame within a second, ends with exit value 1 shortly after Escape,
+# and leaves no process behind. A message box would wait for a click that never comes, so
+# every step has a time limit.
+set -euo pipefail
+
+game=$(realpath "$1")
+for tool in Xvfb xdotool xwd cmp; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+finish() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# Xvfb picks a free display and writes its number into the pipe.
+exec 3> >(cat > "$work/display")
+Xvfb -displayfd 3 -screen 0 640x480x24 -wr -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+# The bare screen, white (-wr), before the game draws anything on it: a window that is mapped
+# but never drawn shows the same.
+xwd -root -silent >"$work/before.xwd"
+
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+started=$(date +%s%N)
+"$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# A frame: the screen no longer shows what it showed before the game started.
+shown=
+while [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 1000 ]; do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start-up: $(cat "$work/game.log")"
+  xwd -root -silent >"$work/now.xwd"
+  if ! cmp -s "$work/before.xwd" "$work/now.xwd"; then shown=$(( ($(date +%s%N) - started) / 1000000 )); break; fi
+  sleep 0.05
+done
+[ -n "$shown" ] || fail "no frame on the screen within a second: $(cat "$work/game.log")"
+echo "e2e: first frame on the screen after ${shown} ms"
+
+window=$(timeout 5 xdotool search --sync --name '^DEFAULT$' | head -n 1) || fail "no window named DEFAULT"
+timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
+sleep 0.3 # a few ticks of the title
+escaped=$(date +%s%N)
+xdotool key --window "$window" Escape
+
+status=
+for _ in $(seq 40); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    set +e; wait "$game_pid"; status=$?; set -e
+    break
+  fi
+  sleep 0.05
+done
+[ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
+game_pid=
+echo "e2e: ended with $status after $(( ($(date +%s%N) - escaped) / 1000000 )) ms"
+[ "$status" -eq 1 ] || fail "exit value $status, not 1: $(cat "$work/game.log")"
+left=$(pgrep -f -x "$game" || true)
+[ -z "$left" ] || fail "processes left behind: $left"
+echo "e2e: passed"
