@@ -1,0 +1,168 @@
+// The stage's hot paths for the solver, which runs millions of ticks: one ball's tick (the
+// block test over the tiles under the ball against the same test over every tile), one
+// enemy's tick, and reading a stage file. Nothing is drawn: no display is open.
+#include "game/enemy.h"
+#include "game/map.h"
+#include "game/records.h"
+#include "game/shot.h"
+#include "game/stage.h"
+#include "platform/headless/headless.h"
+#include "tasks/tasks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int MAP_W = 120, MAP_H = 40, ENEMIES = 30;
+
+void release_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
+
+// A closed map with pillars, enemies along the top, the player in the middle.
+struct World {
+    Task* root;
+    World() {
+        headless_reset();
+        task_pool_reset();
+        root = task_create(idle, release_list, PRIORITY_ROOT);
+        Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
+        Task* map = task_create(idle, free_tiles, PRIORITY_MAP);
+        player->owner = map->owner = root;
+        GameRecord* game = record_of<GameRecord>(root);
+        game->player_task = player;
+        game->map_task = map;
+        game->phase = 2;
+        record_of<PlayerRecord>(player)->x = 2000.0f;
+        record_of<PlayerRecord>(player)->y = 900.0f;
+        MapRecord* m = record_of<MapRecord>(map);
+        m->width = MAP_W;
+        m->height = MAP_H;
+        m->tiles = (int32_t*)std::calloc(MAP_W * MAP_H, sizeof(int32_t));
+        for (int r = 0; r < MAP_H; ++r)
+            for (int c = 0; c < MAP_W; ++c)
+                if (r == 0 || c == 0 || r == MAP_H - 1 || c == MAP_W - 1 || (c % 8 == 0 && r % 5 == 0))
+                    m->tiles[r * MAP_W + c] = TILE_BLOCK;
+        game->enemy_count = ENEMIES;
+        game->enemies = (Task**)std::calloc(ENEMIES, sizeof(Task*));
+        for (int i = 0; i < ENEMIES; ++i) {
+            Task* t = task_create(idle, free_enemy_scripts, PRIORITY_ENEMY);
+            t->owner = root;
+            EnemyRecord* e = record_of<EnemyRecord>(t);
+            e->x = 100 + i * 180;
+            e->y = 60;
+            e->w = e->h = 48;
+            e->harmful = i % 2;
+            game->enemies[i] = t;
+        }
+    }
+    ~World() { shutdown_tasks(); }
+    const MapRecord* map() { return record_of<MapRecord>(record_of<GameRecord>(root)->map_task); }
+};
+
+// The block test as the rules state it, for comparison: every tile of the map.
+bool every_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32_t h) {
+    bool hit = false;
+    for (int32_t i = 0; i < map->height; ++i)
+        for (int32_t j = 0; j < map->width; ++j)
+            if (map->tiles[i * map->width + j] == TILE_BLOCK && a < j * 48 + 48 && a + w > j * 48 &&
+                b < i * 48 + 48 && b + h > i * 48)
+                hit = true;
+    return hit;
+}
+
+// Ball positions spread over the open parts of the map.
+std::vector<std::pair<int32_t, int32_t>> probes() {
+    std::vector<std::pair<int32_t, int32_t>> p;
+    for (int i = 0; i < 64; ++i) p.push_back({60 + (i * 877) % (MAP_W * 48 - 130), 60 + (i * 389) % (MAP_H * 48 - 130)});
+    return p;
+}
+
+void BM_BlockTestTilesUnderTheBall(benchmark::State& state) {
+    World world;
+    auto p = probes();
+    size_t i = 0;
+    for (auto _ : state) {
+        auto [a, b] = p[i++ & 63];
+        benchmark::DoNotOptimize(box_hits_block(world.map(), a, b, 8, 8));
+    }
+}
+BENCHMARK(BM_BlockTestTilesUnderTheBall);
+
+void BM_BlockTestEveryTile(benchmark::State& state) {
+    World world;
+    auto p = probes();
+    size_t i = 0;
+    for (auto _ : state) {
+        auto [a, b] = p[i++ & 63];
+        benchmark::DoNotOptimize(every_block(world.map(), a, b, 8, 8));
+    }
+}
+BENCHMARK(BM_BlockTestEveryTile);
+
+// One whole tick of a ball: blocks, the 30 enemies (player ball) or the balloon (enemy ball),
+// the move. The ball is put back after each tick so that it keeps flying in the open.
+void BM_BallTick(benchmark::State& state) {
+    World world;
+    Task* ball = shot_create(world.root, 500.0f, 500.0f, 3.0f, 1.0f, state.range(0) == 1);
+    ShotRecord* s = record_of<ShotRecord>(ball);
+    for (auto _ : state) {
+        shot_fly(ball);
+        s->x = 500.0f;
+        s->y = 500.0f;
+    }
+}
+BENCHMARK(BM_BallTick)->Arg(1)->Arg(0)->ArgName("from_player");
+
+// One tick of a turret with a moving script: move, firing clock, contact, draw call.
+void BM_EnemyTick(benchmark::State& state) {
+    World world;
+    Task* t = record_of<GameRecord>(world.root)->enemies[0];
+    EnemyRecord* e = record_of<EnemyRecord>(t);
+    e->move_count = 3;
+    e->moves = (MoveStep*)std::calloc(3, sizeof(MoveStep));
+    e->moves[0] = {0, 1, 0, 30};
+    e->moves[1] = {0, -1, 0, 30};
+    e->moves[2] = {1, 0, 0, -1};
+    e->shot_count = 2;
+    e->shots = (ShotStep*)std::calloc(2, sizeof(ShotStep));
+    e->shots[0] = {0, -4, 0, 1000000}; // never reached: no ball tasks pile up
+    e->shots[1] = {1, 0, 0, 2000000};
+    for (auto _ : state) enemy_run(t);
+}
+BENCHMARK(BM_EnemyTick);
+
+std::string big_stage() {
+    std::string text = "stat 300,200,100\ncsdt\n";
+    for (int r = 0; r < 100; ++r) {
+        for (int c = 0; c < 200; ++c) text += (r == 0 || c == 0 || r == 99 || c == 199) ? "1," : "0,";
+        text += "\n";
+    }
+    text += "enec 40,\n";
+    for (int i = 0; i < 40; ++i) text += "enem 15,480,480,48,48,2,2,1\nMOVE 1,0,40\nMOVE -1,0,40\nSHOT -4,0,20\nREPE 0,0,40\n";
+    return text + "exit\n";
+}
+
+// Reading a 200 x 100 stage with 40 enemies from memory, tasks and all.
+void BM_LoadStage(benchmark::State& state) {
+    std::string text = big_stage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            World* world = new World;
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(load_stage_text(world->root, text.data(), text.size()));
+            state.PauseTiming();
+            delete world;
+        }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)text.size());
+}
+BENCHMARK(BM_LoadStage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
