@@ -1,0 +1,19 @@
+# The simulator: its key scripts, command line and JSON pieces are unit-tested in
+# skyframe_tests; whole runs are tested through the skyframe-sim program, one process a run.
+target_link_libraries(skyframe_tests PRIVATE skyframe_sim)
+add_dependencies(skyframe_tests skyframe-sim)
+target_compile_definitions(skyframe_tests PRIVATE
+  SKYFRAME_SIM_EXE="$<TARGET_FILE:skyframe-sim>"
+  SKYFRAME_SIM_STAGES="${CMAKE_SOURCE_DIR}/tests/data/sim/stage")
+
+# Recording from the real keyboard: a window on a virtual X display, keys sent with xdotool.
+find_program(SKYFRAME_XVFB_RUN xvfb-run)
+find_program(SKYFRAME_XDOTOOL xdotool)
+if(SKYFRAME_XVFB_RUN AND SKYFRAME_XDOTOOL)
+  add_test(NAME sim.record_from_keyboard
+    COMMAND ${SKYFRAME_XVFB_RUN} -a sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/record_from_keyboard.sh
+            $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data
+            ${CMAKE_SOURCE_DIR}/tests/data/sim/stage)
+  set_tests_properties(sim.record_from_keyboard PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+endif()
