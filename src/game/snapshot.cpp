@@ -1,0 +1,123 @@
+#include "game/snapshot.h"
+
+#include "display/display.h"
+#include "game/flow.h"
+#include "game/player.h"
+#include "tasks/tasks.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The palette entries the game turns at its fixed points; the rest stay as the file set them.
+constexpr int LIVE_ENTRIES[] = {90, 91};
+
+struct SavedGlobals {
+    int32_t live_count;
+    int32_t task_count;
+    Task* head;
+    bool tasks_started;
+    PlayerKeys player_keys;
+    KeyState title_space;
+    CountdownFlags countdown;
+    uint32_t fill_value;
+    Rgb palette[std::size(LIVE_ENTRIES)];
+};
+
+// One live slot: its place in the pool, every field but the work area, and the work area up to
+// its last byte that is not zero (task_create zeroes it, and records sit at its start).
+struct SavedTask {
+    int32_t slot;
+    int32_t work_bytes;
+    TaskStatus status;
+    int32_t priority;
+    Task* prev;
+    Task* next;
+    Task* owner;
+    TaskFn update;
+    TaskFn cleanup;
+};
+
+// Each saved task starts on an 8-byte boundary of the snapshot.
+size_t padded(size_t n) { return (n + 7) & ~(size_t)7; }
+
+size_t used_work_bytes(const Task& t) {
+    size_t n = TASK_WORK_BYTES;
+    while (n > 0 && t.work[n - 1] == 0) --n;
+    return n;
+}
+
+} // namespace
+
+size_t snapshot_bytes() {
+    size_t bytes = padded(sizeof(SavedGlobals));
+    for (const Task* t = g_task_pool.head; t; t = t->next)
+        bytes += padded(sizeof(SavedTask) + used_work_bytes(*t));
+    return bytes;
+}
+
+size_t snapshot_save(uint8_t* out) {
+    SavedGlobals g{};
+    g.live_count = g_task_pool.live_count;
+    g.head = g_task_pool.head;
+    g.tasks_started = g_tasks_started;
+    g.player_keys = g_player_keys;
+    g.title_space = g_title_space;
+    g.countdown = g_countdown;
+    g.fill_value = g_fill_value;
+    for (size_t i = 0; i < std::size(LIVE_ENTRIES); ++i) g.palette[i] = display_palette_entry(LIVE_ENTRIES[i]);
+
+    size_t at = padded(sizeof g);
+    for (const Task* t = g_task_pool.head; t; t = t->next) {
+        SavedTask s{};
+        s.slot = (int32_t)(t - g_task_pool.slots);
+        s.work_bytes = (int32_t)used_work_bytes(*t);
+        s.status = t->status;
+        s.priority = t->priority;
+        s.prev = t->prev;
+        s.next = t->next;
+        s.owner = t->owner;
+        s.update = t->update;
+        s.cleanup = t->cleanup;
+        std::memcpy(out + at, &s, sizeof s);
+        std::memcpy(out + at + sizeof s, t->work, (size_t)s.work_bytes);
+        at += padded(sizeof s + (size_t)s.work_bytes);
+        g.task_count += 1;
+    }
+    std::memcpy(out, &g, sizeof g);
+    return at;
+}
+
+void snapshot_restore(const uint8_t* in) {
+    SavedGlobals g;
+    std::memcpy(&g, in, sizeof g);
+
+    for (Task* t = g_task_pool.head; t; t = t->next) t->status = TASK_FREE;
+    size_t at = padded(sizeof g);
+    for (int32_t i = 0; i < g.task_count; ++i) {
+        SavedTask s;
+        std::memcpy(&s, in + at, sizeof s);
+        Task& t = g_task_pool.slots[s.slot];
+        t.status = s.status;
+        t.priority = s.priority;
+        t.prev = s.prev;
+        t.next = s.next;
+        t.owner = s.owner;
+        t.update = s.update;
+        t.cleanup = s.cleanup;
+        std::memcpy(t.work, in + at + sizeof s, (size_t)s.work_bytes);
+        std::memset(t.work + s.work_bytes, 0, TASK_WORK_BYTES - (size_t)s.work_bytes);
+        at += padded(sizeof s + (size_t)s.work_bytes);
+    }
+    g_task_pool.live_count = g.live_count;
+    g_task_pool.head = g.head;
+
+    g_tasks_started = g.tasks_started;
+    g_player_keys = g.player_keys;
+    g_title_space = g.title_space;
+    g_countdown = g.countdown;
+    g_fill_value = g.fill_value;
+    for (size_t i = 0; i < std::size(LIVE_ENTRIES); ++i)
+        set_palette_entry(LIVE_ENTRIES[i], g.palette[i].red, g.palette[i].green, g.palette[i].blue);
+}

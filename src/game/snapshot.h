@@ -1,0 +1,18 @@
+// A copy of everything a tick can change, to try a move and take it back: the live slots of the
+// task pool and the few globals the game keeps outside it (the player's and the title's keys,
+// the countdown flags, the fill value, the live palette entries 90 and 91, the first-tick flag).
+// The heap blocks the records point to (tiles, enemy list, scripts) are not copied: they do not
+// change during a stage attempt, so a snapshot is good only within the attempt it was taken in.
+// The clock and the keys that are down belong to the platform and are not part of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Bytes a snapshot of the game as it stands now takes. Only whole ticks are saved and restored:
+// between two ticks no task is dead.
+size_t snapshot_bytes();
+// Writes the snapshot to out, which holds at least snapshot_bytes() bytes; returns its size.
+size_t snapshot_save(uint8_t* out);
+// Puts the game back as it was saved. The slots live now but not then become free.
+void snapshot_restore(const uint8_t* in);

@@ -1,0 +1,230 @@
+// skyframe-solve: proves stages clearable. For each stage it plays the game from the title to
+// the start of play, searches the keys that reach the goal without a miss, writes them as a key
+// script and has skyframe-sim replay it before it calls the stage proven.
+#include "jobs.h"
+#include "play.h"
+#include "proof.h"
+#include "search.h"
+#include "solve_options.h"
+#include "verify.h"
+
+#include "game/snapshot.h"
+#include "shell/data_dir.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int LAST_STAGE = 15;
+
+struct Setup {
+    std::string data_dir; // absolute
+    std::string out_dir;  // absolute
+    std::string sim;
+    SearchSettings search;
+};
+
+std::string stage_name(int stage) {
+    char name[16];
+    std::snprintf(name, sizeof name, "stage %02d", stage);
+    return name;
+}
+
+std::string proof_path(const Setup& s, int stage) { return s.out_dir + "/" + proof_file_name(stage); }
+
+std::string states_text(uint64_t states) { return std::to_string(states) + " states"; }
+
+// Writes the proof beside its final place, has the simulator replay it, and only then puts it in
+// place: a proof that does not replay never stands where a proof is expected.
+bool publish(const Setup& s, const std::string& path, const Proof& proof, std::string* error) {
+    std::string fresh = path + ".new";
+    if (!write_proof(fresh, proof)) {
+        *error = "cannot write " + fresh;
+        return false;
+    }
+    if (!verify_proof(s.sim, s.data_dir, fresh, proof, error)) {
+        std::remove(fresh.c_str());
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(fresh, path, ec);
+    if (ec) *error = "cannot put " + path + " in place: " + ec.message();
+    return !ec;
+}
+
+// The keys of one stage's play, as a stage proof holds them after the start of play.
+std::vector<uint8_t> stage_keys(const Proof& proof) {
+    std::vector<uint8_t> keys;
+    KeyCursor cursor = key_cursor(&proof.script);
+    for (uint64_t t = 0; t < proof.script.total_ticks; ++t) {
+        uint8_t k = next_keys(&cursor);
+        if (t >= proof.play_start) keys.push_back(k);
+    }
+    return keys;
+}
+
+// Finds the stage's keys from the game as it stands at the start of play and plays them: first
+// the stage's own proof, when there is one that also works from here, else a search. The goal's
+// tick of play, or 0 with the reason in *why.
+uint32_t clear_stage(const Setup& s, Play* play, const Proof* known, std::string* why,
+                     uint64_t* states) {
+    const std::vector<uint8_t> start = play_save();
+    const Play before = *play;
+    if (known) {
+        uint32_t goal = play_for_goal(play, stage_keys(*known));
+        if (goal) return goal;
+        snapshot_restore(start.data());
+        *play = before;
+    }
+    SearchOutcome found = search_goal(play->clock, s.search);
+    *states = found.states;
+    snapshot_restore(start.data());
+    if (!found.found) {
+        *why = found.why + ", " + states_text(found.states);
+        return 0;
+    }
+    uint32_t goal = play_for_goal(play, found.keys);
+    if (goal != found.goal_tick) *why = "the way found did not replay the same in the solver";
+    return goal == found.goal_tick ? goal : 0;
+}
+
+JobReport solve_stage(const Setup& s, int stage) {
+    const std::string name = stage_name(stage);
+    if (!play_open()) return {name + ": not proven (the headless game did not start)", false};
+    Play play;
+    if (!play_to_stage(&play, stage)) return {name + ": not proven (the stage never started: no stage file?)", false};
+    Proof proof;
+    proof.start_stage = stage;
+    proof.last_stage = stage;
+    proof.play_start = play.script.total_ticks;
+    proof.time_limit = play_game()->time_limit;
+
+    std::string why;
+    uint64_t states = 0;
+    uint32_t goal = clear_stage(s, &play, nullptr, &why, &states);
+    if (!goal) return {name + ": not proven (" + why + ")", false};
+    proof.event_tick = proof.play_start + goal;
+    proof.script = play.script;
+    std::string error;
+    if (!publish(s, proof_path(s, stage), proof, &error))
+        return {name + ": not proven (" + error + ")", false};
+    return {proof_summary(proof) + ", " + states_text(states), true};
+}
+
+// One game from the title through every stage, each stage played from the state the one before
+// left (the player's keys carry over), reusing each stage's proof where it still works.
+bool solve_full_game(const Setup& s) {
+    if (!play_open()) return false;
+    Play play;
+    if (!play_to_stage(&play, 1)) {
+        std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
+        return false;
+    }
+    Proof proof;
+    for (int stage = 1; stage <= LAST_STAGE; ++stage) {
+        if (stage > 1 && !play_to_next_stage(&play)) {
+            std::printf("full game: not proven (%s never started)\n", stage_name(stage).c_str());
+            return false;
+        }
+        proof.play_start = play.script.total_ticks;
+        proof.time_limit = play_game()->time_limit;
+        Proof known;
+        std::string error, why;
+        bool have = read_proof(proof_path(s, stage), &known, &error) && known.last_stage == stage;
+        uint64_t states = 0;
+        uint32_t goal = clear_stage(s, &play, have ? &known : nullptr, &why, &states);
+        if (!goal) {
+            std::printf("full game: not proven (%s: %s)\n", stage_name(stage).c_str(), why.c_str());
+            return false;
+        }
+        proof.last_stage = stage;
+        proof.event_tick = proof.play_start + goal;
+        std::printf("%s, %s\n", proof_summary(proof).c_str(),
+                    states ? ("searched anew, " + states_text(states)).c_str() : "its own proof's keys");
+        std::fflush(stdout);
+    }
+    proof.start_stage = 0;
+    proof.script = play.script;
+    std::string error;
+    if (!publish(s, proof_path(s, 0), proof, &error)) {
+        std::printf("full game: not proven (%s)\n", error.c_str());
+        return false;
+    }
+    std::printf("full game: cleared on tick %llu from the title, without a miss\n",
+                (unsigned long long)proof.event_tick);
+    return true;
+}
+
+bool check_proofs(const Setup& s, const std::vector<std::string>& files) {
+    bool all_ok = true;
+    for (const std::string& file : files) {
+        Proof proof;
+        std::string error;
+        std::string path = fs::absolute(file).string();
+        bool ok = read_proof(path, &proof, &error) && verify_proof(s.sim, s.data_dir, path, proof, &error);
+        if (ok)
+            std::printf("%s: %s on tick %llu, as proven\n", file.c_str(), proof_event(proof),
+                        (unsigned long long)proof.event_tick);
+        else std::printf("%s: fails (%s)\n", file.c_str(), error.c_str());
+        all_ok = all_ok && ok;
+    }
+    return all_ok;
+}
+
+bool enter_data(const std::string& dir, const char* argv0) {
+    if (dir.empty()) return enter_data_dir(executable_path(argv0).c_str());
+    return chdir(dir.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SolveOptions options;
+    bool help = false;
+    std::string error;
+    if (!parse_solve_options(argc, argv, &options, &help, &error)) {
+        std::fprintf(stderr, "skyframe-solve: %s\n%s", error.c_str(), SOLVE_USAGE);
+        return 2;
+    }
+    if (help) {
+        std::fputs(SOLVE_USAGE, stdout);
+        return 0;
+    }
+    Setup s;
+    s.search = options.search;
+    s.sim = options.sim.empty() ? find_sim(argv[0]) : options.sim;
+    if (s.sim.empty()) {
+        std::fprintf(stderr, "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");
+        return 2;
+    }
+    s.sim = fs::absolute(s.sim).string();
+    // Paths from the command line are taken before the solver changes into the data folder.
+    for (std::string& file : options.check) file = fs::absolute(file).string();
+    if (!options.out_dir.empty()) s.out_dir = fs::absolute(options.out_dir).string();
+    if (!enter_data(options.data_dir, argv[0])) {
+        std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
+                     options.data_dir.empty() ? "(none found; name it with --data DIR)" : options.data_dir.c_str());
+        return 2;
+    }
+    s.data_dir = fs::current_path().string();
+    if (s.out_dir.empty()) s.out_dir = s.data_dir + "/replays";
+
+    if (options.mode == SOLVE_CHECK) return check_proofs(s, options.check) ? 0 : 1;
+    std::error_code ec;
+    fs::create_directories(s.out_dir, ec);
+    if (!fs::is_directory(s.out_dir, ec)) {
+        std::fprintf(stderr, "skyframe-solve: cannot make the folder %s\n", s.out_dir.c_str());
+        return 2;
+    }
+    if (options.mode == SOLVE_FULL_GAME) return solve_full_game(s) ? 0 : 1;
+    const std::vector<int>& stages = options.stages;
+    bool ok = run_jobs((int)stages.size(), options.jobs,
+                       [&](int i) { return solve_stage(s, stages[(size_t)i]); });
+    return ok ? 0 : 1;
+}

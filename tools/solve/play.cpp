@@ -1,0 +1,75 @@
+#include "play.h"
+
+#include "display/display.h"
+#include "game/snapshot.h"
+#include "game/flow.h"
+#include "headless_host.h"
+#include "live_tasks.h"
+
+namespace {
+
+// Title, intro and countdown together take under 200 ticks; far more means no stage.
+constexpr int MAX_WAIT_TICKS = 2000;
+// No key changes sooner than three ticks after the last change.
+constexpr uint64_t MIN_RUN_TICKS = 3;
+constexpr int TITLE_PRESS_TICKS = (int)MIN_RUN_TICKS;
+
+bool run_until_play(Play* play, int stage) {
+    for (int i = 0; i < MAX_WAIT_TICKS; ++i) {
+        const TaskFn before = root_update();
+        play_tick(play, i < TITLE_PRESS_TICKS && stage ? KEY_BIT_SPACE : 0);
+        const TaskFn after = root_update();
+        // The game starts at stage 1 as it leaves the title; the stage's setup runs next tick.
+        if (stage && before == title_wait && after == stage_setup) play_game()->stage = stage;
+        if (after == play_watch) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool play_open() { return g_headless_host.open(); }
+
+void play_try_tick(uint32_t clock, uint8_t keys) {
+    g_headless_host.set_input(clock, keys);
+    clear_back_buffer();
+    frame_tick();
+}
+
+void play_tick(Play* play, uint8_t keys) {
+    play->clock += PLAY_TICK_MS;
+    append_tick(&play->script, keys);
+    play_try_tick(play->clock, keys);
+}
+
+PlayResult play_result() {
+    const TaskFn state = root_update();
+    if (state == play_watch) return PLAY_ON;
+    if (state == stage_clear_wait || state == game_clear_wait) return PLAY_GOAL;
+    return PLAY_BURST;
+}
+
+GameRecord* play_game() { return record_of<GameRecord>(live_root()); }
+
+std::vector<uint8_t> play_save() {
+    std::vector<uint8_t> bytes(snapshot_bytes());
+    snapshot_save(bytes.data());
+    return bytes;
+}
+
+uint32_t play_for_goal(Play* play, const std::vector<uint8_t>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        play_tick(play, keys[i]);
+        PlayResult result = play_result();
+        if (result == PLAY_BURST) return 0;
+        if (result == PLAY_GOAL) {
+            while (play->script.runs.back().ticks < MIN_RUN_TICKS) play_tick(play, keys[i]);
+            return (uint32_t)i + 1;
+        }
+    }
+    return 0;
+}
+
+bool play_to_stage(Play* play, int stage) { return run_until_play(play, stage); }
+
+bool play_to_next_stage(Play* play) { return run_until_play(play, 0); }

@@ -1,0 +1,100 @@
+#include "proof.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr const char* FACTS = "proof: start-stage %d, last-stage %d, event-tick %llu, play-start %llu, time-limit %d";
+
+std::string replay_command(const Proof& p, const std::string& name) {
+    std::string command = "skyframe-sim";
+    if (p.start_stage) command += " --start-stage " + std::to_string(p.start_stage);
+    return command + " --input " + name + " --until " + proof_event(p);
+}
+
+std::string play_seconds(uint64_t ticks) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", (double)ticks * 0.05);
+    return text;
+}
+
+} // namespace
+
+std::string proof_file_name(int start_stage) {
+    if (start_stage == 0) return "full-game.keys";
+    char name[32];
+    std::snprintf(name, sizeof name, "stage%02d.keys", start_stage);
+    return name;
+}
+
+const char* proof_event(const Proof& proof) {
+    return proof.last_stage == 15 ? "game_clear" : "stage_clear";
+}
+
+std::string proof_summary(const Proof& p) {
+    char stage[16];
+    std::snprintf(stage, sizeof stage, "stage %02d", p.last_stage);
+    uint64_t ticks = p.event_tick - p.play_start;
+    return std::string(stage) + ": cleared in " + std::to_string(ticks) + " ticks (" +
+           play_seconds(ticks) + " s of " + std::to_string(p.time_limit) + " s)";
+}
+
+bool write_proof(const std::string& path, const Proof& p) {
+    std::string name = proof_file_name(p.start_stage);
+    char facts[256];
+    std::snprintf(facts, sizeof facts, FACTS, p.start_stage, p.last_stage,
+                  (unsigned long long)p.event_tick, (unsigned long long)p.play_start, p.time_limit);
+    std::string what = p.start_stage ? "stage " + std::to_string(p.last_stage)
+                                     : "the whole game, stages 1 to 15,";
+    std::string header = "Found by skyframe-solve: " + what + " from the title without a miss.\n" +
+                         "Replay: " + replay_command(p, name) + "\n" +
+                         "The goal of stage " + std::to_string(p.last_stage) + " counts on tick " +
+                         std::to_string(p.event_tick) + ", after " +
+                         std::to_string(p.event_tick - p.play_start) + " ticks of play (" +
+                         play_seconds(p.event_tick - p.play_start) + " s of " +
+                         std::to_string(p.time_limit) + " s).\n" + facts;
+    std::string text = format_key_script(p.script, header);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "skyframe-solve: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "skyframe-solve: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+bool read_proof(const std::string& path, Proof* p, std::string* error) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    if (!parse_key_script(text, &p->script, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        unsigned long long event = 0, start = 0;
+        if (line.rfind("# ", 0) == 0 &&
+            std::sscanf(line.c_str() + 2, FACTS, &p->start_stage, &p->last_stage, &event, &start,
+                        &p->time_limit) == 5) {
+            p->event_tick = event;
+            p->play_start = start;
+            return true;
+        }
+    }
+    *error = path + ": no line \"# proof: ...\" saying what the replay must reach";
+    return false;
+}

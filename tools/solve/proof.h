@@ -1,0 +1,33 @@
+// A proof: a key script for skyframe-sim, from the title, and what replaying it must give. The
+// script's header says how to replay it and on which tick the event comes; a replay that
+// reaches the event on any other tick went another way (a miss and a continue take far
+// longer), so the tick is checked too.
+#pragma once
+
+#include "key_script.h"
+
+#include <cstdint>
+#include <string>
+
+struct Proof {
+    int start_stage = 0;      // --start-stage; 0 for a whole game
+    int last_stage = 0;       // the stage whose goal ends the proof
+    uint64_t event_tick = 0;  // ticks from program start to the goal's tick
+    uint64_t play_start = 0;  // ticks before the first tick of play of the last stage
+    int time_limit = 0;       // seconds, of the last stage
+    KeyScript script{};
+};
+
+// "stage03.keys" for a proof of stage 3, "full-game.keys" for stage 0, the whole game.
+std::string proof_file_name(int start_stage);
+
+// "stage_clear", or "game_clear" when the last stage is the fifteenth.
+const char* proof_event(const Proof& proof);
+
+// "stage 03: cleared in 812 ticks (40.6 s of 90 s)"-like summary of a proof of one stage.
+std::string proof_summary(const Proof& proof);
+
+// Writes the proof as a key script with its header; false after saying why.
+bool write_proof(const std::string& path, const Proof& proof);
+// Reads a proof written by write_proof; false with the reason in *error.
+bool read_proof(const std::string& path, Proof* proof, std::string* error);

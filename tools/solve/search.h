@@ -1,0 +1,27 @@
+// The search for a way to the goal: best first over steps of three ticks, each step holding one
+// of six key sets, guided by the distance to the goal along open space and by the time spent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SearchSettings {
+    double seconds = 120.0;   // budget for this stage
+    double weight = 2.0;      // how much the distance counts against the ticks spent
+    size_t max_open = 200000; // states kept waiting; the worst are dropped beyond this
+};
+
+struct SearchOutcome {
+    bool found = false;
+    std::vector<uint8_t> keys; // every tick's keys from the start of play to the goal's tick
+    uint32_t goal_tick = 0;    // the tick of play (1 = the first) in which the goal counts
+    uint64_t states = 0;       // states reached by the search
+    double seconds = 0.0;
+    std::string why;           // when nothing was found
+};
+
+// Searches from the game as it stands at the start of play of a stage (the next tick is its
+// first tick of play), the tick count being `clock`. Leaves the game in some state of the
+// search.
+SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings);

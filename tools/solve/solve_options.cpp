@@ -1,0 +1,103 @@
+#include "solve_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const SOLVE_USAGE =
+    "usage: skyframe-solve [--data DIR] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
+    "       skyframe-solve [--data DIR] --full-game [--out DIR] [--seconds S]\n"
+    "       skyframe-solve [--data DIR] --check FILE...\n"
+    "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time, 2)\n"
+    "--stage may be given more than once; --full-game reuses the stage proofs found in --out\n";
+
+namespace {
+
+bool parse_int(const char* text, int low, int high, int* value) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (!*text || *end || n < low || n > high) return false;
+    *value = (int)n;
+    return true;
+}
+
+bool parse_double(const char* text, double low, double high, double* value) {
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    if (!*text || *end || !(v >= low && v <= high)) return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std::string* error) {
+    *help = false;
+    bool all = false, full = false, check = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            *help = true;
+            return true;
+        }
+        if (arg == "--all") {
+            all = true;
+            continue;
+        }
+        if (arg == "--full-game") {
+            full = true;
+            continue;
+        }
+        if (arg == "--check") {
+            check = true;
+            for (; i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0; ++i) o->check.push_back(argv[i + 1]);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            *error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            return false;
+        }
+        const char* value = argv[++i];
+        int n = 0;
+        if (arg == "--data") o->data_dir = value;
+        else if (arg == "--out") o->out_dir = value;
+        else if (arg == "--sim") o->sim = value;
+        else if (arg == "--stage") {
+            if (!parse_int(value, 1, 15, &n)) {
+                *error = "--stage takes a stage from 1 to 15";
+                return false;
+            }
+            o->stages.push_back(n);
+        } else if (arg == "--jobs") {
+            if (!parse_int(value, 1, 64, &o->jobs)) {
+                *error = "--jobs takes a number from 1 to 64";
+                return false;
+            }
+        } else if (arg == "--seconds") {
+            if (!parse_double(value, 0.1, 86400.0, &o->search.seconds)) {
+                *error = "--seconds takes a time in seconds, up to a day";
+                return false;
+            }
+        } else if (arg == "--weight") {
+            if (!parse_double(value, 0.0, 1000.0, &o->search.weight)) {
+                *error = "--weight takes a number from 0 to 1000";
+                return false;
+            }
+        } else {
+            *error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    int modes = (all || !o->stages.empty()) + full + check;
+    if (modes != 1) {
+        *error = "give one of --stage N, --all, --full-game or --check FILE...";
+        return false;
+    }
+    if (check && o->check.empty()) {
+        *error = "--check needs the proofs to replay";
+        return false;
+    }
+    if (all)
+        for (int s = 1; s <= 15; ++s) o->stages.push_back(s);
+    o->mode = full ? SOLVE_FULL_GAME : check ? SOLVE_CHECK : SOLVE_STAGES;
+    return true;
+}
