@@ -160,7 +160,11 @@ bool platform_window_create(const char* title) {
         g_video_started = true;
         std::atexit(SDL_Quit);
     }
-    g_window = SDL_CreateWindow(title, 0, 0, 640, 480,
+    // As large as the desktop at its top-left corner, so that it covers the screen even where
+    // no window manager makes it full screen.
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
+    g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
     if (!g_window) return false;
     g_windowed_size_set = false;
