@@ -213,9 +213,11 @@ void append_float(std::string* out, float value) {
         out->append("null");
         return;
     }
+    // As printf's "%.9g" writes it: nine significant digits read back as the same float.
     char digits[32];
-    int n = std::snprintf(digits, sizeof digits, "%.9g", (double)value);
-    out->append(digits, (size_t)n);
+    auto result = std::to_chars(digits, digits + sizeof digits, (double)value,
+                                std::chars_format::general, 9);
+    out->append(digits, result.ptr);
 }
 
 void append_string(std::string* out, std::string_view text) {
