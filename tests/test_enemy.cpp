@@ -2,9 +2,7 @@
 // defeat and the draw.
 #include "test_stage_world.h"
 
-#include "display/display.h"
 #include "game/shot.h"
-#include "platform/surface.h"
 
 #include <vector>
 
@@ -40,19 +38,9 @@ protected:
     }
 };
 
-EnemyRecord box(int32_t x, int32_t y, int32_t w, int32_t h, int32_t harmful = 1) {
-    EnemyRecord e{};
-    e.sprite = SPRITE_TURRET;
-    e.x = x;
-    e.y = y;
-    e.w = w;
-    e.h = h;
-    e.harmful = harmful;
-    return e;
-}
 
 TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
-    Task* t = add_enemy(box(100, 100, 48, 48), {{0, 1, 0, 100}}, {{0, 1, 0, 1}});
+    Task* t = add_enemy(enemy_box(100, 100, 48, 48), {{0, 1, 0, 100}}, {{0, 1, 0, 1}});
     t->update = enemy_wait;
     game()->phase = 0;
     task_run_tick();
@@ -71,7 +59,7 @@ TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
 }
 
 TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
-    add_enemy(box(100, 100, 48, 48), {}, {{0, -4, 0, 20}, {1, 0, 0, 40}});
+    add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, -4, 0, 20}, {1, 0, 0, 40}});
     std::vector<int> ticks;
     for (const Fired& f : fire_log(140)) ticks.push_back(f.tick);
     EXPECT_EQ(ticks, (std::vector<int>{20, 60, 100, 140}));
@@ -80,7 +68,7 @@ TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
 // Entries after a REPE compare with the clock it has just set; entries before it wait for the
 // next pass.
 TEST_F(EnemyTest, EntriesAfterARepeatSeeTheNewClock) {
-    add_enemy(box(100, 100, 48, 48), {}, {{0, 1, 0, 0}, {1, 0, 0, 3}, {0, 2, 0, 0}});
+    add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, 1, 0, 0}, {1, 0, 0, 3}, {0, 2, 0, 0}});
     std::vector<int> ticks;
     for (const Fired& f : fire_log(10)) {
         ticks.push_back(f.tick);
@@ -90,7 +78,7 @@ TEST_F(EnemyTest, EntriesAfterARepeatSeeTheNewClock) {
 }
 
 TEST_F(EnemyTest, SeveralEntriesActInOneTickAndOthersDoNothing) {
-    add_enemy(box(100, 100, 48, 48), {}, {{0, 1, 0, 2}, {2, 9, 0, 2}, {0, 3, 0, 2}});
+    add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, 1, 0, 2}, {2, 9, 0, 2}, {0, 3, 0, 2}});
     std::vector<Fired> log = fire_log(3);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].tick, 2);
@@ -101,7 +89,7 @@ TEST_F(EnemyTest, SeveralEntriesActInOneTickAndOthersDoNothing) {
 // The example stage's platform rises 24 pixels once, then shuttles 96 pixels right and back,
 // 96 ticks a round trip.
 TEST_F(EnemyTest, TheShuttleScript) {
-    Task* t = add_enemy(box(240, 288, 48, 48, 0),
+    Task* t = add_enemy(enemy_box(240, 288, 48, 48, 0),
                         {{0, 0, -1, 24}, {0, 2, 0, 48}, {0, -2, 0, 48}, {1, 1, 0, -1}});
     const EnemyRecord* e = record_of<EnemyRecord>(t);
     int x = 240, y = 288;
@@ -138,7 +126,7 @@ TEST_F(EnemyTest, MovementScripts) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        Task* t = add_enemy(box(0, 0, 8, 8, 0), c.moves);
+        Task* t = add_enemy(enemy_box(0, 0, 8, 8, 0), c.moves);
         std::vector<int> xs;
         for (size_t i = 0; i < c.xs.size(); ++i) {
             task_run_tick();
@@ -149,7 +137,7 @@ TEST_F(EnemyTest, MovementScripts) {
 }
 
 TEST_F(EnemyTest, WithoutMovesTheEnemyStays) {
-    Task* t = add_enemy(box(30, 40, 48, 48));
+    Task* t = add_enemy(enemy_box(30, 40, 48, 48));
     run_ticks(10);
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 30);
     EXPECT_EQ(record_of<EnemyRecord>(t)->y, 40);
@@ -162,9 +150,9 @@ TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
         EnemyRecord enemy;
         float x, y;
     } cases[] = {
-        {box(100, 100, 48, 48), 120.0f, 120.0f},
-        {box(0, 0, 5, 5), -1.0f, -1.0f},
-        {box(10, 20, 9, 1), 10.0f, 17.0f},
+        {enemy_box(100, 100, 48, 48), 120.0f, 120.0f},
+        {enemy_box(0, 0, 5, 5), -1.0f, -1.0f},
+        {enemy_box(10, 20, 9, 1), 10.0f, 17.0f},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -189,7 +177,7 @@ TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
 }
 
 TEST_F(EnemyTest, AFullPoolFiresNothingAndTheScriptGoesOn) {
-    Task* t = add_enemy(box(0, 0, 48, 48), {{0, 1, 0, 1}}, {{0, 1, 0, 1}, {1, 0, 0, 1}});
+    Task* t = add_enemy(enemy_box(0, 0, 48, 48), {{0, 1, 0, 1}}, {{0, 1, 0, 1}, {1, 0, 0, 1}});
     while (g_task_pool.live_count < TASK_SLOTS) task_create(idle, nullptr, 90);
     run_ticks(3);
     EXPECT_TRUE(balls().empty());
@@ -205,15 +193,15 @@ TEST_F(EnemyTest, ContactBurstsOnlyOnOverlapAndOnlyWhenHarmful) {
         float px, py;
         bool burst;
     } cases[] = {
-        {"right edge on the player's left edge", box(52, 100, 48, 48), 100.0f, 100.0f, false},
-        {"one pixel more", box(53, 100, 48, 48), 100.0f, 100.0f, true},
-        {"a fraction over", box(52, 100, 48, 48), 99.9f, 100.0f, true},
-        {"left edge on the player's right edge", box(148, 100, 48, 48), 100.0f, 100.0f, false},
-        {"bottom edge on the player's top", box(100, 52, 48, 48), 100.0f, 100.0f, false},
-        {"top edge on the player's bottom", box(100, 148, 48, 48), 100.0f, 100.0f, false},
-        {"inside", box(110, 110, 4, 4), 100.0f, 100.0f, true},
-        {"a platform", box(100, 100, 48, 48, 0), 100.0f, 100.0f, false},
-        {"passed through", box(100, 100, 48, 48, 2), 100.0f, 100.0f, false},
+        {"right edge on the player's left edge", enemy_box(52, 100, 48, 48), 100.0f, 100.0f, false},
+        {"one pixel more", enemy_box(53, 100, 48, 48), 100.0f, 100.0f, true},
+        {"a fraction over", enemy_box(52, 100, 48, 48), 99.9f, 100.0f, true},
+        {"left edge on the player's right edge", enemy_box(148, 100, 48, 48), 100.0f, 100.0f, false},
+        {"bottom edge on the player's top", enemy_box(100, 52, 48, 48), 100.0f, 100.0f, false},
+        {"top edge on the player's bottom", enemy_box(100, 148, 48, 48), 100.0f, 100.0f, false},
+        {"inside", enemy_box(110, 110, 4, 4), 100.0f, 100.0f, true},
+        {"a platform", enemy_box(100, 100, 48, 48, 0), 100.0f, 100.0f, false},
+        {"passed through", enemy_box(100, 100, 48, 48, 2), 100.0f, 100.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +220,7 @@ TEST_F(EnemyTest, ContactBurstsOnlyOnOverlapAndOnlyWhenHarmful) {
 // A defeat set during a tick takes effect after the enemy's next run: it still moves, fires,
 // touches and is drawn, then it idles with an empty box.
 TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
-    Task* t = add_enemy(box(100, 100, 48, 48), {{0, 1, 0, 10}}, {{0, 1, 0, 1}});
+    Task* t = add_enemy(enemy_box(100, 100, 48, 48), {{0, 1, 0, 10}}, {{0, 1, 0, 1}});
     EnemyRecord* e = record_of<EnemyRecord>(t);
     e->defeated = 1;
     player()->x = 140.0f;
@@ -248,7 +236,7 @@ TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
 }
 
 TEST_F(EnemyTest, FreeEnemyScriptsReleasesBothTables) {
-    Task* t = add_enemy(box(0, 0, 8, 8), {{0, 1, 0, 1}}, {{0, 1, 0, 1}});
+    Task* t = add_enemy(enemy_box(0, 0, 8, 8), {{0, 1, 0, 1}}, {{0, 1, 0, 1}});
     task_kill(t);
     EXPECT_EQ(record_of<EnemyRecord>(t)->moves, nullptr);
     EXPECT_EQ(record_of<EnemyRecord>(t)->shots, nullptr);
@@ -256,58 +244,46 @@ TEST_F(EnemyTest, FreeEnemyScriptsReleasesBothTables) {
 
 // Positions and clocks from a stage file are never limited; they wrap rather than overflow.
 TEST_F(EnemyTest, HugeValuesWrap) {
-    Task* t = add_enemy(box(2147483600, 0, 2147483647, 8), {{0, 100, 0, 1}}, {{1, 2147483647, 0, 1}});
+    Task* t = add_enemy(enemy_box(2147483600, 0, 2147483647, 8), {{0, 100, 0, 1}}, {{1, 2147483647, 0, 1}});
     run_ticks(2);
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, (int32_t)(2147483600u + 200u));
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, (int32_t)0x80000000u);
 }
 
-class EnemyDrawTest : public EnemyTest {
+// Only the turret's slot holds a picture: colour 33.
+class EnemyDrawTest : public StageScreen {
 protected:
     void SetUp() override {
-        EnemyTest::SetUp();
-        headless_display_reset();
-        ASSERT_TRUE(display_init());
-        PlatformSurface* s = surface_create(64, 64);
-        for (int i = 0; i < 64 * 64; ++i) s->pixels[i] = 33;
-        s->color_key = 0xFFFFFFFF;
-        g_sprites[SPRITE_TURRET].surface = s;
-        clear_back_buffer();
-    }
-    void TearDown() override {
-        release_sprite(&g_sprites[SPRITE_TURRET]);
-        display_shutdown();
-        headless_display_reset();
-        EnemyTest::TearDown();
-    }
-    uint8_t pixel(int x, int y) {
-        int32_t pitch = 0;
-        return back_buffer_pixels(&pitch)[(size_t)y * pitch + x];
+        StageScreen::SetUp();
+        make_map(14, 10);
+        solid_slot(SPRITE_TURRET, 64, 64, 33);
     }
 };
 
 TEST_F(EnemyDrawTest, DrawnThroughTheCameraAtItsBoxSize) {
-    add_enemy(box(130, 90, 20, 10));
+    add_enemy(enemy_box(130, 90, 20, 10));
+    player()->x = 5000.0f;
     map()->camera_x = 100;
     map()->camera_y = 50;
     game()->phase = 1;
     task_run_tick();
-    EXPECT_EQ(pixel(30, 40), 33);
-    EXPECT_EQ(pixel(49, 49), 33);
-    EXPECT_EQ(pixel(50, 40), 0);
-    EXPECT_EQ(pixel(30, 50), 0);
-    EXPECT_EQ(pixel(29, 40), 0);
+    EXPECT_EQ(back(30, 40), 33);
+    EXPECT_EQ(back(49, 49), 33);
+    EXPECT_EQ(back(50, 40), 0);
+    EXPECT_EQ(back(30, 50), 0);
+    EXPECT_EQ(back(29, 40), 0);
 }
 
 TEST_F(EnemyDrawTest, ASpriteOutsideTheTableDrawsNothing) {
-    EnemyRecord below = box(0, 0, 48, 48);
+    EnemyRecord below = enemy_box(0, 0, 48, 48);
     below.sprite = -1;
-    EnemyRecord beyond = box(0, 0, 48, 48);
+    EnemyRecord beyond = enemy_box(0, 0, 48, 48);
     beyond.sprite = SPRITE_SLOTS;
     add_enemy(below);
     add_enemy(beyond);
+    game()->phase = 1;
     task_run_tick();
-    EXPECT_EQ(pixel(10, 10), 0);
+    EXPECT_EQ(back(10, 10), 0);
 }
 
 } // namespace

@@ -1,10 +1,6 @@
 // The map task: its states, the camera, the goal animation and what it draws.
 #include "test_stage_world.h"
 
-#include "display/display.h"
-#include "platform/surface.h"
-
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -13,40 +9,18 @@ namespace {
 // each have their own colour too.
 constexpr uint8_t BACK = 10, BLOCK = 11, NEEDLE = 12, ONE_UP = 13, GOAL_FRAME_0 = 20;
 
-void fill_slot(int slot, int width, int height, uint8_t (*colour)(int, int)) {
-    release_sprite(&g_sprites[slot]);
-    PlatformSurface* s = surface_create(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) s->pixels[(size_t)y * s->pitch + x] = colour(x, y);
-    s->color_key = 0xFFFFFFFF;
-    g_sprites[slot].surface = s;
-}
-
-class MapTest : public StageWorld {
+class MapTest : public StageScreen {
 protected:
     void SetUp() override {
-        StageWorld::SetUp();
-        headless_display_reset();
-        ASSERT_TRUE(display_init());
-        fill_slot(SPRITE_BACK, 40, 40, [](int, int) { return BACK; });
-        fill_slot(SPRITE_BLOCK, 48, 48, [](int, int) { return BLOCK; });
-        fill_slot(SPRITE_NEEDLE, 48, 48, [](int, int) { return NEEDLE; });
-        fill_slot(SPRITE_ONE_UP, 48, 48, [](int, int) { return ONE_UP; });
-        fill_slot(SPRITE_GOAL, 48, 240, [](int, int y) { return (uint8_t)(GOAL_FRAME_0 + y / 48); });
+        StageScreen::SetUp();
+        solid_slot(SPRITE_BACK, 40, 40, BACK);
+        solid_slot(SPRITE_BLOCK, 48, 48, BLOCK);
+        solid_slot(SPRITE_NEEDLE, 48, 48, NEEDLE);
+        solid_slot(SPRITE_ONE_UP, 48, 48, ONE_UP);
+        make_slot(&g_sprites[SPRITE_GOAL], 48, 240, [](int, int y) { return (uint8_t)(GOAL_FRAME_0 + y / 48); });
         map_->update = map_wait;
-        clear_back_buffer();
-    }
-    void TearDown() override {
-        for (SpriteSlot& slot : g_sprites) release_sprite(&slot);
-        display_shutdown();
-        headless_display_reset();
-        StageWorld::TearDown();
     }
 
-    uint8_t pixel(int x, int y) {
-        int32_t pitch = 0;
-        return back_buffer_pixels(&pitch)[(size_t)y * pitch + x];
-    }
     void tick() {
         clear_back_buffer();
         task_run_tick();
@@ -61,13 +35,13 @@ TEST_F(MapTest, WaitsForTheCountdownThenScrollsFromTheNextTick) {
     make_map(14, 10, TILE_BLOCK);
     tick();
     EXPECT_EQ(map_->update, map_wait);
-    EXPECT_EQ(pixel(0, 0), 0);
+    EXPECT_EQ(back(0, 0), 0);
     game()->phase = 1;
     tick();
     EXPECT_EQ(map_->update, map_scroll);
-    EXPECT_EQ(pixel(0, 0), 0);
+    EXPECT_EQ(back(0, 0), 0);
     tick();
-    EXPECT_EQ(pixel(0, 0), BLOCK);
+    EXPECT_EQ(back(0, 0), BLOCK);
 }
 
 TEST_F(MapTest, TheCameraFollowsThePlayerWithinTheMap) {
@@ -109,13 +83,13 @@ TEST_F(MapTest, BackgroundIsFixedAndTilesFollowTheCamera) {
     tick();
     ASSERT_EQ(map()->camera_x, 100);
     ASSERT_EQ(map()->camera_y, 30);
-    EXPECT_EQ(pixel(380, 114), BLOCK);
-    EXPECT_EQ(pixel(427, 161), BLOCK);
-    EXPECT_EQ(pixel(428, 161), NEEDLE);
-    EXPECT_EQ(pixel(476, 114), BACK);
-    EXPECT_EQ(pixel(379, 114), BACK);
-    EXPECT_EQ(pixel(380, 113), BACK);
-    EXPECT_EQ(pixel(639, 479), BACK);
+    EXPECT_EQ(back(380, 114), BLOCK);
+    EXPECT_EQ(back(427, 161), BLOCK);
+    EXPECT_EQ(back(428, 161), NEEDLE);
+    EXPECT_EQ(back(476, 114), BACK);
+    EXPECT_EQ(back(379, 114), BACK);
+    EXPECT_EQ(back(380, 113), BACK);
+    EXPECT_EQ(back(639, 479), BACK);
 }
 
 // A map of 10 columns is drawn against the right edge; the 4 columns left of it are outside
@@ -126,9 +100,9 @@ TEST_F(MapTest, ANarrowMapIsDrawnRightAligned) {
     game()->phase = 2;
     tick();
     ASSERT_EQ(map()->camera_x, -160);
-    EXPECT_EQ(pixel(159, 100), BACK);
-    EXPECT_EQ(pixel(160, 100), BLOCK);
-    EXPECT_EQ(pixel(639, 100), BLOCK);
+    EXPECT_EQ(back(159, 100), BACK);
+    EXPECT_EQ(back(160, 100), BLOCK);
+    EXPECT_EQ(back(639, 100), BLOCK);
 }
 
 // Fourteen columns from camera_x / 48: with camera_x 47 they end at screen x 625.
@@ -139,13 +113,13 @@ TEST_F(MapTest, FourteenColumnsLeaveTheRightEdgeBareWhenTheCameraIsNearlyATileOn
     place_player(296.0f + 47.0f, 0.0f);
     tick();
     ASSERT_EQ(map()->camera_x, 47);
-    EXPECT_EQ(pixel(624, 10), BLOCK);
-    EXPECT_EQ(pixel(625, 10), BACK);
+    EXPECT_EQ(back(624, 10), BLOCK);
+    EXPECT_EQ(back(625, 10), BACK);
     // At the right limit the last column ends at the screen's edge.
     place_player(5000.0f, 0.0f);
     tick();
     ASSERT_EQ(map()->camera_x, 800);
-    EXPECT_EQ(pixel(639, 10), BLOCK);
+    EXPECT_EQ(back(639, 10), BLOCK);
 }
 
 // With the camera at its lowest, the eleventh row would be below the map and is not read.
@@ -157,8 +131,8 @@ TEST_F(MapTest, RowsBelowTheMapAreNotRead) {
     place_player(0.0f, 5000.0f);
     tick();
     ASSERT_EQ(map()->camera_y, 96);
-    EXPECT_EQ(pixel(0, 479), BLOCK);
-    EXPECT_EQ(pixel(48, 479), NEEDLE);
+    EXPECT_EQ(back(0, 479), BLOCK);
+    EXPECT_EQ(back(48, 479), NEEDLE);
 }
 
 TEST_F(MapTest, EveryOneUpTileHidesOnceTaken) {
@@ -168,12 +142,12 @@ TEST_F(MapTest, EveryOneUpTileHidesOnceTaken) {
     map_->update = map_scroll;
     game()->phase = 2;
     tick();
-    EXPECT_EQ(pixel(10, 10), ONE_UP);
-    EXPECT_EQ(pixel(5 * 48 + 10, 10), ONE_UP);
+    EXPECT_EQ(back(10, 10), ONE_UP);
+    EXPECT_EQ(back(5 * 48 + 10, 10), ONE_UP);
     map()->one_up_taken = 1;
     tick();
-    EXPECT_EQ(pixel(10, 10), BACK);
-    EXPECT_EQ(pixel(5 * 48 + 10, 10), BACK);
+    EXPECT_EQ(back(10, 10), BACK);
+    EXPECT_EQ(back(5 * 48 + 10, 10), BACK);
 }
 
 TEST_F(MapTest, TheGoalTurnsThroughItsFramesWhileScrolling) {
@@ -184,7 +158,7 @@ TEST_F(MapTest, TheGoalTurnsThroughItsFramesWhileScrolling) {
     const int frames[] = {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 0, 0, 0, 1};
     for (int expected : frames) {
         tick();
-        EXPECT_EQ(pixel(20, 20), GOAL_FRAME_0 + expected) << "goal_frame " << map()->goal_frame;
+        EXPECT_EQ(back(20, 20), GOAL_FRAME_0 + expected) << "goal_frame " << map()->goal_frame;
     }
 }
 

@@ -2,9 +2,7 @@
 // move and the draw.
 #include "test_stage_world.h"
 
-#include "display/display.h"
 #include "game/shot.h"
-#include "platform/surface.h"
 
 #include <random>
 #include <vector>
@@ -42,32 +40,16 @@ TEST_F(ShotBlocks, TheTilesUnderTheBoxGiveTheSameOutcomeAsEveryBlock) {
     EXPECT_TRUE(box_hits_block(map(), -2147483647 - 1 + 100, 10, 2147483647, 8));
 }
 
-class ShotTest : public StageWorld {
+class ShotTest : public StageScreen {
 protected:
     void SetUp() override {
-        StageWorld::SetUp();
-        headless_display_reset();
-        ASSERT_TRUE(display_init());
-        PlatformSurface* s = surface_create(8, 8);
-        for (int i = 0; i < 64; ++i) s->pixels[i] = 44;
-        s->color_key = 0xFFFFFFFF;
-        g_sprites[SPRITE_BALL].surface = s;
-        clear_back_buffer();
+        StageScreen::SetUp();
+        solid_slot(SPRITE_BALL, 8, 8, 44);
         make_map(14, 10);
         game()->phase = 2;
         player()->x = 5000.0f;
         player()->y = 5000.0f;
         player()->shot_tick = 77;
-    }
-    void TearDown() override {
-        release_sprite(&g_sprites[SPRITE_BALL]);
-        display_shutdown();
-        headless_display_reset();
-        StageWorld::TearDown();
-    }
-    uint8_t pixel(int x, int y) {
-        int32_t pitch = 0;
-        return back_buffer_pixels(&pitch)[(size_t)y * pitch + x];
     }
     Task* ball(float x, float y, float vx, float vy, bool from_player) {
         Task* t = shot_create(root_, x, y, vx, vy, from_player);
@@ -75,13 +57,7 @@ protected:
         return t;
     }
     EnemyRecord* enemy_at(int32_t x, int32_t y, int32_t w, int32_t h, int32_t harmful) {
-        EnemyRecord e{};
-        e.x = x;
-        e.y = y;
-        e.w = w;
-        e.h = h;
-        e.harmful = harmful;
-        Task* t = add_enemy(e);
+        Task* t = add_enemy(enemy_box(x, y, w, h, harmful));
         t->update = idle; // enemies are not under test here
         return record_of<EnemyRecord>(t);
     }
@@ -154,10 +130,10 @@ TEST_F(ShotTest, DrawnAfterTheMoveEvenWhenStopped) {
     Task* t = ball(36.0f, 60.0f, 5.0f, 0.0f, true);
     task_run_tick();
     EXPECT_NE(t->status, TASK_ACTIVE);
-    EXPECT_EQ(pixel(31, 40), 44);
-    EXPECT_EQ(pixel(38, 47), 44);
-    EXPECT_EQ(pixel(30, 40), 0);
-    EXPECT_EQ(pixel(39, 40), 0);
+    EXPECT_EQ(back(31, 40), 44);
+    EXPECT_EQ(back(38, 47), 44);
+    EXPECT_EQ(back(30, 40), 0);
+    EXPECT_EQ(back(39, 40), 0);
 }
 
 TEST_F(ShotTest, BeforePlayBallsAreDrawnAndDoNotMove) {
@@ -167,7 +143,7 @@ TEST_F(ShotTest, BeforePlayBallsAreDrawnAndDoNotMove) {
     task_run_tick();
     EXPECT_EQ(t->status, TASK_ACTIVE);
     EXPECT_EQ(record_of<ShotRecord>(t)->x, 100.0f);
-    EXPECT_EQ(pixel(100, 100), 44);
+    EXPECT_EQ(back(100, 100), 44);
 }
 
 // An enemy ball bursts the balloon only inside the inner box, 10 to 38 pixels into the frame.

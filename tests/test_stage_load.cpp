@@ -99,9 +99,11 @@ TEST_F(StageLoad, TheStageNumberNamesTheFile) {
     EXPECT_EQ(game()->time_limit, 15);
 }
 
-TEST_F(StageLoad, AMissingFileChangesNothing) {
+TEST_F(StageLoad, AMissingOrUnreadableFileChangesNothing) {
     game()->time_limit = 42;
     EXPECT_FALSE(load_stage(root_, 3));
+    fs::create_directory(dir_ / "stage" / "stage04.std");
+    EXPECT_FALSE(load_stage(root_, 4));
     EXPECT_EQ(game()->time_limit, 42);
     EXPECT_EQ(map()->tiles, nullptr);
     EXPECT_EQ(g_task_pool.live_count, 3);

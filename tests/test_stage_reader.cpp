@@ -11,7 +11,7 @@ using StageReader = StageWorld;
 
 struct LexicalCase {
     const char* name;
-    const char* text;
+    std::string text;
     int32_t time_limit;
     int32_t width, height;
     std::vector<int32_t> tiles;
@@ -40,6 +40,9 @@ const LexicalCase lexical_cases[] = {
     {"a sign without digits", "stat 60,2,1 csdt 1,-exit csdt 7,7,", 60, 2, 1, {1, 0}},
     {"a tile block before any stat", "csdt 1,1, stat 60,2,1 exit", 60, 0, 0, {}},
     {"no stat at all", "csdt 1, exit", 33, 0, 0, {}},
+    // No tail of a long word is ever taken for a keyword.
+    {"a long word ending in a keyword",
+     "stat 60,2,1 csdt 1,1, " + std::string(300, 'x') + "exit csdt 2,2, exit", 60, 2, 1, {2, 2}},
 };
 
 TEST_F(StageReader, LexicalRules) {

@@ -2,12 +2,14 @@
 // GameRecord, a player task and a map task, as stage_load leaves them before the loader runs.
 #pragma once
 
+#include "display/display.h"
 #include "game/enemy.h"
 #include "game/map.h"
 #include "game/records.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
 #include "tasks/tasks.h"
+#include "test_display_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,18 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// An enemy record with a box, drawn from the turret's slot.
+inline EnemyRecord enemy_box(int32_t x, int32_t y, int32_t w, int32_t h, int32_t harmful = 1) {
+    EnemyRecord e{};
+    e.sprite = SPRITE_TURRET;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    e.harmful = harmful;
+    return e;
+}
 
 inline void release_root_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
 
@@ -94,4 +108,26 @@ protected:
     Task* root_ = nullptr;
     Task* player_ = nullptr;
     Task* map_ = nullptr;
+};
+
+// The same with the headless display open and a cleared back buffer; slots filled with
+// make_slot are emptied again afterwards.
+class StageScreen : public StageWorld {
+protected:
+    void SetUp() override {
+        StageWorld::SetUp();
+        headless_display_reset();
+        ASSERT_TRUE(display_init());
+        clear_back_buffer();
+    }
+    void TearDown() override {
+        for (SpriteSlot& slot : g_sprites) release_sprite(&slot);
+        display_shutdown();
+        headless_display_reset();
+        StageWorld::TearDown();
+    }
+    // A slot of one colour.
+    static void solid_slot(int slot, int width, int height, uint8_t colour) {
+        make_slot(&g_sprites[slot], width, height, [colour](int, int) { return colour; });
+    }
 };

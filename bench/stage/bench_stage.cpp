@@ -80,27 +80,19 @@ std::vector<std::pair<int32_t, int32_t>> probes() {
     return p;
 }
 
-void BM_BlockTestTilesUnderTheBall(benchmark::State& state) {
-    World world;
-    auto p = probes();
-    size_t i = 0;
-    for (auto _ : state) {
-        auto [a, b] = p[i++ & 63];
-        benchmark::DoNotOptimize(box_hits_block(world.map(), a, b, 8, 8));
-    }
-}
-BENCHMARK(BM_BlockTestTilesUnderTheBall);
+using BlockTest = bool (*)(const MapRecord*, int32_t, int32_t, int32_t, int32_t);
 
-void BM_BlockTestEveryTile(benchmark::State& state) {
+void BM_BlockTest(benchmark::State& state, BlockTest test) {
     World world;
     auto p = probes();
     size_t i = 0;
     for (auto _ : state) {
         auto [a, b] = p[i++ & 63];
-        benchmark::DoNotOptimize(every_block(world.map(), a, b, 8, 8));
+        benchmark::DoNotOptimize(test(world.map(), a, b, 8, 8));
     }
 }
-BENCHMARK(BM_BlockTestEveryTile);
+BENCHMARK_CAPTURE(BM_BlockTest, tiles_under_the_ball, box_hits_block);
+BENCHMARK_CAPTURE(BM_BlockTest, every_tile, every_block);
 
 // One whole tick of a ball: blocks, the 30 enemies (player ball) or the balloon (enemy ball),
 // the move. The ball is put back after each tick so that it keeps flying in the open.

@@ -108,6 +108,9 @@ bool load_stage(Task* root, int stage) {
     char chunk[4096];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.insert(text.end(), chunk, chunk + n);
+    // A file that opens but cannot be read (a folder of that name) counts as missing.
+    bool unreadable = std::ferror(fp) != 0;
     std::fclose(fp);
+    if (unreadable) return false;
     return load_stage_text(root, text.data(), text.size());
 }

@@ -109,6 +109,21 @@ void read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t 
     scan_ints(s, entry + 1, 3, false);
 }
 
+// One script table of count entries (MoveStep or ShotStep: a kind and three numbers), in a
+// fresh block; none for a count of 0.
+template <class Step>
+bool read_script(StageScanner* s, int32_t count, const char* first, int32_t other_kind, Step** table) {
+    if (count == 0) return true;
+    *table = (Step*)std::calloc((size_t)count, sizeof(Step));
+    if (!*table) return false;
+    int32_t entry[4];
+    for (int32_t i = 0; i < count; ++i) {
+        read_entry(s, first, other_kind, entry);
+        (*table)[i] = Step{entry[0], entry[1], entry[2], entry[3]};
+    }
+    return true;
+}
+
 // The entries of an enemy that is stored nowhere. Once the text has run out every further
 // entry would read nothing, so the count (which may be huge) need not be walked to its end.
 void skip_entries(StageScanner* s, int64_t count) {
@@ -141,24 +156,8 @@ bool read_enemy(Reader* r) {
     // Listed before its tables are filled, so that they are freed with the file on any failure.
     f->enemies.push_back(enemy);
     EnemyRecord* e = &f->enemies.back();
-    int32_t entry[4];
-    if (move_count > 0) {
-        e->moves = (MoveStep*)std::calloc((size_t)move_count, sizeof(MoveStep));
-        if (!e->moves) return false;
-        for (int32_t i = 0; i < move_count; ++i) {
-            read_entry(&r->scanner, "MOVE", 0, entry);
-            e->moves[i] = MoveStep{entry[0], entry[1], entry[2], entry[3]};
-        }
-    }
-    if (shot_count > 0) {
-        e->shots = (ShotStep*)std::calloc((size_t)shot_count, sizeof(ShotStep));
-        if (!e->shots) return false;
-        for (int32_t i = 0; i < shot_count; ++i) {
-            read_entry(&r->scanner, "SHOT", 2, entry);
-            e->shots[i] = ShotStep{entry[0], entry[1], entry[2], entry[3]};
-        }
-    }
-    return true;
+    return read_script(&r->scanner, move_count, "MOVE", 0, &e->moves) &&
+           read_script(&r->scanner, shot_count, "SHOT", 2, &e->shots);
 }
 
 bool read_blocks(Reader* r) {
