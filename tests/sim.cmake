@@ -17,3 +17,8 @@ if(SKYFRAME_XVFB_RUN AND SKYFRAME_XDOTOOL)
   set_tests_properties(sim.record_from_keyboard PROPERTIES
     ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60)
 endif()
+
+# The example key script and trace in docs/ stay what the simulator gives.
+add_test(NAME sim.docs_example
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/docs_example.sh $<TARGET_FILE:skyframe-sim>
+          ${CMAKE_SOURCE_DIR})
