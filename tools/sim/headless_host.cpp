@@ -1,25 +1,13 @@
 #include "headless_host.h"
 
-#include "display/display.h"
 #include "key_script.h"
 #include "platform/headless/headless.h"
-#include "sound/sound.h"
-
-#include <cstdio>
 
 namespace {
 
 bool open_headless() {
     headless_reset();
-    if (!display_init()) {
-        std::fputs("skyframe-sim: the display did not start\n", stderr);
-        return false;
-    }
-    if (!sound_init()) {
-        std::fputs("skyframe-sim: the sound device did not start\n", stderr);
-        return false;
-    }
-    return true;
+    return sim_start_devices();
 }
 
 uint8_t scripted_keys(uint8_t scripted, bool) { return scripted; }

@@ -34,6 +34,9 @@ enum : int { SIM_EXIT_OK = 0, SIM_EXIT_ERROR = 2, SIM_EXIT_NOT_REACHED = 3 };
 // The longest run --until waits for when --ticks is not given: an hour of play.
 constexpr uint64_t SIM_UNTIL_LIMIT = 72000;
 
+// What both hosts open with: display_init and sound_init; false after saying which failed.
+bool sim_start_devices();
+
 int sim_run(const SimOptions& options, const char* program, const SimHost& host);
 // Reads the command line, then runs.
 int sim_main(int argc, char** argv, const SimHost& host);

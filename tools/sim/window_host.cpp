@@ -3,7 +3,6 @@
 #include "display/display.h"
 #include "key_script.h"
 #include "platform/platform.h"
-#include "sound/sound.h"
 
 #include <cstdio>
 
@@ -43,14 +42,7 @@ bool open_window() {
         std::fputs("skyframe-sim: cannot open a window\n", stderr);
         return false;
     }
-    if (!display_init()) {
-        std::fputs("skyframe-sim: the display did not start\n", stderr);
-        return false;
-    }
-    if (!sound_init()) {
-        std::fputs("skyframe-sim: the sound device did not start\n", stderr);
-        return false;
-    }
+    if (!sim_start_devices()) return false;
     g_last_tick_real = real_tick_count();
     return true;
 }
