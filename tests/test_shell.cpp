@@ -150,7 +150,8 @@ TEST_F(ShellRun, EveryPendingEventIsHandledBeforeATick) {
     for (uint32_t at : {1050u, 1050u, 1050u, 1100u, 1130u})
         headless_push_event_at(at, PLATFORM_EVENT_OTHER);
     headless_push_event_at(1150, PLATFORM_EVENT_OTHER);
-    headless_push_event_at(1150, PLATFORM_EVENT_CLOSE); // due with the tick, so it wins
+    // Due with the tick; the close request it posts is pending as well, so no tick runs.
+    headless_push_event_at(1150, PLATFORM_EVENT_ESCAPE);
     EXPECT_EQ(shell_run(), 1);
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1100}));
     for (const TickSeen& s : g_seen) EXPECT_EQ(s.pending_events, 0) << s.at;

@@ -103,10 +103,11 @@ int main(int argc, char** argv) {
         if (l <= 1.0) ++within;
     SDL_RendererInfo renderer{};
     SDL_GetRendererInfo(SDL_GetRenderer(sdl_window()), &renderer);
-    std::printf("mode %s, renderer %s: %zu ticks in %.1f s, cpu %.3f s = %.1f%% of a core; tick start late by "
-                "median %.3f ms, p99 %.3f ms, max %.3f ms; %.2f%% within 1 ms\n",
-                argv[1], renderer.name, late_ms.size(), wall, cpu, 100.0 * cpu / wall, percentile(late_ms, 0.5),
-                percentile(late_ms, 0.99), percentile(late_ms, 1.0),
+    std::printf("mode %s, renderer %s: %zu ticks in %.1f s, cpu %.3f s = %.1f%% of a core; "
+                "tick start late by median %.3f ms, p99 %.3f ms, max %.3f ms; "
+                "%.2f%% within 1 ms\n",
+                argv[1], renderer.name, late_ms.size(), wall, cpu, 100.0 * cpu / wall,
+                percentile(late_ms, 0.5), percentile(late_ms, 0.99), percentile(late_ms, 1.0),
                 100.0 * (double)within / (double)late_ms.size());
     surface_release(frame);
     screen_close();

@@ -7,7 +7,8 @@ set -euo pipefail
 
 game=$(realpath "$1")
 for tool in Xvfb xdotool xwd cmp; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+  command -v "$tool" >/dev/null ||
+    { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -44,17 +45,19 @@ started=$(date +%s%N)
 game_pid=$!
 
 # A frame: the screen no longer shows what it showed before the game started.
+since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 shown=
-while [ $(( ($(date +%s%N) - started) / 1000000 )) -lt 1000 ]; do
+while [ "$(since "$started")" -lt 1000 ]; do
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start-up: $(cat "$work/game.log")"
   xwd -root -silent >"$work/now.xwd"
-  if ! cmp -s "$work/before.xwd" "$work/now.xwd"; then shown=$(( ($(date +%s%N) - started) / 1000000 )); break; fi
+  if ! cmp -s "$work/before.xwd" "$work/now.xwd"; then shown=$(since "$started"); break; fi
   sleep 0.05
 done
 [ -n "$shown" ] || fail "no frame on the screen within a second: $(cat "$work/game.log")"
 echo "e2e: first frame on the screen after ${shown} ms"
 
-window=$(timeout 5 xdotool search --sync --name '^DEFAULT$' | head -n 1) || fail "no window named DEFAULT"
+window=$(timeout 5 xdotool search --sync --name '^DEFAULT$' | head -n 1) ||
+  fail "no window named DEFAULT"
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
 sleep 0.3 # a few ticks of the title
 escaped=$(date +%s%N)
@@ -70,7 +73,7 @@ for _ in $(seq 40); do
 done
 [ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
 game_pid=
-echo "e2e: ended with $status after $(( ($(date +%s%N) - escaped) / 1000000 )) ms"
+echo "e2e: ended with $status after $(since "$escaped") ms"
 [ "$status" -eq 1 ] || fail "exit value $status, not 1: $(cat "$work/game.log")"
 left=$(pgrep -f -x "$game" || true)
 [ -z "$left" ] || fail "processes left behind: $left"

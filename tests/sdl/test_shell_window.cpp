@@ -82,6 +82,20 @@ TEST_F(ShellWindow, APostedCloseComesBehindThePendingEvents) {
     EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
 }
 
+// Escape's close request is posted while its key event is being handled; the loop must see
+// it before the queue counts as empty, or a tick would run between Escape and the close.
+TEST_F(ShellWindow, ACloseRequestedWhileHandlingAnEventIsPendingAtOnce) {
+    SDL_Event escape = key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
+    SDL_PushEvent(&escape);
+    PlatformEvent e{};
+    ASSERT_TRUE(platform_poll_event(&e));
+    EXPECT_EQ(e.kind, PLATFORM_EVENT_ESCAPE);
+    platform_post_close();
+    ASSERT_TRUE(platform_poll_event(&e));
+    EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
+    EXPECT_FALSE(platform_poll_event(&e));
+}
+
 TEST_F(ShellWindow, AltEnterTogglesFullScreenAndPlainEnterDoesNot) {
     SDL_Window* w = sdl_window();
     ASSERT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);

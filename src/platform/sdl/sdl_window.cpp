@@ -123,7 +123,11 @@ bool platform_key_down(int virtual_key) {
 
 bool platform_poll_event(PlatformEvent* event) {
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
+    // SDL_PollEvent ends each round of polls at a marker of its own; what was queued during
+    // the round (Escape's close request) is pending all the same.
+    if (!SDL_PollEvent(&e) &&
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+        return false;
     event->kind = kind_of(e);
     return true;
 }
