@@ -3,6 +3,8 @@
 # present loop with a busy poll, with the game's event wait, with a whole-millisecond wait, and
 # the game itself during play (Space pressed on the title). Each is measured from its own
 # /proc/<pid>/stat (all threads, user and system) over the same window, after a settling time.
+# The game plays stage01.std of the folder it is started from when that folder has bmp, sound
+# and stage, else of the shipped data.
 # usage: bench/present_loop/compare.sh BUILD_DIR [SECONDS] [WIDTHxHEIGHT]
 set -euo pipefail
 build=$(realpath "$1")
@@ -43,7 +45,10 @@ measure() {
     local w
     w=$(xdotool search --sync --name '^DEFAULT$' | head -n 1)
     xdotool windowfocus --sync "$w"
-    xdotool key --window "$w" space
+    # Held for a few ticks: the game reads the key's state once a tick.
+    xdotool keydown --window "$w" space
+    sleep 0.2
+    xdotool keyup --window "$w" space
   fi
   sleep $((settle - 1))
   local t0 c0 t1 c1
