@@ -153,5 +153,5 @@ inline void make_slot(SpriteSlot* slot, int width, int height,
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             slot->surface->pixels[(size_t)y * slot->surface->pitch + x] = value(x, y);
-    slot->surface->color_key = key;
+    surface_set_color_key(slot->surface, key);
 }

@@ -79,7 +79,7 @@ TEST(Surface, StretchRejectsBadRectanglesAndSkipsTheKey) {
 
     // Halving takes the pixel under each target pixel's centre, the odd columns and rows; the
     // key leaves the target's own pixel.
-    s.source->color_key = 1 + 3 + 8 * 3; // the pixel at (3, 3)
+    surface_set_color_key(s.source, 1 + 3 + 8 * 3); // the pixel at (3, 3)
     ASSERT_EQ(surface_fill(s.target, {0, 0, 20, 10}, 0x1FF), BLIT_OK);
     ASSERT_EQ(surface_blit_stretch(s.target, {0, 0, 4, 3}, s.source, {0, 0, 8, 6}), BLIT_OK);
     for (int y = 0; y < 3; ++y)
@@ -106,4 +106,21 @@ TEST(Surface, ConversionFollowsEveryLookupChange) {
                 ASSERT_EQ(out[y * 8 + x], lookup[x * 40 + y]) << "after " << change << " at " << x;
     }
     surface_release(picture);
+}
+
+TEST(Surface, KeyedCopySkipsKeyPixelsOnlyInTheRowsThatHoldThem) {
+    PlatformSurface* sprite = surface_create(4, 3);
+    PlatformSurface* target = surface_create(4, 3);
+    const uint8_t rows[3][4] = {{1, 2, 3, 4}, {5, 9, 9, 6}, {7, 8, 7, 8}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) sprite->pixels[y * sprite->pitch + x] = rows[y][x];
+    surface_set_color_key(sprite, 9);
+    ASSERT_EQ(surface_fill(target, {0, 0, 4, 3}, 0xEE), BLIT_OK);
+    ASSERT_EQ(surface_blit_fast(target, 0, 0, sprite, 0, 0, 4, 3, true), BLIT_OK);
+    const uint8_t want[3][4] = {{1, 2, 3, 4}, {5, 0xEE, 0xEE, 6}, {7, 8, 7, 8}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(target->pixels[y * target->pitch + x], want[y][x]) << x << "," << y;
+    surface_release(sprite);
+    surface_release(target);
 }

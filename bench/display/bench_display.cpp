@@ -11,11 +11,11 @@
 namespace {
 void fill_sprite(SpriteSlot* slot, int width, int height, uint8_t base) {
     slot->surface = surface_create(width, height);
-    slot->surface->color_key = 200;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             slot->surface->pixels[(size_t)y * slot->surface->pitch + x] =
                 (x * 7 + y * 3) % 3 == 0 ? 200 : (uint8_t)(base + (x ^ y) % 16);
+    surface_set_color_key(slot->surface, 200);
 }
 
 void draw_frame() {

@@ -53,7 +53,7 @@ void release_sprite(SpriteSlot* slot) {
 
 void set_color_key(SpriteSlot* slot, uint32_t colour) {
     slot->color_key = colour;
-    if (slot->surface) slot->surface->color_key = color_to_pixel(slot->surface, colour);
+    if (slot->surface) surface_set_color_key(slot->surface, color_to_pixel(slot->surface, colour));
 }
 
 // The pixel value a colour gets in a surface: the same mapping as the bitmaps' pixels. It is

@@ -24,7 +24,10 @@ PlatformSurface* surface_create(int32_t width, int32_t height) {
     auto* s = static_cast<PlatformSurface*>(std::calloc(1, sizeof(PlatformSurface)));
     if (!s) return nullptr;
     s->pixels = static_cast<uint8_t*>(std::calloc((size_t)pitch * (size_t)height, 1));
-    if (!s->pixels) {
+    s->keyed_rows = static_cast<uint8_t*>(std::calloc((size_t)height, 1));
+    if (!s->pixels || !s->keyed_rows) {
+        std::free(s->pixels);
+        std::free(s->keyed_rows);
         std::free(s);
         return nullptr;
     }
@@ -44,7 +47,17 @@ void surface_release(PlatformSurface* surface) {
     else g_live = surface->next;
     if (surface->next) surface->next->prev = surface->prev;
     std::free(surface->pixels);
+    std::free(surface->keyed_rows);
     std::free(surface);
+}
+
+void surface_set_color_key(PlatformSurface* surface, uint32_t key) {
+    surface->color_key = key;
+    for (int32_t row = 0; row < surface->height; ++row) {
+        const uint8_t* p = surface->pixels + (size_t)row * surface->pitch;
+        surface->keyed_rows[row] =
+            key <= 255 && std::memchr(p, (int)key, (size_t)surface->width) != nullptr;
+    }
 }
 
 BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y,
@@ -63,8 +76,13 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y,
         return BLIT_OK;
     }
     const uint8_t key = (uint8_t)src->color_key;
-    for (int32_t row = 0; row < h; ++row, s += src->pitch, d += dst->pitch)
+    for (int32_t row = 0; row < h; ++row, s += src->pitch, d += dst->pitch) {
+        if (!src->keyed_rows[top + row]) {
+            std::memcpy(d, s, (size_t)w);
+            continue;
+        }
         for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+    }
     return BLIT_OK;
 }
 

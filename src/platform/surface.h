@@ -12,6 +12,7 @@ struct PlatformSurface {
     int32_t height;
     int32_t pitch;
     uint32_t color_key;       // source key; a value above 255 matches no pixel
+    uint8_t* keyed_rows;      // per row: 1 when it holds a key pixel (found when the key is set)
     bool lost;
     PlatformSurface* prev;    // every live surface is on one list, so a loss reaches them all
     PlatformSurface* next;
@@ -27,6 +28,10 @@ enum BlitResult : int {
 // of memory. Its contents start at zero.
 PlatformSurface* surface_create(int32_t width, int32_t height);
 void surface_release(PlatformSurface* surface);
+
+// Sets the source colour key. Sprites are written before their key is set and never after, so
+// the rows that hold key pixels are found here once and the others are copied whole.
+void surface_set_color_key(PlatformSurface* surface, uint32_t key);
 
 // Copies src's rectangle (left, top)-(right, bottom) unscaled to (x, y) of dst; with use_key,
 // pixels equal to src's colour key are skipped.
