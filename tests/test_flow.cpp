@@ -218,6 +218,23 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     EXPECT_EQ(digits_at(300, 248, 3), "090");
 }
 
+// The tasks that fill the pool die with the stage attempt, so the next stage has its slots.
+TEST_F(FlowTest, WithThePoolFullAtAGoalTheClearBannerIsLeftOutAndTheNextStageStillComes) {
+    data_.write_stage(1, sinking_stage(60, 'G'));
+    data_.write_stage(2, sinking_stage(90, '.'));
+    start_game();
+    ASSERT_TRUE(run_until(stage_clear_wait));
+    fill_pool();
+    for (int i = 0; i < 20; ++i) tick();
+    EXPECT_EQ(game()->hud_task, nullptr);
+    EXPECT_EQ(count_tasks(banner_stage_clear), 0);
+    EXPECT_EQ(time_digits(), "---");
+    ASSERT_TRUE(run_until(stage_setup, 41));
+    EXPECT_EQ(game()->stage, 2);
+    EXPECT_TRUE(run_until(play_watch));
+    EXPECT_EQ(game()->hud_task->update, hud_wait);
+}
+
 class MissTest : public FlowTest {
 protected:
     // To the tick in which the balloon bursts on the needle under its start.
