@@ -45,8 +45,8 @@ std::vector<uint8_t> fingerprint() {
 }
 
 std::vector<uint8_t> save() {
-    std::vector<uint8_t> bytes(snapshot_bytes());
-    EXPECT_EQ(snapshot_save(bytes.data()), bytes.size());
+    std::vector<uint8_t> bytes(snapshot_max_bytes());
+    bytes.resize(snapshot_save(bytes.data()));
     return bytes;
 }
 

@@ -42,19 +42,22 @@ struct SavedTask {
 // Each saved task starts on an 8-byte boundary of the snapshot.
 size_t padded(size_t n) { return (n + 7) & ~(size_t)7; }
 
+// Whole 8-byte words: the work area is aligned for them, and the scan is most of a save.
 size_t used_work_bytes(const Task& t) {
-    size_t n = TASK_WORK_BYTES;
-    while (n > 0 && t.work[n - 1] == 0) --n;
-    return n;
+    size_t words = TASK_WORK_BYTES / 8;
+    while (words > 0) {
+        uint64_t word;
+        std::memcpy(&word, t.work + (words - 1) * 8, 8);
+        if (word != 0) break;
+        --words;
+    }
+    return words * 8;
 }
 
 } // namespace
 
-size_t snapshot_bytes() {
-    size_t bytes = padded(sizeof(SavedGlobals));
-    for (const Task* t = g_task_pool.head; t; t = t->next)
-        bytes += padded(sizeof(SavedTask) + used_work_bytes(*t));
-    return bytes;
+size_t snapshot_max_bytes() {
+    return padded(sizeof(SavedGlobals)) + TASK_SLOTS * padded(sizeof(SavedTask) + TASK_WORK_BYTES);
 }
 
 size_t snapshot_save(uint8_t* out) {

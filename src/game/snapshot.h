@@ -9,10 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Bytes a snapshot of the game as it stands now takes. Only whole ticks are saved and restored:
-// between two ticks no task is dead.
-size_t snapshot_bytes();
-// Writes the snapshot to out, which holds at least snapshot_bytes() bytes; returns its size.
+// The most bytes a snapshot takes: every slot live with a full work area. Only whole ticks are
+// saved and restored: between two ticks no task is dead.
+size_t snapshot_max_bytes();
+// Writes the snapshot to out, which holds at least snapshot_max_bytes() bytes; returns its
+// size, which grows with the live tasks and the bytes their records use.
 size_t snapshot_save(uint8_t* out);
 // Puts the game back as it was saved. The slots live now but not then become free.
 void snapshot_restore(const uint8_t* in);

@@ -47,7 +47,21 @@ uint8_t cost_at(const MapRecord* map, const std::vector<Box>& enemies, int32_t x
     return OPEN;
 }
 
+// An enemy that stands in the map's way for as long as it is there.
+bool resting(const EnemyRecord* e) { return e->move_count == 0 && (e->harmful == 0 || e->harmful == 1); }
+
+bool shot_down(const Task* t) { return record_of<EnemyRecord>(const_cast<Task*>(t))->defeated || t->update == idle; }
+
 } // namespace
+
+uint64_t cleared_enemies(const GameRecord* game) {
+    uint64_t bits = 0;
+    for (int32_t i = 0; i < game->enemy_count && i < 64; ++i) {
+        const Task* t = game->enemies[i];
+        if (t && resting(record_of<EnemyRecord>(const_cast<Task*>(t))) && shot_down(t)) bits |= 1ull << i;
+    }
+    return bits;
+}
 
 DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
     DistanceMap d;
@@ -55,20 +69,20 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
     d.rows = map->height * BOX / DISTANCE_CELL;
     d.pixels.assign((size_t)d.columns * d.rows, UNREACHABLE);
 
-    std::vector<Box> resting;
+    std::vector<Box> in_the_way;
     for (int32_t i = 0; i < game->enemy_count; ++i) {
         const Task* t = game->enemies[i];
-        if (!t) continue;
+        if (!t || shot_down(t)) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(const_cast<Task*>(t));
-        if (e->move_count == 0 && (e->harmful == 0 || e->harmful == 1))
-            resting.push_back({e->x, e->y, e->x + e->w, e->y + e->h});
+        if (resting(e))
+            in_the_way.push_back({e->x, e->y, e->x + e->w, e->y + e->h});
     }
 
     std::vector<uint8_t> cost((size_t)d.columns * d.rows);
     for (int32_t cy = 0; cy < d.rows; ++cy)
         for (int32_t cx = 0; cx < d.columns; ++cx)
             cost[(size_t)cy * d.columns + cx] =
-                cost_at(map, resting, cx * DISTANCE_CELL, cy * DISTANCE_CELL);
+                cost_at(map, in_the_way, cx * DISTANCE_CELL, cy * DISTANCE_CELL);
 
     // Dijkstra from every box that takes the goal (its centre strictly inside the box), moving
     // to the eight neighbouring cells.

@@ -16,8 +16,13 @@ constexpr int32_t DISTANCE_CELL = 4;
 constexpr float UNREACHABLE = 1e9f;
 
 // Blocks and needles stand in the way. Enemies that never move (harmful ones and platforms)
-// make a path through them dearer, since a shot clears them; enemies that move are left out.
+// make a path through them dearer, since a shot clears them; enemies that move, and those
+// already shot, are left out.
 DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game);
+
+// Which of the enemies the map counts have been shot since, as a set of bits (enemies beyond
+// the 64th are not told apart): a different set wants a different map.
+uint64_t cleared_enemies(const GameRecord* game);
 
 // Distance in pixels from the balloon's box at (x, y) to a box that takes the goal; a box
 // standing a little into an obstacle (as one resting on a floor does) reads its nearest

@@ -28,6 +28,7 @@ struct Setup {
     std::string out_dir;  // absolute
     std::string sim;
     SearchSettings search;
+    bool draw = false;
 };
 
 std::string stage_name(int stage) {
@@ -99,6 +100,7 @@ JobReport solve_stage(const Setup& s, int stage) {
     if (!play_open()) return {name + ": not proven (the headless game did not start)", false};
     Play play;
     if (!play_to_stage(&play, stage)) return {name + ": not proven (the stage never started: no stage file?)", false};
+    if (!s.draw) play_stop_drawing();
     Proof proof;
     proof.start_stage = stage;
     proof.last_stage = stage;
@@ -126,6 +128,7 @@ bool solve_full_game(const Setup& s) {
         std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
         return false;
     }
+    if (!s.draw) play_stop_drawing();
     Proof proof;
     for (int stage = 1; stage <= LAST_STAGE; ++stage) {
         if (stage > 1 && !play_to_next_stage(&play)) {
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
     }
     Setup s;
     s.search = options.search;
+    s.draw = options.draw;
     s.sim = options.sim.empty() ? find_sim(argv[0]) : options.sim;
     if (s.sim.empty()) {
         std::fprintf(stderr, "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");

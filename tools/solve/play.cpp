@@ -30,6 +30,8 @@ bool run_until_play(Play* play, int stage) {
 
 bool play_open() { return g_headless_host.open(); }
 
+void play_stop_drawing() { display_shutdown(); }
+
 void play_try_tick(uint32_t clock, uint8_t keys) {
     g_headless_host.set_input(clock, keys);
     clear_back_buffer();
@@ -52,9 +54,11 @@ PlayResult play_result() {
 GameRecord* play_game() { return record_of<GameRecord>(live_root()); }
 
 std::vector<uint8_t> play_save() {
-    std::vector<uint8_t> bytes(snapshot_bytes());
-    snapshot_save(bytes.data());
-    return bytes;
+    // Saved once into room for the largest snapshot, then copied at its size: one pass over
+    // the pool instead of a pass to measure and another to save.
+    static std::vector<uint8_t> room(snapshot_max_bytes());
+    size_t size = snapshot_save(room.data());
+    return std::vector<uint8_t>(room.begin(), room.begin() + (ptrdiff_t)size);
 }
 
 uint32_t play_for_goal(Play* play, const std::vector<uint8_t>& keys) {

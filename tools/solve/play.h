@@ -20,6 +20,11 @@ struct Play {
 // Opens the display and the sound device; false after saying why.
 bool play_open();
 
+// From here on the run draws nothing: the screen closes, so every copy into it returns at once.
+// Nothing the game decides depends on what it draws, and the simulator that checks each proof
+// draws every frame.
+void play_stop_drawing();
+
 // One tick with the keys (KEY_BIT_*) down, written down in the script.
 void play_tick(Play* play, uint8_t keys);
 // One tick as a try: the same tick, not written down.

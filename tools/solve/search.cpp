@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -71,17 +72,25 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
 
     GameRecord* game = play_game();
-    const DistanceMap distances = build_distance_map(record_of<MapRecord>(game->map_task), game);
-    const bool timed = stage_is_timed(game);
+    // One distance map for each set of enemies shot down so far, made when first needed.
+    std::unordered_map<uint64_t, DistanceMap> maps;
+    auto distances = [&]() -> const DistanceMap& {
+        GameRecord* now = play_game();
+        uint64_t cleared = cleared_enemies(now);
+        auto it = maps.find(cleared);
+        if (it == maps.end())
+            it = maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now)).first;
+        return it->second;
+    };
     auto priority = [&](uint32_t ticks) {
         const PlayerRecord* p = record_of<PlayerRecord>(play_game()->player_task);
-        double d = distance_to_goal(distances, p->x, p->y);
+        double d = distance_to_goal(distances(), p->x, p->y);
         double h = d >= UNREACHABLE ? CUT_OFF : d / PIXELS_PER_TICK;
         return (double)ticks + settings.weight * h;
     };
 
     std::vector<Node> nodes = {{-1, 0}};
-    std::unordered_set<uint64_t> seen = {state_key(game, clock, 0, timed)};
+    std::unordered_set<uint64_t> seen = {state_key(game, clock)};
     std::vector<Waiting> open;
     open.push_back({priority(0), 0, 0, play_save()});
 
@@ -117,7 +126,7 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
                 out.seconds = elapsed();
                 return out;
             }
-            if (!seen.insert(state_key(play_game(), clock + ticks * PLAY_TICK_MS, ticks, timed)).second) {
+            if (!seen.insert(state_key(play_game(), clock + ticks * PLAY_TICK_MS)).second) {
                 nodes.pop_back();
                 continue;
             }

@@ -7,7 +7,8 @@ const char* const SOLVE_USAGE =
     "usage: skyframe-solve [--data DIR] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
     "       skyframe-solve [--data DIR] --full-game [--out DIR] [--seconds S]\n"
     "       skyframe-solve [--data DIR] --check FILE...\n"
-    "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time, 2)\n"
+    "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time, 2),\n"
+    "         --draw (the search draws every tick, as the game does; slower)\n"
     "--stage may be given more than once; --full-game reuses the stage proofs found in --out\n";
 
 namespace {
@@ -41,6 +42,10 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         }
         if (arg == "--all") {
             all = true;
+            continue;
+        }
+        if (arg == "--draw") {
+            o->draw = true;
             continue;
         }
         if (arg == "--full-game") {

@@ -16,6 +16,7 @@ struct SolveOptions {
     std::vector<int> stages;        // --stage N (repeatable) or --all
     std::vector<std::string> check; // proofs to replay with --check
     int jobs = 1;
+    bool draw = false;              // --draw: the search draws every tick, as the game does
     SearchSettings search;
 };
 

@@ -10,7 +10,6 @@ constexpr double PLACE_CELL = 4.0;
 // Shots: 150 ms steps of the cool-down, which ends after 600 ms.
 constexpr uint32_t COOL_DOWN_STEP_MS = 150;
 constexpr uint32_t COOL_DOWN_STEPS = 5;
-constexpr uint32_t TIME_BUCKET_TICKS = 6;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -20,19 +19,42 @@ uint64_t mix(uint64_t h, uint64_t v) {
 
 bool key_down(KeyState k) { return k == KEY_STATE_PRESSED || k == KEY_STATE_HELD; }
 
-} // namespace
+// An enemy's firing clock past its last entry's time can never fire again (no entry resets
+// it): every such value is the same.
+int64_t firing_clock(const EnemyRecord* e) {
+    int32_t last = 0;
+    for (int32_t i = 0; i < e->shot_count; ++i) last = e->shots[i].time > last ? e->shots[i].time : last;
+    return e->shot_clock > last ? (int64_t)last + 1 : e->shot_clock;
+}
 
-bool stage_is_timed(const GameRecord* game) {
+uint64_t mix_world(uint64_t h, const GameRecord* game, const MapRecord* map) {
     for (int32_t i = 0; i < game->enemy_count; ++i) {
         Task* t = game->enemies[i];
         if (!t) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(t);
-        if (e->move_count > 0 || e->shot_count > 0) return true;
+        if (e->defeated || t->update == idle) {
+            h = mix(h, 1000 + (uint64_t)i);
+            continue;
+        }
+        h = mix(h, (uint64_t)(uint32_t)e->x);
+        h = mix(h, (uint64_t)(uint32_t)e->y);
+        h = mix(h, (uint64_t)e->move_index << 32 | (uint32_t)e->move_frames);
+        h = mix(h, (uint64_t)firing_clock(e));
     }
-    return false;
+    const double width = (double)map->width * TILE_SIZE, height = (double)map->height * TILE_SIZE;
+    for (Task* t = g_task_pool.head; t; t = t->next) {
+        if (t->priority != PRIORITY_SHOT || t->status != TASK_ACTIVE) continue;
+        const ShotRecord* b = record_of<ShotRecord>(t);
+        if (b->from_player || b->x < -8.0f || b->y < -8.0f || b->x > width || b->y > height) continue;
+        h = mix(h, (uint64_t)(int64_t)std::floor((double)b->x / PLACE_CELL) << 32 |
+                       (uint32_t)(int64_t)std::floor((double)b->y / PLACE_CELL));
+    }
+    return h;
 }
 
-uint64_t state_key(const GameRecord* game, uint32_t clock, uint32_t play_ticks, bool timed) {
+} // namespace
+
+uint64_t state_key(const GameRecord* game, uint32_t clock) {
     const PlayerRecord* p = record_of<PlayerRecord>(game->player_task);
     uint64_t h = 0;
     h = mix(h, (uint64_t)(int64_t)std::floor((double)p->x / PLACE_CELL));
@@ -47,12 +69,7 @@ uint64_t state_key(const GameRecord* game, uint32_t clock, uint32_t play_ticks, 
     }
     h = mix(h, cool);
     h = mix(h, (key_down(g_player_keys.up) ? 1u : 0u) | (key_down(g_player_keys.down) ? 2u : 0u));
-    for (int32_t i = 0; i < game->enemy_count; ++i) {
-        Task* t = game->enemies[i];
-        if (t && (record_of<EnemyRecord>(t)->defeated || t->update == idle)) h = mix(h, 1000 + (uint64_t)i);
-    }
     const MapRecord* map = record_of<MapRecord>(game->map_task);
     h = mix(h, map->one_up_taken);
-    if (timed) h = mix(h, play_ticks / TIME_BUCKET_TICKS);
-    return h;
+    return mix_world(h, game, map);
 }
