@@ -97,7 +97,7 @@ TEST(BmpReader, DecodesEveryDepthAndLayout) {
 TEST(BmpReader, RejectsMalformedFiles) {
     const std::vector<uint8_t> table = table_of({{255, 0, 0}});
     std::vector<uint8_t> truncated = bmp_file(4, 4, 8, 0, table, std::vector<uint8_t>(16), 1);
-    truncated.resize(truncated.size() - 1);
+    truncated.pop_back();
     std::vector<uint8_t> not_bm = bmp_file(1, 1, 24, 0, {}, {0, 0, 0, 0});
     not_bm[0] = 'X';
     std::vector<uint8_t> offset_beyond = bmp_file(1, 1, 24, 0, {}, {0, 0, 0, 0});
