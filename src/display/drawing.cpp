@@ -3,6 +3,7 @@
 // restores the screen surfaces and reloads its slot from the slot's file.
 #include "display/display.h"
 #include "display/display_state.h"
+#include "platform/numeric.h"
 #include "platform/screen.h"
 #include "platform/surface.h"
 
@@ -20,14 +21,6 @@ void recover_slot(SpriteSlot* slot) {
 }
 
 bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
-
-// Truncation toward zero, held within 32 bits (NaN gives 0).
-int32_t trunc_to_int32(double v) {
-    if (!(v == v)) return 0;
-    if (v <= (double)INT32_MIN) return INT32_MIN;
-    if (v >= (double)INT32_MAX) return INT32_MAX;
-    return (int32_t)v;
-}
 
 // blit_sprite on 64-bit values, so that no cut can overflow; text and digits come here too.
 void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t top,
@@ -76,15 +69,15 @@ void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, i
     const float cut_right = (double)fx + w > 640.0 ? (float)(640.0 - ((double)fx + w)) : 0.0f;
     const float cut_bottom = (double)fy + h > 480.0 ? (float)(480.0 - ((double)fy + h)) : 0.0f;
 
-    const SurfaceRect to{trunc_to_int32((float)((double)fx + cut_left)),
-                         trunc_to_int32((float)((double)fy + cut_top)),
-                         trunc_to_int32((float)(((double)fx + cut_right) + w)),
-                         trunc_to_int32((float)(((double)fy + cut_bottom) + h))};
-    const int64_t from_left = left + (int64_t)trunc_to_int32((float)((double)cut_left / scale_x));
-    const int64_t from_top = top + (int64_t)trunc_to_int32((float)((double)cut_top / scale_y));
-    const int64_t from_right = right + (int64_t)trunc_to_int32((float)((double)cut_right / scale_x));
+    const SurfaceRect to{trunc_to_int((float)((double)fx + cut_left)),
+                         trunc_to_int((float)((double)fy + cut_top)),
+                         trunc_to_int((float)(((double)fx + cut_right) + w)),
+                         trunc_to_int((float)(((double)fy + cut_bottom) + h))};
+    const int64_t from_left = left + (int64_t)trunc_to_int((float)((double)cut_left / scale_x));
+    const int64_t from_top = top + (int64_t)trunc_to_int((float)((double)cut_top / scale_y));
+    const int64_t from_right = right + (int64_t)trunc_to_int((float)((double)cut_right / scale_x));
     const int64_t from_bottom =
-        bottom + (int64_t)trunc_to_int32((float)((double)cut_bottom / scale_y));
+        bottom + (int64_t)trunc_to_int((float)((double)cut_bottom / scale_y));
     if (!fits_int32(from_left) || !fits_int32(from_top) || !fits_int32(from_right) ||
         !fits_int32(from_bottom))
         return;

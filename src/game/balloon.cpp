@@ -1,7 +1,7 @@
 #include "game/balloon.h"
 
 #include "display/display.h"
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "game/records.h"
 
 namespace {

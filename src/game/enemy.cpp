@@ -1,7 +1,7 @@
 #include "game/enemy.h"
 
 #include "game/map.h"
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "game/records.h"
 #include "game/shot.h"
 

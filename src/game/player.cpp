@@ -1,6 +1,6 @@
 #include "game/player.h"
 
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "game/popup.h"
 #include "game/shot.h"
 #include "platform/platform.h"

@@ -1,7 +1,7 @@
 #include "game/title.h"
 
 #include "display/display.h"
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "game/records.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "game/records.h"
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "live_tasks.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"

@@ -1,5 +1,5 @@
-// The game's number conversions: floats truncated toward zero into ints, and 32-bit sums that
-// wrap instead of overflowing.
+// Number conversions shared by the drawing and the game: floats truncated toward zero into
+// ints, and 32-bit sums that wrap instead of overflowing.
 #pragma once
 
 #include <cstdint>
