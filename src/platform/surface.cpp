@@ -14,6 +14,18 @@ bool inside(const PlatformSurface* s, int64_t left, int64_t top, int64_t right, 
 bool usable(SurfaceRect r, const PlatformSurface* s) {
     return r.left < r.right && r.top < r.bottom && inside(s, r.left, r.top, r.right, r.bottom);
 }
+
+// Sprite rows are short (40 and 48 pixels for the background and the tiles), so they are
+// copied in fixed-size pieces the compiler turns into plain moves, not a library call per row.
+inline void copy_row(uint8_t* d, const uint8_t* s, int32_t n) {
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 16);
+    if (i + 8 <= n) {
+        std::memcpy(d + i, s + i, 8);
+        i += 8;
+    }
+    for (; i < n; ++i) d[i] = s[i];
+}
 } // namespace
 
 PlatformSurface* surface_create(int32_t width, int32_t height) {
@@ -78,7 +90,7 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y,
     const uint8_t key = (uint8_t)src->color_key;
     for (int32_t row = 0; row < h; ++row, s += src->pitch, d += dst->pitch) {
         if (!src->keyed_rows[top + row]) {
-            std::memcpy(d, s, (size_t)w);
+            copy_row(d, s, w);
             continue;
         }
         for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
