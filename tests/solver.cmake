@@ -23,7 +23,7 @@ endforeach()
 
 # A stage with a wall to climb over: proven, and the proof replays in the simulator.
 add_test(NAME solver_proves_a_stage
-         COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --out ${solver_work}/fixture)
+         COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --out ${solver_work}/fixture --improve 1)
 set_tests_properties(solver_proves_a_stage PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 01: cleared in [0-9]+ ticks \\([0-9.]+ s of 60 s\\), [0-9]+ states\n$"
   FIXTURES_SETUP solver_fixture_proof)
@@ -38,7 +38,7 @@ set_tests_properties(solver_missing_stage_is_not_proven PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 03: not proven \\(the stage never started")
 # Each of these fails the run as a whole.
 add_test(NAME solver_exit_status_counts_every_stage
-         COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --stage 3 --out ${solver_work}/both --jobs 2)
+         COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --stage 3 --out ${solver_work}/both --jobs 2 --improve 0)
 set_tests_properties(solver_exit_status_counts_every_stage PROPERTIES WILL_FAIL TRUE)
 add_test(NAME solver_check_rejects_a_wrong_tick
          COMMAND ${CMAKE_COMMAND} -DSOLVE=$<TARGET_FILE:skyframe-solve> -DDATA=${solver_fixture}

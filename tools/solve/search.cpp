@@ -2,6 +2,7 @@
 
 #include "distance_map.h"
 #include "game/snapshot.h"
+#include "key_set.h"
 #include "key_script.h"
 #include "play.h"
 #include "state_key.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -23,8 +23,9 @@ constexpr uint8_t ACTIONS[] = {
     KEY_BIT_UP | KEY_BIT_SPACE,
     KEY_BIT_DOWN | KEY_BIT_SPACE,
 };
-// Sustained flight covers about 4 to 5 pixels a tick.
+// Sustained flight covers about 4 to 5 pixels a tick; nothing is faster than a fresh kick's 10.
 constexpr double PIXELS_PER_TICK = 4.0;
+constexpr double FASTEST_PIXELS_PER_TICK = 10.0;
 // A state with no open way to the goal is tried only when nothing else is left.
 constexpr double CUT_OFF = 1e7;
 
@@ -37,12 +38,20 @@ struct Node {
 // A state waiting to be taken further.
 struct Waiting {
     double priority;
+    double bound; // no way from here reaches the goal sooner than this tick
     int32_t node;
     uint32_t ticks;
     std::vector<uint8_t> snapshot;
 };
 
 bool later(const Waiting& a, const Waiting& b) { return a.priority > b.priority; }
+
+// One of the searches that run by turns: its weight, its waiting states and the keys it has met.
+struct Strand {
+    double weight = 0.0;
+    std::vector<Waiting> open;
+    KeySet seen;
+};
 
 std::vector<uint8_t> keys_of_way(const std::vector<Node>& nodes, int32_t last) {
     std::vector<uint8_t> actions;
@@ -71,40 +80,61 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
     SearchOutcome out;
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
 
-    GameRecord* game = play_game();
     // One distance map for each set of enemies shot down so far, made when first needed.
     std::unordered_map<uint64_t, DistanceMap> maps;
-    auto distances = [&]() -> const DistanceMap& {
+    // Pixels along open space to the goal, for the balloon as it stands.
+    auto distance = [&]() {
         GameRecord* now = play_game();
         uint64_t cleared = cleared_enemies(now);
         auto it = maps.find(cleared);
         if (it == maps.end())
             it = maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now)).first;
-        return it->second;
+        const PlayerRecord* p = record_of<PlayerRecord>(now->player_task);
+        return (double)distance_to_goal(it->second, p->x, p->y);
     };
-    auto priority = [&](uint32_t ticks) {
-        const PlayerRecord* p = record_of<PlayerRecord>(play_game()->player_task);
-        double d = distance_to_goal(distances(), p->x, p->y);
-        double h = d >= UNREACHABLE ? CUT_OFF : d / PIXELS_PER_TICK;
-        return (double)ticks + settings.weight * h;
+    auto priority = [](uint32_t ticks, double weight, double d) {
+        return (double)ticks + weight * (d >= UNREACHABLE ? CUT_OFF : d / PIXELS_PER_TICK);
     };
 
     std::vector<Node> nodes = {{-1, 0}};
-    std::unordered_set<uint64_t> seen = {state_key(game, clock)};
-    std::vector<Waiting> open;
-    open.push_back({priority(0), 0, 0, play_save()});
+    std::vector<Strand> strands(settings.weights.size());
+    const size_t max_open = std::max<size_t>(settings.max_open / strands.size(), 2);
+    {
+        const uint64_t key = state_key(play_game(), clock);
+        const std::vector<uint8_t> start = play_save();
+        const double d = distance();
+        for (size_t i = 0; i < strands.size(); ++i) {
+            strands[i].weight = settings.weights[i];
+            key_set_insert(&strands[i].seen, key);
+            strands[i].open.push_back({priority(0, strands[i].weight, d), 0.0, 0, 0, start});
+        }
+    }
+    auto finish = [&](const std::string& why) {
+        out.why = out.found ? "" : why;
+        out.states = nodes.size();
+        out.seconds = elapsed();
+        return out;
+    };
+    // Once a way is found, the search goes on for a while after shorter ones only.
+    double stop_at = settings.seconds;
 
     uint64_t taken = 0;
-    while (!open.empty()) {
-        if ((++taken & 63) == 0 && elapsed() > settings.seconds) {
-            out.why = "no way found in " + std::to_string((int)settings.seconds) + " s";
-            out.states = nodes.size();
-            out.seconds = elapsed();
-            return out;
+    bool dropped = false;
+    for (size_t turn = 0;; turn = (turn + 1) % strands.size()) {
+        Strand& strand = strands[turn];
+        if (strand.open.empty()) {
+            bool all_done = true;
+            for (const Strand& s : strands) all_done = all_done && s.open.empty();
+            if (all_done) return finish(dropped ? "no way found among the states kept" : "every way tried");
+            if (out.found && stop_at <= elapsed()) return finish("");
+            continue;
         }
-        std::pop_heap(open.begin(), open.end(), later);
-        Waiting from = std::move(open.back());
-        open.pop_back();
+        if ((++taken & 63) == 0 && elapsed() > stop_at)
+            return finish("no way found in " + std::to_string((int)settings.seconds) + " s");
+        std::pop_heap(strand.open.begin(), strand.open.end(), later);
+        Waiting from = std::move(strand.open.back());
+        strand.open.pop_back();
+        if (out.found && from.bound >= (double)out.goal_tick) continue;
 
         for (uint8_t action : ACTIONS) {
             snapshot_restore(from.snapshot.data());
@@ -114,29 +144,30 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
                 ++ticks;
                 play_try_tick(clock + ticks * PLAY_TICK_MS, action);
                 result = play_result();
-                if (result == PLAY_GOAL && out.goal_tick == 0) out.goal_tick = ticks;
             }
             if (result == PLAY_BURST) continue;
-            nodes.push_back({from.node, action});
             if (result == PLAY_GOAL) {
+                if (out.found && ticks >= out.goal_tick) continue;
+                nodes.push_back({from.node, action});
+                if (!out.found) stop_at = std::min(settings.seconds, elapsed() + settings.improve_seconds);
                 out.found = true;
+                out.goal_tick = ticks;
                 out.keys = keys_of_way(nodes, (int32_t)nodes.size() - 1);
-                out.keys.resize(out.goal_tick);
-                out.states = nodes.size();
-                out.seconds = elapsed();
-                return out;
-            }
-            if (!seen.insert(state_key(play_game(), clock + ticks * PLAY_TICK_MS)).second) {
-                nodes.pop_back();
+                out.keys.resize(ticks);
                 continue;
             }
-            open.push_back({priority(ticks), (int32_t)nodes.size() - 1, ticks, play_save()});
-            std::push_heap(open.begin(), open.end(), later);
+            const double d = distance();
+            const double bound = (double)ticks + (d >= UNREACHABLE ? CUT_OFF : d / FASTEST_PIXELS_PER_TICK);
+            if (out.found && bound >= (double)out.goal_tick) continue;
+            if (!key_set_insert(&strand.seen, state_key(play_game(), clock + ticks * PLAY_TICK_MS))) continue;
+            nodes.push_back({from.node, action});
+            strand.open.push_back({priority(ticks, strand.weight, d), bound, (int32_t)nodes.size() - 1,
+                                   ticks, play_save()});
+            std::push_heap(strand.open.begin(), strand.open.end(), later);
         }
-        if (open.size() > settings.max_open) drop_worst(&open, settings.max_open / 2);
+        if (strand.open.size() > max_open) {
+            drop_worst(&strand.open, max_open / 2);
+            dropped = true;
+        }
     }
-    out.why = "every way tried";
-    out.states = nodes.size();
-    out.seconds = elapsed();
-    return out;
 }

@@ -1,5 +1,8 @@
 // The search for a way to the goal: best first over steps of three ticks, each step holding one
 // of six key sets, guided by the distance to the goal along open space and by the time spent.
+// Several searches run by turns, each weighing distance against time in its own way: which
+// weight finds a way soonest differs from stage to stage, and by turns the best one of them
+// sets the pace.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +11,17 @@
 
 struct SearchSettings {
     double seconds = 120.0;   // budget for this stage
-    double weight = 2.0;      // how much the distance counts against the ticks spent
-    size_t max_open = 200000; // states kept waiting; the worst are dropped beyond this
+    double improve_seconds = 10.0; // after the first way is found, time to look for shorter ones
+    // How much the distance counts against the ticks spent, one search for each.
+    std::vector<double> weights = {2.0, 3.0, 5.0};
+    size_t max_open = 300000; // states kept waiting, all searches together; the worst go beyond
 };
 
 struct SearchOutcome {
     bool found = false;
     std::vector<uint8_t> keys; // every tick's keys from the start of play to the goal's tick
-    uint32_t goal_tick = 0;    // the tick of play (1 = the first) in which the goal counts
+    uint32_t goal_tick = 0;    // the tick of play (1 = the first) in which the goal counts: the
+                               // soonest of the ways found
     uint64_t states = 0;       // states reached by the search
     double seconds = 0.0;
     std::string why;           // when nothing was found

@@ -7,7 +7,9 @@ const char* const SOLVE_USAGE =
     "usage: skyframe-solve [--data DIR] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
     "       skyframe-solve [--data DIR] --full-game [--out DIR] [--seconds S]\n"
     "       skyframe-solve [--data DIR] --check FILE...\n"
-    "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time, 2),\n"
+    "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time; each\n"
+    "         --weight adds a search that runs by turns with the others; default 2, 3 and 5),\n"
+    "         --improve S (after the first way, look S seconds for shorter ones; 10),\n"
     "         --draw (the search draws every tick, as the game does; slower)\n"
     "--stage may be given more than once; --full-game reuses the stage proofs found in --out\n";
 
@@ -33,7 +35,7 @@ bool parse_double(const char* text, double low, double high, double* value) {
 
 bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std::string* error) {
     *help = false;
-    bool all = false, full = false, check = false;
+    bool all = false, full = false, check = false, weights_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -82,11 +84,20 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
                 *error = "--seconds takes a time in seconds, up to a day";
                 return false;
             }
+        } else if (arg == "--improve") {
+            if (!parse_double(value, 0.0, 86400.0, &o->search.improve_seconds)) {
+                *error = "--improve takes a time in seconds, up to a day";
+                return false;
+            }
         } else if (arg == "--weight") {
-            if (!parse_double(value, 0.0, 1000.0, &o->search.weight)) {
+            double w = 0.0;
+            if (!parse_double(value, 0.0, 1000.0, &w)) {
                 *error = "--weight takes a number from 0 to 1000";
                 return false;
             }
+            if (!weights_given) o->search.weights.clear();
+            weights_given = true;
+            o->search.weights.push_back(w);
         } else {
             *error = "unknown argument " + arg;
             return false;

@@ -10,6 +10,9 @@ constexpr double PLACE_CELL = 4.0;
 // Shots: 150 ms steps of the cool-down, which ends after 600 ms.
 constexpr uint32_t COOL_DOWN_STEP_MS = 150;
 constexpr uint32_t COOL_DOWN_STEPS = 5;
+// Enemies and balls farther than this from the balloon are not told apart by where they are:
+// their timing matters once the balloon comes near, and it can wait for them there.
+constexpr double NEAR = 6.0 * TILE_SIZE;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -27,7 +30,13 @@ int64_t firing_clock(const EnemyRecord* e) {
     return e->shot_clock > last ? (int64_t)last + 1 : e->shot_clock;
 }
 
-uint64_t mix_world(uint64_t h, const GameRecord* game, const MapRecord* map) {
+// Whether a box lies within reach of the balloon's: closer than NEAR pixels on both axes.
+bool near(const PlayerRecord* p, double left, double top, double right, double bottom) {
+    return left < (double)p->x + TILE_SIZE + NEAR && (double)p->x - NEAR < right &&
+           top < (double)p->y + TILE_SIZE + NEAR && (double)p->y - NEAR < bottom;
+}
+
+uint64_t mix_world(uint64_t h, const GameRecord* game, const PlayerRecord* p) {
     for (int32_t i = 0; i < game->enemy_count; ++i) {
         Task* t = game->enemies[i];
         if (!t) continue;
@@ -36,16 +45,16 @@ uint64_t mix_world(uint64_t h, const GameRecord* game, const MapRecord* map) {
             h = mix(h, 1000 + (uint64_t)i);
             continue;
         }
+        if (!near(p, e->x, e->y, (double)e->x + e->w, (double)e->y + e->h)) continue;
         h = mix(h, (uint64_t)(uint32_t)e->x);
         h = mix(h, (uint64_t)(uint32_t)e->y);
         h = mix(h, (uint64_t)e->move_index << 32 | (uint32_t)e->move_frames);
         h = mix(h, (uint64_t)firing_clock(e));
     }
-    const double width = (double)map->width * TILE_SIZE, height = (double)map->height * TILE_SIZE;
     for (Task* t = g_task_pool.head; t; t = t->next) {
         if (t->priority != PRIORITY_SHOT || t->status != TASK_ACTIVE) continue;
         const ShotRecord* b = record_of<ShotRecord>(t);
-        if (b->from_player || b->x < -8.0f || b->y < -8.0f || b->x > width || b->y > height) continue;
+        if (b->from_player || !near(p, b->x, b->y, (double)b->x + b->w, (double)b->y + b->h)) continue;
         h = mix(h, (uint64_t)(int64_t)std::floor((double)b->x / PLACE_CELL) << 32 |
                        (uint32_t)(int64_t)std::floor((double)b->y / PLACE_CELL));
     }
@@ -71,5 +80,5 @@ uint64_t state_key(const GameRecord* game, uint32_t clock) {
     h = mix(h, (key_down(g_player_keys.up) ? 1u : 0u) | (key_down(g_player_keys.down) ? 2u : 0u));
     const MapRecord* map = record_of<MapRecord>(game->map_task);
     h = mix(h, map->one_up_taken);
-    return mix_world(h, game, map);
+    return mix_world(h, game, p);
 }
