@@ -41,9 +41,16 @@ std::string proof_path(const Setup& s, int stage) { return s.out_dir + "/" + pro
 
 std::string states_text(uint64_t states) { return std::to_string(states) + " states"; }
 
+bool human_keys(const Proof& proof, std::string* error) {
+    uint64_t tick = first_hasty_change(proof.script);
+    if (tick) *error = "the keys change on tick " + std::to_string(tick) + ", sooner than three ticks after the change before";
+    return tick == 0;
+}
+
 // Writes the proof beside its final place, has the simulator replay it, and only then puts it in
 // place: a proof that does not replay never stands where a proof is expected.
 bool publish(const Setup& s, const std::string& path, const Proof& proof, std::string* error) {
+    if (!human_keys(proof, error)) return false;
     std::string fresh = path + ".new";
     if (!write_proof(fresh, proof)) {
         *error = "cannot write " + fresh;
@@ -170,7 +177,8 @@ bool check_proofs(const Setup& s, const std::vector<std::string>& files) {
         Proof proof;
         std::string error;
         std::string path = fs::absolute(file).string();
-        bool ok = read_proof(path, &proof, &error) && verify_proof(s.sim, s.data_dir, path, proof, &error);
+        bool ok = read_proof(path, &proof, &error) && human_keys(proof, &error) &&
+                  verify_proof(s.sim, s.data_dir, path, proof, &error);
         if (ok)
             std::printf("%s: %s on tick %llu, as proven\n", file.c_str(), proof_event(proof),
                         (unsigned long long)proof.event_tick);

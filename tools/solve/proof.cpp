@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr uint64_t MIN_KEY_RUN = 3;
+
 constexpr const char* FACTS = "proof: start-stage %d, last-stage %d, event-tick %llu, play-start %llu, time-limit %d";
 
 std::string replay_command(const Proof& p, const std::string& name) {
@@ -40,6 +42,18 @@ std::string proof_summary(const Proof& p) {
     uint64_t ticks = p.event_tick - p.play_start;
     return std::string(stage) + ": cleared in " + std::to_string(ticks) + " ticks (" +
            play_seconds(ticks) + " s of " + std::to_string(p.time_limit) + " s)";
+}
+
+uint64_t first_hasty_change(const KeyScript& script) {
+    uint64_t tick = 0, run_start = 1;
+    for (size_t i = 0; i < script.runs.size(); ++i) {
+        if (i > 0 && script.runs[i].keys != script.runs[i - 1].keys) {
+            if (tick + 1 - run_start < MIN_KEY_RUN) return tick + 1;
+            run_start = tick + 1;
+        }
+        tick += script.runs[i].ticks;
+    }
+    return 0;
 }
 
 bool write_proof(const std::string& path, const Proof& p) {

@@ -27,6 +27,10 @@ const char* proof_event(const Proof& proof);
 // "stage 03: cleared in 812 ticks (40.6 s of 90 s)"-like summary of a proof of one stage.
 std::string proof_summary(const Proof& proof);
 
+// The tick (from 1) at which the keys first change sooner than three ticks after the change
+// before, or 0 when they never do: a person's hands, not a frame-perfect player's.
+uint64_t first_hasty_change(const KeyScript& script);
+
 // Writes the proof as a key script with its header; false after saying why.
 bool write_proof(const std::string& path, const Proof& proof);
 // Reads a proof written by write_proof; false with the reason in *error.
