@@ -23,7 +23,7 @@ endforeach()
 
 # A stage with a wall to climb over: proven, and the proof replays in the simulator.
 add_test(NAME solver_proves_a_stage
-         COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --out ${solver_work}/fixture --improve 1)
+         COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --out ${solver_work}/fixture --improve 20000)
 set_tests_properties(solver_proves_a_stage PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 01: cleared in [0-9]+ ticks \\([0-9.]+ s of 60 s\\), [0-9]+ states\n$"
   FIXTURES_SETUP solver_fixture_proof)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -115,8 +116,9 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
         out.seconds = elapsed();
         return out;
     };
-    // Once a way is found, the search goes on for a while after shorter ones only.
-    double stop_at = settings.seconds;
+    // Once a way is found, the search goes on after shorter ones only, for a number of states
+    // rather than a time, so that a stage's proof is the same however busy the machine is.
+    size_t last_state = SIZE_MAX;
 
     uint64_t taken = 0;
     bool dropped = false;
@@ -126,10 +128,10 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
             bool all_done = true;
             for (const Strand& s : strands) all_done = all_done && s.open.empty();
             if (all_done) return finish(dropped ? "no way found among the states kept" : "every way tried");
-            if (out.found && stop_at <= elapsed()) return finish("");
             continue;
         }
-        if ((++taken & 63) == 0 && elapsed() > stop_at)
+        if (nodes.size() >= last_state) return finish("");
+        if ((++taken & 63) == 0 && elapsed() > settings.seconds)
             return finish("no way found in " + std::to_string((int)settings.seconds) + " s");
         std::pop_heap(strand.open.begin(), strand.open.end(), later);
         Waiting from = std::move(strand.open.back());
@@ -149,7 +151,7 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
             if (result == PLAY_GOAL) {
                 if (out.found && ticks >= out.goal_tick) continue;
                 nodes.push_back({from.node, action});
-                if (!out.found) stop_at = std::min(settings.seconds, elapsed() + settings.improve_seconds);
+                if (!out.found) last_state = nodes.size() + settings.improve_states;
                 out.found = true;
                 out.goal_tick = ticks;
                 out.keys = keys_of_way(nodes, (int32_t)nodes.size() - 1);

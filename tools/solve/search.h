@@ -11,7 +11,8 @@
 
 struct SearchSettings {
     double seconds = 120.0;   // budget for this stage
-    double improve_seconds = 10.0; // after the first way is found, time to look for shorter ones
+    // After the first way is found, how many more states to try for shorter ones.
+    uint64_t improve_states = 200000;
     // How much the distance counts against the ticks spent, one search for each.
     std::vector<double> weights = {2.0, 3.0, 5.0};
     size_t max_open = 300000; // states kept waiting, all searches together; the worst go beyond

@@ -9,7 +9,7 @@ const char* const SOLVE_USAGE =
     "       skyframe-solve [--data DIR] --check FILE...\n"
     "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time; each\n"
     "         --weight adds a search that runs by turns with the others; default 2, 3 and 5),\n"
-    "         --improve S (after the first way, look S seconds for shorter ones; 10),\n"
+    "         --improve N (after the first way, try N more states for shorter ones; 200000),\n"
     "         --draw (the search draws every tick, as the game does; slower)\n"
     "--stage may be given more than once; --full-game reuses the stage proofs found in --out\n";
 
@@ -85,10 +85,11 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
                 return false;
             }
         } else if (arg == "--improve") {
-            if (!parse_double(value, 0.0, 86400.0, &o->search.improve_seconds)) {
-                *error = "--improve takes a time in seconds, up to a day";
+            if (!parse_int(value, 0, 1000000000, &n)) {
+                *error = "--improve takes a number of states, up to a billion";
                 return false;
             }
+            o->search.improve_states = (uint64_t)n;
         } else if (arg == "--weight") {
             double w = 0.0;
             if (!parse_double(value, 0.0, 1000.0, &w)) {
