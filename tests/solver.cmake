@@ -36,6 +36,14 @@ add_test(NAME solver_missing_stage_is_not_proven
          COMMAND skyframe-solve --data ${solver_fixture} --stage 3 --out ${solver_work}/fixture)
 set_tests_properties(solver_missing_stage_is_not_proven PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 03: not proven \\(the stage never started")
+# Stage 4 is stage 1 with 8 seconds: provable, but with no room for people.
+add_test(NAME solver_proves_a_tight_stage
+         COMMAND skyframe-solve --data ${solver_fixture} --stage 4 --out ${solver_work}/tight --improve 20000)
+set_tests_properties(solver_proves_a_tight_stage PROPERTIES FIXTURES_SETUP solver_tight_proof)
+add_test(NAME solver_check_wants_room_in_the_limit
+         COMMAND skyframe-solve --data ${solver_fixture} --check ${solver_work}/tight/stage04.keys)
+set_tests_properties(solver_check_wants_room_in_the_limit PROPERTIES FIXTURES_REQUIRED solver_tight_proof
+  PASS_REGULAR_EXPRESSION "^stage04.keys: fails \\(the limit of 8 s is 1\\.[0-9]+ times the [0-9.]+ s of play \\(at least 2\\.0 wanted\\)\\)\n$")
 # Each of these fails the run as a whole.
 add_test(NAME solver_exit_status_counts_every_stage
          COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --stage 3 --out ${solver_work}/both --jobs 2 --improve 0)

@@ -129,7 +129,10 @@ JobReport solve_stage(const Setup& s, int stage) {
 // One game from the title through every stage, each stage played from the state the one before
 // left (the player's keys carry over), reusing each stage's proof where it still works.
 bool solve_full_game(const Setup& s) {
-    if (!play_open()) return false;
+    if (!play_open()) {
+        std::printf("full game: not proven (the headless game did not start)\n");
+        return false;
+    }
     Play play;
     if (!play_to_stage(&play, 1)) {
         std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
@@ -171,21 +174,40 @@ bool solve_full_game(const Setup& s) {
     return true;
 }
 
-bool check_proofs(const Setup& s, const std::vector<std::string>& files) {
-    bool all_ok = true;
-    for (const std::string& file : files) {
-        Proof proof;
-        std::string error;
-        std::string path = fs::absolute(file).string();
-        bool ok = read_proof(path, &proof, &error) && human_keys(proof, &error) &&
-                  verify_proof(s.sim, s.data_dir, path, proof, &error);
-        if (ok)
-            std::printf("%s: %s on tick %llu, as proven\n", file.c_str(), proof_event(proof),
-                        (unsigned long long)proof.event_tick);
-        else std::printf("%s: fails (%s)\n", file.c_str(), error.c_str());
-        all_ok = all_ok && ok;
+// Time limits leave people room: a limit of at least this many times the solver's clear time.
+double room_wanted(int stage) { return stage <= 5 ? 2.0 : stage <= 10 ? 1.6 : 1.3; }
+
+// Whether the stage's time limit as its file now sets it (the game reads it at the start of
+// play) is wide enough for the proof's clear time; what it is in *note.
+bool limit_has_room(const Proof& proof, std::string* note, std::string* error) {
+    Play play;
+    if (!play_open() || !play_to_stage(&play, proof.last_stage)) {
+        *error = "the stage never started";
+        return false;
     }
-    return all_ok;
+    const int limit = play_game()->time_limit;
+    const uint64_t ticks = proof.event_tick - proof.play_start;
+    const double played = (double)ticks * PLAY_TICK_MS / 1000.0;
+    char text[160];
+    std::snprintf(text, sizeof text, "the limit of %d s is %.2f times the %s s of play (at least %.1f wanted)",
+                  limit, (double)limit / played, play_seconds(ticks).c_str(), room_wanted(proof.last_stage));
+    *(limit >= room_wanted(proof.last_stage) * played ? note : error) = text;
+    return !note->empty();
+}
+
+// Replays a proof in the simulator; a proof of one stage must also still fit the stage's time
+// limit with room to spare.
+JobReport check_proof(const Setup& s, const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    Proof proof;
+    std::string error, note;
+    bool ok = read_proof(path, &proof, &error) && human_keys(proof, &error) &&
+              verify_proof(s.sim, s.data_dir, path, proof, &error) &&
+              (proof.start_stage == 0 || limit_has_room(proof, &note, &error));
+    if (!ok) return {name + ": fails (" + error + ")", false};
+    return {name + ": " + proof_event(proof) + " on tick " + std::to_string(proof.event_tick) +
+                ", as proven" + (note.empty() ? "" : "; " + note),
+            true};
 }
 
 bool enter_data(const std::string& dir, const char* argv0) {
@@ -227,7 +249,10 @@ int main(int argc, char** argv) {
     s.data_dir = fs::current_path().string();
     if (s.out_dir.empty()) s.out_dir = s.data_dir + "/replays";
 
-    if (options.mode == SOLVE_CHECK) return check_proofs(s, options.check) ? 0 : 1;
+    const std::vector<std::string>& files = options.check;
+    if (options.mode == SOLVE_CHECK)
+        return run_jobs((int)files.size(), options.jobs,
+                        [&](int i) { return check_proof(s, files[(size_t)i]); }) ? 0 : 1;
     std::error_code ec;
     fs::create_directories(s.out_dir, ec);
     if (!fs::is_directory(s.out_dir, ec)) {

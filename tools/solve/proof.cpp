@@ -17,13 +17,13 @@ std::string replay_command(const Proof& p, const std::string& name) {
     return command + " --input " + name + " --until " + proof_event(p);
 }
 
+} // namespace
+
 std::string play_seconds(uint64_t ticks) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", (double)ticks * 0.05);
     return text;
 }
-
-} // namespace
 
 std::string proof_file_name(int start_stage) {
     if (start_stage == 0) return "full-game.keys";

@@ -24,6 +24,9 @@ std::string proof_file_name(int start_stage);
 // "stage_clear", or "game_clear" when the last stage is the fifteenth.
 const char* proof_event(const Proof& proof);
 
+// Ticks of play as seconds, to a tenth: "40.6" for 812.
+std::string play_seconds(uint64_t ticks);
+
 // "stage 03: cleared in 812 ticks (40.6 s of 90 s)"-like summary of a proof of one stage.
 std::string proof_summary(const Proof& proof);
 

@@ -113,7 +113,6 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
     auto finish = [&](const std::string& why) {
         out.why = out.found ? "" : why;
         out.states = nodes.size();
-        out.seconds = elapsed();
         return out;
     };
     // Once a way is found, the search goes on after shorter ones only, for a number of states

@@ -24,7 +24,6 @@ struct SearchOutcome {
     uint32_t goal_tick = 0;    // the tick of play (1 = the first) in which the goal counts: the
                                // soonest of the ways found
     uint64_t states = 0;       // states reached by the search
-    double seconds = 0.0;
     std::string why;           // when nothing was found
 };
 
