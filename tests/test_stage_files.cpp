@@ -122,9 +122,18 @@ TEST_P(ShippedStage, EnemiesAreDrawnWholeFromTheirPictures) {
     }
 }
 
+// Whether any block tile lies under the box (strictly inside: touching does not count).
+bool box_meets_blocks(const MapRecord* m, const EnemyRecord* e) {
+    for (int32_t r = e->y / TILE_SIZE; r <= (e->y + e->h - 1) / TILE_SIZE; ++r)
+        for (int32_t c = e->x / TILE_SIZE; c <= (e->x + e->w - 1) / TILE_SIZE; ++c)
+            if (m->tiles[r * m->width + c] == TILE_BLOCK) return true;
+    return false;
+}
+
 // A script whose steps do not add up drifts a little on every round and in the end leaves the
-// map; every enemy stays inside the ring of blocks for the longest a stage can last.
-TEST_P(ShippedStage, MoversStayInsideTheMap) {
+// map or sinks into the stone; every enemy stays in open space inside the ring of blocks for the
+// longest a stage can last.
+TEST_P(ShippedStage, MoversStayInOpenSpace) {
     ASSERT_TRUE(load(stage_text(GetParam())));
     const MapRecord* m = map();
     const int32_t right = (m->width - 1) * TILE_SIZE, bottom = (m->height - 1) * TILE_SIZE;
@@ -137,6 +146,9 @@ TEST_P(ShippedStage, MoversStayInsideTheMap) {
             ASSERT_TRUE(e->x >= TILE_SIZE && e->y >= TILE_SIZE && e->x + e->w <= right &&
                         e->y + e->h <= bottom)
                 << "enemy " << i << " at (" << e->x << ", " << e->y << ") on tick " << t + 1;
+            ASSERT_FALSE(box_meets_blocks(m, e))
+                << "enemy " << i << " in the blocks at (" << e->x << ", " << e->y << ") on tick "
+                << t + 1;
         }
     }
 }
