@@ -394,6 +394,15 @@ protected:
         ASSERT_EQ(root()->update, stage_setup);
     }
 
+    // On the title with Space still held from before: release it, then press it afresh.
+    void press_space_again() {
+        headless_set_key(KEY_SPACE, false);
+        tick(); // released
+        tick(); // up
+        headless_set_key(KEY_SPACE, true);
+        tick();
+    }
+
     // A game on a stage 1 of 60 seconds that sinking_stage makes with `below` under the start.
     void start_sinking_game(char below) {
         data_.write_stage(1, sinking_stage(60, below));

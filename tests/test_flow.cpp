@@ -317,11 +317,7 @@ TEST_F(MissTest, TheSixthMissEndsTheGame) {
     ASSERT_TRUE(run_until(title_wait, 2));
     for (int i = 0; i < 10; ++i) tick();
     EXPECT_EQ(root()->update, title_wait);
-    headless_set_key(KEY_SPACE, false);
-    tick(); // released
-    tick(); // up
-    headless_set_key(KEY_SPACE, true);
-    tick();
+    press_space_again();
     EXPECT_EQ(root()->update, stage_setup);
     EXPECT_EQ(game()->lives, 5);
 }
@@ -359,11 +355,7 @@ TEST_F(FlowTest, AGoalOnStageFifteenShowsGameClearAndReturnsToTheTitleWithAClean
     ASSERT_TRUE(run_until(title_wait, 2));
     tick();
     EXPECT_EQ(root()->update, title_wait); // Space still held from the banner
-    headless_set_key(KEY_SPACE, false);
-    tick(); // released
-    tick(); // up
-    headless_set_key(KEY_SPACE, true);
-    tick();
+    press_space_again();
     EXPECT_EQ(root()->update, stage_setup);
     EXPECT_EQ(game()->stage, 1);
     EXPECT_EQ(game()->lives, 5);
