@@ -1,5 +1,6 @@
 #include "live_tasks.h"
 
+#include "game/flow.h"
 #include "game/records.h"
 
 Task* live_root() {
@@ -16,4 +17,9 @@ Task* live_task(Task* task, int32_t priority) {
 TaskFn root_update() {
     Task* root = live_root();
     return root ? root->update : nullptr;
+}
+
+void apply_start_stage(TaskFn before, TaskFn after, int32_t stage) {
+    if (stage && before == title_wait && after == stage_setup)
+        record_of<GameRecord>(live_root())->stage = stage;
 }

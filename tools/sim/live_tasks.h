@@ -11,3 +11,6 @@ Task* live_root();
 Task* live_task(Task* task, int32_t priority);
 // The root's update function, or null without a root.
 TaskFn root_update();
+// --start-stage: the game sets stage 1 as it leaves the title, and the stage's setup runs the
+// tick after, so a tick that took the root from title_wait to stage_setup gets `stage` instead.
+void apply_start_stage(TaskFn before, TaskFn after, int32_t stage);

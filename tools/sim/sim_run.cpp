@@ -204,9 +204,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         boxes.clear();
         host.take_boxes(&boxes);
 
-        // The game sets stage 1 as it leaves the title; the stage's setup runs next tick.
-        if (o.start_stage && before == title_wait && after == stage_setup)
-            record_of<GameRecord>(live_root())->stage = o.start_stage;
+        apply_start_stage(before, after, o.start_stage);
         if (!o.map_png.empty() && !map_drawn && is_loading(before) && after && !is_loading(after)) {
             map_drawn = true;
             std::string error;

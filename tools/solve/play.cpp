@@ -19,8 +19,7 @@ bool run_until_play(Play* play, int stage) {
         const TaskFn before = root_update();
         play_tick(play, i < TITLE_PRESS_TICKS && stage ? KEY_BIT_SPACE : 0);
         const TaskFn after = root_update();
-        // The game starts at stage 1 as it leaves the title; the stage's setup runs next tick.
-        if (stage && before == title_wait && after == stage_setup) play_game()->stage = stage;
+        apply_start_stage(before, after, stage);
         if (after == play_watch) return true;
     }
     return false;
