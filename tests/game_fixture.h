@@ -31,14 +31,14 @@
 
 // Palette indices the test pictures are drawn in (the test palette has a distinct colour for
 // each, and magenta at TEST_MAGENTA for the transparent parts).
-constexpr uint8_t DIGIT_MARK = 10;    // digit d of the digit strip is 10 + d
-constexpr uint8_t READY_MARK = 30;    // the READY half of the ready picture
-constexpr uint8_t GO_MARK = 31;       // its GO half
-constexpr uint8_t BALLOON_MARK = 60;  // balloon cell k (0 intact, 1 and 2 burst) is 60 + k
-constexpr uint8_t GLYPH_MARK = 100;   // glyph g of the font is 100 + g
-constexpr uint8_t FRAME_MARK = 140;   // the frame cell for aim a is 140 + a
-constexpr uint8_t TITLE_SET_MARK = 20;  // any other title picture in slot s is 20 + s
-constexpr uint8_t STAGE_SET_MARK = 40;  // any other stage picture in slot s is 40 + s
+constexpr uint8_t DIGIT_MARK = 10;     // digit d of the digit strip is 10 + d
+constexpr uint8_t READY_MARK = 30;     // the READY half of the ready picture
+constexpr uint8_t GO_MARK = 31;        // its GO half
+constexpr uint8_t BALLOON_MARK = 60;   // balloon cell k (0 intact, 1 and 2 burst) is 60 + k
+constexpr uint8_t GLYPH_MARK = 100;    // glyph g of the font is 100 + g
+constexpr uint8_t FRAME_MARK = 140;    // the frame cell for aim a is 140 + a
+constexpr uint8_t TITLE_SET_MARK = 20; // any other title picture in slot s is 20 + s
+constexpr uint8_t STAGE_SET_MARK = 40; // any other stage picture in slot s is 40 + s
 
 // The picture files of both sets, each pixel naming its part as above.
 inline void write_test_pictures(const std::filesystem::path& bmp) {
@@ -68,12 +68,10 @@ inline void write_test_pictures(const std::filesystem::path& bmp) {
     solid("needle.bmp", 48, 48, STAGE_SET_MARK + 4);
     solid("one_up.bmp", 48, 48, STAGE_SET_MARK + 5);
     solid("iblock.bmp", 48, 48, STAGE_SET_MARK + 6);
-    write("font_n.bmp", bmp_8bit(400, 54, palette, [](int x, int) {
-              return (uint8_t)(DIGIT_MARK + x / 40);
-          }));
-    write("ready.bmp", bmp_8bit(227, 120, palette, [](int, int y) {
-              return y < 63 ? READY_MARK : GO_MARK;
-          }));
+    write("font_n.bmp",
+          bmp_8bit(400, 54, palette, [](int x, int) { return (uint8_t)(DIGIT_MARK + x / 40); }));
+    write("ready.bmp",
+          bmp_8bit(227, 120, palette, [](int, int y) { return y < 63 ? READY_MARK : GO_MARK; }));
     write("frame.bmp", bmp_8bit(192, 432, palette, [](int x, int y) {
               return (uint8_t)(FRAME_MARK + (x / 48) * 9 + y / 48);
           }));
@@ -108,22 +106,31 @@ inline std::string digits_at(int x, int y, int count) {
     return s;
 }
 
-inline std::string time_digits() { return digits_at(480, 426, 3); }
-inline std::string lives_digits() { return digits_at(100, 424, 2); }
+inline std::string time_digits() {
+    return digits_at(480, 426, 3);
+}
+inline std::string lives_digits() {
+    return digits_at(100, 424, 2);
+}
 
 // The text drawn at (x, y): '_' where a cell is blank; glyphs 36 and 37 read '[' and '|'.
 inline std::string text_at(int x, int y, int length) {
     std::string s;
     for (int i = 0; i < length; ++i) {
         int g = back(x + 30 * i + 15, y + 15) - GLYPH_MARK;
-        s += g < 0 || g > 37 ? '_' : g < 10 ? (char)('0' + g) : g < 36 ? (char)('A' + g - 10)
-                                                          : g == 36 ? '[' : '|';
+        s += g < 0 || g > 37 ? '_'
+             : g < 10        ? (char)('0' + g)
+             : g < 36        ? (char)('A' + g - 10)
+             : g == 36       ? '['
+                             : '|';
     }
     return s;
 }
 
 // A banner's word across the middle of the screen.
-inline std::string word_at(int x, int length) { return text_at(x, 255, length); }
+inline std::string word_at(int x, int length) {
+    return text_at(x, 255, length);
+}
 
 // Back to program start for everything the game keeps for the whole run.
 inline void reset_run_state() {
@@ -169,7 +176,7 @@ inline void fill_pool() {
 
 // A folder with bmp, sound and stage, made fresh for each test and entered while it runs.
 class DataFolder {
-public:
+  public:
     void create() {
         char name[] = "/tmp/skyframe-game-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
@@ -202,7 +209,7 @@ public:
         std::filesystem::remove(dir_ / "stage" / name);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
@@ -211,7 +218,7 @@ private:
 // player, the map (idle: the camera stays where a test puts it) and the HUD, all owned by the
 // root, with the pictures and sounds of both sets loaded.
 class PlayFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr uint32_t START_TICK = 100000;
 
     void SetUp() override {
@@ -224,7 +231,8 @@ protected:
             ASSERT_TRUE(load_sprite(&g_sprites[slot], title_sprite_files[slot]));
         for (int slot = 1; slot < STAGE_SPRITE_COUNT; ++slot)
             ASSERT_TRUE(load_sprite(&g_sprites[slot], stage_sprite_files[slot]));
-        for (int n = 0; n < SOUND_COUNT; ++n) ASSERT_TRUE(load_wave(&g_sounds[n], sound_files[n]));
+        for (int n = 0; n < SOUND_COUNT; ++n)
+            ASSERT_TRUE(load_wave(&g_sounds[n], sound_files[n]));
         headless_set_tick_count(START_TICK);
 
         root_ = task_create(idle, nullptr, PRIORITY_ROOT);
@@ -268,8 +276,12 @@ protected:
             for (int c = 0; c < m->width; ++c) {
                 int32_t& tile = tiles_[(size_t)r * m->width + c];
                 switch (rows[r][c]) {
-                case '#': tile = TILE_BLOCK; break;
-                case '^': tile = TILE_NEEDLE; break;
+                case '#':
+                    tile = TILE_BLOCK;
+                    break;
+                case '^':
+                    tile = TILE_NEEDLE;
+                    break;
                 case 'G':
                     tile = TILE_GOAL;
                     m->goal_x = c * 48 + 24;
@@ -280,7 +292,8 @@ protected:
                     m->one_up_x = c * 48;
                     m->one_up_y = r * 48;
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
         m->tiles = tiles_.data();
@@ -326,9 +339,8 @@ protected:
 // right under the start ('.', '^' needle or 'G' goal). The balloon sinks onto it by itself.
 inline std::string sinking_stage(int seconds, char below) {
     std::vector<std::string> rows = {
-        "##############", "#............#", "#............#", "#............#",
-        "#............#", "#............#", "#............#", "#.S..........#",
-        "#............#", "##############",
+        "##############", "#............#", "#............#", "#............#", "#............#",
+        "#............#", "#............#", "#.S..........#", "#............#", "##############",
     };
     rows[8][2] = below;
     std::string text = "stat " + std::to_string(seconds) + ",14,10\ncsdt\n";
@@ -345,7 +357,7 @@ inline std::string sinking_stage(int seconds, char below) {
 // Whole games through frame_tick: each tick advances the clock, clears the back buffer and runs
 // every task, as the frame loop does.
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reset_run_state();
         data_.create();

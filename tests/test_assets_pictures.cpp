@@ -26,7 +26,8 @@ std::vector<uint8_t> bytes_of(const std::string& path) {
 }
 uint32_t le(const std::vector<uint8_t>& b, size_t at, int size) {
     uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = v << 8 | b.at(at + i);
+    for (int i = size - 1; i >= 0; --i)
+        v = v << 8 | b.at(at + i);
     return v;
 }
 
@@ -57,13 +58,13 @@ struct Shipped {
 };
 // Every bitmap the game loads, at the size the game draws it from.
 const Shipped shipped[] = {
-    {"font.bmp", 300, 120},      {"back_top.bmp", 320, 240},   {"title.bmp", 295, 41},
-    {"game_start.bmp", 232, 100}, {"cursor.bmp", 16, 16},      {"Ver.bmp", 114, 27},
-    {"stage_label.bmp", 380, 126}, {"back.bmp", 40, 40},       {"block.bmp", 48, 48},
-    {"needle.bmp", 48, 48},      {"one_up.bmp", 48, 48},       {"iblock.bmp", 240, 240},
-    {"font_n.bmp", 400, 54},     {"ready.bmp", 227, 120},      {"frame.bmp", 192, 432},
-    {"balloon.bmp", 40, 136},    {"ball.bmp", 8, 8},           {"Goal.bmp", 48, 240},
-    {"ato.bmp", 230, 80},        {"rest_chance.bmp", 100, 45}, {"ho_dai.bmp", 144, 144},
+    {"font.bmp", 300, 120},        {"back_top.bmp", 320, 240},   {"title.bmp", 295, 41},
+    {"game_start.bmp", 232, 100},  {"cursor.bmp", 16, 16},       {"Ver.bmp", 114, 27},
+    {"stage_label.bmp", 380, 126}, {"back.bmp", 40, 40},         {"block.bmp", 48, 48},
+    {"needle.bmp", 48, 48},        {"one_up.bmp", 48, 48},       {"iblock.bmp", 240, 240},
+    {"font_n.bmp", 400, 54},       {"ready.bmp", 227, 120},      {"frame.bmp", 192, 432},
+    {"balloon.bmp", 40, 136},      {"ball.bmp", 8, 8},           {"Goal.bmp", 48, 240},
+    {"ato.bmp", 230, 80},          {"rest_chance.bmp", 100, 45}, {"ho_dai.bmp", 144, 144},
 };
 
 TEST(AssetPalette, BlackWhiteOneMagentaAndEveryColourUnique) {
@@ -104,7 +105,7 @@ TEST(AssetBitmaps, EightBitWithThePalettesColourTableAtTheirSizes) {
 }
 
 class AssetSprites : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless_reset();
         headless_display_reset();
@@ -159,9 +160,11 @@ bool cell_has_ink(const Indexed& image, int left, int top, int w, int h) {
 }
 bool cell_edges_clear(const Indexed& image, int left, int top, int w, int h) {
     for (int i = 0; i < w; ++i)
-        if (image.at(left + i, top) != MAGENTA || image.at(left + i, top + h - 1) != MAGENTA) return false;
+        if (image.at(left + i, top) != MAGENTA || image.at(left + i, top + h - 1) != MAGENTA)
+            return false;
     for (int j = 0; j < h; ++j)
-        if (image.at(left, top + j) != MAGENTA || image.at(left + w - 1, top + j) != MAGENTA) return false;
+        if (image.at(left, top + j) != MAGENTA || image.at(left + w - 1, top + j) != MAGENTA)
+            return false;
     return true;
 }
 
@@ -234,7 +237,8 @@ TEST(AssetBitmaps, EnemyCellsAreOutlinedOnEverySide) {
 // The balloon's three 40x40 cells at tops 0, 48 and 96 each show something.
 TEST(AssetBitmaps, BalloonHasItsThreeCells) {
     const Indexed balloon = indexed("balloon.bmp");
-    for (int top : {0, 48, 96}) EXPECT_TRUE(cell_has_ink(balloon, 0, top, 40, 40)) << top;
+    for (int top : {0, 48, 96})
+        EXPECT_TRUE(cell_has_ink(balloon, 0, top, 40, 40)) << top;
 }
 
 std::set<uint32_t> png_colours(const std::string& path, int* width, int* height) {

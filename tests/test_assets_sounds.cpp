@@ -20,21 +20,26 @@ std::vector<uint8_t> file_bytes(int n) {
 }
 uint32_t read_le(const std::vector<uint8_t>& b, size_t at, int size) {
     uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = v << 8 | b.at(at + i);
+    for (int i = size - 1; i >= 0; --i)
+        v = v << 8 | b.at(at + i);
     return v;
 }
-std::string tag(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+std::string tag(const std::vector<uint8_t>& b, size_t at) {
+    return std::string(b.begin() + at, b.begin() + at + 4);
+}
 
 std::vector<int16_t> samples_of(int n) {
     const std::vector<uint8_t> b = file_bytes(n);
     std::vector<int16_t> s;
-    for (size_t at = 44; at + 1 < b.size(); at += 2) s.push_back((int16_t)read_le(b, at, 2));
+    for (size_t at = 44; at + 1 < b.size(); at += 2)
+        s.push_back((int16_t)read_le(b, at, 2));
     return s;
 }
 
 int largest_step(const std::vector<int16_t>& s, size_t from, size_t to) {
     int step = 0;
-    for (size_t i = from; i + 1 < to; ++i) step = std::max(step, std::abs(s[i + 1] - s[i]));
+    for (size_t i = from; i + 1 < to; ++i)
+        step = std::max(step, std::abs(s[i + 1] - s[i]));
     return step;
 }
 
@@ -63,7 +68,8 @@ TEST(AssetSounds, SixteenBitMonoPcmInThePlainLayout) {
 
 int loudest(const std::vector<int16_t>& s, size_t from, size_t to) {
     int peak = 0;
-    for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs((int)s[i]));
+    for (size_t i = from; i < to; ++i)
+        peak = std::max(peak, std::abs((int)s[i]));
     return peak;
 }
 
@@ -113,7 +119,8 @@ TEST_F(SoundTest, HurryWarningLoopsSeamlessly) {
 
 int zero_crossings(const std::vector<int16_t>& s) {
     int count = 0;
-    for (size_t i = 1; i < s.size(); ++i) count += (s[i - 1] < 0) != (s[i] < 0);
+    for (size_t i = 1; i < s.size(); ++i)
+        count += (s[i - 1] < 0) != (s[i] < 0);
     return count;
 }
 

@@ -202,8 +202,8 @@ TEST_F(DisplayTest, WritesAnyPalettizedPicture) {
     const std::vector<uint8_t> rgb = read_png_rgb(path("small.png"), &width, &height);
     ASSERT_EQ(width, 3);
     ASSERT_EQ(height, 2);
-    const std::vector<uint8_t> want = {1, 2, 3, 40, 50, 60, 250, 251, 252,
-                                       250, 251, 252, 40, 50, 60, 1, 2, 3};
+    const std::vector<uint8_t> want = {1,   2,   3,   40, 50, 60, 250, 251, 252,
+                                       250, 251, 252, 40, 50, 60, 1,   2,   3};
     EXPECT_EQ(rgb, want);
     EXPECT_FALSE(write_png_indexed(path("bad.png").c_str(), pixels, 3, 2, 2, palette, 3));
     EXPECT_FALSE(write_png_indexed(path("bad.png").c_str(), pixels, 3, 2, 4, palette, 0));

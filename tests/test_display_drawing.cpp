@@ -5,7 +5,9 @@
 namespace {
 // Source pixels name their column (1 + column mod 250), so every drawn pixel shows where it
 // came from; 0 is the cleared back buffer.
-uint8_t column_mark(int column) { return (uint8_t)(1 + column % 250); }
+uint8_t column_mark(int column) {
+    return (uint8_t)(1 + column % 250);
+}
 
 // Whether the back buffer holds exactly the source columns [from, to) of a column-marked
 // sprite at screen columns [x0, x1) and rows [y0, y1), and 0 everywhere else.
@@ -25,7 +27,9 @@ uint8_t column_mark(int column) { return (uint8_t)(1 + column % 250); }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult blank() { return shows_columns(0, 0, 0, 0, 0, 0); }
+::testing::AssertionResult blank() {
+    return shows_columns(0, 0, 0, 0, 0, 0);
+}
 } // namespace
 
 TEST_F(DisplayTest, BlitSpriteClipsAtEachEdge) {
@@ -76,11 +80,13 @@ TEST_F(DisplayTest, BlitSpriteRejectsSourcesOutsideTheBitmap) {
 TEST_F(DisplayTest, ColourKeyPixelsShowWhatWasBehind) {
     SpriteSlot slot{};
     // A checkerboard of key (7) and colour (9) pixels.
-    make_slot(&slot, 4, 4, [](int x, int y) { return (uint8_t)((x + y) % 2 ? 7 : 9); }, 7);
+    make_slot(
+        &slot, 4, 4, [](int x, int y) { return (uint8_t)((x + y) % 2 ? 7 : 9); }, 7);
     fill_back(3);
     blit_sprite(10, 10, &slot, 0, 0, 4, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(back(10 + x, 10 + y), (x + y) % 2 ? 3 : 9);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(back(10 + x, 10 + y), (x + y) % 2 ? 3 : 9);
     release_sprite(&slot);
 }
 
@@ -90,10 +96,8 @@ TEST_F(DisplayTest, BlitScaledDoublesAndCutsAsTruncationGives) {
         int x0, x1, y0, y1, from, to; // screen box and source columns drawn
     };
     const Case cases[] = {
-        {0, 0, 0, 640, 0, 480, 0, 320},
-        {10, 0, 10, 640, 0, 480, 0, 315},
-        {5, 0, 5, 640, 0, 480, 0, 318},
-        {-5, 0, 0, 635, 0, 480, 2, 320},
+        {0, 0, 0, 640, 0, 480, 0, 320},  {10, 0, 10, 640, 0, 480, 0, 315},
+        {5, 0, 5, 640, 0, 480, 0, 318},  {-5, 0, 0, 635, 0, 480, 2, 320},
         {0, -7, 0, 640, 0, 473, 0, 320},
     };
     SpriteSlot slot{};
@@ -121,7 +125,8 @@ TEST_F(DisplayTest, BlitScaledDoublesAndCutsAsTruncationGives) {
     fill_back(0);
     blit_scaled(0, 0, &slot, 2.0f, 2.0f, 0, 0, 320, 240);
     for (int y = 0; y < 480; y += 7)
-        for (int x = 0; x < 640; x += 3) ASSERT_EQ(back(x, y), 1 + (x / 2 + y / 2) % 250);
+        for (int x = 0; x < 640; x += 3)
+            ASSERT_EQ(back(x, y), 1 + (x / 2 + y / 2) % 250);
     // Wholly off the screen, or with a factor of zero: nothing.
     fill_back(0);
     blit_scaled(640, 0, &slot, 2.0f, 2.0f, 0, 0, 320, 240);
@@ -183,7 +188,7 @@ TEST_F(DisplayTest, DrawTextGlyphsAndBlanks) {
     // The pen starts off the screen and the line comes in from the left.
     fill_back(0);
     draw_text(-45, 0, "123", &font);
-    EXPECT_EQ(back(0, 0), 1 + 2);  // the right half of "2"
+    EXPECT_EQ(back(0, 0), 1 + 2); // the right half of "2"
     EXPECT_EQ(back(15, 0), 1 + 3);
     EXPECT_EQ(back(45, 0), 0);
     release_sprite(&font);

@@ -28,7 +28,8 @@ inline void put32(std::vector<uint8_t>& b, uint32_t v) {
 // A BMP file with a 40-byte info header; table and pixels are the raw bytes that follow it.
 inline std::vector<uint8_t> bmp_file(int32_t width, int32_t height, uint16_t bpp,
                                      uint32_t compression, const std::vector<uint8_t>& table,
-                                     const std::vector<uint8_t>& pixels, uint32_t colours_used = 0) {
+                                     const std::vector<uint8_t>& pixels,
+                                     uint32_t colours_used = 0) {
     std::vector<uint8_t> b{'B', 'M'};
     const uint32_t offset = 54 + (uint32_t)table.size();
     put32(b, offset + (uint32_t)pixels.size());
@@ -53,7 +54,8 @@ inline std::vector<uint8_t> bmp_file(int32_t width, int32_t height, uint16_t bpp
 // Colour table bytes (blue, green, red, reserved) for the given colours.
 inline std::vector<uint8_t> table_of(const std::vector<Rgb>& colours) {
     std::vector<uint8_t> t;
-    for (const Rgb& c : colours) t.insert(t.end(), {c.blue, c.green, c.red, 0});
+    for (const Rgb& c : colours)
+        t.insert(t.end(), {c.blue, c.green, c.red, 0});
     return t;
 }
 
@@ -66,7 +68,8 @@ inline std::vector<uint8_t> bmp_8bit(int32_t width, int32_t height, const std::v
     std::vector<uint8_t> pixels((size_t)stride * rows);
     for (int y = 0; y < rows; ++y) {
         const int file_row = height < 0 ? y : rows - 1 - y;
-        for (int x = 0; x < width; ++x) pixels[(size_t)file_row * stride + x] = index(x, y);
+        for (int x = 0; x < width; ++x)
+            pixels[(size_t)file_row * stride + x] = index(x, y);
     }
     return bmp_file(width, height, 8, 0, table_of(colours), pixels);
 }
@@ -91,7 +94,8 @@ inline std::vector<uint8_t> bmp_24bit(int32_t width, int32_t height,
 constexpr int TEST_MAGENTA = 200;
 inline std::vector<Rgb> test_palette() {
     std::vector<Rgb> p(256);
-    for (int i = 0; i < 256; ++i) p[i] = Rgb{(uint8_t)i, (uint8_t)(i / 2), (uint8_t)(255 - i)};
+    for (int i = 0; i < 256; ++i)
+        p[i] = Rgb{(uint8_t)i, (uint8_t)(i / 2), (uint8_t)(255 - i)};
     p[0] = Rgb{0, 0, 0};
     p[255] = Rgb{255, 255, 255};
     p[TEST_MAGENTA] = Rgb{255, 0, 255};
@@ -116,7 +120,7 @@ inline void fill_back(uint8_t value) {
 }
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless_reset();
         headless_display_reset();

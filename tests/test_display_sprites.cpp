@@ -10,14 +10,15 @@ struct Mapping {
     uint8_t index;
 };
 const Mapping kMappings[] = {
-    {{100, 50, 155}, 100}, {{101, 50, 155}, 100}, {{103, 52, 150}, 104}, {{255, 0, 255}, 200},
+    {{100, 50, 155}, 100}, {{101, 50, 155}, 100},  {{103, 52, 150}, 104}, {{255, 0, 255}, 200},
     {{0, 0, 0}, 0},        {{255, 255, 255}, 255}, {{250, 0, 250}, 200},
 };
 constexpr int kMappingCount = sizeof kMappings / sizeof kMappings[0];
 
 std::vector<Rgb> mapping_colours() {
     std::vector<Rgb> c;
-    for (const Mapping& m : kMappings) c.push_back(m.colour);
+    for (const Mapping& m : kMappings)
+        c.push_back(m.colour);
     return c;
 }
 
@@ -25,7 +26,9 @@ uint8_t surface_pixel(const SpriteSlot& slot, int x, int y) {
     return slot.surface->pixels[(size_t)y * slot.surface->pitch + x];
 }
 
-bool same(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+bool same(Rgb a, Rgb b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
 } // namespace
 
 TEST_F(DisplayTest, LoadSpriteMapsColoursThroughThePaletteFile) {
@@ -73,21 +76,25 @@ TEST_F(DisplayTest, TheFirstOfTwoEqualEntriesWins) {
 }
 
 TEST_F(DisplayTest, WideBitmapsKeepTheirLeft640Columns) {
-    write("wide.bmp", bmp_8bit(800, 3, test_palette(), [](int x, int) { return (uint8_t)(x % 199); }));
+    write("wide.bmp",
+          bmp_8bit(800, 3, test_palette(), [](int x, int) { return (uint8_t)(x % 199); }));
     SpriteSlot slot{};
     ASSERT_TRUE(load_sprite(&slot, path("wide.bmp").c_str()));
     EXPECT_EQ(slot.width, 640u);
     EXPECT_EQ(slot.height, 3u);
-    for (int x = 0; x < 640; x += 37) EXPECT_EQ(surface_pixel(slot, x, 2), x % 199);
+    for (int x = 0; x < 640; x += 37)
+        EXPECT_EQ(surface_pixel(slot, x, 2), x % 199);
     release_sprite(&slot);
 }
 
 TEST_F(DisplayTest, NegativeHeightIsATopDownBitmapOfTheAbsoluteHeight) {
-    write("down.bmp", bmp_8bit(2, -5, test_palette(), [](int, int y) { return (uint8_t)(10 + y); }));
+    write("down.bmp",
+          bmp_8bit(2, -5, test_palette(), [](int, int y) { return (uint8_t)(10 + y); }));
     SpriteSlot slot{};
     ASSERT_TRUE(load_sprite(&slot, path("down.bmp").c_str()));
     EXPECT_EQ(slot.height, 5u);
-    for (int y = 0; y < 5; ++y) EXPECT_EQ(surface_pixel(slot, 1, y), 10 + y);
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(surface_pixel(slot, 1, y), 10 + y);
     release_sprite(&slot);
 }
 
@@ -121,7 +128,8 @@ TEST_F(DisplayTest, MagentaIsTransparentAndTheProbeLeavesTheBitmapAlone) {
     blit_sprite(10, 10, &slot, 0, 0, 3, 3);
     const uint8_t want[3][3] = {{100, 7, 7}, {7, 7, 7}, {100, 100, 100}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(back(10 + x, 10 + y), want[y][x]) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(back(10 + x, 10 + y), want[y][x]) << x << "," << y;
     EXPECT_EQ(color_to_pixel(nullptr, 0xFF00FF), 0xFFFFFFFFu);
     release_sprite(&slot);
 }
@@ -150,10 +158,12 @@ TEST_F(DisplayTest, SetPaletteEntryChangesOneEntryFromTheNextPresent) {
 TEST_F(DisplayTest, LoadingThePaletteAgainReplacesItWhole) {
     set_palette_entry(90, 1, 2, 3);
     std::vector<Rgb> second(256);
-    for (int i = 0; i < 256; ++i) second[i] = Rgb{(uint8_t)(255 - i), (uint8_t)i, 7};
+    for (int i = 0; i < 256; ++i)
+        second[i] = Rgb{(uint8_t)(255 - i), (uint8_t)i, 7};
     write("second.bmp", palette_file(second));
     ASSERT_TRUE(load_palette(path("second.bmp").c_str()));
-    for (int i = 0; i < 256; ++i) EXPECT_TRUE(same(display_palette_entry(i), second[i])) << i;
+    for (int i = 0; i < 256; ++i)
+        EXPECT_TRUE(same(display_palette_entry(i), second[i])) << i;
     // The mapping follows the new file too.
     write("one.bmp", bmp_24bit(1, 1, [](int, int) { return Rgb{245, 10, 7}; }));
     SpriteSlot slot{};
@@ -171,7 +181,8 @@ TEST_F(DisplayTest, AShortPaletteFileLeavesTheMissingEntriesBlack) {
     write("short.bmp", file);
     ASSERT_TRUE(load_palette(path("short.bmp").c_str()));
     EXPECT_TRUE(same(display_palette_entry(9), test_palette()[9]));
-    for (int i = 10; i < 256; ++i) EXPECT_TRUE(same(display_palette_entry(i), Rgb{0, 0, 0})) << i;
+    for (int i = 10; i < 256; ++i)
+        EXPECT_TRUE(same(display_palette_entry(i), Rgb{0, 0, 0})) << i;
 
     write("tiny.bmp", {'B', 'M'});
     ASSERT_TRUE(load_palette(path("tiny.bmp").c_str()));

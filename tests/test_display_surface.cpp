@@ -10,7 +10,8 @@ struct Surfaces {
     PlatformSurface* source = surface_create(8, 6);
     Surfaces() {
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x) source->pixels[y * source->pitch + x] = (uint8_t)(1 + x + 8 * y);
+            for (int x = 0; x < 8; ++x)
+                source->pixels[y * source->pitch + x] = (uint8_t)(1 + x + 8 * y);
     }
     ~Surfaces() {
         surface_release(target);
@@ -94,9 +95,11 @@ TEST(Surface, ConversionFollowsEveryLookupChange) {
     // An odd width, so that the last pixel of a row has no pair.
     PlatformSurface* picture = surface_create(7, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 7; ++x) picture->pixels[y * picture->pitch + x] = (uint8_t)(x * 40 + y);
+        for (int x = 0; x < 7; ++x)
+            picture->pixels[y * picture->pitch + x] = (uint8_t)(x * 40 + y);
     uint32_t lookup[256];
-    for (int i = 0; i < 256; ++i) lookup[i] = 0x010101u * (uint32_t)i;
+    for (int i = 0; i < 256; ++i)
+        lookup[i] = 0x010101u * (uint32_t)i;
     std::vector<uint32_t> out(8 * 3);
     for (int change : {-1, 40, 0, 242}) {
         if (change >= 0) lookup[change] = 0xABCDEF;
@@ -113,7 +116,8 @@ TEST(Surface, KeyedCopySkipsKeyPixelsOnlyInTheRowsThatHoldThem) {
     PlatformSurface* target = surface_create(4, 3);
     const uint8_t rows[3][4] = {{1, 2, 3, 4}, {5, 9, 9, 6}, {7, 8, 7, 8}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) sprite->pixels[y * sprite->pitch + x] = rows[y][x];
+        for (int x = 0; x < 4; ++x)
+            sprite->pixels[y * sprite->pitch + x] = rows[y][x];
     surface_set_color_key(sprite, 9);
     ASSERT_EQ(surface_fill(target, {0, 0, 4, 3}, 0xEE), BLIT_OK);
     ASSERT_EQ(surface_blit_fast(target, 0, 0, sprite, 0, 0, 4, 3, true), BLIT_OK);

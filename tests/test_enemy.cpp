@@ -9,7 +9,7 @@
 namespace {
 
 class EnemyTest : public StageWorld {
-protected:
+  protected:
     void SetUp() override {
         StageWorld::SetUp();
         make_map(14, 10);
@@ -32,12 +32,12 @@ protected:
             size_t before = balls().size();
             task_run_tick();
             std::vector<Task*> now = balls();
-            for (size_t i = before; i < now.size(); ++i) log.push_back({t, record_of<ShotRecord>(now[i])->vx});
+            for (size_t i = before; i < now.size(); ++i)
+                log.push_back({t, record_of<ShotRecord>(now[i])->vx});
         }
         return log;
     }
 };
-
 
 TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
     Task* t = add_enemy(enemy_box(100, 100, 48, 48), {{0, 1, 0, 100}}, {{0, 1, 0, 1}});
@@ -61,7 +61,8 @@ TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
 TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
     add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, -4, 0, 20}, {1, 0, 0, 40}});
     std::vector<int> ticks;
-    for (const Fired& f : fire_log(140)) ticks.push_back(f.tick);
+    for (const Fired& f : fire_log(140))
+        ticks.push_back(f.tick);
     EXPECT_EQ(ticks, (std::vector<int>{20, 60, 100, 140}));
 }
 
@@ -95,8 +96,10 @@ TEST_F(EnemyTest, TheShuttleScript) {
     int x = 240, y = 288;
     for (int tick = 1; tick <= 24 + 96 * 3; ++tick) {
         task_run_tick();
-        if (tick <= 24) y -= 1;
-        else x += ((tick - 25) % 96) < 48 ? 2 : -2;
+        if (tick <= 24)
+            y -= 1;
+        else
+            x += ((tick - 25) % 96) < 48 ? 2 : -2;
         ASSERT_EQ(e->x, x) << "tick " << tick;
         ASSERT_EQ(e->y, y) << "tick " << tick;
     }
@@ -115,7 +118,9 @@ TEST_F(EnemyTest, MovementScripts) {
         {"three steps wrap to the first",
          {{0, 1, 0, 1}, {0, 10, 0, 2}, {0, 100, 0, 1}},
          {1, 11, 21, 121, 122, 132, 142, 242}},
-        {"a step of 0 frames or fewer lasts one tick", {{0, 1, 0, 0}, {0, 10, 0, -5}}, {1, 11, 12, 22}},
+        {"a step of 0 frames or fewer lasts one tick",
+         {{0, 1, 0, 0}, {0, 10, 0, -5}},
+         {1, 11, 12, 22}},
         {"a jump at step 0 is a one-tick move", {{1, 5, 0, -1}, {0, 1, 0, 2}}, {5, 6, 7, 12, 13}},
         // The jump's target is a jump too: it is not tested, so it moves by its dx.
         {"a jump onto a jump", {{0, 1, 0, 1}, {1, 2, 0, -1}, {1, 3, 0, -1}}, {1, 4, 5, 8}},
@@ -178,7 +183,8 @@ TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
 
 TEST_F(EnemyTest, AFullPoolFiresNothingAndTheScriptGoesOn) {
     Task* t = add_enemy(enemy_box(0, 0, 48, 48), {{0, 1, 0, 1}}, {{0, 1, 0, 1}, {1, 0, 0, 1}});
-    while (g_task_pool.live_count < TASK_SLOTS) task_create(idle, nullptr, 90);
+    while (g_task_pool.live_count < TASK_SLOTS)
+        task_create(idle, nullptr, 90);
     run_ticks(3);
     EXPECT_TRUE(balls().empty());
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 3);
@@ -196,7 +202,8 @@ TEST_F(EnemyTest, ContactBurstsOnlyOnOverlapAndOnlyWhenHarmful) {
         {"right edge on the player's left edge", enemy_box(52, 100, 48, 48), 100.0f, 100.0f, false},
         {"one pixel more", enemy_box(53, 100, 48, 48), 100.0f, 100.0f, true},
         {"a fraction over", enemy_box(52, 100, 48, 48), 99.9f, 100.0f, true},
-        {"left edge on the player's right edge", enemy_box(148, 100, 48, 48), 100.0f, 100.0f, false},
+        {"left edge on the player's right edge", enemy_box(148, 100, 48, 48), 100.0f, 100.0f,
+         false},
         {"bottom edge on the player's top", enemy_box(100, 52, 48, 48), 100.0f, 100.0f, false},
         {"top edge on the player's bottom", enemy_box(100, 148, 48, 48), 100.0f, 100.0f, false},
         {"inside", enemy_box(110, 110, 4, 4), 100.0f, 100.0f, true},
@@ -244,7 +251,8 @@ TEST_F(EnemyTest, FreeEnemyScriptsReleasesBothTables) {
 
 // Positions and clocks from a stage file are never limited; they wrap rather than overflow.
 TEST_F(EnemyTest, HugeValuesWrap) {
-    Task* t = add_enemy(enemy_box(2147483600, 0, 2147483647, 8), {{0, 100, 0, 1}}, {{1, 2147483647, 0, 1}});
+    Task* t = add_enemy(enemy_box(2147483600, 0, 2147483647, 8), {{0, 100, 0, 1}},
+                        {{1, 2147483647, 0, 1}});
     run_ticks(2);
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, (int32_t)(2147483600u + 200u));
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, (int32_t)0x80000000u);
@@ -252,7 +260,7 @@ TEST_F(EnemyTest, HugeValuesWrap) {
 
 // Only the turret's slot holds a picture: colour 33.
 class EnemyDrawTest : public StageScreen {
-protected:
+  protected:
     void SetUp() override {
         StageScreen::SetUp();
         make_map(14, 10);

@@ -13,7 +13,9 @@ bool palette_is(int index, int red, int green, int blue) {
 }
 
 // The character of the continue countdown at (305, 300).
-char countdown_digit() { return text_at(305, 300, 1)[0]; }
+char countdown_digit() {
+    return text_at(305, 300, 1)[0];
+}
 
 TEST_F(FlowTest, ASpaceAlreadyDownAtTheFirstPollStartsStageOneWithFiveLives) {
     data_.write_stage(1, sinking_stage(60, '.'));
@@ -31,15 +33,15 @@ TEST_F(FlowTest, ASpaceAlreadyDownAtTheFirstPollStartsStageOneWithFiveLives) {
 }
 
 class IntroTest : public FlowTest {
-protected:
+  protected:
     // Stage `stage` from its stage_setup to the end of its intro; the number is drawn at x.
     void check_intro(int stage, const char* number, int x) {
         data_.write_stage(stage, sinking_stage(120, '.'));
         start_game();
         game()->stage = stage;
-        tick(); // stage_setup
+        tick();                     // stage_setup
         EXPECT_EQ(back(5, 5), 255); // already white in this tick
-        tick(); // stage_load, and the intro in the same tick
+        tick();                     // stage_load, and the intro in the same tick
         EXPECT_EQ(root()->update, stage_intro);
         EXPECT_EQ(digits_at(x, 183, (int)std::string(number).size()), number);
         EXPECT_EQ(back(x - 1, 210), STAGE_SET_MARK + SPRITE_STAGE_LABEL);
@@ -59,8 +61,12 @@ protected:
     }
 };
 
-TEST_F(IntroTest, StageNineIsOneDigitAtX337) { check_intro(9, "9", 337); }
-TEST_F(IntroTest, StageTenIsTwoDigitsAtX325) { check_intro(10, "10", 325); }
+TEST_F(IntroTest, StageNineIsOneDigitAtX337) {
+    check_intro(9, "9", 337);
+}
+TEST_F(IntroTest, StageTenIsTwoDigitsAtX325) {
+    check_intro(10, "10", 325);
+}
 
 // The stage tasks are made once; the file is tried again every tick and the bitmaps are not
 // loaded again (the block picture, deleted after the first load, stays in its slot).
@@ -70,7 +76,8 @@ TEST_F(FlowTest, AMissingStageFileKeepsTheIntroUpUntilTheFileCanBeRead) {
     tick(); // stage_load: no file
     EXPECT_EQ(root()->update, stage_read);
     std::filesystem::remove("bmp/block.bmp");
-    for (int i = 0; i < 200; ++i) tick();
+    for (int i = 0; i < 200; ++i)
+        tick();
     EXPECT_EQ(root()->update, stage_read);
     EXPECT_EQ(game()->phase, 0);
     EXPECT_EQ(g_task_pool.live_count, 5); // root, player, map, balloon, HUD
@@ -88,7 +95,7 @@ TEST_F(FlowTest, AMissingStageFileKeepsTheIntroUpUntilTheFileCanBeRead) {
 }
 
 class CountdownTest : public FlowTest {
-protected:
+  protected:
     // To the tick in which the intro ends: the countdown's clock starts there.
     void SetUp() override {
         FlowTest::SetUp();
@@ -106,19 +113,19 @@ TEST_F(CountdownTest, ReadyThreeTimesWithABeepEachThenGoThenPlay) {
         int go_sounds;
     };
     const Step steps[] = {
-        {0, READY_MARK, 1, 0},    // e = 0
-        {499, READY_MARK, 0, 0},  // 499
-        {1, 0, 0, 0},             // 500
-        {499, 0, 0, 0},           // 999
-        {1, READY_MARK, 1, 0},    // 1000
-        {499, READY_MARK, 0, 0},  // 1499
-        {1, 0, 0, 0},             // 1500
-        {500, READY_MARK, 1, 0},  // 2000
-        {499, READY_MARK, 0, 0},  // 2499
-        {1, 0, 0, 0},             // 2500
-        {500, GO_MARK, 0, 1},     // 3000
-        {999, GO_MARK, 0, 0},     // 3999
-        {1, 0, 0, 0},             // 4000: play begins, nothing drawn
+        {0, READY_MARK, 1, 0},   // e = 0
+        {499, READY_MARK, 0, 0}, // 499
+        {1, 0, 0, 0},            // 500
+        {499, 0, 0, 0},          // 999
+        {1, READY_MARK, 1, 0},   // 1000
+        {499, READY_MARK, 0, 0}, // 1499
+        {1, 0, 0, 0},            // 1500
+        {500, READY_MARK, 1, 0}, // 2000
+        {499, READY_MARK, 0, 0}, // 2499
+        {1, 0, 0, 0},            // 2500
+        {500, GO_MARK, 0, 1},    // 3000
+        {999, GO_MARK, 0, 0},    // 3999
+        {1, 0, 0, 0},            // 4000: play begins, nothing drawn
     };
     uint32_t e = 0;
     for (const Step& s : steps) {
@@ -167,7 +174,8 @@ TEST_F(FlowTest, TheTimeLeftStartsAtSixtyAndRunsOutExactlySixtySecondsAfterPlayB
     tick(); // the HUD sees play begin
     tick(); // its first playing tick
     EXPECT_EQ(time_digits(), "060");
-    while (platform_tick_count() - play_start < 59950) tick();
+    while (platform_tick_count() - play_start < 59950)
+        tick();
     EXPECT_EQ(root()->update, play_watch);
     EXPECT_EQ(time_digits(), "001");
     tick(); // 60 000 ms
@@ -202,7 +210,8 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     EXPECT_EQ(game()->hud_task->update, banner_stage_clear);
     char expected[16];
     std::snprintf(expected, sizeof expected, "%03d", left);
-    for (int i = 0; i < 55; ++i) tick();
+    for (int i = 0; i < 55; ++i)
+        tick();
     EXPECT_EQ(time_digits(), expected); // 2.8 seconds on, the same
     EXPECT_EQ(word_at(155, 11), "STAGE_CLEAR");
     EXPECT_EQ(lives_digits(), "5-");
@@ -225,7 +234,8 @@ TEST_F(FlowTest, WithThePoolFullAtAGoalTheClearBannerIsLeftOutAndTheNextStageSti
     start_game();
     ASSERT_TRUE(run_until(stage_clear_wait));
     fill_pool();
-    for (int i = 0; i < 20; ++i) tick();
+    for (int i = 0; i < 20; ++i)
+        tick();
     EXPECT_EQ(game()->hud_task, nullptr);
     EXPECT_EQ(count_tasks(banner_stage_clear), 0);
     EXPECT_EQ(time_digits(), "---");
@@ -236,7 +246,7 @@ TEST_F(FlowTest, WithThePoolFullAtAGoalTheClearBannerIsLeftOutAndTheNextStageSti
 }
 
 class MissTest : public FlowTest {
-protected:
+  protected:
     // To the tick in which the balloon bursts on the needle under its start.
     void SetUp() override {
         FlowTest::SetUp();
@@ -315,7 +325,8 @@ TEST_F(MissTest, TheSixthMissEndsTheGame) {
     ASSERT_TRUE(run_until(title_setup, 61));
     EXPECT_EQ(game()->lives, 0);
     ASSERT_TRUE(run_until(title_wait, 2));
-    for (int i = 0; i < 10; ++i) tick();
+    for (int i = 0; i < 10; ++i)
+        tick();
     EXPECT_EQ(root()->update, title_wait);
     press_space_again();
     EXPECT_EQ(root()->update, stage_setup);

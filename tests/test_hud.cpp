@@ -6,7 +6,7 @@
 namespace {
 
 class HudTest : public PlayFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayFixture::SetUp();
         hud_ = owned(hud_play, PRIORITY_HUD);
@@ -39,9 +39,8 @@ TEST_F(HudTest, TimeLeftCountsDownInWholeSecondsAndRunsOutAtTheLimit) {
         int32_t outcome;
     };
     const Case cases[] = {
-        {0, "060", 0},     {999, "060", 0},  {1000, "059", 0},
-        {59999, "001", 0}, {60000, "000", 3},
-        {61500, "000", 3}, // a late tick: the time left is -1, shown as 000
+        {0, "060", 0},     {999, "060", 0},   {1000, "059", 0}, {59999, "001", 0},
+        {60000, "000", 3}, {61500, "000", 3}, // a late tick: the time left is -1, shown as 000
     };
     for (const Case& c : cases) {
         game()->outcome = 0;
@@ -93,8 +92,8 @@ TEST_F(HudTest, TheHurryWarningStartsOnceAtTenSecondsAndAgainAfterAOneUp) {
 }
 
 TEST_F(HudTest, LivesShowOneDigitBelowTenAndTwoFromTenInTheHudAndEveryBanner) {
-    const TaskFn states[] = {hud_play, banner_stage_clear, banner_game_clear, banner_miss,
-                             banner_time_over, banner_game_over};
+    const TaskFn states[] = {hud_play,    banner_stage_clear, banner_game_clear,
+                             banner_miss, banner_time_over,   banner_game_over};
     struct Case {
         int32_t lives;
         const char* shown;

@@ -10,14 +10,15 @@ namespace {
 constexpr uint8_t BACK = 10, BLOCK = 11, NEEDLE = 12, ONE_UP = 13, GOAL_FRAME_0 = 20;
 
 class MapTest : public StageScreen {
-protected:
+  protected:
     void SetUp() override {
         StageScreen::SetUp();
         solid_slot(SPRITE_BACK, 40, 40, BACK);
         solid_slot(SPRITE_BLOCK, 48, 48, BLOCK);
         solid_slot(SPRITE_NEEDLE, 48, 48, NEEDLE);
         solid_slot(SPRITE_ONE_UP, 48, 48, ONE_UP);
-        make_slot(&g_sprites[SPRITE_GOAL], 48, 240, [](int, int y) { return (uint8_t)(GOAL_FRAME_0 + y / 48); });
+        make_slot(&g_sprites[SPRITE_GOAL], 48, 240,
+                  [](int, int y) { return (uint8_t)(GOAL_FRAME_0 + y / 48); });
         map_->update = map_wait;
     }
 
@@ -50,7 +51,7 @@ TEST_F(MapTest, TheCameraFollowsThePlayerWithinTheMap) {
         float x, y;
         int32_t camera_x, camera_y;
     } cases[] = {
-        {30, 20, 295.5f, 215.5f, 0, 0},    // -0.5 truncates to 0
+        {30, 20, 295.5f, 215.5f, 0, 0}, // -0.5 truncates to 0
         {30, 20, 1000.0f, 500.0f, 704, 284},
         {30, 20, 2000.0f, 2000.0f, 800, 480}, // the right and bottom limits
         {30, 20, -100.0f, -100.0f, 0, 0},
@@ -63,7 +64,8 @@ TEST_F(MapTest, TheCameraFollowsThePlayerWithinTheMap) {
     map_->update = map_scroll;
     game()->phase = 2;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " at " << c.x << "," << c.y);
         make_map(c.width, c.height);
         place_player(c.x, c.y);
         tick();
@@ -74,9 +76,9 @@ TEST_F(MapTest, TheCameraFollowsThePlayerWithinTheMap) {
 
 TEST_F(MapTest, BackgroundIsFixedAndTilesFollowTheCamera) {
     make_map(30, 20);
-    map()->tiles[3 * 30 + 10] = TILE_BLOCK;  // map pixels (480..527, 144..191)
+    map()->tiles[3 * 30 + 10] = TILE_BLOCK; // map pixels (480..527, 144..191)
     map()->tiles[3 * 30 + 11] = TILE_NEEDLE;
-    map()->tiles[3 * 30 + 12] = 7;           // drawn as nothing
+    map()->tiles[3 * 30 + 12] = 7; // drawn as nothing
     map_->update = map_scroll;
     game()->phase = 2;
     place_player(296.0f + 100.0f, 216.0f + 30.0f); // camera (100, 30)

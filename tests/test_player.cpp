@@ -115,7 +115,8 @@ TEST_F(PlayerTest, OneShotCarriesTheBalloonAbout80PixelsSidewaysOr72Up) {
         headless_set_key(KEY_SPACE, true);
         step();
         headless_set_key(KEY_SPACE, false);
-        for (int i = 1; i < 21; ++i) step();
+        for (int i = 1; i < 21; ++i)
+            step();
         EXPECT_NEAR(player()->x - 480, c.dx, 0.05) << "aim " << c.aim;
         EXPECT_NEAR(player()->y - 480, c.dy, 0.05) << "aim " << c.aim;
         step(); // the kick is below 1 pixel: cut to 0, only the sinking is left
@@ -183,8 +184,8 @@ TEST_F(PlayerTest, ANeedleBurstsTheBalloonWithin34PixelsOfItsCorner) {
         bool bursts;
     };
     const Case cases[] = {
-        {-34, 0, true}, {-35, 0, false}, {34, 0, true},  {0, -34, true},
-        {0, -35, false}, {24, 24, true}, {-25, -24, false}, {-24, -25, false},
+        {-34, 0, true},  {-35, 0, false}, {34, 0, true},     {0, -34, true},
+        {0, -35, false}, {24, 24, true},  {-25, -24, false}, {-24, -25, false},
     };
     for (const Case& c : cases) {
         game()->outcome = 0;
@@ -201,12 +202,14 @@ TEST_F(PlayerTest, ABlockStopsTheMotionAcrossIt) {
     set_map({"......", "......", "......", "......", "......", ".....#"});
     struct Case {
         const char* what;
-        float x, y, vx, vy;           // before the tick
+        float x, y, vx, vy;               // before the tick
         float after_x, after_y, after_vx; // after it
     };
     const Case cases[] = {
-        {"square's edge predicted exactly on the block's: no contact", 191.5f, 240, 5, 0, 196, 240.4f, 4.5f},
-        {"beside it: the sideways motion stops, sinking goes on", 192.5f, 240, 5, 0, 192.5f, 240.4f, 0},
+        {"square's edge predicted exactly on the block's: no contact", 191.5f, 240, 5, 0, 196,
+         240.4f, 4.5f},
+        {"beside it: the sideways motion stops, sinking goes on", 192.5f, 240, 5, 0, 192.5f, 240.4f,
+         0},
         {"inside it: held still", 240, 240, 0, 0, 240, 240, 0},
         {"top edge within 0.4 of its bottom: sinks clear", 240, 283.8f, 0, -2, 240, 284.2f, 0},
         {"resting on it: held", 240, 195.8f, 0, 10, 240, 195.8f, 0},
@@ -225,11 +228,13 @@ TEST_F(PlayerTest, ABlockStopsTheMotionAcrossIt) {
 TEST_F(PlayerTest, ASinkingBalloonComesToRestOnAFloorAndStays) {
     set_map({"......", "......", "......", "......", "......", "######"});
     place(96, 180);
-    for (int i = 0; i < 200; ++i) step();
+    for (int i = 0; i < 200; ++i)
+        step();
     float rest = player()->y;
     EXPECT_GT(rest + 44, 240); // a little into the floor
     EXPECT_LT(rest + 44, 241.3);
-    for (int i = 0; i < 20; ++i) step();
+    for (int i = 0; i < 20; ++i)
+        step();
     EXPECT_EQ(player()->y, rest);
 }
 
@@ -258,8 +263,8 @@ TEST_F(PlayerTest, OnlyHarmlessEnemiesAreSolidAndTheyStopTheWholeFrame) {
 // The floor under the balloon holds it at its height; the prediction made again after that
 // contact no longer reaches the platform to the lower right, which the first one clipped.
 TEST_F(PlayerTest, EachContactIsJudgedOnThePredictionLeftByTheOnesBefore) {
-    add_enemy(100, 148, 48, 10, 0);  // floor: the frame's bottom edge lies on it
-    add_enemy(150, 150, 48, 48, 0);  // below and right of the frame
+    add_enemy(100, 148, 48, 10, 0); // floor: the frame's bottom edge lies on it
+    add_enemy(150, 150, 48, 48, 0); // below and right of the frame
     place(100, 100, 10, 10);
     step();
     EXPECT_FLOAT_EQ(player()->x, 109); // the platform did not stop the sideways motion

@@ -5,7 +5,7 @@ namespace {
 
 // The camera at (100, 50) and the player at (300.7, 200.2) put the frame at (200, 150).
 class BalloonTest : public PlayFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayFixture::SetUp();
         balloon_ = owned(balloon_draw, PRIORITY_BALLOON);
@@ -53,8 +53,8 @@ TEST_F(BalloonTest, TheBurstShowsThreeImagesOnThreeTicksThenNothing) {
         shown.push_back(balloon_pixel());
         EXPECT_EQ(frame_pixel(), 0); // the frame is gone
     }
-    EXPECT_EQ(shown, (std::vector<int>{BALLOON_MARK + 1, BALLOON_MARK + 2, BALLOON_MARK + 2, 0, 0,
-                                       0}));
+    EXPECT_EQ(shown,
+              (std::vector<int>{BALLOON_MARK + 1, BALLOON_MARK + 2, BALLOON_MARK + 2, 0, 0, 0}));
     EXPECT_EQ(balloon_->update, idle);
 }
 

@@ -10,9 +10,12 @@ TEST(PollKey, EdgeStatesFollowThePreviousState) {
         KeyState after;
     };
     const Case cases[] = {
-        {KEY_STATE_UP, false, KEY_STATE_UP},          {KEY_STATE_UP, true, KEY_STATE_PRESSED},
-        {KEY_STATE_PRESSED, true, KEY_STATE_HELD},    {KEY_STATE_PRESSED, false, KEY_STATE_RELEASED},
-        {KEY_STATE_HELD, true, KEY_STATE_HELD},       {KEY_STATE_HELD, false, KEY_STATE_RELEASED},
+        {KEY_STATE_UP, false, KEY_STATE_UP},
+        {KEY_STATE_UP, true, KEY_STATE_PRESSED},
+        {KEY_STATE_PRESSED, true, KEY_STATE_HELD},
+        {KEY_STATE_PRESSED, false, KEY_STATE_RELEASED},
+        {KEY_STATE_HELD, true, KEY_STATE_HELD},
+        {KEY_STATE_HELD, false, KEY_STATE_RELEASED},
         {KEY_STATE_RELEASED, false, KEY_STATE_UP},
         {KEY_STATE_RELEASED, true, KEY_STATE_HELD}, // down again right after a release: held
     };

@@ -50,20 +50,22 @@ void record_cleanup(Task*) {
 
 std::vector<uint32_t> tick_times() {
     std::vector<uint32_t> times;
-    for (const TickSeen& s : g_seen) times.push_back(s.at);
+    for (const TickSeen& s : g_seen)
+        times.push_back(s.at);
     return times;
 }
 
 std::vector<std::string> call_names() {
     std::vector<std::string> names;
-    for (const HeadlessCall& c : headless_calls()) names.push_back(c.name);
+    for (const HeadlessCall& c : headless_calls())
+        names.push_back(c.name);
     return names;
 }
 
 // The pool holds the test's own tasks and the game's flow stays out of it, as if the first
 // tick had already created the game's root task and that task had ended.
 class ShellRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless_reset();
         task_pool_reset();
@@ -72,7 +74,8 @@ protected:
         g_cleanups = 0;
         g_first_tick_ms = 0;
         g_fill_value = 0;
-        for (int i = 0; i < MARK; ++i) set_palette_entry(i, 0, 0, 0);
+        for (int i = 0; i < MARK; ++i)
+            set_palette_entry(i, 0, 0, 0);
         set_palette_entry(MARK, 255, 0, 0);
         g_mark.surface = surface_create(1, 1);
         g_mark.surface->pixels[0] = MARK;
@@ -92,7 +95,8 @@ protected:
     // Starts the clock, adds tasks that record every tick, and queues the script's events.
     void start(uint32_t clock, int recorders = 1) {
         headless_set_tick_count(clock);
-        for (int i = 0; i < recorders; ++i) task_create(record_tick, record_cleanup, 50);
+        for (int i = 0; i < recorders; ++i)
+            task_create(record_tick, record_cleanup, 50);
     }
 };
 
@@ -154,7 +158,8 @@ TEST_F(ShellRun, EveryPendingEventIsHandledBeforeATick) {
     headless_push_event_at(1150, PLATFORM_EVENT_ESCAPE);
     EXPECT_EQ(shell_run(), 1);
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1100}));
-    for (const TickSeen& s : g_seen) EXPECT_EQ(s.pending_events, 0) << s.at;
+    for (const TickSeen& s : g_seen)
+        EXPECT_EQ(s.pending_events, 0) << s.at;
 }
 
 // Clear, run the tasks, present: each tick finds the back buffer cleared with the fill value
@@ -264,12 +269,16 @@ TEST_F(ShellRun, StartUpFailuresEndWithZero) {
 // Creating the window forgets whatever the tables held: nothing is loaded before it exists.
 TEST_F(ShellRun, CreatingTheWindowEmptiesTheSpriteAndSoundTables) {
     static int stale;
-    for (SpriteSlot& slot : g_sprites) slot.surface = reinterpret_cast<PlatformSurface*>(&stale);
-    for (SoundBuffer*& entry : g_sounds) entry = reinterpret_cast<SoundBuffer*>(&stale);
+    for (SpriteSlot& slot : g_sprites)
+        slot.surface = reinterpret_cast<PlatformSurface*>(&stale);
+    for (SoundBuffer*& entry : g_sounds)
+        entry = reinterpret_cast<SoundBuffer*>(&stale);
     headless_fail_audio_open(true); // the run ends before anything could be loaded or released
     EXPECT_EQ(shell_run(), 0);
-    for (const SpriteSlot& slot : g_sprites) EXPECT_EQ(slot.surface, nullptr);
-    for (SoundBuffer* entry : g_sounds) EXPECT_EQ(entry, nullptr);
+    for (const SpriteSlot& slot : g_sprites)
+        EXPECT_EQ(slot.surface, nullptr);
+    for (SoundBuffer* entry : g_sounds)
+        EXPECT_EQ(entry, nullptr);
 }
 
 } // namespace

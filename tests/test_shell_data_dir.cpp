@@ -13,7 +13,7 @@ namespace {
 
 // A scratch folder to start from; the current directory is put back afterwards.
 class DataDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = fs::current_path();
         root_ = fs::temp_directory_path() / ("skyframe_data_dir_" + std::to_string(getpid()));

@@ -23,14 +23,17 @@ using ShotBlocks = StageWorld;
 
 TEST_F(ShotBlocks, TheTilesUnderTheBoxGiveTheSameOutcomeAsEveryBlock) {
     std::mt19937 rng(40);
-    std::uniform_int_distribution<int> size(0, 7), tile(0, 3), position(-120, 420), extent(-60, 110);
+    std::uniform_int_distribution<int> size(0, 7), tile(0, 3), position(-120, 420),
+        extent(-60, 110);
     for (int round = 0; round < 400; ++round) {
         make_map(size(rng), size(rng));
-        for (int i = 0; i < map()->width * map()->height; ++i) map()->tiles[i] = tile(rng) == 1 ? 1 : tile(rng) == 2 ? 2 : 0;
+        for (int i = 0; i < map()->width * map()->height; ++i)
+            map()->tiles[i] = tile(rng) == 1 ? 1 : tile(rng) == 2 ? 2 : 0;
         for (int probe = 0; probe < 200; ++probe) {
             int32_t a = position(rng), b = position(rng), w = extent(rng), h = extent(rng);
             ASSERT_EQ(box_hits_block(map(), a, b, w, h), hits_any_block(map(), a, b, w, h))
-                << map()->width << "x" << map()->height << " box " << a << "," << b << " " << w << "x" << h;
+                << map()->width << "x" << map()->height << " box " << a << "," << b << " " << w
+                << "x" << h;
         }
     }
     // Far beyond the map, and at the ends of the int range.
@@ -41,7 +44,7 @@ TEST_F(ShotBlocks, TheTilesUnderTheBoxGiveTheSameOutcomeAsEveryBlock) {
 }
 
 class ShotTest : public StageScreen {
-protected:
+  protected:
     void SetUp() override {
         StageScreen::SetUp();
         solid_slot(SPRITE_BALL, 8, 8, 44);
@@ -71,8 +74,9 @@ TEST_F(ShotTest, TestsUseTheTruncatedNextPosition) {
         int32_t block_column;
         int killed_on_tick; // 0: still flying after 6 ticks
     } cases[] = {
-        {"creeping up to a block", 39.5f, 0.4f, 1, 4},     // next x 39.9, 40.3, 40.7, 41.1
-        {"toward zero left of the map", -8.4f, 0.5f, 0, 1}, // -7.9 truncates to -7: overlaps column 0
+        {"creeping up to a block", 39.5f, 0.4f, 1, 4}, // next x 39.9, 40.3, 40.7, 41.1
+        {"toward zero left of the map", -8.4f, 0.5f, 0,
+         1}, // -7.9 truncates to -7: overlaps column 0
         {"touching is no hit", 40.0f, 0.0f, 1, 0},
         {"moving away", 49.0f, -1.0f, 0, 2}, // next x 48 touches, then 47 overlaps
     };
@@ -152,7 +156,7 @@ TEST_F(ShotTest, EnemyBallsMeetOnlyTheBalloonsInnerBox) {
         float next_x, next_y; // the ball's next position
         bool burst;
     } cases[] = {
-        {102.0f, 120.0f, false}, {103.0f, 120.0f, true}, {138.0f, 120.0f, false},
+        {102.0f, 120.0f, false}, {103.0f, 120.0f, true},  {138.0f, 120.0f, false},
         {137.9f, 120.0f, true},  {120.0f, 102.0f, false}, {120.0f, 102.9f, false},
         {120.0f, 103.0f, true},  {120.0f, 137.0f, true},  {120.0f, 138.0f, false},
     };
@@ -223,7 +227,8 @@ TEST_F(ShotTest, EnemyBallsAndDefeatedEnemiesLetBallsThrough) {
 }
 
 TEST_F(ShotTest, AFullPoolCreatesNoBall) {
-    while (g_task_pool.live_count < TASK_SLOTS) task_create(idle, nullptr, 90);
+    while (g_task_pool.live_count < TASK_SLOTS)
+        task_create(idle, nullptr, 90);
     EXPECT_EQ(shot_create(root_, 0.0f, 0.0f, 1.0f, 1.0f, true), nullptr);
 }
 

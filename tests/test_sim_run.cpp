@@ -27,7 +27,8 @@ std::string read_file(const fs::path& path) {
 std::vector<std::string> read_lines(const fs::path& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -42,16 +43,21 @@ std::string value_of(const std::string& json, const std::string& key, size_t fro
     for (; end < json.size(); ++end) {
         char c = json[end];
         if (quoted) {
-            if (c == '\\') ++end;
-            else if (c == '"') quoted = false;
+            if (c == '\\')
+                ++end;
+            else if (c == '"')
+                quoted = false;
             continue;
         }
-        if (c == '"') quoted = true;
-        else if (c == '[' || c == '{') ++depth;
+        if (c == '"')
+            quoted = true;
+        else if (c == '[' || c == '{')
+            ++depth;
         else if (c == ']' || c == '}') {
             if (depth == 0) break;
             --depth;
-        } else if (c == ',' && depth == 0) break;
+        } else if (c == ',' && depth == 0)
+            break;
     }
     if (end < json.size() && depth == 0 && (json[end] == ']' || json[end] == '}') &&
         (json[begin] == '[' || json[begin] == '{'))
@@ -60,10 +66,12 @@ std::string value_of(const std::string& json, const std::string& key, size_t fro
 }
 
 // The root's state: the first "state" of the object.
-std::string root_state(const std::string& json) { return value_of(json, "state"); }
+std::string root_state(const std::string& json) {
+    return value_of(json, "state");
+}
 
 class SimRun : public testing::Test {
-protected:
+  protected:
     // A data folder with the shipped pictures and sounds and the fixture stages.
     void SetUp() override {
         char name[] = "/tmp/skyframe-sim-test-XXXXXX";

@@ -15,7 +15,8 @@ namespace {
 std::vector<uint8_t> ticks_of(const KeyScript& script, size_t extra) {
     std::vector<uint8_t> keys;
     KeyCursor cursor = key_cursor(&script);
-    for (uint64_t i = 0; i < script.total_ticks + extra; ++i) keys.push_back(next_keys(&cursor));
+    for (uint64_t i = 0; i < script.total_ticks + extra; ++i)
+        keys.push_back(next_keys(&cursor));
     return keys;
 }
 
@@ -33,10 +34,17 @@ TEST(SimKeyScript, ReadsRunsCommentsAndBlankLines) {
     ASSERT_TRUE(parse_key_script(text, &script, &error)) << error;
     EXPECT_EQ(script.total_ticks, 9u);
     const std::vector<uint8_t> expected = {
-        KEY_BIT_SPACE, KEY_BIT_SPACE, 0, 0, 0, KEY_BIT_UP | KEY_BIT_SPACE,
-        KEY_BIT_DOWN | KEY_BIT_SPACE | KEY_BIT_ESCAPE, KEY_BIT_DOWN | KEY_BIT_SPACE | KEY_BIT_ESCAPE,
         KEY_BIT_SPACE,
-        0, 0, // after the script no key is down
+        KEY_BIT_SPACE,
+        0,
+        0,
+        0,
+        KEY_BIT_UP | KEY_BIT_SPACE,
+        KEY_BIT_DOWN | KEY_BIT_SPACE | KEY_BIT_ESCAPE,
+        KEY_BIT_DOWN | KEY_BIT_SPACE | KEY_BIT_ESCAPE,
+        KEY_BIT_SPACE,
+        0,
+        0, // after the script no key is down
     };
     EXPECT_EQ(ticks_of(script, 2), expected);
 }
@@ -82,10 +90,11 @@ TEST(SimKeyScript, AMalformedLineIsNamedByItsNumber) {
 
 TEST(SimKeyScript, ARecordedScriptReadsBackTickForTick) {
     const std::vector<uint8_t> played = {
-        0, 0, KEY_BIT_SPACE, KEY_BIT_SPACE, KEY_BIT_UP, KEY_BIT_UP | KEY_BIT_DOWN, 0, 0, 0,
-        KEY_BIT_ESCAPE};
+        0, 0, KEY_BIT_SPACE, KEY_BIT_SPACE, KEY_BIT_UP, KEY_BIT_UP | KEY_BIT_DOWN, 0,
+        0, 0, KEY_BIT_ESCAPE};
     KeyScript recorded{};
-    for (uint8_t keys : played) append_tick(&recorded, keys);
+    for (uint8_t keys : played)
+        append_tick(&recorded, keys);
     const std::string text = format_key_script(recorded, "first line\nsecond line");
     EXPECT_EQ(text, "# first line\n# second line\n2 -\n2 S\n1 U\n1 UD\n3 -\n1 E\n");
 
@@ -99,7 +108,8 @@ TEST(SimKeyScript, ARecordedScriptReadsBackTickForTick) {
 SimParse parse(std::vector<std::string> words, SimOptions* options, std::string* error) {
     words.insert(words.begin(), "skyframe-sim");
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     return parse_sim_options((int)argv.size(), argv.data(), options, error);
 }
 
@@ -114,10 +124,11 @@ TEST(SimOptions, DefaultsAndValues) {
     EXPECT_EQ(o.until, SIM_EVENT_NONE);
     EXPECT_FALSE(o.window);
 
-    ASSERT_EQ(parse({"--data", "d", "--input", "-", "--ticks", "0", "--start-stage", "15",
-                     "--clock-start", "4294967295", "--tick-ms", "0", "--until", "game_over",
-                     "--trace", "t", "--state", "s", "--frame", "f", "--frames", "fs",
-                     "--map-png", "m", "--record", "r"},
+    ASSERT_EQ(parse({"--data",        "d",         "--input",       "-",          "--ticks",   "0",
+                     "--start-stage", "15",        "--clock-start", "4294967295", "--tick-ms", "0",
+                     "--until",       "game_over", "--trace",       "t",          "--state",   "s",
+                     "--frame",       "f",         "--frames",      "fs",         "--map-png", "m",
+                     "--record",      "r"},
                     &o, &error),
               SIM_PARSE_RUN)
         << error;
@@ -167,9 +178,8 @@ TEST(SimJson, FloatsReadBackExactlyAndStringsAreEscaped) {
         const char* text;
     };
     const Case cases[] = {
-        {0.1f, "0.100000001"}, {336.4f, "336.399994"}, {96.0f, "96"},
-        {-0.0f, "-0"},         {1e-9f, "9.99999972e-10"}, {NAN, "null"},
-        {INFINITY, "null"},
+        {0.1f, "0.100000001"},     {336.4f, "336.399994"}, {96.0f, "96"},      {-0.0f, "-0"},
+        {1e-9f, "9.99999972e-10"}, {NAN, "null"},          {INFINITY, "null"},
     };
     for (const Case& c : cases) {
         std::string out;

@@ -21,8 +21,8 @@ std::vector<uint8_t> fingerprint() {
     };
     auto slot_of = [](const Task* t) { return t ? (int32_t)(t - g_task_pool.slots) : -1; };
     for (const Task* t = g_task_pool.head; t; t = t->next) {
-        int32_t fields[] = {slot_of(t), (int32_t)t->status, t->priority, slot_of(t->prev),
-                            slot_of(t->next), slot_of(t->owner)};
+        int32_t fields[] = {slot_of(t),       (int32_t)t->status, t->priority,
+                            slot_of(t->prev), slot_of(t->next),   slot_of(t->owner)};
         add(fields, sizeof fields);
         add(&t->update, sizeof t->update);
         add(&t->cleanup, sizeof t->cleanup);
@@ -59,7 +59,7 @@ std::string example_stage() {
 }
 
 class Snapshot : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         data_.write_stage(1, example_stage());

@@ -49,7 +49,8 @@ TEST_F(SoundTest, LoopKeepsGoingAcrossCallbacksUntilStopped) {
         Frames part = pull_left(7); // not a multiple of the sound's length
         heard.insert(heard.end(), part.begin(), part.end());
     }
-    for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], (int16_t)(1 + i % 3)) << i;
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], (int16_t)(1 + i % 3)) << i;
     EXPECT_TRUE(sound_playing(g_sounds[4]));
     stop_sound(g_sounds[4]);
     EXPECT_FALSE(sound_playing(g_sounds[4]));
@@ -92,8 +93,10 @@ TEST_F(SoundTest, StopKeepsThePosition) {
 }
 
 TEST_F(SoundTest, ManyVoicesSoundTogether) {
-    for (int i = 0; i < 7; ++i) load(&g_sounds[i], mono16({(int16_t)(1 << i)}));
-    for (int i = 0; i < 7; ++i) play_sound(g_sounds[i]);
+    for (int i = 0; i < 7; ++i)
+        load(&g_sounds[i], mono16({(int16_t)(1 << i)}));
+    for (int i = 0; i < 7; ++i)
+        play_sound(g_sounds[i]);
     EXPECT_EQ(pull_left(2), (Frames{127, 0}));
 }
 
@@ -149,7 +152,8 @@ TEST_F(SoundTest, LogNamesTheEntryOfEachOperation) {
 
 TEST_F(SoundTest, LogKeepsTheFirstOperationsWhenFull) {
     load(&g_sounds[7], mono16({1}));
-    for (int i = 0; i < SOUND_LOG_CAPACITY + 5; ++i) play_sound(g_sounds[7]);
+    for (int i = 0; i < SOUND_LOG_CAPACITY + 5; ++i)
+        play_sound(g_sounds[7]);
     int count = 0;
     sound_log(&count);
     EXPECT_EQ(count, SOUND_LOG_CAPACITY);

@@ -4,7 +4,9 @@
 namespace {
 using namespace wav;
 
-std::string bytes(const std::vector<uint8_t>& values) { return std::string(values.begin(), values.end()); }
+std::string bytes(const std::vector<uint8_t>& values) {
+    return std::string(values.begin(), values.end());
+}
 
 struct ConvertCase {
     const char* name;
@@ -17,21 +19,41 @@ struct ConvertCase {
 
 std::vector<ConvertCase> convert_cases() {
     return {
-        {"unsigned_8_bit_mono", 1, MIXER_RATE, 8, bytes({0, 128, 255}),
+        {"unsigned_8_bit_mono",
+         1,
+         MIXER_RATE,
+         8,
+         bytes({0, 128, 255}),
          {-32768, -32768, 0, 0, 32512, 32512}},
-        {"signed_16_bit_stereo", 2, MIXER_RATE, 16, samples16({1, -1, 32767, -32768}),
+        {"signed_16_bit_stereo",
+         2,
+         MIXER_RATE,
+         16,
+         samples16({1, -1, 32767, -32768}),
          {1, -1, 32767, -32768}},
         {"unsigned_8_bit_stereo", 2, MIXER_RATE, 8, bytes({129, 127}), {256, -256}},
         // Half the rate: every other frame lies halfway between two source frames; the last
         // frame has no successor and repeats.
-        {"half_rate_interpolates", 1, MIXER_RATE / 2, 16, samples16({0, 1000, -1000}),
+        {"half_rate_interpolates",
+         1,
+         MIXER_RATE / 2,
+         16,
+         samples16({0, 1000, -1000}),
          {0, 0, 500, 500, 1000, 1000, 0, 0, -1000, -1000, -1000, -1000}},
         // Double the rate: every other source frame is dropped.
-        {"double_rate_drops_frames", 1, MIXER_RATE * 2, 16, samples16({10, 20, 30, 40, 50}),
+        {"double_rate_drops_frames",
+         1,
+         MIXER_RATE * 2,
+         16,
+         samples16({10, 20, 30, 40, 50}),
          {10, 10, 30, 30}},
         // 16000 Hz is a third of the rate: thirds between frames, truncated toward zero.
-        {"third_rate", 1, MIXER_RATE / 3, 16, samples16({0, -300}), {0, 0, -100, -100, -200, -200,
-                                                                     -300, -300, -300, -300, -300, -300}},
+        {"third_rate",
+         1,
+         MIXER_RATE / 3,
+         16,
+         samples16({0, -300}),
+         {0, 0, -100, -100, -200, -200, -300, -300, -300, -300, -300, -300}},
     };
 }
 
@@ -39,8 +61,8 @@ class Conversion : public SoundTest, public ::testing::WithParamInterface<Conver
 
 TEST_P(Conversion, PlaysAsMixerFrames) {
     const ConvertCase& c = GetParam();
-    load(&g_sounds[0], riff_wave(chunk("fmt ", format(c.channels, c.rate, c.bits)) +
-                                 chunk("data", c.samples)));
+    load(&g_sounds[0],
+         riff_wave(chunk("fmt ", format(c.channels, c.rate, c.bits)) + chunk("data", c.samples)));
     play_sound(g_sounds[0]);
     std::vector<int16_t> expected = c.frames;
     expected.insert(expected.end(), {0, 0}); // then silence

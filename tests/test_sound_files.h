@@ -18,7 +18,8 @@ namespace wav {
 
 inline std::string le(uint32_t v, int bytes) {
     std::string s;
-    for (int i = 0; i < bytes; ++i) s.push_back((char)(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        s.push_back((char)(v >> (8 * i)));
     return s;
 }
 
@@ -36,11 +37,14 @@ inline std::string format(int channels, uint32_t rate, int bits, int tag = 1) {
            le(align, 2) + le((uint32_t)bits, 2);
 }
 
-inline std::string riff_wave(const std::string& chunks) { return chunk("RIFF", "WAVE" + chunks); }
+inline std::string riff_wave(const std::string& chunks) {
+    return chunk("RIFF", "WAVE" + chunks);
+}
 
 inline std::string samples16(const std::vector<int16_t>& values) {
     std::string s;
-    for (int16_t v : values) s += le((uint16_t)v, 2);
+    for (int16_t v : values)
+        s += le((uint16_t)v, 2);
     return s;
 }
 
@@ -52,7 +56,7 @@ inline std::string mono16(const std::vector<int16_t>& values) {
 } // namespace wav
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless_reset();
         headless_audio_reset();
@@ -90,7 +94,8 @@ protected:
     // The left channel of the next frames.
     static std::vector<int16_t> pull_left(int frames) {
         std::vector<int16_t> both = pull(frames), left;
-        for (size_t i = 0; i < both.size(); i += MIXER_CHANNELS) left.push_back(both[i]);
+        for (size_t i = 0; i < both.size(); i += MIXER_CHANNELS)
+            left.push_back(both[i]);
         return left;
     }
 

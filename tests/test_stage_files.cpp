@@ -36,7 +36,8 @@ std::vector<int> written_tiles(const std::string& text, int count) {
     if (at == std::string::npos) return tiles;
     const char* p = text.c_str() + at + 4;
     while ((int)tiles.size() < count) {
-        while (*p && (std::isspace((unsigned char)*p) || *p == ',')) ++p;
+        while (*p && (std::isspace((unsigned char)*p) || *p == ','))
+            ++p;
         char* end = nullptr;
         long value = std::strtol(p, &end, 10);
         if (end == p) break;
@@ -47,11 +48,12 @@ std::vector<int> written_tiles(const std::string& text, int count) {
 }
 
 class ShippedStage : public StageScreen, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     int count(int tile) {
         const MapRecord* m = map();
         int n = 0;
-        for (int32_t i = 0; i < m->width * m->height; ++i) n += m->tiles[i] == tile;
+        for (int32_t i = 0; i < m->width * m->height; ++i)
+            n += m->tiles[i] == tile;
         return n;
     }
 };
@@ -65,7 +67,8 @@ TEST_P(ShippedStage, FillsTheScreenClosedByBlocks) {
     ASSERT_GE(m->height, 10);
     for (int32_t c = 0; c < m->width; ++c) {
         EXPECT_EQ(m->tiles[c], TILE_BLOCK) << "top row, column " << c;
-        EXPECT_EQ(m->tiles[(m->height - 1) * m->width + c], TILE_BLOCK) << "bottom row, column " << c;
+        EXPECT_EQ(m->tiles[(m->height - 1) * m->width + c], TILE_BLOCK)
+            << "bottom row, column " << c;
     }
     for (int32_t r = 0; r < m->height; ++r) {
         EXPECT_EQ(m->tiles[r * m->width], TILE_BLOCK) << "left column, row " << r;
@@ -82,7 +85,8 @@ TEST_P(ShippedStage, OneStartOneGoalAtMostOneOneUp) {
     std::vector<int> written = written_tiles(text, m->width * m->height);
     ASSERT_EQ((int)written.size(), m->width * m->height);
     int starts = 0;
-    for (int v : written) starts += v == TILE_START;
+    for (int v : written)
+        starts += v == TILE_START;
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(count(TILE_GOAL), 1);
     EXPECT_LE(count(TILE_ONE_UP), 1);
@@ -116,7 +120,8 @@ TEST_P(ShippedStage, EnemiesAreDrawnWholeFromTheirPictures) {
         }
         for (int s = 0; s < e->move_count; ++s) {
             if (e->moves[s].frames != -1) continue;
-            EXPECT_TRUE(e->moves[s].dx >= 0 && e->moves[s].dx < e->move_count && e->moves[s].dx != s)
+            EXPECT_TRUE(e->moves[s].dx >= 0 && e->moves[s].dx < e->move_count &&
+                        e->moves[s].dx != s)
                 << "jump at step " << s << " to " << e->moves[s].dx;
         }
     }
@@ -146,9 +151,8 @@ TEST_P(ShippedStage, MoversStayInOpenSpace) {
             ASSERT_TRUE(e->x >= TILE_SIZE && e->y >= TILE_SIZE && e->x + e->w <= right &&
                         e->y + e->h <= bottom)
                 << "enemy " << i << " at (" << e->x << ", " << e->y << ") on tick " << t + 1;
-            ASSERT_FALSE(box_meets_blocks(m, e))
-                << "enemy " << i << " in the blocks at (" << e->x << ", " << e->y << ") on tick "
-                << t + 1;
+            ASSERT_FALSE(box_meets_blocks(m, e)) << "enemy " << i << " in the blocks at (" << e->x
+                                                 << ", " << e->y << ") on tick " << t + 1;
         }
     }
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 // Runs each test inside a folder of its own with a "stage" folder in it.
 class StageLoad : public StageWorld {
-protected:
+  protected:
     void SetUp() override {
         StageWorld::SetUp();
         previous_ = fs::current_path();
@@ -35,7 +35,8 @@ protected:
         std::fclose(f);
     }
     void copy_example() {
-        fs::copy_file(fs::path(SKYFRAME_DATA_DIR) / ".." / "tests" / "data" / "stage" / "stage01.std",
+        fs::copy_file(fs::path(SKYFRAME_DATA_DIR) / ".." / "tests" / "data" / "stage" /
+                          "stage01.std",
                       dir_ / "stage" / "stage01.std");
     }
 
@@ -129,7 +130,8 @@ TEST_F(StageLoad, TheListOfTheStageBeforeIsReleased) {
 // With one free slot left, the turret gets it and the platform's entry stays empty.
 TEST_F(StageLoad, AFullPoolLeavesEntriesEmpty) {
     copy_example();
-    while (g_task_pool.live_count < TASK_SLOTS - 1) task_create(idle, nullptr, 90);
+    while (g_task_pool.live_count < TASK_SLOTS - 1)
+        task_create(idle, nullptr, 90);
     ASSERT_TRUE(load_stage(root_, 1));
     ASSERT_EQ(game()->enemy_count, 2);
     ASSERT_NE(game()->enemies[0], nullptr);

@@ -18,31 +18,64 @@ struct LexicalCase {
 };
 
 const LexicalCase lexical_cases[] = {
-    {"white space after commas", "stat 120, 3,\n2 csdt 1, 2,6,\n4,\t5,0, exit", 120, 3, 2,
+    {"white space after commas",
+     "stat 120, 3,\n2 csdt 1, 2,6,\n4,\t5,0, exit",
+     120,
+     3,
+     2,
      {1, 2, 6, 4, 5, 0}},
     // The comma does not follow its number: the rest of "stat" is then skipped as a word.
     {"white space before a comma", "stat 120 ,3,2 csdt 1,1, exit", 120, 0, 0, {}},
-    {"capitalised keyword", "Stat 90,2,1 stat 60,2,1 csdt 4,4, EXIT csdt 2,2, exit", 60, 2, 1,
+    {"capitalised keyword",
+     "Stat 90,2,1 stat 60,2,1 csdt 4,4, EXIT csdt 2,2, exit",
+     60,
+     2,
+     1,
      {2, 2}},
-    {"longer word starting with a keyword", "stat 60,2,1 csdt 1,1, exits csdt 2,2, exit", 60, 2, 1,
+    {"longer word starting with a keyword",
+     "stat 60,2,1 csdt 1,1, exits csdt 2,2, exit",
+     60,
+     2,
+     1,
      {2, 2}},
-    {"a keyword inside a longer word", "xstat 9,9,9 stat 60,2,1 csdtx csdt 5,5, exit", 60, 2, 1,
+    {"a keyword inside a longer word",
+     "xstat 9,9,9 stat 60,2,1 csdtx csdt 5,5, exit",
+     60,
+     2,
+     1,
      {5, 5}},
     {"text after exit", "stat 60,2,1 csdt 1,1, exit csdt 2,2, stat 5,1,1", 60, 2, 1, {1, 1}},
     {"the file ends inside the tile block", "stat 60,3,1 csdt 1,1", 60, 3, 1, {1, 1, 0}},
     {"the file ends after the tile block", "stat 60,2,1\ncsdt\n3,5,\n", 60, 2, 1, {0, 5}},
-    {"tile rows without their final comma", "stat 60,2,2 csdt\n1,2\n6,4\nexit", 60, 2, 2,
+    {"tile rows without their final comma",
+     "stat 60,2,2 csdt\n1,2\n6,4\nexit",
+     60,
+     2,
+     2,
      {1, 2, 6, 4}},
-    {"surplus tile values are skipped as words", "stat 60,2,1 csdt 1,1,1,1, exit", 60, 2, 1, {1, 1}},
+    {"surplus tile values are skipped as words",
+     "stat 60,2,1 csdt 1,1,1,1, exit",
+     60,
+     2,
+     1,
+     {1, 1}},
     {"a second tile block, sized by a stat between",
-     "stat 60,2,1 csdt 1,1, stat 60,3,1 csdt 2,2,2, exit", 60, 3, 1, {2, 2, 2}},
+     "stat 60,2,1 csdt 1,1, stat 60,3,1 csdt 2,2,2, exit",
+     60,
+     3,
+     1,
+     {2, 2, 2}},
     // A sign is consumed even when no digit follows, so "exit" is then a word of its own.
     {"a sign without digits", "stat 60,2,1 csdt 1,-exit csdt 7,7,", 60, 2, 1, {1, 0}},
     {"a tile block before any stat", "csdt 1,1, stat 60,2,1 exit", 60, 0, 0, {}},
     {"no stat at all", "csdt 1, exit", 33, 0, 0, {}},
     // No tail of a long word is ever taken for a keyword.
     {"a long word ending in a keyword",
-     "stat 60,2,1 csdt 1,1, " + std::string(300, 'x') + "exit csdt 2,2, exit", 60, 2, 1, {2, 2}},
+     "stat 60,2,1 csdt 1,1, " + std::string(300, 'x') + "exit csdt 2,2, exit",
+     60,
+     2,
+     1,
+     {2, 2}},
 };
 
 TEST_F(StageReader, LexicalRules) {
@@ -187,13 +220,14 @@ TEST_F(StageReader, TheTileArrayAlwaysHoldsWidthTimesHeight) {
 // Entries for a script: "a 0,0,0" count times.
 std::string entries(int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += "a 0,0,0\n";
+    for (int i = 0; i < count; ++i)
+        text += "a 0,0,0\n";
     return text;
 }
 
 TEST_F(StageReader, AbsurdSizesAndCountsRejectTheStage) {
-    const std::string two_scripts = "enec 2, enem 6,0,0,0,0,400000,100000,0\n" + entries(500000) +
-                                    "enem 6,0,0,0,0,500000,1,0";
+    const std::string two_scripts =
+        "enec 2, enem 6,0,0,0,0,400000,100000,0\n" + entries(500000) + "enem 6,0,0,0,0,500000,1,0";
     const std::string rejected[] = {
         "stat 60,1001,1000 csdt exit",
         "stat 60,100000,100000 exit",

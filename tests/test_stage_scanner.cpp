@@ -77,7 +77,8 @@ TEST(StageScanner, IntegerConversionsConsumeWhatFscanfConsumes) {
             ASSERT_EQ(got.converted, expected.converted) << c.format << " on \"" << text << "\"";
             ASSERT_EQ(got.consumed, expected.consumed) << c.format << " on \"" << text << "\"";
             for (int i = 0; i < got.converted; ++i)
-                ASSERT_EQ(got.values[i], expected.values[i]) << c.format << " on \"" << text << "\"";
+                ASSERT_EQ(got.values[i], expected.values[i])
+                    << c.format << " on \"" << text << "\"";
         }
     }
 }
@@ -124,8 +125,10 @@ TEST(StageScanner, IntegersBeyondTheRangeSaturate) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"2147483647", 2147483647},        {"2147483648", 2147483647},
-        {"-2147483648", -2147483647 - 1},  {"-2147483649", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", -2147483647 - 1},
         {"99999999999999999999999", 2147483647},
     };
     for (const auto& c : cases) {

@@ -30,10 +30,12 @@ inline EnemyRecord enemy_box(int32_t x, int32_t y, int32_t w, int32_t h, int32_t
     return e;
 }
 
-inline void release_root_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
+inline void release_root_list(Task* root) {
+    release_enemy_list(record_of<GameRecord>(root));
+}
 
 class StageWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless_reset();
         task_pool_reset();
@@ -66,7 +68,8 @@ protected:
         m->width = width;
         m->height = height;
         m->tiles = (int32_t*)std::calloc((size_t)width * height + 1, sizeof(int32_t));
-        for (int32_t i = 0; i < width * height; ++i) m->tiles[i] = value;
+        for (int32_t i = 0; i < width * height; ++i)
+            m->tiles[i] = value;
     }
 
     // An enemy task already running, appended to the root's list, with the record's box and
@@ -94,7 +97,8 @@ protected:
 
     // Runs whole ticks of the pool: every active task, then the sweep.
     void run_ticks(int count) {
-        for (int i = 0; i < count; ++i) task_run_tick();
+        for (int i = 0; i < count; ++i)
+            task_run_tick();
     }
 
     // The live ball tasks, in run order.
@@ -113,7 +117,7 @@ protected:
 // The same with the headless display open and a cleared back buffer; slots filled with
 // make_slot are emptied again afterwards.
 class StageScreen : public StageWorld {
-protected:
+  protected:
     void SetUp() override {
         StageWorld::SetUp();
         headless_display_reset();
@@ -121,7 +125,8 @@ protected:
         clear_back_buffer();
     }
     void TearDown() override {
-        for (SpriteSlot& slot : g_sprites) release_sprite(&slot);
+        for (SpriteSlot& slot : g_sprites)
+            release_sprite(&slot);
         display_shutdown();
         headless_display_reset();
         StageWorld::TearDown();

@@ -14,9 +14,15 @@ using Log = std::vector<std::pair<char, int>>;
 Log g_log;
 
 // Each test task logs "u<tag>" when it runs and "c<tag>" when it is cleaned up.
-int tag_of(Task* t) { return t->work[0]; }
-void log_update(Task* t) { g_log.push_back({'u', tag_of(t)}); }
-void log_cleanup(Task* t) { g_log.push_back({'c', tag_of(t)}); }
+int tag_of(Task* t) {
+    return t->work[0];
+}
+void log_update(Task* t) {
+    g_log.push_back({'u', tag_of(t)});
+}
+void log_cleanup(Task* t) {
+    g_log.push_back({'c', tag_of(t)});
+}
 
 Task* make(int tag, int priority, TaskFn update = log_update, TaskFn cleanup = log_cleanup) {
     Task* t = task_create(update, cleanup, priority);
@@ -105,7 +111,8 @@ TEST_F(TaskPoolTest, KilledEarlierInTheTickDoesNotRunAndCleansUpOnce) {
 }
 
 TEST_F(TaskPoolTest, DeadSlotIsNotReusedBeforeTheSweep) {
-    for (int i = 0; i < TASK_SLOTS; ++i) make(i % 200, 0, idle, nullptr);
+    for (int i = 0; i < TASK_SLOTS; ++i)
+        make(i % 200, 0, idle, nullptr);
     task_kill(&g_task_pool.slots[7]);
     EXPECT_EQ(task_create(idle, nullptr, 0), nullptr);
     EXPECT_EQ(g_task_pool.live_count, TASK_SLOTS);

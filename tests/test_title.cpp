@@ -23,13 +23,15 @@ TEST_F(TitleTest, TheLogoSwingsBetween80And110OnceEvery36Ticks) {
         int top;
     };
     // The angle after the tick is 10 more: 10, 90, 180, 270 and 360, which wraps to 0.
-    for (const Case& c : {Case{0, 109}, Case{80, 95}, Case{170, 80}, Case{260, 94}, Case{350, 110}}) {
+    for (const Case& c :
+         {Case{0, 109}, Case{80, 95}, Case{170, 80}, Case{260, 94}, Case{350, 110}}) {
         record_of<TitleLogoRecord>(logo)->bob_angle = c.angle_before;
         tick();
         EXPECT_EQ(logo_top(), c.top) << "from " << c.angle_before;
     }
     EXPECT_EQ(record_of<TitleLogoRecord>(logo)->bob_angle, 0);
-    for (int i = 0; i < 36; ++i) tick();
+    for (int i = 0; i < 36; ++i)
+        tick();
     EXPECT_EQ(logo_top(), 110);
 }
 

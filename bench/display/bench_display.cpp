@@ -21,7 +21,8 @@ void fill_sprite(SpriteSlot* slot, int width, int height, uint8_t base) {
 void draw_frame() {
     clear_back_buffer();
     for (int row = 0; row < 12; ++row)
-        for (int col = 0; col < 16; ++col) blit_sprite(col * 40, row * 40, &g_sprites[2], 0, 0, 40, 40);
+        for (int col = 0; col < 16; ++col)
+            blit_sprite(col * 40, row * 40, &g_sprites[2], 0, 0, 40, 40);
     for (int row = 0; row < 11; ++row)
         for (int col = 0; col < 14; ++col)
             blit_sprite(col * 48 - 20, row * 48 - 30, &g_sprites[3], 0, 0, 48, 48);

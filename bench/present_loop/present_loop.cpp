@@ -70,11 +70,12 @@ int main(int argc, char** argv) {
     }
     PlatformSurface* frame = surface_create(SCREEN_WIDTH, SCREEN_HEIGHT);
     uint32_t lookup[256];
-    for (uint32_t i = 0; i < 256; ++i) lookup[i] = i * 0x010101u;
+    for (uint32_t i = 0; i < 256; ++i)
+        lookup[i] = i * 0x010101u;
 
     const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(seconds));
+    const Clock::time_point end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const double cpu_start = cpu_seconds();
     std::vector<double> late_ms;
     uint32_t last_tick = platform_tick_count();

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,18 +31,18 @@ double cpu_seconds() {
 }
 
 std::string crowded_stage() {
-    std::string text = "stat 999," + std::to_string(WIDTH) + "," + std::to_string(HEIGHT) +
-                       "\ncsdt\n";
+    std::string text =
+        "stat 999," + std::to_string(WIDTH) + "," + std::to_string(HEIGHT) + "\ncsdt\n";
     for (int row = 0; row < HEIGHT; ++row) {
         for (int column = 0; column < WIDTH; ++column) {
             bool ring = row == 0 || row == HEIGHT - 1 || column == 0 || column == WIDTH - 1;
-            int tile = ring                           ? 1
-                       : column == 1 && row == 10     ? 3 // the start, on the floor
-                       : column == 2                  ? 1 // the pocket's wall
-                       : row <= 4                     ? ((row + column) % 3 == 0 ? 2 : 1)
-                       : row == 5 && column == 12     ? 4
-                       : row == 6 && column == 13     ? 5
-                                                      : 0;
+            int tile = ring                       ? 1
+                       : column == 1 && row == 10 ? 3 // the start, on the floor
+                       : column == 2              ? 1 // the pocket's wall
+                       : row <= 4                 ? ((row + column) % 3 == 0 ? 2 : 1)
+                       : row == 5 && column == 12 ? 4
+                       : row == 6 && column == 13 ? 5
+                                                  : 0;
             text += std::to_string(tile) + ",";
         }
         text += "\n";
@@ -79,8 +79,8 @@ void run_case(const char* name, const fs::path& data, int stage, uint64_t ticks,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%-34s %8.0f ticks per CPU second, %6.2f us a tick (%llu ticks, %.2f s CPU, "
                     "%.2f s wall)\n",
-                    name, (double)ticks / cpu, cpu * 1e6 / (double)ticks,
-                    (unsigned long long)ticks, cpu, wall);
+                    name, (double)ticks / cpu, cpu * 1e6 / (double)ticks, (unsigned long long)ticks,
+                    cpu, wall);
         std::fflush(stdout);
         _exit(code == SIM_EXIT_OK ? 0 : 1);
     }

@@ -34,8 +34,12 @@ double cpu_seconds() {
 // Ticks of play per second with keys drawn at random for each three ticks; a burst or a goal
 // starts again from the start of play.
 double ticks_per_second(const std::vector<uint8_t>& start, uint32_t clock) {
-    static const uint8_t keys[] = {0, KEY_BIT_UP, KEY_BIT_DOWN, KEY_BIT_SPACE,
-                                   KEY_BIT_UP | KEY_BIT_SPACE, KEY_BIT_DOWN | KEY_BIT_SPACE};
+    static const uint8_t keys[] = {0,
+                                   KEY_BIT_UP,
+                                   KEY_BIT_DOWN,
+                                   KEY_BIT_SPACE,
+                                   KEY_BIT_UP | KEY_BIT_SPACE,
+                                   KEY_BIT_DOWN | KEY_BIT_SPACE};
     uint32_t random = 12345, tick = 0;
     uint64_t ticks = 0;
     snapshot_restore(start.data());
@@ -63,15 +67,18 @@ JobReport bench_stage(int stage, double seconds) {
     char name[16];
     std::snprintf(name, sizeof name, "stage %02d", stage);
     Play play;
-    if (!play_open() || !play_to_stage(&play, stage)) return {std::string(name) + ": the stage did not start", false};
+    if (!play_open() || !play_to_stage(&play, stage))
+        return {std::string(name) + ": the stage did not start", false};
     const std::vector<uint8_t> start = play_save();
 
     double began = cpu_seconds();
     std::vector<uint8_t> bytes(start.size());
-    for (int i = 0; i < SNAPSHOT_ROUNDS; ++i) snapshot_save(bytes.data());
+    for (int i = 0; i < SNAPSHOT_ROUNDS; ++i)
+        snapshot_save(bytes.data());
     const double save_us = (cpu_seconds() - began) / SNAPSHOT_ROUNDS * 1e6;
     began = cpu_seconds();
-    for (int i = 0; i < SNAPSHOT_ROUNDS; ++i) snapshot_restore(start.data());
+    for (int i = 0; i < SNAPSHOT_ROUNDS; ++i)
+        snapshot_restore(start.data());
     const double restore_us = (cpu_seconds() - began) / SNAPSHOT_ROUNDS * 1e6;
 
     const double drawn = ticks_per_second(start, play.clock);
@@ -102,9 +109,12 @@ int main(int argc, char** argv) {
     std::vector<int> stages;
     double seconds = 20.0;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0) data = argv[i + 1];
-        else if (std::strcmp(argv[i], "--stage") == 0) stages.push_back(std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--data") == 0)
+            data = argv[i + 1];
+        else if (std::strcmp(argv[i], "--stage") == 0)
+            stages.push_back(std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::atof(argv[i + 1]);
     }
     if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr, "skyframe-bench-solve: cannot enter %s\n", data.c_str());
@@ -118,9 +128,14 @@ int main(int argc, char** argv) {
         }
     }
     if (stages.empty()) {
-        std::fprintf(stderr, "skyframe-bench-solve: no stage files in %s/stage; name a data folder with --data\n",
-                     data.c_str());
+        std::fprintf(
+            stderr,
+            "skyframe-bench-solve: no stage files in %s/stage; name a data folder with --data\n",
+            data.c_str());
         return 2;
     }
-    return run_jobs((int)stages.size(), 1, [&](int i) { return bench_stage(stages[(size_t)i], seconds); }) ? 0 : 1;
+    return run_jobs((int)stages.size(), 1,
+                    [&](int i) { return bench_stage(stages[(size_t)i], seconds); })
+               ? 0
+               : 1;
 }

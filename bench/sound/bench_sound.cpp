@@ -39,7 +39,8 @@ void seven_voices(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    for (MixerVoice& v : voices) mixer_stop(&v);
+    for (MixerVoice& v : voices)
+        mixer_stop(&v);
     state.SetLabel("7 looping voices, 480 stereo frames per iteration");
 }
 BENCHMARK(seven_voices);
@@ -56,7 +57,8 @@ BENCHMARK(silence);
 // One second of 8-bit mono at 22050 Hz resampled to the mixer's format.
 void convert_one_second(benchmark::State& state) {
     std::vector<uint8_t> bytes(22050);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = (uint8_t)(i * 7);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (uint8_t)(i * 7);
     PcmSound sound{bytes.data(), 22050, 1, 8, 22050};
     std::vector<int16_t> out(pcm_mixer_frames(sound.frames, sound.rate) * MIXER_CHANNELS);
     for (auto _ : state) {

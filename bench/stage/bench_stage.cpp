@@ -19,7 +19,9 @@ namespace {
 
 constexpr int MAP_W = 120, MAP_H = 40, ENEMIES = 30;
 
-void release_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
+void release_list(Task* root) {
+    release_enemy_list(record_of<GameRecord>(root));
+}
 
 // A closed map with pillars, enemies along the top, the player in the middle.
 struct World {
@@ -43,7 +45,8 @@ struct World {
         m->tiles = (int32_t*)std::calloc(MAP_W * MAP_H, sizeof(int32_t));
         for (int r = 0; r < MAP_H; ++r)
             for (int c = 0; c < MAP_W; ++c)
-                if (r == 0 || c == 0 || r == MAP_H - 1 || c == MAP_W - 1 || (c % 8 == 0 && r % 5 == 0))
+                if (r == 0 || c == 0 || r == MAP_H - 1 || c == MAP_W - 1 ||
+                    (c % 8 == 0 && r % 5 == 0))
                     m->tiles[r * MAP_W + c] = TILE_BLOCK;
         game->enemy_count = ENEMIES;
         game->enemies = (Task**)std::calloc(ENEMIES, sizeof(Task*));
@@ -76,7 +79,8 @@ bool every_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32_t 
 // Ball positions spread over the open parts of the map.
 std::vector<std::pair<int32_t, int32_t>> probes() {
     std::vector<std::pair<int32_t, int32_t>> p;
-    for (int i = 0; i < 64; ++i) p.push_back({60 + (i * 877) % (MAP_W * 48 - 130), 60 + (i * 389) % (MAP_H * 48 - 130)});
+    for (int i = 0; i < 64; ++i)
+        p.push_back({60 + (i * 877) % (MAP_W * 48 - 130), 60 + (i * 389) % (MAP_H * 48 - 130)});
     return p;
 }
 
@@ -122,18 +126,22 @@ void BM_EnemyTick(benchmark::State& state) {
     e->shots = (ShotStep*)std::calloc(2, sizeof(ShotStep));
     e->shots[0] = {0, -4, 0, 1000000}; // never reached: no ball tasks pile up
     e->shots[1] = {1, 0, 0, 2000000};
-    for (auto _ : state) enemy_run(t);
+    for (auto _ : state)
+        enemy_run(t);
 }
 BENCHMARK(BM_EnemyTick);
 
 std::string big_stage() {
     std::string text = "stat 300,200,100\ncsdt\n";
     for (int r = 0; r < 100; ++r) {
-        for (int c = 0; c < 200; ++c) text += (r == 0 || c == 0 || r == 99 || c == 199) ? "1," : "0,";
+        for (int c = 0; c < 200; ++c)
+            text += (r == 0 || c == 0 || r == 99 || c == 199) ? "1," : "0,";
         text += "\n";
     }
     text += "enec 40,\n";
-    for (int i = 0; i < 40; ++i) text += "enem 15,480,480,48,48,2,2,1\nMOVE 1,0,40\nMOVE -1,0,40\nSHOT -4,0,20\nREPE 0,0,40\n";
+    for (int i = 0; i < 40; ++i)
+        text +=
+            "enem 15,480,480,48,48,2,2,1\nMOVE 1,0,40\nMOVE -1,0,40\nSHOT -4,0,20\nREPE 0,0,40\n";
     return text + "exit\n";
 }
 

@@ -14,7 +14,7 @@ struct SpriteSlot {
     uint32_t width;
     uint32_t height;
     int32_t pitch;
-    uint32_t color_key;       // 0x00BBGGRR; always magenta here
+    uint32_t color_key; // 0x00BBGGRR; always magenta here
 };
 
 constexpr int SPRITE_SLOTS = 100;

@@ -20,10 +20,16 @@ bool error_box(const char* text) {
 
 bool display_init() {
     switch (screen_open()) {
-    case SCREEN_OPEN: break;
-    case SCREEN_NO_DEVICE: return false;
-    case SCREEN_NO_FULL_SCREEN: g_device = true; return error_box("フルスクリーン化できません");
-    case SCREEN_NO_SCALING: g_device = true; return error_box("解像度が変更できません");
+    case SCREEN_OPEN:
+        break;
+    case SCREEN_NO_DEVICE:
+        return false;
+    case SCREEN_NO_FULL_SCREEN:
+        g_device = true;
+        return error_box("フルスクリーン化できません");
+    case SCREEN_NO_SCALING:
+        g_device = true;
+        return error_box("解像度が変更できません");
     case SCREEN_NO_PICTURE:
         g_device = true;
         return error_box("プライマリィサーフェースが生成できません");
@@ -50,7 +56,8 @@ void present_frame() {
 
 void display_shutdown() {
     if (!g_device) return;
-    for (SpriteSlot& slot : g_sprites) release_sprite(&slot);
+    for (SpriteSlot& slot : g_sprites)
+        release_sprite(&slot);
     surface_release(g_back_buffer);
     surface_release(g_primary);
     g_back_buffer = nullptr;
@@ -68,7 +75,8 @@ const uint8_t* back_buffer_pixels(int32_t* pitch) {
 bool save_back_buffer_png(const char* path) {
     if (!g_back_buffer) return false;
     Rgb colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = display_palette_entry(i);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = display_palette_entry(i);
     return write_png_indexed(path, g_back_buffer->pixels, g_back_buffer->width,
                              g_back_buffer->height, g_back_buffer->pitch, colours, 256);
 }

@@ -20,11 +20,13 @@ void recover_slot(SpriteSlot* slot) {
     load_sprite(slot, slot->path);
 }
 
-bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+bool fits_int32(int64_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
 
 // blit_sprite on 64-bit values, so that no cut can overflow; text and digits come here too.
-void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t top,
-                  int64_t right, int64_t bottom) {
+void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t top, int64_t right,
+                  int64_t bottom) {
     if (!slot->surface || !g_back_buffer) return;
     if (x + (right - left) > SCREEN_WIDTH) right = left - x + SCREEN_WIDTH;
     if (y + (bottom - top) > SCREEN_HEIGHT) bottom = top - y + SCREEN_HEIGHT;
@@ -40,8 +42,7 @@ void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t 
     if (right < left || bottom < top) return;
     if (!fits_int32(left) || !fits_int32(top) || !fits_int32(right) || !fits_int32(bottom)) return;
     if (surface_blit_fast(g_back_buffer, (int32_t)x, (int32_t)y, slot->surface, (int32_t)left,
-                          (int32_t)top, (int32_t)right, (int32_t)bottom,
-                          true) == BLIT_SURFACE_LOST)
+                          (int32_t)top, (int32_t)right, (int32_t)bottom, true) == BLIT_SURFACE_LOST)
         recover_slot(slot);
 }
 } // namespace
@@ -96,9 +97,12 @@ void draw_text(int x, int y, const char* text, SpriteSlot* slot) {
         const signed char c = (signed char)*p;
         if (c == '_') continue;
         int g;
-        if (c <= '9') g = c - '0';
-        else if (c < 'a') g = c - 'A' + 10;
-        else g = c - 'a' + 10;
+        if (c <= '9')
+            g = c - '0';
+        else if (c < 'a')
+            g = c - 'A' + 10;
+        else
+            g = c - 'a' + 10;
         const int64_t left = 30 * (g % 10), top = 30 * (g / 10);
         blit_clipped(pen, y, slot, left, top, left + 30, top + 30);
     }
@@ -114,7 +118,8 @@ void draw_number(int x, int y, int digit_width, int digit_height, int digits, in
         int64_t d = 0;
         if (k < 10) {
             int64_t p = 1;
-            for (int i = 0; i < k; ++i) p *= 10;
+            for (int i = 0; i < k; ++i)
+                p *= 10;
             d = value / p % 10;
         }
         blit_clipped(pen, y, slot, d * digit_width, 0, (d + 1) * digit_width, digit_height);

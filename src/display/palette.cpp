@@ -8,9 +8,9 @@
 #include <cstring>
 
 namespace {
-Rgb g_file_colours[256];   // as read by the last load_palette
-Rgb g_live[256];           // what the screen shows
-uint32_t g_lookup[256];    // g_live as 0x00RRGGBB
+Rgb g_file_colours[256]; // as read by the last load_palette
+Rgb g_live[256];         // what the screen shows
+uint32_t g_lookup[256];  // g_live as 0x00RRGGBB
 
 // Bitmaps repeat their colours, so the nearest-entry search is remembered per colour.
 struct CachedIndex {
@@ -27,7 +27,8 @@ void set_live(int index, Rgb colour) {
 }
 
 uint8_t nearest_index(uint32_t colour) {
-    const int r = (int)(colour & 0xFF), g = (int)(colour >> 8 & 0xFF), b = (int)(colour >> 16 & 0xFF);
+    const int r = (int)(colour & 0xFF), g = (int)(colour >> 8 & 0xFF),
+              b = (int)(colour >> 16 & 0xFF);
     int best = 0, best_distance = 1 << 30;
     for (int i = 0; i < 256; ++i) {
         const int dr = r - g_file_colours[i].red, dg = g - g_file_colours[i].green,
@@ -45,7 +46,8 @@ uint8_t nearest_index(uint32_t colour) {
 uint8_t palette_index_of(uint32_t colour) {
     colour &= 0xFFFFFF;
     if (!g_cache_valid) {
-        for (CachedIndex& c : g_cache) c.colour = 0xFFFFFFFF;
+        for (CachedIndex& c : g_cache)
+            c.colour = 0xFFFFFFFF;
         g_cache_valid = true;
     }
     CachedIndex& c = g_cache[(colour * 2654435761u) >> 20];
@@ -56,7 +58,9 @@ uint8_t palette_index_of(uint32_t colour) {
     return c.index;
 }
 
-const uint32_t* palette_lookup() { return g_lookup; }
+const uint32_t* palette_lookup() {
+    return g_lookup;
+}
 
 bool load_palette(const char* path) {
     FILE* f = platform_fopen(path, "rb");
@@ -70,8 +74,8 @@ bool load_palette(const char* path) {
         entries = std::fread(table, 1, sizeof table, f) / 4;
     std::fclose(f);
     for (size_t i = 0; i < 256; ++i) {
-        const Rgb colour = i < entries ? Rgb{table[4 * i + 2], table[4 * i + 1], table[4 * i]}
-                                       : Rgb{0, 0, 0};
+        const Rgb colour =
+            i < entries ? Rgb{table[4 * i + 2], table[4 * i + 1], table[4 * i]} : Rgb{0, 0, 0};
         g_file_colours[i] = colour;
         set_live((int)i, colour);
     }

@@ -33,7 +33,8 @@ bool load_sprite(SpriteSlot* slot, const char* path) {
     for (int32_t y = 0; y < height; ++y) {
         const uint32_t* from = image.colours + (size_t)y * image.width;
         uint8_t* to = surface->pixels + (size_t)y * surface->pitch;
-        for (int32_t x = 0; x < width; ++x) to[x] = palette_index_of(from[x]);
+        for (int32_t x = 0; x < width; ++x)
+            to[x] = palette_index_of(from[x]);
     }
     bmp_free(&image);
 

@@ -1,12 +1,14 @@
 #include "game/balloon.h"
 
 #include "display/display.h"
-#include "platform/numeric.h"
 #include "game/records.h"
+#include "platform/numeric.h"
 
 namespace {
 
-GameRecord* game_of(Task* task) { return record_of<GameRecord>(task->owner); }
+GameRecord* game_of(Task* task) {
+    return record_of<GameRecord>(task->owner);
+}
 
 // The balloon's frame box on the screen; false while there is no player or map to place it.
 bool screen_box(const GameRecord* game, int* sx, int* sy) {

@@ -1,9 +1,9 @@
 #include "game/enemy.h"
 
 #include "game/map.h"
-#include "platform/numeric.h"
 #include "game/records.h"
 #include "game/shot.h"
+#include "platform/numeric.h"
 
 #include <cstdlib>
 
@@ -40,8 +40,10 @@ void run_shots(Task* enemy, EnemyRecord* e) {
     for (int32_t i = 0; i < e->shot_count; ++i) {
         const ShotStep& step = e->shots[i];
         if (step.time != e->shot_clock) continue;
-        if (step.kind == 0) fire(enemy, e, step);
-        else if (step.kind == 1) e->shot_clock = step.vx;
+        if (step.kind == 0)
+            fire(enemy, e, step);
+        else if (step.kind == 1)
+            e->shot_clock = step.vx;
     }
 }
 

@@ -17,11 +17,17 @@ namespace {
 
 constexpr int LAST_STAGE = 15;
 
-GameRecord* game_of(Task* root) { return record_of<GameRecord>(root); }
+GameRecord* game_of(Task* root) {
+    return record_of<GameRecord>(root);
+}
 
-uint32_t elapsed(const GameRecord* game) { return platform_tick_count() - game->phase_tick; }
+uint32_t elapsed(const GameRecord* game) {
+    return platform_tick_count() - game->phase_tick;
+}
 
-void start_phase_clock(GameRecord* game) { game->phase_tick = platform_tick_count(); }
+void start_phase_clock(GameRecord* game) {
+    game->phase_tick = platform_tick_count();
+}
 
 void reload_sprite(int slot, const char* path) {
     release_sprite(&g_sprites[slot]);
@@ -69,9 +75,12 @@ bool in_ready_window(uint32_t e) {
 void ready_beep(uint32_t e) {
     bool* played = g_countdown.beep_played;
     int beep = -1;
-    if (!played[0]) beep = 0;
-    else if (!played[1] && e >= 1000) beep = 1;
-    else if (!played[2] && e >= 2000) beep = 2;
+    if (!played[0])
+        beep = 0;
+    else if (!played[1] && e >= 1000)
+        beep = 1;
+    else if (!played[2] && e >= 2000)
+        beep = 2;
     if (beep < 0) return;
     play_sound(g_sounds[SOUND_READY]);
     played[beep] = true;
@@ -122,7 +131,8 @@ void title_setup(Task* root) {
     load_palette("bmp\\palette.bmp");
     for (int slot = 0; slot < TITLE_SPRITE_COUNT; ++slot)
         reload_sprite(slot, title_sprite_files[slot]);
-    for (int n = 0; n < SOUND_COUNT; ++n) reload_sound(n);
+    for (int n = 0; n < SOUND_COUNT; ++n)
+        reload_sound(n);
     create_owned(root, title_backdrop, nullptr, PRIORITY_TITLE_BACKDROP);
     create_owned(root, title_bob, nullptr, PRIORITY_TITLE_LOGO);
     root->update = title_wait;
@@ -215,8 +225,10 @@ void ready_countdown(Task* root) {
 // Runs last in the tick, so it sees whatever outcome the player, enemies, balls or HUD set.
 void play_watch(Task* root) {
     GameRecord* game = game_of(root);
-    if (game->outcome == 1) handle_goal(root, game);
-    else if (game->outcome == 2 || game->outcome == 3) handle_burst(root, game);
+    if (game->outcome == 1)
+        handle_goal(root, game);
+    else if (game->outcome == 2 || game->outcome == 3)
+        handle_burst(root, game);
 }
 
 void stage_clear_wait(Task* root) {
@@ -273,4 +285,6 @@ void game_over_wait(Task* root) {
     back_to_title(root);
 }
 
-void free_enemy_list(Task* root) { release_enemy_list(game_of(root)); }
+void free_enemy_list(Task* root) {
+    release_enemy_list(game_of(root));
+}

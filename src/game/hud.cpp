@@ -8,7 +8,9 @@
 
 namespace {
 
-GameRecord* game_of(Task* task) { return record_of<GameRecord>(task->owner); }
+GameRecord* game_of(Task* task) {
+    return record_of<GameRecord>(task->owner);
+}
 
 void draw_time(int32_t seconds) {
     blit_sprite(410, 400, &g_sprites[SPRITE_TIME_LABEL], 0, 0, 230, 80);
@@ -22,7 +24,9 @@ int32_t cleared_time(const GameRecord* game) {
 }
 
 // One word across the middle of the screen; x centres it at 30 pixels a character.
-void draw_word(int x, const char* word) { draw_text(x, 255, word, &g_sprites[SPRITE_FONT]); }
+void draw_word(int x, const char* word) {
+    draw_text(x, 255, word, &g_sprites[SPRITE_FONT]);
+}
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "game/map.h"
 
 #include "display/display.h"
-#include "platform/numeric.h"
 #include "game/records.h"
+#include "platform/numeric.h"
 
 #include <cstdlib>
 
@@ -18,10 +18,12 @@ constexpr int VISIBLE_COLUMNS = 14, VISIBLE_ROWS = 11;
 void follow_player(MapRecord* map, const PlayerRecord* player) {
     map->camera_x = trunc_to_int((double)player->x - 296.0);
     if (map->camera_x < 0) map->camera_x = 0;
-    if (map->camera_x > map->width * TILE_SIZE - SCREEN_W) map->camera_x = map->width * TILE_SIZE - SCREEN_W;
+    if (map->camera_x > map->width * TILE_SIZE - SCREEN_W)
+        map->camera_x = map->width * TILE_SIZE - SCREEN_W;
     map->camera_y = trunc_to_int((double)player->y - 216.0);
     if (map->camera_y < 0) map->camera_y = 0;
-    if (map->camera_y > map->height * TILE_SIZE - SCREEN_H) map->camera_y = map->height * TILE_SIZE - SCREEN_H;
+    if (map->camera_y > map->height * TILE_SIZE - SCREEN_H)
+        map->camera_y = map->height * TILE_SIZE - SCREEN_H;
 }
 
 // A box placed beyond the int range lies wholly off the screen, and still does at the range's end.
@@ -36,15 +38,20 @@ void advance_goal(MapRecord* map, double step) {
 
 void draw_tile(const MapRecord* map, int32_t value, int x, int y) {
     switch (value) {
-    case TILE_BLOCK: blit_sprite(x, y, &g_sprites[SPRITE_BLOCK], 0, 0, TILE_SIZE, TILE_SIZE); break;
-    case TILE_NEEDLE: blit_sprite(x, y, &g_sprites[SPRITE_NEEDLE], 0, 0, TILE_SIZE, TILE_SIZE); break;
+    case TILE_BLOCK:
+        blit_sprite(x, y, &g_sprites[SPRITE_BLOCK], 0, 0, TILE_SIZE, TILE_SIZE);
+        break;
+    case TILE_NEEDLE:
+        blit_sprite(x, y, &g_sprites[SPRITE_NEEDLE], 0, 0, TILE_SIZE, TILE_SIZE);
+        break;
     case TILE_GOAL: {
         int top = trunc_to_int(map->goal_frame) * TILE_SIZE;
         blit_sprite(x, y, &g_sprites[SPRITE_GOAL], 0, top, TILE_SIZE, top + TILE_SIZE);
         break;
     }
     case TILE_ONE_UP:
-        if (!map->one_up_taken) blit_sprite(x, y, &g_sprites[SPRITE_ONE_UP], 0, 0, TILE_SIZE, TILE_SIZE);
+        if (!map->one_up_taken)
+            blit_sprite(x, y, &g_sprites[SPRITE_ONE_UP], 0, 0, TILE_SIZE, TILE_SIZE);
         break;
     }
 }

@@ -1,8 +1,8 @@
 #include "game/player.h"
 
-#include "platform/numeric.h"
 #include "game/popup.h"
 #include "game/shot.h"
+#include "platform/numeric.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
@@ -19,7 +19,9 @@ constexpr double DAMPING = 0.9;
 constexpr uint32_t COOL_DOWN_MS = 600;
 constexpr int64_t NEEDLE_REACH_SQUARED = 34 * 34;
 
-GameRecord* game_of(Task* task) { return record_of<GameRecord>(task->owner); }
+GameRecord* game_of(Task* task) {
+    return record_of<GameRecord>(task->owner);
+}
 
 MapRecord* map_of(const GameRecord* game) {
     return game->map_task ? record_of<MapRecord>(game->map_task) : nullptr;
@@ -60,9 +62,9 @@ void fire(Task* player, PlayerRecord* p) {
     double radians = theta * (std::numbers::pi / 180.0);
     double c = std::cos(radians), s = std::sin(radians);
     // The 8x8 ball starts centred on the 48x48 box.
-    Task* ball = shot_create(player->owner, (float)((double)p->x + 20.0),
-                             (float)((double)p->y + 20.0), (float)(5.0 * c), (float)(-5.0 * s),
-                             true);
+    Task* ball =
+        shot_create(player->owner, (float)((double)p->x + 20.0), (float)((double)p->y + 20.0),
+                    (float)(5.0 * c), (float)(-5.0 * s), true);
     if (!ball) return;
     p->vx = (float)(-10.0 * c);
     p->vy = (float)(10.0 * s);
@@ -117,8 +119,8 @@ void test_tiles(Task* player, PlayerRecord* p, const MapRecord* map, Prediction*
                 game->outcome = 2;
                 p->shot_tick = 0;
             } else if (tile == TILE_BLOCK) {
-                Obstacle block = {TILE_SIZE * column, TILE_SIZE * row, TILE_SIZE * column + TILE_SIZE,
-                                  TILE_SIZE * row + TILE_SIZE};
+                Obstacle block = {TILE_SIZE * column, TILE_SIZE * row,
+                                  TILE_SIZE * column + TILE_SIZE, TILE_SIZE * row + TILE_SIZE};
                 contact(p, block, BLOCK_OFFSET, BLOCK_SIDE, at);
             }
         }

@@ -8,10 +8,10 @@ const char* const title_sprite_files[TITLE_SPRITE_COUNT] = {
 };
 
 const char* const stage_sprite_files[STAGE_SPRITE_COUNT] = {
-    nullptr,               "bmp\\stage_label.bmp", "bmp\\back.bmp",     "bmp\\block.bmp",
-    "bmp\\needle.bmp",     "bmp\\one_up.bmp",      "bmp\\iblock.bmp",   "bmp\\font_n.bmp",
-    "bmp\\ready.bmp",      "bmp\\frame.bmp",       "bmp\\balloon.bmp",  "bmp\\ball.bmp",
-    "bmp\\Goal.bmp",       "bmp\\ato.bmp",         "bmp\\rest_chance.bmp", "bmp\\ho_dai.bmp",
+    nullptr,           "bmp\\stage_label.bmp", "bmp\\back.bmp",        "bmp\\block.bmp",
+    "bmp\\needle.bmp", "bmp\\one_up.bmp",      "bmp\\iblock.bmp",      "bmp\\font_n.bmp",
+    "bmp\\ready.bmp",  "bmp\\frame.bmp",       "bmp\\balloon.bmp",     "bmp\\ball.bmp",
+    "bmp\\Goal.bmp",   "bmp\\ato.bmp",         "bmp\\rest_chance.bmp", "bmp\\ho_dai.bmp",
 };
 
 const char* const sound_files[SOUND_COUNT] = {
@@ -26,5 +26,5 @@ void poll_key(int virtual_key, KeyState* state) {
         *state = *state != KEY_STATE_UP ? KEY_STATE_HELD : KEY_STATE_PRESSED;
     else
         *state = (*state == KEY_STATE_PRESSED || *state == KEY_STATE_HELD) ? KEY_STATE_RELEASED
-                                                                          : KEY_STATE_UP;
+                                                                           : KEY_STATE_UP;
 }

@@ -22,18 +22,18 @@ enum : int32_t {
 
 // The root task's record; alive from the first tick to shutdown.
 struct GameRecord {
-    int32_t stage;                // 1 to 15
-    int32_t time_limit;           // seconds; +20 per one-up
-    uint32_t phase_tick;          // tick count at which the current flow state began
+    int32_t stage;       // 1 to 15
+    int32_t time_limit;  // seconds; +20 per one-up
+    uint32_t phase_tick; // tick count at which the current flow state began
     int32_t enemy_count;
-    int32_t phase;                // 0 loading and intro, 1 ready countdown, 2 playing
-    int32_t outcome;              // 0 none, 1 goal, 2 miss, 3 time over
-    int32_t stage_time_left[15];  // entry stage - 1: seconds left when that stage was cleared
+    int32_t phase;               // 0 loading and intro, 1 ready countdown, 2 playing
+    int32_t outcome;             // 0 none, 1 goal, 2 miss, 3 time over
+    int32_t stage_time_left[15]; // entry stage - 1: seconds left when that stage was cleared
     int32_t lives;
     uint8_t hurry_playing;
     Task* player_task;
     Task* map_task;
-    Task** enemies;               // heap array of enemy_count tasks, owned by the root
+    Task** enemies; // heap array of enemy_count tasks, owned by the root
     Task* balloon_task;
     Task* hud_task;
 };
@@ -54,7 +54,7 @@ struct PlayerRecord {
     float x, y;   // top-left corner of the 48x48 box, map pixels
     float vx, vy; // pixels per tick
     uint32_t shot_tick;
-    float aim;    // steps of 10 degrees, [0, 36)
+    float aim; // steps of 10 degrees, [0, 36)
 };
 
 struct MoveStep {
@@ -120,20 +120,45 @@ extern const char* const sound_files[SOUND_COUNT];
 
 enum : int {
     SPRITE_FONT = 0,
-    SPRITE_BACK_TOP = 1, SPRITE_TITLE = 2, SPRITE_GAME_START = 3, SPRITE_CURSOR = 4, SPRITE_VERSION = 5,
-    SPRITE_STAGE_LABEL = 1, SPRITE_BACK = 2, SPRITE_BLOCK = 3, SPRITE_NEEDLE = 4, SPRITE_ONE_UP = 5,
-    SPRITE_IBLOCK = 6, SPRITE_DIGITS = 7, SPRITE_READY = 8, SPRITE_FRAME = 9, SPRITE_BALLOON = 10,
-    SPRITE_BALL = 11, SPRITE_GOAL = 12, SPRITE_TIME_LABEL = 13, SPRITE_LIVES_LABEL = 14,
+    SPRITE_BACK_TOP = 1,
+    SPRITE_TITLE = 2,
+    SPRITE_GAME_START = 3,
+    SPRITE_CURSOR = 4,
+    SPRITE_VERSION = 5,
+    SPRITE_STAGE_LABEL = 1,
+    SPRITE_BACK = 2,
+    SPRITE_BLOCK = 3,
+    SPRITE_NEEDLE = 4,
+    SPRITE_ONE_UP = 5,
+    SPRITE_IBLOCK = 6,
+    SPRITE_DIGITS = 7,
+    SPRITE_READY = 8,
+    SPRITE_FRAME = 9,
+    SPRITE_BALLOON = 10,
+    SPRITE_BALL = 11,
+    SPRITE_GOAL = 12,
+    SPRITE_TIME_LABEL = 13,
+    SPRITE_LIVES_LABEL = 14,
     SPRITE_TURRET = 15,
 };
 
 enum : int {
-    SOUND_SHOT = 0, SOUND_GOAL = 1, SOUND_MISS = 2, SOUND_ONE_UP = 3, SOUND_HURRY = 4,
-    SOUND_READY = 5, SOUND_GO = 6,
+    SOUND_SHOT = 0,
+    SOUND_GOAL = 1,
+    SOUND_MISS = 2,
+    SOUND_ONE_UP = 3,
+    SOUND_HURRY = 4,
+    SOUND_READY = 5,
+    SOUND_GO = 6,
 };
 
 enum : int32_t {
-    TILE_EMPTY = 0, TILE_BLOCK = 1, TILE_NEEDLE = 2, TILE_START = 3, TILE_GOAL = 4, TILE_ONE_UP = 5,
+    TILE_EMPTY = 0,
+    TILE_BLOCK = 1,
+    TILE_NEEDLE = 2,
+    TILE_START = 3,
+    TILE_GOAL = 4,
+    TILE_ONE_UP = 5,
 };
 
 constexpr int TILE_SIZE = 48;
@@ -143,6 +168,11 @@ void idle(Task* task);
 
 // Edge state of one key: 0 up, 1 pressed, 2 released, 3 held.
 using KeyState = int32_t;
-enum : KeyState { KEY_STATE_UP = 0, KEY_STATE_PRESSED = 1, KEY_STATE_RELEASED = 2, KEY_STATE_HELD = 3 };
+enum : KeyState {
+    KEY_STATE_UP = 0,
+    KEY_STATE_PRESSED = 1,
+    KEY_STATE_RELEASED = 2,
+    KEY_STATE_HELD = 3
+};
 
 void poll_key(int virtual_key, KeyState* state);

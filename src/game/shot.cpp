@@ -1,8 +1,8 @@
 #include "game/shot.h"
 
 #include "game/map.h"
-#include "platform/numeric.h"
 #include "game/records.h"
+#include "platform/numeric.h"
 
 namespace {
 

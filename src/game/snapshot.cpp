@@ -40,7 +40,9 @@ struct SavedTask {
 };
 
 // Each saved task starts on an 8-byte boundary of the snapshot.
-size_t padded(size_t n) { return (n + 7) & ~(size_t)7; }
+size_t padded(size_t n) {
+    return (n + 7) & ~(size_t)7;
+}
 
 // Whole 8-byte words: the work area is aligned for them, and the scan is most of a save.
 size_t used_work_bytes(const Task& t) {
@@ -69,7 +71,8 @@ size_t snapshot_save(uint8_t* out) {
     g.title_space = g_title_space;
     g.countdown = g_countdown;
     g.fill_value = g_fill_value;
-    for (size_t i = 0; i < std::size(LIVE_ENTRIES); ++i) g.palette[i] = display_palette_entry(LIVE_ENTRIES[i]);
+    for (size_t i = 0; i < std::size(LIVE_ENTRIES); ++i)
+        g.palette[i] = display_palette_entry(LIVE_ENTRIES[i]);
 
     size_t at = padded(sizeof g);
     for (const Task* t = g_task_pool.head; t; t = t->next) {
@@ -96,7 +99,8 @@ void snapshot_restore(const uint8_t* in) {
     SavedGlobals g;
     std::memcpy(&g, in, sizeof g);
 
-    for (Task* t = g_task_pool.head; t; t = t->next) t->status = TASK_FREE;
+    for (Task* t = g_task_pool.head; t; t = t->next)
+        t->status = TASK_FREE;
     size_t at = padded(sizeof g);
     for (int32_t i = 0; i < g.task_count; ++i) {
         SavedTask s;

@@ -107,7 +107,8 @@ bool load_stage(Task* root, int stage) {
     std::vector<char> text;
     char chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0) text.insert(text.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
+        text.insert(text.end(), chunk, chunk + n);
     // A file that opens but cannot be read (a folder of that name) counts as missing.
     bool unreadable = std::ferror(fp) != 0;
     std::fclose(fp);

@@ -42,7 +42,9 @@ struct Reader {
     int64_t script_entries;
 };
 
-int32_t not_negative(int32_t value) { return value < 0 ? 0 : value; }
+int32_t not_negative(int32_t value) {
+    return value < 0 ? 0 : value;
+}
 
 void read_stat(Reader* r) {
     int32_t values[3] = {r->file->time_limit, r->next_width, r->next_height};
@@ -56,7 +58,8 @@ void read_stat(Reader* r) {
 bool replace_tiles(Reader* r) {
     int64_t count = (int64_t)r->next_width * r->next_height;
     // A side of the limit's length is checked too: an empty map may not be 2^31 tiles wide.
-    if (r->next_width > STAGE_MAX_TILES || r->next_height > STAGE_MAX_TILES || count > STAGE_MAX_TILES)
+    if (r->next_width > STAGE_MAX_TILES || r->next_height > STAGE_MAX_TILES ||
+        count > STAGE_MAX_TILES)
         return false;
     int32_t* tiles = nullptr;
     if (count > 0) {
@@ -103,8 +106,10 @@ void read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t 
     const char* word;
     size_t length;
     if (scan_word(s, &word, &length)) {
-        if (word_is(word, length, first)) entry[0] = 0;
-        else if (word_is(word, length, "REPE")) entry[0] = 1;
+        if (word_is(word, length, first))
+            entry[0] = 0;
+        else if (word_is(word, length, "REPE"))
+            entry[0] = 1;
     }
     scan_ints(s, entry + 1, 3, false);
 }
@@ -112,7 +117,8 @@ void read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t 
 // One script table of count entries (MoveStep or ShotStep: a kind and three numbers), in a
 // fresh block; none for a count of 0.
 template <class Step>
-bool read_script(StageScanner* s, int32_t count, const char* first, int32_t other_kind, Step** table) {
+bool read_script(StageScanner* s, int32_t count, const char* first, int32_t other_kind,
+                 Step** table) {
     if (count == 0) return true;
     *table = (Step*)std::calloc((size_t)count, sizeof(Step));
     if (!*table) return false;
@@ -128,7 +134,8 @@ bool read_script(StageScanner* s, int32_t count, const char* first, int32_t othe
 // entry would read nothing, so the count (which may be huge) need not be walked to its end.
 void skip_entries(StageScanner* s, int64_t count) {
     int32_t entry[4];
-    for (int64_t i = 0; i < count && s->at < s->end; ++i) read_entry(s, "MOVE", 0, entry);
+    for (int64_t i = 0; i < count && s->at < s->end; ++i)
+        read_entry(s, "MOVE", 0, entry);
 }
 
 bool read_enemy(Reader* r) {
@@ -165,11 +172,16 @@ bool read_blocks(Reader* r) {
     size_t length;
     while (scan_word(&r->scanner, &word, &length)) {
         bool ok = true;
-        if (word_is(word, length, "stat")) read_stat(r);
-        else if (word_is(word, length, "csdt")) ok = read_tiles(r);
-        else if (word_is(word, length, "enec")) ok = read_enemy_count(r);
-        else if (word_is(word, length, "enem")) ok = read_enemy(r);
-        else if (word_is(word, length, "exit")) break;
+        if (word_is(word, length, "stat"))
+            read_stat(r);
+        else if (word_is(word, length, "csdt"))
+            ok = read_tiles(r);
+        else if (word_is(word, length, "enec"))
+            ok = read_enemy_count(r);
+        else if (word_is(word, length, "enem"))
+            ok = read_enemy(r);
+        else if (word_is(word, length, "exit"))
+            break;
         if (!ok) return false;
     }
     return r->has_tiles || replace_tiles(r);

@@ -9,10 +9,13 @@ bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void skip_space(StageScanner* s) {
-    while (s->at < s->end && is_space(*s->at)) ++s->at;
+    while (s->at < s->end && is_space(*s->at))
+        ++s->at;
 }
 
 // "%d". Like fscanf, a sign is consumed even when no digit follows it (the conversion then
@@ -48,7 +51,8 @@ bool scan_word(StageScanner* s, const char** word, size_t* length) {
     skip_space(s);
     if (s->at == s->end) return false;
     const char* start = s->at;
-    while (s->at < s->end && !is_space(*s->at)) ++s->at;
+    while (s->at < s->end && !is_space(*s->at))
+        ++s->at;
     *word = start;
     *length = (size_t)(s->at - start);
     return true;

@@ -1,8 +1,8 @@
 #include "game/title.h"
 
 #include "display/display.h"
-#include "platform/numeric.h"
 #include "game/records.h"
+#include "platform/numeric.h"
 
 #include <cmath>
 

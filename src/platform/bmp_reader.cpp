@@ -14,8 +14,12 @@ constexpr long MAX_FILE_BYTES = 4 * MAX_PIXELS + 64 * 1024;
 
 enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
-uint32_t u16(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
-uint32_t u32(const uint8_t* p) { return u16(p) | u16(p + 2) << 16; }
+uint32_t u16(const uint8_t* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
+}
+uint32_t u32(const uint8_t* p) {
+    return u16(p) | u16(p + 2) << 16;
+}
 
 uint32_t colour_bgr(uint32_t red, uint32_t green, uint32_t blue) {
     return red | green << 8 | blue << 16;
@@ -46,7 +50,7 @@ uint32_t channel_value(const Channel& c, uint32_t pixel) {
 
 struct Layout {
     int32_t width;
-    int32_t rows;      // |height|
+    int32_t rows; // |height|
     bool top_down;
     uint32_t bpp;
     uint32_t compression;
@@ -76,8 +80,12 @@ bool decode_rle(const uint8_t* p, const uint8_t* end, const Layout& l, uint8_t* 
             continue;
         }
         switch (value) {
-        case 0: x = 0; ++y; break;
-        case 1: return true;
+        case 0:
+            x = 0;
+            ++y;
+            break;
+        case 1:
+            return true;
         case 2:
             if (end - p < 2) return false;
             x += p[0];
@@ -100,15 +108,19 @@ bool decode_rle(const uint8_t* p, const uint8_t* end, const Layout& l, uint8_t* 
 
 uint32_t pixel_of(const uint8_t* row, int32_t x, const Layout& l) {
     switch (l.bpp) {
-    case 1: return l.table[(row[x >> 3] >> (7 - (x & 7))) & 1];
-    case 4: return l.table[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0x0F];
-    case 8: return l.table[row[x]];
+    case 1:
+        return l.table[(row[x >> 3] >> (7 - (x & 7))) & 1];
+    case 4:
+        return l.table[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0x0F];
+    case 8:
+        return l.table[row[x]];
     case 16: {
         uint32_t v = u16(row + 2 * x);
         return colour_bgr(channel_value(l.red, v), channel_value(l.green, v),
                           channel_value(l.blue, v));
     }
-    case 24: return colour_bgr(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    case 24:
+        return colour_bgr(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     default: {
         uint32_t v = u32(row + 4 * x);
         return colour_bgr(channel_value(l.red, v), channel_value(l.green, v),
@@ -178,7 +190,8 @@ bool read_layout(const uint8_t* data, size_t size, Layout* l, size_t* pixel_offs
         if (header == 40) table_at += 12;
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
 
     std::memset(l->table, 0, sizeof l->table);
@@ -213,7 +226,8 @@ bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image) {
             for (int32_t y = 0; y < l.rows; ++y) {
                 const uint8_t* src = indices + (size_t)(l.rows - 1 - y) * l.width;
                 uint32_t* dst = colours + (size_t)y * l.width;
-                for (int32_t x = 0; x < l.width; ++x) dst[x] = l.table[src[x]];
+                for (int32_t x = 0; x < l.width; ++x)
+                    dst[x] = l.table[src[x]];
             }
         std::free(indices);
         if (!ok) {
@@ -229,7 +243,8 @@ bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image) {
         for (int32_t y = 0; y < l.rows; ++y) {
             const uint8_t* row = data + offset + stride * (size_t)(l.top_down ? y : l.rows - 1 - y);
             uint32_t* dst = colours + (size_t)y * l.width;
-            for (int32_t x = 0; x < l.width; ++x) dst[x] = pixel_of(row, x, l);
+            for (int32_t x = 0; x < l.width; ++x)
+                dst[x] = pixel_of(row, x, l);
         }
     }
     image->width = l.width;

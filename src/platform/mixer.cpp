@@ -29,7 +29,8 @@ bool add_voice(MixerVoice* voice, int32_t* sums, int frames) {
         int n = (int)std::min<uint32_t>((uint32_t)(frames - done), voice->frames - voice->position);
         const int16_t* from = voice->samples + (size_t)voice->position * MIXER_CHANNELS;
         int32_t* to = sums + (size_t)done * MIXER_CHANNELS;
-        for (int i = 0; i < n * MIXER_CHANNELS; ++i) to[i] += from[i];
+        for (int i = 0; i < n * MIXER_CHANNELS; ++i)
+            to[i] += from[i];
         voice->position += (uint32_t)n;
         done += n;
     }

@@ -5,17 +5,17 @@
 
 #include <cstdint>
 
-constexpr int MIXER_RATE = 48000;  // frames per second
-constexpr int MIXER_CHANNELS = 2;  // interleaved left, right
+constexpr int MIXER_RATE = 48000; // frames per second
+constexpr int MIXER_CHANNELS = 2; // interleaved left, right
 // Voices that can sound at once; a play beyond that is dropped.
 constexpr int MIXER_MAX_VOICES = 128;
 
 struct MixerVoice {
     const int16_t* samples; // frames * MIXER_CHANNELS values
     uint32_t frames;
-    uint32_t position;      // the next frame to play
+    uint32_t position; // the next frame to play
     bool looping;
-    bool playing;           // while true the voice sits in the mixer's list of playing voices
+    bool playing; // while true the voice sits in the mixer's list of playing voices
 };
 
 // Rewinds the voice and plays it once or looping; a voice that is playing starts over.

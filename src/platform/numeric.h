@@ -15,4 +15,6 @@ inline int32_t trunc_to_int(double value) {
 
 // Enemy positions and clocks come from stage files and are never limited, so they wrap
 // around the 32-bit range rather than overflow.
-inline int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
+inline int32_t wrap_add(int32_t a, int32_t b) {
+    return (int32_t)((uint32_t)a + (uint32_t)b);
+}

@@ -7,9 +7,9 @@
 struct PcmSound {
     const uint8_t* bytes; // frames * channels * bits / 8 bytes, little-endian
     uint32_t frames;
-    int channels;         // 1 or 2
-    int bits;             // 8 or 16
-    uint32_t rate;        // frames per second, above 0
+    int channels;  // 1 or 2
+    int bits;      // 8 or 16
+    uint32_t rate; // frames per second, above 0
 };
 
 // How many mixer frames the sound lasts: at least one for a sound of at least one frame.

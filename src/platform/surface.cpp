@@ -19,12 +19,14 @@ bool usable(SurfaceRect r, const PlatformSurface* s) {
 // copied in fixed-size pieces the compiler turns into plain moves, not a library call per row.
 inline void copy_row(uint8_t* d, const uint8_t* s, int32_t n) {
     int32_t i = 0;
-    for (; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 16);
+    for (; i + 16 <= n; i += 16)
+        std::memcpy(d + i, s + i, 16);
     if (i + 8 <= n) {
         std::memcpy(d + i, s + i, 8);
         i += 8;
     }
-    for (; i < n; ++i) d[i] = s[i];
+    for (; i < n; ++i)
+        d[i] = s[i];
 }
 } // namespace
 
@@ -55,8 +57,10 @@ PlatformSurface* surface_create(int32_t width, int32_t height) {
 
 void surface_release(PlatformSurface* surface) {
     if (!surface) return;
-    if (surface->prev) surface->prev->next = surface->next;
-    else g_live = surface->next;
+    if (surface->prev)
+        surface->prev->next = surface->next;
+    else
+        g_live = surface->next;
     if (surface->next) surface->next->prev = surface->prev;
     std::free(surface->pixels);
     std::free(surface->keyed_rows);
@@ -72,11 +76,12 @@ void surface_set_color_key(PlatformSurface* surface, uint32_t key) {
     }
 }
 
-BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y,
-                             const PlatformSurface* src, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom, bool use_key) {
+BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
+                             int32_t left, int32_t top, int32_t right, int32_t bottom,
+                             bool use_key) {
     if (dst->lost || src->lost) return BLIT_SURFACE_LOST;
-    if (left >= right || top >= bottom || !inside(src, left, top, right, bottom)) return BLIT_REJECTED;
+    if (left >= right || top >= bottom || !inside(src, left, top, right, bottom))
+        return BLIT_REJECTED;
     int32_t w = right - left, h = bottom - top;
     if (!inside(dst, x, y, (int64_t)x + w, (int64_t)y + h)) return BLIT_REJECTED;
 
@@ -93,7 +98,8 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y,
             copy_row(d, s, w);
             continue;
         }
-        for (int32_t i = 0; i < w; ++i) d[i] = s[i] == key ? d[i] : s[i];
+        for (int32_t i = 0; i < w; ++i)
+            d[i] = s[i] == key ? d[i] : s[i];
     }
     return BLIT_OK;
 }
@@ -110,8 +116,8 @@ BlitResult surface_blit_stretch(PlatformSurface* dst, SurfaceRect to, const Plat
     uint32_t key = src->color_key;
     uint64_t fy = step_y / 2;
     for (int32_t row = 0; row < dh; ++row, fy += step_y) {
-        const uint8_t* s = src->pixels + (size_t)(from.top + (int32_t)(fy >> 32)) * src->pitch +
-                           from.left;
+        const uint8_t* s =
+            src->pixels + (size_t)(from.top + (int32_t)(fy >> 32)) * src->pitch + from.left;
         uint8_t* d = dst->pixels + (size_t)(to.top + row) * dst->pitch + to.left;
         uint64_t fx = step_x / 2;
         for (int32_t i = 0; i < dw; ++i, fx += step_x) {
@@ -132,10 +138,13 @@ BlitResult surface_fill(PlatformSurface* dst, SurfaceRect rect, uint32_t value) 
 }
 
 void surfaces_mark_lost() {
-    for (PlatformSurface* s = g_live; s; s = s->next) s->lost = true;
+    for (PlatformSurface* s = g_live; s; s = s->next)
+        s->lost = true;
 }
 
-void surface_restore(PlatformSurface* surface) { surface->lost = false; }
+void surface_restore(PlatformSurface* surface) {
+    surface->lost = false;
+}
 
 // Two pixels at a time through a table of every pair of palette indices (512 KiB), which halves
 // the table look-ups of a frame. The table follows the lookup entry by entry: a change of one

@@ -11,10 +11,10 @@ struct PlatformSurface {
     int32_t width;
     int32_t height;
     int32_t pitch;
-    uint32_t color_key;       // source key; a value above 255 matches no pixel
-    uint8_t* keyed_rows;      // per row: 1 when it holds a key pixel (found when the key is set)
+    uint32_t color_key;  // source key; a value above 255 matches no pixel
+    uint8_t* keyed_rows; // per row: 1 when it holds a key pixel (found when the key is set)
     bool lost;
-    PlatformSurface* prev;    // every live surface is on one list, so a loss reaches them all
+    PlatformSurface* prev; // every live surface is on one list, so a loss reaches them all
     PlatformSurface* next;
 };
 
@@ -35,9 +35,9 @@ void surface_set_color_key(PlatformSurface* surface, uint32_t key);
 
 // Copies src's rectangle (left, top)-(right, bottom) unscaled to (x, y) of dst; with use_key,
 // pixels equal to src's colour key are skipped.
-BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y,
-                             const PlatformSurface* src, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom, bool use_key);
+BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
+                             int32_t left, int32_t top, int32_t right, int32_t bottom,
+                             bool use_key);
 
 struct SurfaceRect {
     int32_t left, top, right, bottom;

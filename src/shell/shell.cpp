@@ -16,8 +16,10 @@ bool g_window_open;
 
 // What creating the window does: nothing is loaded yet.
 void clear_tables() {
-    for (SpriteSlot& slot : g_sprites) slot.surface = nullptr;
-    for (SoundBuffer*& entry : g_sounds) entry = nullptr;
+    for (SpriteSlot& slot : g_sprites)
+        slot.surface = nullptr;
+    for (SoundBuffer*& entry : g_sounds)
+        entry = nullptr;
 }
 
 // Tasks first, so their cleanup functions still find the display and the sound device.
@@ -34,8 +36,10 @@ void shut_down() {
 bool handle_event(const PlatformEvent& event) {
     if (event.kind == PLATFORM_EVENT_QUIT) return false;
     if (!g_window_open) return true;
-    if (event.kind == PLATFORM_EVENT_ESCAPE) platform_post_close();
-    else if (event.kind == PLATFORM_EVENT_CLOSE) shut_down();
+    if (event.kind == PLATFORM_EVENT_ESCAPE)
+        platform_post_close();
+    else if (event.kind == PLATFORM_EVENT_CLOSE)
+        shut_down();
     return true;
 }
 

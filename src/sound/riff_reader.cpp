@@ -17,7 +17,9 @@ struct Chunk {
 uint32_t le32(const uint8_t* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
-uint16_t le16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p) {
+    return (uint16_t)(p[0] | p[1] << 8);
+}
 
 bool read_at(FILE* file, uint64_t at, void* to, size_t bytes) {
     if (at > (uint64_t)INT64_MAX || fseeko(file, (off_t)at, SEEK_SET) != 0) return false;
@@ -32,7 +34,9 @@ bool read_header(FILE* file, uint64_t at, Chunk* chunk) {
 }
 
 // Chunks are word-aligned: an odd-sized chunk is followed by one pad byte.
-uint64_t chunk_end(const Chunk& c) { return c.data + c.size + (c.size & 1); }
+uint64_t chunk_end(const Chunk& c) {
+    return c.data + c.size + (c.size & 1);
+}
 
 bool find_riff_wave(FILE* file, Chunk* riff) {
     for (uint64_t at = 0; read_header(file, at, riff); at = chunk_end(*riff)) {
@@ -72,8 +76,8 @@ WaveStatus read_wave(FILE* file, WaveData* data) {
     // format chunk passes because the next chunk's header follows it.
     uint8_t f[18];
     if (!read_at(file, first.data, f, sizeof f)) return WAVE_NO_FORMAT;
-    data->format = {le16(f), le16(f + 2), le32(f + 4), le32(f + 8), le16(f + 12), le16(f + 14),
-                    le16(f + 16)};
+    data->format = {le16(f),      le16(f + 2),  le32(f + 4), le32(f + 8),
+                    le16(f + 12), le16(f + 14), le16(f + 16)};
     if (data->format.format_tag != 1) return WAVE_NOT_PCM;
     if (first.data + first.size > size) return WAVE_NO_ACCESS;
 

@@ -7,12 +7,12 @@
 
 enum WaveStatus : int {
     WAVE_OK = 0,
-    WAVE_NOT_FOUND,      // no RIFF WAVE form, or no chunk inside it
-    WAVE_NO_FORMAT,      // fewer than 18 bytes from the start of the first chunk's data
-    WAVE_NOT_PCM,        // format tag other than 1
-    WAVE_NO_ACCESS,      // the first chunk runs past the end of the file
-    WAVE_NO_DATA,        // no "data" chunk inside the form after the first chunk
-    WAVE_SHORT_DATA,     // the data chunk claims more bytes than the file holds
+    WAVE_NOT_FOUND,  // no RIFF WAVE form, or no chunk inside it
+    WAVE_NO_FORMAT,  // fewer than 18 bytes from the start of the first chunk's data
+    WAVE_NOT_PCM,    // format tag other than 1
+    WAVE_NO_ACCESS,  // the first chunk runs past the end of the file
+    WAVE_NO_DATA,    // no "data" chunk inside the form after the first chunk
+    WAVE_SHORT_DATA, // the data chunk claims more bytes than the file holds
 };
 
 // The first 18 bytes of the format chunk.

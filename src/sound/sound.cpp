@@ -42,7 +42,8 @@ bool sound_init() {
 }
 
 void sound_shutdown() {
-    for (SoundBuffer*& entry : g_sounds) release_sound(&entry);
+    for (SoundBuffer*& entry : g_sounds)
+        release_sound(&entry);
     if (g_device_open) platform_audio_close();
     g_device_open = false;
 }
@@ -56,8 +57,12 @@ void release_sound(SoundBuffer** entry) {
     *entry = nullptr;
 }
 
-void play_sound(SoundBuffer* buffer) { start(buffer, false); }
-void play_sound_looping(SoundBuffer* buffer) { start(buffer, true); }
+void play_sound(SoundBuffer* buffer) {
+    start(buffer, false);
+}
+void play_sound_looping(SoundBuffer* buffer) {
+    start(buffer, true);
+}
 
 void stop_sound(SoundBuffer* buffer) {
     if (!buffer) return;
@@ -78,4 +83,6 @@ const SoundEvent* sound_log(int* count) {
     return g_log;
 }
 
-void sound_log_clear() { g_log_count = 0; }
+void sound_log_clear() {
+    g_log_count = 0;
+}

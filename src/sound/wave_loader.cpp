@@ -14,13 +14,19 @@ constexpr uint64_t MAX_BUFFER_FRAMES = (uint64_t)1 << 24;
 
 const char* message_of(WaveStatus status) {
     switch (status) {
-    case WAVE_NOT_FOUND: return "ウエイブファイルが見つかりません";
-    case WAVE_NO_FORMAT: return "ウエイブフォーマットを読み込めません";
-    case WAVE_NOT_PCM: return "不正なウエイブフォーマットです";
-    case WAVE_NO_ACCESS: return "ウエイブファイルにアクセスできません";
-    case WAVE_NO_DATA: return "ウエイブファイルにデータがありません";
+    case WAVE_NOT_FOUND:
+        return "ウエイブファイルが見つかりません";
+    case WAVE_NO_FORMAT:
+        return "ウエイブフォーマットを読み込めません";
+    case WAVE_NOT_PCM:
+        return "不正なウエイブフォーマットです";
+    case WAVE_NO_ACCESS:
+        return "ウエイブファイルにアクセスできません";
+    case WAVE_NO_DATA:
+        return "ウエイブファイルにデータがありません";
     case WAVE_SHORT_DATA:
-    case WAVE_OK: break;
+    case WAVE_OK:
+        break;
     }
     return "ウエイブデータ読み込みに失敗しました";
 }

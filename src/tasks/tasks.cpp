@@ -45,8 +45,10 @@ Task* task_create(TaskFn update, TaskFn cleanup, int32_t priority) {
     }
     task->prev = after;
     task->next = before;
-    if (after) after->next = task;
-    else g_task_pool.head = task;
+    if (after)
+        after->next = task;
+    else
+        g_task_pool.head = task;
     if (before) before->prev = task;
 
     std::memset(task->work, 0, sizeof task->work);
@@ -72,7 +74,9 @@ void task_kill_priority(int32_t priority) {
         if (t->status == TASK_ACTIVE && t->priority == priority) task_kill(t);
 }
 
-void task_clear_work(Task* task) { std::memset(task->work, 0, sizeof task->work); }
+void task_clear_work(Task* task) {
+    std::memset(task->work, 0, sizeof task->work);
+}
 
 void task_run_tick() {
     // Run pass: next is read only after the call, since the update may create or kill tasks.
@@ -88,8 +92,10 @@ void task_run_tick() {
             g_task_pool.head = nullptr;
             return;
         }
-        if (t->prev) t->prev->next = t->next;
-        else g_task_pool.head = t->next;
+        if (t->prev)
+            t->prev->next = t->next;
+        else
+            g_task_pool.head = t->next;
         if (t->next) t->next->prev = t->prev;
     }
 }

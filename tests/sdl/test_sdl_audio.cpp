@@ -20,16 +20,18 @@ namespace {
 
 std::string le(uint32_t v, int bytes) {
     std::string s;
-    for (int i = 0; i < bytes; ++i) s.push_back((char)(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        s.push_back((char)(v >> (8 * i)));
     return s;
 }
 
 // A 16-bit mono file at the mixer's rate holding the samples.
 std::string write_wave(const std::string& path, const std::vector<int16_t>& samples) {
     std::string data;
-    for (int16_t v : samples) data += le((uint16_t)v, 2);
-    std::string fmt = le(1, 2) + le(1, 2) + le(MIXER_RATE, 4) + le(MIXER_RATE * 2, 4) + le(2, 2) +
-                      le(16, 2);
+    for (int16_t v : samples)
+        data += le((uint16_t)v, 2);
+    std::string fmt =
+        le(1, 2) + le(1, 2) + le(MIXER_RATE, 4) + le(MIXER_RATE * 2, 4) + le(2, 2) + le(16, 2);
     std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le((uint32_t)data.size(), 4) + data;
     std::string file = "RIFF" + le((uint32_t)body.size(), 4) + body;
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -40,16 +42,18 @@ std::string write_wave(const std::string& path, const std::vector<int16_t>& samp
 
 // Waits up to two seconds for the callback to play the sound to its end.
 bool played_out(SoundBuffer* buffer) {
-    for (int i = 0; i < 200 && sound_playing(buffer); ++i) SDL_Delay(10);
+    for (int i = 0; i < 200 && sound_playing(buffer); ++i)
+        SDL_Delay(10);
     return !sound_playing(buffer);
 }
 
 class SdlAudio : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         sound_shutdown();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const std::string& f : files_) std::remove(f.c_str());
+        for (const std::string& f : files_)
+            std::remove(f.c_str());
     }
     std::string temp(const char* name) {
         files_.push_back("/tmp/skyframe-sdl-audio-" + std::to_string(getpid()) + "-" + name);
@@ -83,7 +87,8 @@ TEST_F(SdlAudio, DiskDriverRecordsTheMixedSamples) {
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     ASSERT_TRUE(sound_init());
     std::vector<int16_t> ramp;
-    for (int i = 1; i <= 1000; ++i) ramp.push_back((int16_t)(i * 30));
+    for (int i = 1; i <= 1000; ++i)
+        ramp.push_back((int16_t)(i * 30));
     ASSERT_TRUE(load_wave(&g_sounds[1], write_wave(temp("ramp.wav"), ramp).c_str()));
     play_sound(g_sounds[1]);
     ASSERT_TRUE(played_out(g_sounds[1]));
@@ -105,7 +110,8 @@ TEST_F(SdlAudio, DiskDriverRecordsTheMixedSamples) {
     ASSERT_GE(stereo.end() - start, (long)ramp.size());
     EXPECT_TRUE(std::equal(ramp.begin(), ramp.end(), start));
     EXPECT_TRUE(std::all_of(stereo.begin(), start, [](int16_t v) { return v == 0; }));
-    EXPECT_TRUE(std::all_of(start + (long)ramp.size(), stereo.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_TRUE(
+        std::all_of(start + (long)ramp.size(), stereo.end(), [](int16_t v) { return v == 0; }));
 }
 
 TEST_F(SdlAudio, NoDriverMeansNoDevice) {

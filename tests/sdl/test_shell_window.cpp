@@ -12,7 +12,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class ShellWindow : public ::testing::Test {
-protected:
+  protected:
     // Each test starts with the window's own events and the last test's leftovers gone.
     void SetUp() override {
         ASSERT_TRUE(platform_window_create("DEFAULT"));
@@ -67,7 +67,8 @@ TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
         {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_OTHER},
         {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_OTHER},
     };
-    for (const Case& c : cases) EXPECT_EQ(seen(c.event), c.kind) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(seen(c.event), c.kind) << c.name;
 }
 
 TEST_F(ShellWindow, APostedCloseComesBehindThePendingEvents) {

@@ -4,18 +4,18 @@
 #include "canvas.h"
 
 // Tiles and enemies (tiles.cpp).
-Canvas draw_back();      // 40x40 background pattern
-Canvas draw_block();     // 48x48 stone block
-Canvas draw_needle();    // 48x48 spiked mine
-Canvas draw_one_up();    // 48x48 green balloon
-Canvas draw_goal();      // 48x240: five frames of the turning star
-Canvas draw_iblock();    // 240x240 grid of moving-block cells
-Canvas draw_turret();    // 144x144 grid of turret cells
+Canvas draw_back();   // 40x40 background pattern
+Canvas draw_block();  // 48x48 stone block
+Canvas draw_needle(); // 48x48 spiked mine
+Canvas draw_one_up(); // 48x48 green balloon
+Canvas draw_goal();   // 48x240: five frames of the turning star
+Canvas draw_iblock(); // 240x240 grid of moving-block cells
+Canvas draw_turret(); // 144x144 grid of turret cells
 
 // The player (player_art.cpp).
-Canvas draw_frame();     // 192x432: 36 aims
-Canvas draw_balloon();   // 40x136: intact and two burst stages
-Canvas draw_ball();      // 8x8
+Canvas draw_frame();   // 192x432: 36 aims
+Canvas draw_balloon(); // 40x136: intact and two burst stages
+Canvas draw_ball();    // 8x8
 
 // Letters, digits and labels (text_art.cpp).
 Canvas draw_font();        // 300x120 glyph font

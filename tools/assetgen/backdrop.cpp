@@ -10,11 +10,13 @@ const int W = 320, H = 240;
 
 void sky(Canvas& c) {
     for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) put(c, x, y, dither(SKY, SKY_SHADES, (double)y / 205.0, x, y));
+        for (int x = 0; x < W; ++x)
+            put(c, x, y, dither(SKY, SKY_SHADES, (double)y / 205.0, x, y));
     // A few early stars high up.
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < W; ++x)
-            if (noise(x, y, 41) > 0.9975) put(c, x, y, noise(x, y, 43) > 0.5 ? CLOUD + 7 : CLOUD + 5);
+            if (noise(x, y, 41) > 0.9975)
+                put(c, x, y, noise(x, y, 43) > 0.5 ? CLOUD + 7 : CLOUD + 5);
 }
 
 // The setting sun, cut by the bands of haze in its lower half.
@@ -33,18 +35,23 @@ void sun(Canvas& c, double cx, double cy, double r) {
 }
 
 // A bank of clouds whose puffy top runs along base - height * bumps(x).
-void cloud_bank(Canvas& c, double base, double height, double scale, double phase, int low, int high) {
+void cloud_bank(Canvas& c, double base, double height, double scale, double phase, int low,
+                int high) {
     for (int x = 0; x < W; ++x) {
         const double u = (double)x / scale + phase;
-        const double bumps = 0.55 * std::fabs(std::sin(u)) + 0.3 * std::fabs(std::sin(u * 2.3 + 1.7)) +
+        const double bumps = 0.55 * std::fabs(std::sin(u)) +
+                             0.3 * std::fabs(std::sin(u * 2.3 + 1.7)) +
                              0.15 * std::fabs(std::sin(u * 5.1 + 0.4));
         const int top = (int)(base - height * bumps);
         for (int y = top; y < H; ++y) {
             const int depth = y - top;
             uint8_t v;
-            if (depth < 1) v = (uint8_t)(CLOUD + high);
-            else if (depth < 3) v = (uint8_t)(CLOUD + high - 1);
-            else v = dither(CLOUD + low, high - low, 1.0 - (double)(depth - 3) / 18.0, x, y);
+            if (depth < 1)
+                v = (uint8_t)(CLOUD + high);
+            else if (depth < 3)
+                v = (uint8_t)(CLOUD + high - 1);
+            else
+                v = dither(CLOUD + low, high - low, 1.0 - (double)(depth - 3) / 18.0, x, y);
             put(c, x, y, v);
         }
     }
@@ -60,7 +67,8 @@ void island(Canvas& c, int x0, int x1, int top, int depth, uint32_t seed, int co
         const double jag = 4.0 * noise(x / 3, 0, seed);
         const int bottom = top + (int)((double)depth * (1.0 - u * u) + jag);
         for (int y = top; y <= bottom; ++y) {
-            const double shade = 0.75 - 0.6 * (double)(y - top) / (double)depth - 0.2 * (u + 1.0) / 2.0;
+            const double shade =
+                0.75 - 0.6 * (double)(y - top) / (double)depth - 0.2 * (u + 1.0) / 2.0;
             uint8_t v = dither(STONE + 1, 5, shade, x, y);
             if (y - top < 2) v = y == top ? GREEN + 4 : GREEN + 2;
             put(layer, x, y, v);
@@ -71,10 +79,15 @@ void island(Canvas& c, int x0, int x1, int top, int depth, uint32_t seed, int co
         const bool broken = broken_last && i == columns - 1;
         for (int y = top - h; y < top; ++y)
             for (int x = cx - 4; x <= cx + 4; ++x) {
-                if (broken && y < top - h + 4 && (x - cx + 4) * 3 + (y - (top - h)) * 5 < 14) continue;
+                if (broken && y < top - h + 4 && (x - cx + 4) * 3 + (y - (top - h)) * 5 < 14)
+                    continue;
                 // Fluted shaft, lit from the left.
                 const int f = x - (cx - 4);
-                uint8_t v = f < 2 ? STONE + 7 : f < 4 ? STONE + 6 : f < 6 ? STONE + 5 : f < 8 ? STONE + 4 : STONE + 3;
+                uint8_t v = f < 2   ? STONE + 7
+                            : f < 4 ? STONE + 6
+                            : f < 6 ? STONE + 5
+                            : f < 8 ? STONE + 4
+                                    : STONE + 3;
                 if (f == 3 || f == 6) v = (uint8_t)(v - 2);
                 put(layer, x, y, v);
             }

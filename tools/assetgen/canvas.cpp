@@ -12,7 +12,9 @@ Canvas canvas_make(int width, int height, uint8_t fill) {
     return c;
 }
 
-bool inside(const Canvas& c, int x, int y) { return x >= 0 && y >= 0 && x < c.width && y < c.height; }
+bool inside(const Canvas& c, int x, int y) {
+    return x >= 0 && y >= 0 && x < c.width && y < c.height;
+}
 
 uint8_t get(const Canvas& c, int x, int y) {
     return inside(c, x, y) ? c.pixels[(size_t)y * c.width + x] : C_MAGENTA;
@@ -22,11 +24,14 @@ void put(Canvas& c, int x, int y, uint8_t index) {
     if (inside(c, x, y)) c.pixels[(size_t)y * c.width + x] = index;
 }
 
-bool opaque(const Canvas& c, int x, int y) { return get(c, x, y) != C_MAGENTA; }
+bool opaque(const Canvas& c, int x, int y) {
+    return get(c, x, y) != C_MAGENTA;
+}
 
 void fill_rect(Canvas& c, int x, int y, int w, int h, uint8_t index) {
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) put(c, i, j, index);
+        for (int i = x; i < x + w; ++i)
+            put(c, i, j, index);
 }
 
 void border(Canvas& c, uint8_t index) {
@@ -39,12 +44,14 @@ void border(Canvas& c, uint8_t index) {
 void blit(Canvas& to, int x, int y, const Canvas& from, int left, int top, int w, int h) {
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if (opaque(from, left + i, top + j)) put(to, x + i, y + j, get(from, left + i, top + j));
+            if (opaque(from, left + i, top + j))
+                put(to, x + i, y + j, get(from, left + i, top + j));
 }
 
 void paste(Canvas& to, int x, int y, const Canvas& from) {
     for (int j = 0; j < from.height; ++j)
-        for (int i = 0; i < from.width; ++i) put(to, x + i, y + j, get(from, i, j));
+        for (int i = 0; i < from.width; ++i)
+            put(to, x + i, y + j, get(from, i, j));
 }
 
 void outline(Canvas& c, uint8_t index, bool corners) {

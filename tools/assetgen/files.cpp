@@ -14,7 +14,9 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-void put_tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 bool write_all(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -78,7 +80,8 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int
     put16(out, 16);
     put_tag(out, "data");
     put32(out, data_bytes);
-    for (int16_t s : samples) put16(out, (uint16_t)s);
+    for (int16_t s : samples)
+        put16(out, (uint16_t)s);
     return write_all(path, out);
 }
 

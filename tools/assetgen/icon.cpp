@@ -6,7 +6,8 @@
 
 Canvas draw_palette_swatch() {
     Canvas c = canvas_make(16, 16);
-    for (int i = 0; i < 256; ++i) put(c, i % 16, i / 16, (uint8_t)i);
+    for (int i = 0; i < 256; ++i)
+        put(c, i % 16, i / 16, (uint8_t)i);
     return c;
 }
 
@@ -52,7 +53,8 @@ Canvas draw_icon() {
     };
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (sky_at(x, y) && (!sky_at(x - 1, y) || !sky_at(x + 1, y) || !sky_at(x, y - 1) || !sky_at(x, y + 1)))
+            if (sky_at(x, y) &&
+                (!sky_at(x - 1, y) || !sky_at(x + 1, y) || !sky_at(x, y - 1) || !sky_at(x, y + 1)))
                 put(c, x, y, C_INK);
     return c;
 }

@@ -31,7 +31,8 @@ FT_Face face_of(Typeface face) {
         std::fprintf(stderr, "skyframe-assetgen: FreeType cannot start\n");
         std::exit(1);
     }
-    if (!fonts.faces[face] && FT_New_Face(fonts.library, face_files[face], 0, &fonts.faces[face]) != 0) {
+    if (!fonts.faces[face] &&
+        FT_New_Face(fonts.library, face_files[face], 0, &fonts.faces[face]) != 0) {
         std::fprintf(stderr, "skyframe-assetgen: cannot read %s (install fonts-dejavu-core)\n",
                      face_files[face]);
         std::exit(1);
@@ -119,7 +120,10 @@ void draw_letters_centred(Canvas& c, const Mask& mask, int x, int y, int w, int 
 }
 
 LetterStyle cream_letters(int outline) {
-    return {{CREAM + 7, CREAM + 6, CREAM + 5, CREAM + 5, CREAM + 4, CREAM + 3}, C_WHITE, outline, C_INK};
+    return {{CREAM + 7, CREAM + 6, CREAM + 5, CREAM + 5, CREAM + 4, CREAM + 3},
+            C_WHITE,
+            outline,
+            C_INK};
 }
 
 LetterStyle gold_letters(int outline) {
@@ -127,5 +131,8 @@ LetterStyle gold_letters(int outline) {
 }
 
 LetterStyle green_letters(int outline) {
-    return {{GREEN + 6, GREEN + 5, GREEN + 5, GREEN + 4, GREEN + 4, GREEN + 3}, GREEN + 7, outline, C_INK};
+    return {{GREEN + 6, GREEN + 5, GREEN + 5, GREEN + 4, GREEN + 4, GREEN + 3},
+            GREEN + 7,
+            outline,
+            C_INK};
 }

@@ -26,8 +26,8 @@ Mask fitted_text(Typeface face, const std::string& text, int width, int height, 
 // Letters shaded from the top: bands[0] at the top rows down to the last band at the bottom.
 struct LetterStyle {
     std::vector<uint8_t> bands;
-    uint8_t highlight;      // the top edge of every stroke, lit from above
-    int outline;            // outline thickness in pixels
+    uint8_t highlight; // the top edge of every stroke, lit from above
+    int outline;       // outline thickness in pixels
     uint8_t outline_index;
 };
 // Draws the mask with its top-left ink pixel at (x, y); the outline reaches outline pixels

@@ -18,23 +18,36 @@ int main(int argc, char** argv) {
     }
     const std::string data = argv[1];
     std::error_code error;
-    for (const char* folder : {"/bmp", "/sound", "/icon"}) std::filesystem::create_directories(data + folder, error);
+    for (const char* folder : {"/bmp", "/sound", "/icon"})
+        std::filesystem::create_directories(data + folder, error);
 
     const std::vector<Picture> pictures = {
-        {"back_top.bmp", draw_back_top()},     {"title.bmp", draw_title()},
-        {"game_start.bmp", draw_start()},      {"Ver.bmp", draw_version()},
-        {"cursor.bmp", draw_cursor()},         {"font.bmp", draw_font()},
-        {"font_n.bmp", draw_digits()},         {"stage_label.bmp", draw_stage_label()},
-        {"ready.bmp", draw_ready()},           {"ato.bmp", draw_time_label()},
-        {"rest_chance.bmp", draw_lives_label()}, {"frame.bmp", draw_frame()},
-        {"balloon.bmp", draw_balloon()},       {"ball.bmp", draw_ball()},
-        {"back.bmp", draw_back()},             {"block.bmp", draw_block()},
-        {"needle.bmp", draw_needle()},         {"one_up.bmp", draw_one_up()},
-        {"Goal.bmp", draw_goal()},             {"iblock.bmp", draw_iblock()},
-        {"ho_dai.bmp", draw_turret()},         {"palette.bmp", draw_palette_swatch()},
+        {"back_top.bmp", draw_back_top()},
+        {"title.bmp", draw_title()},
+        {"game_start.bmp", draw_start()},
+        {"Ver.bmp", draw_version()},
+        {"cursor.bmp", draw_cursor()},
+        {"font.bmp", draw_font()},
+        {"font_n.bmp", draw_digits()},
+        {"stage_label.bmp", draw_stage_label()},
+        {"ready.bmp", draw_ready()},
+        {"ato.bmp", draw_time_label()},
+        {"rest_chance.bmp", draw_lives_label()},
+        {"frame.bmp", draw_frame()},
+        {"balloon.bmp", draw_balloon()},
+        {"ball.bmp", draw_ball()},
+        {"back.bmp", draw_back()},
+        {"block.bmp", draw_block()},
+        {"needle.bmp", draw_needle()},
+        {"one_up.bmp", draw_one_up()},
+        {"Goal.bmp", draw_goal()},
+        {"iblock.bmp", draw_iblock()},
+        {"ho_dai.bmp", draw_turret()},
+        {"palette.bmp", draw_palette_swatch()},
     };
     bool ok = true;
-    for (const Picture& p : pictures) ok = write_bmp(data + "/bmp/" + p.name, p.canvas) && ok;
+    for (const Picture& p : pictures)
+        ok = write_bmp(data + "/bmp/" + p.name, p.canvas) && ok;
     for (int n = 0; n < 7; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "/sound/sound_%02d.wav", n);

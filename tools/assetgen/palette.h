@@ -7,11 +7,11 @@
 #include <cstdint>
 
 constexpr uint8_t C_BLACK = 0;
-constexpr uint8_t C_INK = 1;        // outlines
-constexpr uint8_t C_INK_SOFT = 2;   // inner dark lines
-constexpr uint8_t SKY = 16;         // 16 shades: deep blue to violet to the pink of the horizon
-constexpr uint8_t CLOUD = 32;       // lavender to pink white
-constexpr uint8_t STONE = 40;       // umber to sand
+constexpr uint8_t C_INK = 1;      // outlines
+constexpr uint8_t C_INK_SOFT = 2; // inner dark lines
+constexpr uint8_t SKY = 16;       // 16 shades: deep blue to violet to the pink of the horizon
+constexpr uint8_t CLOUD = 32;     // lavender to pink white
+constexpr uint8_t STONE = 40;     // umber to sand
 constexpr uint8_t STEEL = 48;
 constexpr uint8_t BRASS = 56;
 constexpr uint8_t RED = 64;
@@ -21,11 +21,11 @@ constexpr uint8_t GOLD = 80;
 constexpr uint8_t C_LIVE_LIGHT = 90;
 // Set by the game: black while a stage loads, blue at a goal, yellow at a miss.
 constexpr uint8_t C_LIVE_ACCENT = 91;
-constexpr uint8_t NIGHT = 92;       // the indigo of the stage background
-constexpr uint8_t DUSK = 100;       // orange and pink glow
-constexpr uint8_t CREAM = 108;      // letters: warm grey to white
-constexpr uint8_t GREY = 116;       // neutral greys
-constexpr uint8_t C_MAGENTA = 254;  // transparent in every sprite
+constexpr uint8_t NIGHT = 92;      // the indigo of the stage background
+constexpr uint8_t DUSK = 100;      // orange and pink glow
+constexpr uint8_t CREAM = 108;     // letters: warm grey to white
+constexpr uint8_t GREY = 116;      // neutral greys
+constexpr uint8_t C_MAGENTA = 254; // transparent in every sprite
 constexpr uint8_t C_WHITE = 255;
 
 constexpr int RAMP_SHADES = 8;

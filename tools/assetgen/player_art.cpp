@@ -34,7 +34,8 @@ Canvas frame_cell(double ux, double uy) {
             if (r >= 16.0 && r <= 18.7) {
                 // The ring: a brass tube lit from the top left.
                 const double across_tube = (r - 17.35) / 1.35;
-                const double lit = 0.55 + 0.4 * (-dx - dy) / (r * 1.4142) - 0.35 * across_tube * across_tube;
+                const double lit =
+                    0.55 + 0.4 * (-dx - dy) / (r * 1.4142) - 0.35 * across_tube * across_tube;
                 put(c, x, y, dither(BRASS + 2, 6, lit, x, y));
             }
         }
@@ -81,7 +82,8 @@ Canvas draw_balloon() {
     Canvas intact = canvas_make(40, 40);
     shaded_disc(intact, 20.0, 19.0, 14.0, RED + 1, 7);
     for (int y = 33; y < 37; ++y)
-        for (int x = 20 - (y - 32); x <= 19 + (y - 32); ++x) put(intact, x, y, y < 35 ? RED + 3 : RED + 2);
+        for (int x = 20 - (y - 32); x <= 19 + (y - 32); ++x)
+            put(intact, x, y, y < 35 ? RED + 3 : RED + 2);
     fill_rect(intact, 13, 11, 3, 2, RED + 7);
     fill_rect(intact, 12, 13, 2, 3, RED + 7);
     put(intact, 14, 13, C_WHITE);

@@ -46,7 +46,8 @@ Canvas title_screen(const std::vector<Picture>& p) {
     Canvas screen = canvas_make(640, 480, C_BLACK);
     const Canvas& back = find(p, "back_top.bmp");
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) put(screen, x, y, get(back, x / 2, y / 2));
+        for (int x = 0; x < 640; ++x)
+            put(screen, x, y, get(back, x / 2, y / 2));
     blit(screen, 172, 95, find(p, "title.bmp"), 0, 0, 295, 41);
     blit(screen, 210, 280, find(p, "game_start.bmp"), 0, 0, 232, 100);
     blit(screen, 360, 160, find(p, "Ver.bmp"), 0, 0, 114, 27);
@@ -55,31 +56,33 @@ Canvas title_screen(const std::vector<Picture>& p) {
 
 // A small stage: a ring of blocks with needles, a platform, a turret, the one-up and the goal.
 const char* const mock_map[10] = {
-    "11111111111111",
-    "10000000000041",
-    "10000000000001",
-    "10002220000111",
-    "10000000000001",
-    "10500000000001",
-    "10000000002221",
-    "11100000000001",
-    "10000000000001",
-    "11111111111111",
+    "11111111111111", "10000000000041", "10000000000001", "10002220000111", "10000000000001",
+    "10500000000001", "10000000002221", "11100000000001", "10000000000001", "11111111111111",
 };
 
 void stage_field(Canvas& screen, const std::vector<Picture>& p, int goal_frame) {
     const Canvas& back = find(p, "back.bmp");
     for (int y = 0; y < 480; y += 40)
-        for (int x = 0; x < 640; x += 40) blit(screen, x, y, back, 0, 0, 40, 40);
+        for (int x = 0; x < 640; x += 40)
+            blit(screen, x, y, back, 0, 0, 40, 40);
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 14; ++c) {
             const int x = c * 48, y = r * 48;
             switch (mock_map[r][c]) {
-            case '1': blit(screen, x, y, find(p, "block.bmp"), 0, 0, 48, 48); break;
-            case '2': blit(screen, x, y, find(p, "needle.bmp"), 0, 0, 48, 48); break;
-            case '4': blit(screen, x, y, find(p, "Goal.bmp"), 0, goal_frame * 48, 48, 48); break;
-            case '5': blit(screen, x, y, find(p, "one_up.bmp"), 0, 0, 48, 48); break;
-            default: break;
+            case '1':
+                blit(screen, x, y, find(p, "block.bmp"), 0, 0, 48, 48);
+                break;
+            case '2':
+                blit(screen, x, y, find(p, "needle.bmp"), 0, 0, 48, 48);
+                break;
+            case '4':
+                blit(screen, x, y, find(p, "Goal.bmp"), 0, goal_frame * 48, 48, 48);
+                break;
+            case '5':
+                blit(screen, x, y, find(p, "one_up.bmp"), 0, 0, 48, 48);
+                break;
+            default:
+                break;
             }
         }
     blit(screen, 336, 288, find(p, "iblock.bmp"), 0, 0, 144, 48);
@@ -136,7 +139,8 @@ void show(Canvas& sheet, int x, int y, const Canvas& c, int zoom) {
     for (int j = 0; j < c.height * zoom; ++j)
         for (int i = 0; i < c.width * zoom; ++i) {
             const uint8_t v = get(c, i / zoom, j / zoom);
-            put(sheet, x + i, y + j, v != C_MAGENTA ? v : ((i / 4 + j / 4) % 2 ? GREY + 2 : GREY + 3));
+            put(sheet, x + i, y + j,
+                v != C_MAGENTA ? v : ((i / 4 + j / 4) % 2 ? GREY + 2 : GREY + 3));
         }
 }
 } // namespace
@@ -164,7 +168,9 @@ Canvas contact_sheet(const std::vector<Picture>& pictures) {
         shelf = std::max(shelf, h);
     }
     Canvas sheet = canvas_make(width, y + shelf + margin, GREY);
-    for (int i = 0; i < 4; ++i) paste(sheet, margin + (640 + margin) * (i % 2), margin + (480 + margin) * (i / 2), screens[i]);
+    for (int i = 0; i < 4; ++i)
+        paste(sheet, margin + (640 + margin) * (i % 2), margin + (480 + margin) * (i / 2),
+              screens[i]);
     for (size_t i = 0; i < pictures.size(); ++i) {
         label(sheet, places[i].x, places[i].y, pictures[i].name);
         show(sheet, places[i].x, places[i].y + 18, pictures[i].canvas, places[i].zoom);

@@ -9,7 +9,9 @@ const double RATE = (double)SOUND_RATE;
 
 using Signal = std::vector<double>;
 
-Signal silence(double seconds) { return Signal((size_t)std::lround(seconds * RATE), 0.0); }
+Signal silence(double seconds) {
+    return Signal((size_t)std::lround(seconds * RATE), 0.0);
+}
 
 // A tone with odd harmonics, softer than a square wave; phase in cycles.
 double reedy(double phase) {
@@ -19,8 +21,8 @@ double reedy(double phase) {
 
 // Adds a note from start for length seconds: attack and release in seconds, the level held
 // between them.
-void add_note(Signal& s, double start, double length, double frequency, double level,
-              double attack, double release) {
+void add_note(Signal& s, double start, double length, double frequency, double level, double attack,
+              double release) {
     const size_t first = (size_t)std::lround(start * RATE);
     const size_t count = (size_t)std::lround(length * RATE);
     for (size_t i = 0; i < count && first + i < s.size(); ++i) {
@@ -66,10 +68,12 @@ void fade_ends(Signal& s, double seconds) {
 
 std::vector<int16_t> to_samples(const Signal& s, double peak) {
     double loudest = 0.0;
-    for (double v : s) loudest = std::max(loudest, std::fabs(v));
+    for (double v : s)
+        loudest = std::max(loudest, std::fabs(v));
     const double gain = loudest > 0.0 ? peak * 32767.0 / loudest : 0.0;
     std::vector<int16_t> out(s.size());
-    for (size_t i = 0; i < s.size(); ++i) out[i] = (int16_t)std::lround(s[i] * gain);
+    for (size_t i = 0; i < s.size(); ++i)
+        out[i] = (int16_t)std::lround(s[i] * gain);
     return out;
 }
 
@@ -82,7 +86,8 @@ Signal shot() {
         const double t = (double)i / RATE;
         phase += (180.0 + 620.0 * std::exp(-t / 0.02)) / RATE;
         low += 0.25 * (white(seed) - low);
-        s[i] = std::exp(-t / 0.028) * std::sin(2.0 * PI * phase) + 0.35 * std::exp(-t / 0.006) * low;
+        s[i] =
+            std::exp(-t / 0.028) * std::sin(2.0 * PI * phase) + 0.35 * std::exp(-t / 0.006) * low;
     }
     fade_ends(s, 0.002);
     return s;
@@ -92,7 +97,8 @@ Signal shot() {
 Signal goal() {
     Signal s = silence(1.05);
     const double steps[] = {392.0, 523.25, 659.26, 783.99};
-    for (int i = 0; i < 4; ++i) add_note(s, 0.09 * i, 0.085, steps[i], 0.8, 0.004, 0.02);
+    for (int i = 0; i < 4; ++i)
+        add_note(s, 0.09 * i, 0.085, steps[i], 0.8, 0.004, 0.02);
     add_note(s, 0.36, 0.66, 1046.5, 0.8, 0.006, 0.3);
     add_note(s, 0.36, 0.66, 659.26, 0.4, 0.006, 0.3);
     add_note(s, 0.36, 0.66, 783.99, 0.4, 0.006, 0.3);
@@ -110,7 +116,8 @@ Signal miss() {
         const double cutoff = 0.05 + 0.6 * std::exp(-t / 0.05);
         low += cutoff * (white(seed) - low);
         phase += (40.0 + 90.0 * std::exp(-t / 0.06)) / RATE;
-        s[i] = std::exp(-t / 0.13) * low * 1.4 + 0.8 * std::exp(-t / 0.09) * std::sin(2.0 * PI * phase);
+        s[i] = std::exp(-t / 0.13) * low * 1.4 +
+               0.8 * std::exp(-t / 0.09) * std::sin(2.0 * PI * phase);
     }
     fade_ends(s, 0.003);
     return s;
@@ -136,7 +143,8 @@ Signal hurry() {
         for (size_t i = 0; i < beep; ++i) {
             double envelope = 1.0;
             if (i < fade) envelope = 0.5 - 0.5 * std::cos(PI * (double)i / (double)fade);
-            if (beep - i <= fade) envelope = 0.5 - 0.5 * std::cos(PI * (double)(beep - i) / (double)fade);
+            if (beep - i <= fade)
+                envelope = 0.5 - 0.5 * std::cos(PI * (double)(beep - i) / (double)fade);
             s[first + i] = envelope * reedy((double)i / 25.0);
         }
     }
@@ -153,12 +161,19 @@ Signal beep(double frequency, double length) {
 
 std::vector<int16_t> synthesise_sound(int n) {
     switch (n) {
-    case 0: return to_samples(shot(), 0.55);
-    case 1: return to_samples(goal(), 0.7);
-    case 2: return to_samples(miss(), 0.8);
-    case 3: return to_samples(one_up(), 0.6);
-    case 4: return to_samples(hurry(), 0.5);
-    case 5: return to_samples(beep(784.0, 0.14), 0.55);
-    default: return to_samples(beep(1568.0, 0.42), 0.6);
+    case 0:
+        return to_samples(shot(), 0.55);
+    case 1:
+        return to_samples(goal(), 0.7);
+    case 2:
+        return to_samples(miss(), 0.8);
+    case 3:
+        return to_samples(one_up(), 0.6);
+    case 4:
+        return to_samples(hurry(), 0.5);
+    case 5:
+        return to_samples(beep(784.0, 0.14), 0.55);
+    default:
+        return to_samples(beep(1568.0, 0.42), 0.6);
     }
 }

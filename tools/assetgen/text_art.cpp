@@ -52,20 +52,28 @@ void plate(Canvas& c, int x0, int y0, int w, int h, int radius) {
             const double edge = std::min({depth, (double)x + 0.5, (double)y + 0.5,
                                           (double)(w - x) - 0.5, (double)(h - y) - 0.5});
             if (edge < 0.0) continue;
-            const bool top_left = (double)x + (double)y < (double)(w - x) + (double)(h - y) - (double)(w - h);
+            const bool top_left =
+                (double)x + (double)y < (double)(w - x) + (double)(h - y) - (double)(w - h);
             uint8_t v;
-            if (edge < 1.0) v = C_INK;
-            else if (edge < 2.0) v = top_left ? BRASS + 7 : BRASS + 2;
-            else if (edge < 4.0) v = BRASS + 5;
-            else if (edge < 5.0) v = top_left ? BRASS + 2 : BRASS + 6;
-            else if (edge < 6.0) v = C_INK;
-            else v = dither(NIGHT + 1, 4, 0.7 - 0.6 * (double)y / (double)h, x, y);
+            if (edge < 1.0)
+                v = C_INK;
+            else if (edge < 2.0)
+                v = top_left ? BRASS + 7 : BRASS + 2;
+            else if (edge < 4.0)
+                v = BRASS + 5;
+            else if (edge < 5.0)
+                v = top_left ? BRASS + 2 : BRASS + 6;
+            else if (edge < 6.0)
+                v = C_INK;
+            else
+                v = dither(NIGHT + 1, 4, 0.7 - 0.6 * (double)y / (double)h, x, y);
             put(c, x0 + x, y0 + y, v);
         }
 }
 
 LetterStyle title_letters() {
-    return {{GOLD + 6, GOLD + 5, GOLD + 4, DUSK + 4, DUSK + 3, RED + 4, RED + 3}, GOLD + 7, 2, C_INK};
+    return {
+        {GOLD + 6, GOLD + 5, GOLD + 4, DUSK + 4, DUSK + 3, RED + 4, RED + 3}, GOLD + 7, 2, C_INK};
 }
 } // namespace
 
@@ -108,7 +116,8 @@ Canvas draw_time_label() {
         for (int x = cx - (int)half; x <= cx + (int)half; ++x) {
             // Sand left above the neck, a thin stream through it, a pile in the lower bulb.
             const bool sand = (t > 0.3 && t < 0.5) || t > 0.72 || (x == cx && t >= 0.5);
-            put(c, x, y, sand ? dither(GOLD + 3, 4, 0.8 - 0.5 * t, x, y) : CLOUD + 5 - (x < cx ? 0 : 1));
+            put(c, x, y,
+                sand ? dither(GOLD + 3, 4, 0.8 - 0.5 * t, x, y) : CLOUD + 5 - (x < cx ? 0 : 1));
         }
     }
     fill_rect(c, cx - 16, top - 4, 33, 4, BRASS + 5);
@@ -124,8 +133,10 @@ Canvas draw_lives_label() {
     // A small balloon and a times sign; the count follows at x 100.
     shaded_disc(c, 26.0, 19.0, 13.0, RED + 1, 7);
     for (int y = 31; y < 35; ++y)
-        for (int x = 26 - (y - 30); x <= 25 + (y - 30); ++x) put(c, x, y, RED + 2);
-    for (int y = 35; y < 44; ++y) put(c, 26 + (y / 3) % 2, y, CREAM + 4);
+        for (int x = 26 - (y - 30); x <= 25 + (y - 30); ++x)
+            put(c, x, y, RED + 2);
+    for (int y = 35; y < 44; ++y)
+        put(c, 26 + (y / 3) % 2, y, CREAM + 4);
     fill_rect(c, 19, 11, 3, 2, RED + 7);
     put(c, 19, 13, RED + 7);
     outline(c, C_INK, false);
@@ -161,16 +172,21 @@ Canvas draw_start() {
             const bool corner = (x < 3 || x >= kw - 3) && (y < 3 || y >= kh - 3);
             if (corner && !((x == 2 || x == kw - 3) && (y == 2 || y == kh - 3))) continue;
             uint8_t v = CREAM + 5;
-            if (y < 3) v = CREAM + 7;
-            else if (y >= kh - 8) v = CREAM + 2;
-            else if (x < 3) v = CREAM + 6;
-            else if (x >= kw - 3) v = CREAM + 3;
+            if (y < 3)
+                v = CREAM + 7;
+            else if (y >= kh - 8)
+                v = CREAM + 2;
+            else if (x < 3)
+                v = CREAM + 6;
+            else if (x >= kw - 3)
+                v = CREAM + 3;
             put(c, kx + x, ky + y, v);
         }
     outline(c, C_INK, false);
     const Mask space = fitted_text(FACE_BOLD, "SPACE", 150, 26, 3);
     const LetterStyle engraved{{C_INK_SOFT}, C_INK, 0, C_INK};
-    draw_letters(c, space, kx + (kw - space.width) / 2, ky + (kh - 8 - space.height) / 2 + 1, engraved);
+    draw_letters(c, space, kx + (kw - space.width) / 2, ky + (kh - 8 - space.height) / 2 + 1,
+                 engraved);
     return c;
 }
 
@@ -185,7 +201,8 @@ Canvas draw_cursor() {
     Canvas c = canvas_make(16, 16);
     // An arrow pointer: a white wedge with a short tail.
     for (int y = 1; y < 12; ++y)
-        for (int x = 1; x <= 1 + (y - 1) * 7 / 10; ++x) put(c, x, y, C_WHITE);
+        for (int x = 1; x <= 1 + (y - 1) * 7 / 10; ++x)
+            put(c, x, y, C_WHITE);
     fill_rect(c, 5, 10, 2, 4, C_WHITE);
     outline(c, C_INK, true);
     return c;

@@ -15,9 +15,12 @@ void background_light(Canvas& c, int cx, int cy) {
         for (int dx = -3; dx <= 3; ++dx) {
             const int d = std::abs(dx) + std::abs(dy);
             const int x = (cx + dx + 40) % 40, y = (cy + dy + 40) % 40;
-            if (d <= 1) put(c, x, y, C_LIVE_LIGHT);
-            else if (d == 2) put(c, x, y, NIGHT + 4);
-            else if (d == 3 && (dx == 0 || dy == 0)) put(c, x, y, NIGHT + 3);
+            if (d <= 1)
+                put(c, x, y, C_LIVE_LIGHT);
+            else if (d == 2)
+                put(c, x, y, NIGHT + 4);
+            else if (d == 3 && (dx == 0 || dy == 0))
+                put(c, x, y, NIGHT + 3);
         }
 }
 
@@ -32,9 +35,12 @@ Canvas moving_block_cell() {
                 // Brass frame, a bevelled bar: its outer slope faces the light on the top and
                 // left sides, its inner slope on the bottom and right.
                 const bool top_left = std::min(y - 1, x - 1) < std::min(46 - y, 46 - x);
-                if (edge <= 1) v = top_left ? (uint8_t)(BRASS + 7 - edge) : (uint8_t)(BRASS + 1 + edge);
-                else if (edge <= 3) v = BRASS + 4;
-                else v = top_left ? BRASS + 2 : BRASS + 6;
+                if (edge <= 1)
+                    v = top_left ? (uint8_t)(BRASS + 7 - edge) : (uint8_t)(BRASS + 1 + edge);
+                else if (edge <= 3)
+                    v = BRASS + 4;
+                else
+                    v = top_left ? BRASS + 2 : BRASS + 6;
             } else {
                 // Steel plate with a diagonal cross brace.
                 const double shade = 0.55 - 0.25 * ((double)(x + y) / 94.0) + 0.08 * noise(x, y, 7);
@@ -65,11 +71,13 @@ Canvas turret_cell() {
             uint8_t v = dither(STEEL + 1, 3, 0.6 - 0.4 * (double)(x + y) / 94.0, x, y);
             if (edge == 0) v = (x - 1 == 0 || y - 1 == 0) && x < 46 && y < 46 ? STEEL + 4 : STEEL;
             // Red and dark warning stripes around the rim.
-            else if (edge >= 2 && edge <= 4) v = ((x + y) / 4) % 2 ? RED + 3 : C_INK_SOFT;
+            else if (edge >= 2 && edge <= 4)
+                v = ((x + y) / 4) % 2 ? RED + 3 : C_INK_SOFT;
             put(c, x, y, v);
         }
     const int bolts[4][2] = {{9, 9}, {38, 9}, {9, 38}, {38, 38}};
-    for (const auto& b : bolts) shaded_disc(c, b[0] + 0.5, b[1] + 0.5, 2.5, BRASS + 2, 5);
+    for (const auto& b : bolts)
+        shaded_disc(c, b[0] + 0.5, b[1] + 0.5, 2.5, BRASS + 2, 5);
     // The dome, its collar and the eye at its centre.
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
@@ -92,7 +100,8 @@ Canvas turret_cell() {
 Canvas repeat_cells(const Canvas& cell, int columns, int rows) {
     Canvas sheet = canvas_make(cell.width * columns, cell.height * rows);
     for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < columns; ++i) paste(sheet, i * cell.width, j * cell.height, cell);
+        for (int i = 0; i < columns; ++i)
+            paste(sheet, i * cell.width, j * cell.height, cell);
     return sheet;
 }
 } // namespace
@@ -128,8 +137,8 @@ Canvas draw_block() {
             put(c, x, y, v);
         }
     // Worn chips and a crack across one corner, shaded as cuts in the stone.
-    const int crack[][2] = {{30, 5}, {31, 6}, {31, 7}, {32, 8}, {33, 9}, {33, 10}, {34, 11},
-                            {35, 11}, {36, 12}, {37, 13}, {33, 12}, {32, 13}};
+    const int crack[][2] = {{30, 5},  {31, 6},  {31, 7},  {32, 8},  {33, 9},  {33, 10},
+                            {34, 11}, {35, 11}, {36, 12}, {37, 13}, {33, 12}, {32, 13}};
     for (const auto& p : crack) {
         put(c, p[0], p[1], STONE + 1);
         put(c, p[0] + 1, p[1], STONE + 6);
@@ -162,8 +171,10 @@ Canvas draw_needle() {
                 const double side = across > 0.0 ? uy - ux : ux - uy;
                 const bool lit = side - 0.5 * (ux + uy) > 0.0;
                 uint8_t v;
-                if (along > length - 7.0) v = lit ? RED + 5 : RED + 3;
-                else v = lit ? STEEL + 6 : STEEL + 4;
+                if (along > length - 7.0)
+                    v = lit ? RED + 5 : RED + 3;
+                else
+                    v = lit ? STEEL + 6 : STEEL + 4;
                 if (std::fabs(across) < 0.8) v = along > length - 7.0 ? RED + 6 : STEEL + 7;
                 put(c, x, y, v);
             }
@@ -183,7 +194,8 @@ Canvas draw_needle() {
 Canvas draw_one_up() {
     Canvas c = canvas_make(48, 48);
     // A green balloon on a short string.
-    for (int y = 36; y < 46; ++y) put(c, 24 + ((y / 3) % 2), y, CREAM + 4);
+    for (int y = 36; y < 46; ++y)
+        put(c, 24 + ((y / 3) % 2), y, CREAM + 4);
     shaded_disc(c, 24.0, 20.0, 17.0, GREEN, 8);
     fill_rect(c, 22, 37, 5, 2, GREEN + 2);
     put(c, 24, 36, GREEN + 3);
@@ -207,7 +219,8 @@ Canvas draw_goal() {
                 if (r >= 19.0 && r <= 22.5) {
                     // The ring: a gold tube lit from the top left.
                     const double across = (r - 20.75) / 1.75;
-                    const double lit = 0.5 + 0.35 * (-dx - dy) / (r * 1.414) - 0.3 * across * across;
+                    const double lit =
+                        0.5 + 0.35 * (-dx - dy) / (r * 1.414) - 0.3 * across * across;
                     put(c, x, y, dither(GOLD + 2, 6, lit, x, y));
                     continue;
                 }
@@ -235,6 +248,10 @@ Canvas draw_goal() {
     return sheet;
 }
 
-Canvas draw_iblock() { return repeat_cells(moving_block_cell(), 5, 5); }
+Canvas draw_iblock() {
+    return repeat_cells(moving_block_cell(), 5, 5);
+}
 
-Canvas draw_turret() { return repeat_cells(turret_cell(), 3, 3); }
+Canvas draw_turret() {
+    return repeat_cells(turret_cell(), 3, 3);
+}

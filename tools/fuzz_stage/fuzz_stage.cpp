@@ -13,7 +13,9 @@
 
 namespace {
 
-void release_list(Task* root) { release_enemy_list(record_of<GameRecord>(root)); }
+void release_list(Task* root) {
+    release_enemy_list(record_of<GameRecord>(root));
+}
 
 // Reads the first and the last entry of every block the later tasks index, so that
 // AddressSanitizer sees any block shorter than its count.
@@ -22,7 +24,8 @@ void check_blocks(const GameRecord* game, const MapRecord* map) {
     if (map->width < 0 || map->height < 0) std::abort();
     int64_t tiles = (int64_t)map->width * map->height;
     if (tiles > 0) sink = map->tiles[0] | map->tiles[tiles - 1];
-    if (game->enemy_count < 0 || (game->enemy_count > 0) != (game->enemies != nullptr)) std::abort();
+    if (game->enemy_count < 0 || (game->enemy_count > 0) != (game->enemies != nullptr))
+        std::abort();
     for (int32_t i = 0; i < game->enemy_count; ++i) {
         Task* task = game->enemies[i];
         if (!task) continue;
@@ -54,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_blocks(game, record_of<MapRecord>(map));
         // Two seconds of play with the player at the start tile: scripts, balls, contacts.
         game->phase = 2;
-        for (int tick = 0; tick < 40; ++tick) task_run_tick();
+        for (int tick = 0; tick < 40; ++tick)
+            task_run_tick();
     } else if (game->enemies || record_of<MapRecord>(map)->tiles || g_task_pool.live_count != 3) {
         std::abort(); // a rejected stage changes nothing
     }

@@ -10,7 +10,9 @@ bool open_headless() {
     return sim_start_devices();
 }
 
-uint8_t scripted_keys(uint8_t scripted, bool) { return scripted; }
+uint8_t scripted_keys(uint8_t scripted, bool) {
+    return scripted;
+}
 
 void set_headless_input(uint32_t clock, uint8_t keys) {
     headless_set_tick_count(clock);
@@ -26,7 +28,8 @@ void no_present() {}
 void take_headless_boxes(std::vector<SimBox>* boxes) {
     std::vector<HeadlessMessageBox>& shown = headless_message_boxes();
     if (shown.empty()) return;
-    for (const HeadlessMessageBox& box : shown) boxes->push_back({box.caption, box.text});
+    for (const HeadlessMessageBox& box : shown)
+        boxes->push_back({box.caption, box.text});
     shown.clear();
 }
 

@@ -10,13 +10,16 @@ constexpr struct {
 } KEY_LETTERS[] = {
     {'U', KEY_BIT_UP}, {'D', KEY_BIT_DOWN}, {'S', KEY_BIT_SPACE}, {'E', KEY_BIT_ESCAPE}};
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // One line without its comment. False with the reason in *why when it is no "N KEYS" line;
 // *ticks 0 for a line that holds nothing.
 bool parse_line(const char* begin, const char* end, KeyRun* run, const char** why) {
     const char* p = begin;
-    while (p < end && is_blank(*p)) ++p;
+    while (p < end && is_blank(*p))
+        ++p;
     run->ticks = 0;
     run->keys = 0;
     if (p == end) return true;
@@ -40,11 +43,14 @@ bool parse_line(const char* begin, const char* end, KeyRun* run, const char** wh
         *why = p == end ? "missing keys (U, D, S, E or - for none)" : "expected a tick count";
         return false;
     }
-    while (p < end && is_blank(*p)) ++p;
+    while (p < end && is_blank(*p))
+        ++p;
     const char* keys = p;
-    while (p < end && !is_blank(*p)) ++p;
+    while (p < end && !is_blank(*p))
+        ++p;
     const char* keys_end = p;
-    while (p < end && is_blank(*p)) ++p;
+    while (p < end && is_blank(*p))
+        ++p;
     if (keys == keys_end) {
         *why = "missing keys (U, D, S, E or - for none)";
         return false;
@@ -104,7 +110,9 @@ bool parse_key_script(const std::string& text, KeyScript* script, std::string* e
     return true;
 }
 
-KeyCursor key_cursor(const KeyScript* script) { return {script, 0, 0}; }
+KeyCursor key_cursor(const KeyScript* script) {
+    return {script, 0, 0};
+}
 
 uint8_t next_keys(KeyCursor* cursor) {
     const std::vector<KeyRun>& runs = cursor->script->runs;

@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "game/records.h"
-#include "platform/numeric.h"
 #include "live_tasks.h"
+#include "platform/numeric.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 
@@ -120,7 +120,8 @@ bool save_map_picture(const char* path, Task* root, std::string* error) {
         ring(picture, map->one_up_x, map->one_up_y);
 
     Rgb colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = display_palette_entry(i);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = display_palette_entry(i);
     bool written = write_png_indexed(path, picture->pixels, picture->width, picture->height,
                                      picture->pitch, colours, 256);
     surface_release(picture);

@@ -15,8 +15,10 @@ constexpr struct {
     const char* name;
     SimEvent event;
 } EVENTS[] = {
-    {"stage_clear", SIM_EVENT_STAGE_CLEAR}, {"game_clear", SIM_EVENT_GAME_CLEAR},
-    {"miss", SIM_EVENT_MISS},               {"game_over", SIM_EVENT_GAME_OVER},
+    {"stage_clear", SIM_EVENT_STAGE_CLEAR},
+    {"game_clear", SIM_EVENT_GAME_CLEAR},
+    {"miss", SIM_EVENT_MISS},
+    {"game_over", SIM_EVENT_GAME_OVER},
     {"title", SIM_EVENT_TITLE},
 };
 
@@ -55,17 +57,17 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
             o.window = true;
             continue;
         }
-        std::string* text = arg == "--data"       ? &o.data_dir
-                            : arg == "--input"    ? &o.input
-                            : arg == "--trace"    ? &o.trace
-                            : arg == "--state"    ? &o.state
-                            : arg == "--frame"    ? &o.frame
-                            : arg == "--frames"   ? &o.frames_dir
-                            : arg == "--map-png"  ? &o.map_png
-                            : arg == "--record"   ? &o.record
-                                                  : nullptr;
-        const bool numeric = arg == "--ticks" || arg == "--start-stage" ||
-                             arg == "--clock-start" || arg == "--tick-ms";
+        std::string* text = arg == "--data"      ? &o.data_dir
+                            : arg == "--input"   ? &o.input
+                            : arg == "--trace"   ? &o.trace
+                            : arg == "--state"   ? &o.state
+                            : arg == "--frame"   ? &o.frame
+                            : arg == "--frames"  ? &o.frames_dir
+                            : arg == "--map-png" ? &o.map_png
+                            : arg == "--record"  ? &o.record
+                                                 : nullptr;
+        const bool numeric = arg == "--ticks" || arg == "--start-stage" || arg == "--clock-start" ||
+                             arg == "--tick-ms";
         if (!text && !numeric && arg != "--until") {
             *error = "unknown option " + arg;
             return SIM_PARSE_ERROR;
@@ -86,7 +88,8 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
         } else if (arg == "--until") {
             if (!parse_event(value, &o.until)) {
                 *error = std::string("--until takes stage_clear, game_clear, miss, game_over or "
-                                     "title, not ") + value;
+                                     "title, not ") +
+                         value;
                 return SIM_PARSE_ERROR;
             }
         } else if (arg == "--ticks") {

@@ -15,21 +15,21 @@ enum SimEvent : int {
 };
 
 struct SimOptions {
-    std::string data_dir;  // empty: the shipped data, found as the game finds it
-    std::string input;     // key script; "-" standard input; empty: no key is ever down
+    std::string data_dir; // empty: the shipped data, found as the game finds it
+    std::string input;    // key script; "-" standard input; empty: no key is ever down
     bool ticks_given = false;
     uint64_t ticks = 0;
-    int start_stage = 0;   // 1 to 15; 0: games start at stage 1
+    int start_stage = 0; // 1 to 15; 0: games start at stage 1
     uint32_t clock_start = 1000000;
     uint32_t tick_ms = 50;
     SimEvent until = SIM_EVENT_NONE;
-    std::string trace;     // every tick's state object, one a line
-    std::string state;     // the last state object
-    std::string frame;     // the last frame as PNG
+    std::string trace;      // every tick's state object, one a line
+    std::string state;      // the last state object
+    std::string frame;      // the last frame as PNG
     std::string frames_dir; // every frame as frame-000001.png, ...
-    std::string map_png;   // the first loaded stage's whole map
-    bool window = false;   // the replay viewer
-    std::string record;    // the keys of the run as a key script
+    std::string map_png;    // the first loaded stage's whole map
+    bool window = false;    // the replay viewer
+    std::string record;     // the keys of the run as a key script
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_ERROR };

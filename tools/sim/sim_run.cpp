@@ -21,14 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void complain(const std::string& message) { std::fprintf(stderr, "skyframe-sim: %s\n", message.c_str()); }
+void complain(const std::string& message) {
+    std::fprintf(stderr, "skyframe-sim: %s\n", message.c_str());
+}
 
 bool read_all(const std::string& path, std::string* text) {
     FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!file) return false;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, n);
     bool ok = !std::ferror(file);
     if (file != stdin) std::fclose(file);
     return ok;
@@ -75,17 +78,25 @@ bool enter_data(const std::string& dir, const char* program) {
 
 TaskFn state_of(SimEvent event) {
     switch (event) {
-    case SIM_EVENT_STAGE_CLEAR: return stage_clear_wait;
-    case SIM_EVENT_GAME_CLEAR: return game_clear_wait;
-    case SIM_EVENT_MISS: return miss_wait;
-    case SIM_EVENT_GAME_OVER: return game_over_wait;
-    case SIM_EVENT_TITLE: return title_setup;
-    case SIM_EVENT_NONE: break;
+    case SIM_EVENT_STAGE_CLEAR:
+        return stage_clear_wait;
+    case SIM_EVENT_GAME_CLEAR:
+        return game_clear_wait;
+    case SIM_EVENT_MISS:
+        return miss_wait;
+    case SIM_EVENT_GAME_OVER:
+        return game_over_wait;
+    case SIM_EVENT_TITLE:
+        return title_setup;
+    case SIM_EVENT_NONE:
+        break;
     }
     return nullptr;
 }
 
-bool is_loading(TaskFn update) { return update == stage_load || update == stage_read; }
+bool is_loading(TaskFn update) {
+    return update == stage_load || update == stage_read;
+}
 
 std::string replay_note(const SimOptions& o) {
     std::string note = "skyframe-sim key script; replay with --clock-start " +
@@ -167,10 +178,10 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         return SIM_EXIT_ERROR;
     }
 
-    uint64_t limit = o.ticks_given                 ? o.ticks
-                     : o.until != SIM_EVENT_NONE   ? SIM_UNTIL_LIMIT
-                     : keyboard_plays              ? UINT64_MAX
-                                                   : script.total_ticks;
+    uint64_t limit = o.ticks_given               ? o.ticks
+                     : o.until != SIM_EVENT_NONE ? SIM_UNTIL_LIMIT
+                     : keyboard_plays            ? UINT64_MAX
+                                                 : script.total_ticks;
     const TaskFn until = state_of(o.until);
     KeyCursor cursor = key_cursor(&script);
     KeyScript played{};
@@ -239,7 +250,8 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         write_line(out.state, line);
     }
     if (!o.frame.empty()) write_png(o.frame, &out);
-    if (!o.map_png.empty() && !map_drawn) complain("no stage was loaded, so no map picture was drawn");
+    if (!o.map_png.empty() && !map_drawn)
+        complain("no stage was loaded, so no map picture was drawn");
     if (out.record) {
         std::string text = format_key_script(played, replay_note(o));
         std::fwrite(text.data(), 1, text.size(), out.record);
@@ -260,9 +272,14 @@ int sim_main(int argc, char** argv, const SimHost& host) {
     SimOptions options;
     std::string error;
     switch (parse_sim_options(argc, argv, &options, &error)) {
-    case SIM_PARSE_HELP: std::fputs(SIM_USAGE, stdout); return SIM_EXIT_OK;
-    case SIM_PARSE_ERROR: complain(error); return SIM_EXIT_ERROR;
-    case SIM_PARSE_RUN: break;
+    case SIM_PARSE_HELP:
+        std::fputs(SIM_USAGE, stdout);
+        return SIM_EXIT_OK;
+    case SIM_PARSE_ERROR:
+        complain(error);
+        return SIM_EXIT_ERROR;
+    case SIM_PARSE_RUN:
+        break;
     }
     return sim_run(options, argv[0], host);
 }

@@ -133,8 +133,10 @@ void append_task(std::string* out, const char* key, Task* task, int32_t priority
                  void (*append)(std::string*, Task*)) {
     append_field(out, key);
     task = live_task(task, priority);
-    if (task) append(out, task);
-    else out->append("null");
+    if (task)
+        append(out, task);
+    else
+        out->append("null");
 }
 
 // "key":null, or the name of the task's state when the task is alive.
@@ -215,8 +217,8 @@ void append_float(std::string* out, float value) {
     }
     // As printf's "%.9g" writes it: nine significant digits read back as the same float.
     char digits[32];
-    auto result = std::to_chars(digits, digits + sizeof digits, (double)value,
-                                std::chars_format::general, 9);
+    auto result =
+        std::to_chars(digits, digits + sizeof digits, (double)value, std::chars_format::general, 9);
     out->append(digits, result.ptr);
 }
 
@@ -247,8 +249,10 @@ void append_state_json(std::string* out, const TickReport& report) {
     append_int(out, (int64_t)report.tick);
     append_int_field(out, "clock", report.clock);
     append_field(out, "state");
-    if (root) append_name(out, root->update);
-    else out->append("null");
+    if (root)
+        append_name(out, root->update);
+    else
+        out->append("null");
     append_int_field(out, "stage", game->stage);
     append_int_field(out, "lives", game->lives);
     append_int_field(out, "phase", game->phase);

@@ -29,7 +29,9 @@ uint32_t g_last_tick_real; // real tick count at which the last tick began
 bool g_close_requested;    // Escape, or the window's close button
 std::vector<SimBox> g_boxes;
 
-uint32_t real_tick_count() { return __real__Z19platform_tick_countv(); }
+uint32_t real_tick_count() {
+    return __real__Z19platform_tick_countv();
+}
 
 void handle(const PlatformEvent& event) {
     if (event.kind == PLATFORM_EVENT_ESCAPE || event.kind == PLATFORM_EVENT_CLOSE ||
@@ -58,7 +60,8 @@ uint8_t keyboard_keys() {
 uint8_t window_tick_keys(uint8_t scripted, bool keyboard_plays) {
     PlatformEvent event;
     for (;;) {
-        while (platform_poll_event(&event)) handle(event);
+        while (platform_poll_event(&event))
+            handle(event);
         if (g_close_requested || real_tick_count() - g_last_tick_real >= TICK_MS) break;
         if (platform_wait_event_until(&event, g_last_tick_real + TICK_MS)) handle(event);
     }
@@ -74,23 +77,33 @@ void set_window_input(uint32_t clock, uint8_t keys) {
 
 void take_window_boxes(std::vector<SimBox>* boxes) {
     if (g_boxes.empty()) return;
-    for (SimBox& box : g_boxes) boxes->push_back(std::move(box));
+    for (SimBox& box : g_boxes)
+        boxes->push_back(std::move(box));
     g_boxes.clear();
 }
 
-void close_window() { platform_window_destroy(); }
+void close_window() {
+    platform_window_destroy();
+}
 
 } // namespace
 
-uint32_t __wrap__Z19platform_tick_countv() { return g_clock; }
+uint32_t __wrap__Z19platform_tick_countv() {
+    return g_clock;
+}
 
 bool __wrap__Z17platform_key_downi(int virtual_key) {
     switch (virtual_key) {
-    case KEY_UP: return g_keys & KEY_BIT_UP;
-    case KEY_DOWN: return g_keys & KEY_BIT_DOWN;
-    case KEY_SPACE: return g_keys & KEY_BIT_SPACE;
-    case KEY_ESCAPE: return g_keys & KEY_BIT_ESCAPE;
-    default: return false;
+    case KEY_UP:
+        return g_keys & KEY_BIT_UP;
+    case KEY_DOWN:
+        return g_keys & KEY_BIT_DOWN;
+    case KEY_SPACE:
+        return g_keys & KEY_BIT_SPACE;
+    case KEY_ESCAPE:
+        return g_keys & KEY_BIT_ESCAPE;
+    default:
+        return false;
     }
 }
 
@@ -99,6 +112,6 @@ void __wrap__Z20platform_message_boxPKcS0_b(const char* text, const char* captio
     __real__Z20platform_message_boxPKcS0_b(text, caption, owned);
 }
 
-const SimHost g_window_host = {open_window,    window_tick_keys,  set_window_input,
-                               present_frame,  take_window_boxes, close_window,
+const SimHost g_window_host = {open_window,   window_tick_keys,  set_window_input,
+                               present_frame, take_window_boxes, close_window,
                                true};

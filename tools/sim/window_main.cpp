@@ -4,4 +4,6 @@
 #include "sim_run.h"
 #include "window_host.h"
 
-int main(int argc, char** argv) { return sim_main(argc, argv, g_window_host); }
+int main(int argc, char** argv) {
+    return sim_main(argc, argv, g_window_host);
+}

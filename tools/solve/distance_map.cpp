@@ -33,7 +33,8 @@ uint8_t cost_at(const MapRecord* map, const std::vector<Box>& enemies, int32_t x
     for (int32_t r = r0; r <= r1; ++r) {
         for (int32_t c = c0; c <= c1; ++c) {
             int32_t tile = map->tiles[r * map->width + c];
-            if (tile == TILE_BLOCK && overlaps(square, {c * BOX, r * BOX, c * BOX + BOX, r * BOX + BOX}))
+            if (tile == TILE_BLOCK &&
+                overlaps(square, {c * BOX, r * BOX, c * BOX + BOX, r * BOX + BOX}))
                 return CLOSED;
             if (tile == TILE_NEEDLE) {
                 int64_t dx = x - c * BOX, dy = y - r * BOX;
@@ -48,9 +49,13 @@ uint8_t cost_at(const MapRecord* map, const std::vector<Box>& enemies, int32_t x
 }
 
 // An enemy that stands in the map's way for as long as it is there.
-bool resting(const EnemyRecord* e) { return e->move_count == 0 && (e->harmful == 0 || e->harmful == 1); }
+bool resting(const EnemyRecord* e) {
+    return e->move_count == 0 && (e->harmful == 0 || e->harmful == 1);
+}
 
-bool shot_down(const Task* t) { return record_of<EnemyRecord>(const_cast<Task*>(t))->defeated || t->update == idle; }
+bool shot_down(const Task* t) {
+    return record_of<EnemyRecord>(const_cast<Task*>(t))->defeated || t->update == idle;
+}
 
 } // namespace
 
@@ -58,7 +63,8 @@ uint64_t cleared_enemies(const GameRecord* game) {
     uint64_t bits = 0;
     for (int32_t i = 0; i < game->enemy_count && i < 64; ++i) {
         const Task* t = game->enemies[i];
-        if (t && resting(record_of<EnemyRecord>(const_cast<Task*>(t))) && shot_down(t)) bits |= 1ull << i;
+        if (t && resting(record_of<EnemyRecord>(const_cast<Task*>(t))) && shot_down(t))
+            bits |= 1ull << i;
     }
     return bits;
 }
@@ -74,8 +80,7 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
         const Task* t = game->enemies[i];
         if (!t || shot_down(t)) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(const_cast<Task*>(t));
-        if (resting(e))
-            in_the_way.push_back({e->x, e->y, e->x + e->w, e->y + e->h});
+        if (resting(e)) in_the_way.push_back({e->x, e->y, e->x + e->w, e->y + e->h});
     }
 
     std::vector<uint8_t> cost((size_t)d.columns * d.rows);
@@ -108,12 +113,14 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
         for (int32_t dy = -1; dy <= 1; ++dy) {
             for (int32_t dx = -1; dx <= 1; ++dx) {
                 int32_t nx = cx + dx, ny = cy + dy;
-                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= d.columns || ny >= d.rows) continue;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= d.columns || ny >= d.rows)
+                    continue;
                 size_t n = (size_t)ny * d.columns + nx;
                 if (cost[n] == CLOSED) continue;
                 // A diagonal step must not cut the corner of an obstacle.
                 if (dx != 0 && dy != 0 &&
-                    (cost[(size_t)cy * d.columns + nx] == CLOSED || cost[(size_t)ny * d.columns + cx] == CLOSED))
+                    (cost[(size_t)cy * d.columns + nx] == CLOSED ||
+                     cost[(size_t)ny * d.columns + cx] == CLOSED))
                     continue;
                 float next = dist + cost[n] * (dx != 0 && dy != 0 ? diagonal : straight);
                 if (next < d.pixels[n]) {

@@ -17,7 +17,8 @@ std::string read_all(int fd) {
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, (size_t)n);
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, (size_t)n);
     return text;
 }
 
@@ -68,8 +69,10 @@ bool run_jobs(int count, int jobs, const std::function<JobReport(int)>& job) {
                 std::string message = read_all(it->second.pipe_read);
                 close(it->second.pipe_read);
                 JobReport& r = reports[(size_t)it->second.index];
-                if (message.empty()) r = {"the job's process ended without a report", false};
-                else r = {message.substr(1), message[0] == '\1'};
+                if (message.empty())
+                    r = {"the job's process ended without a report", false};
+                else
+                    r = {message.substr(1), message[0] == '\1'};
                 done[(size_t)it->second.index] = true;
                 running.erase(it);
             }

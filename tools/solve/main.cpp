@@ -37,13 +37,19 @@ std::string stage_name(int stage) {
     return name;
 }
 
-std::string proof_path(const Setup& s, int stage) { return s.out_dir + "/" + proof_file_name(stage); }
+std::string proof_path(const Setup& s, int stage) {
+    return s.out_dir + "/" + proof_file_name(stage);
+}
 
-std::string states_text(uint64_t states) { return std::to_string(states) + " states"; }
+std::string states_text(uint64_t states) {
+    return std::to_string(states) + " states";
+}
 
 bool human_keys(const Proof& proof, std::string* error) {
     uint64_t tick = first_hasty_change(proof.script);
-    if (tick) *error = "the keys change on tick " + std::to_string(tick) + ", sooner than three ticks after the change before";
+    if (tick)
+        *error = "the keys change on tick " + std::to_string(tick) +
+                 ", sooner than three ticks after the change before";
     return tick == 0;
 }
 
@@ -106,7 +112,8 @@ JobReport solve_stage(const Setup& s, int stage) {
     const std::string name = stage_name(stage);
     if (!play_open()) return {name + ": not proven (the headless game did not start)", false};
     Play play;
-    if (!play_to_stage(&play, stage)) return {name + ": not proven (the stage never started: no stage file?)", false};
+    if (!play_to_stage(&play, stage))
+        return {name + ": not proven (the stage never started: no stage file?)", false};
     if (!s.draw) play_stop_drawing();
     Proof proof;
     proof.start_stage = stage;
@@ -159,7 +166,8 @@ bool solve_full_game(const Setup& s) {
         proof.last_stage = stage;
         proof.event_tick = proof.play_start + goal;
         std::printf("%s, %s\n", proof_summary(proof).c_str(),
-                    states ? ("searched anew, " + states_text(states)).c_str() : "its own proof's keys");
+                    states ? ("searched anew, " + states_text(states)).c_str()
+                           : "its own proof's keys");
         std::fflush(stdout);
     }
     proof.start_stage = 0;
@@ -175,7 +183,9 @@ bool solve_full_game(const Setup& s) {
 }
 
 // Time limits leave people room: a limit of at least this many times the solver's clear time.
-double room_wanted(int stage) { return stage <= 5 ? 2.0 : stage <= 10 ? 1.6 : 1.3; }
+double room_wanted(int stage) {
+    return stage <= 5 ? 2.0 : stage <= 10 ? 1.6 : 1.3;
+}
 
 // Whether the stage's time limit as its file now sets it (the game reads it at the start of
 // play) is wide enough for the proof's clear time; what it is in *note.
@@ -189,8 +199,10 @@ bool limit_has_room(const Proof& proof, std::string* note, std::string* error) {
     const uint64_t ticks = proof.event_tick - proof.play_start;
     const double played = (double)ticks * PLAY_TICK_MS / 1000.0;
     char text[160];
-    std::snprintf(text, sizeof text, "the limit of %d s is %.2f times the %s s of play (at least %.1f wanted)",
-                  limit, (double)limit / played, play_seconds(ticks).c_str(), room_wanted(proof.last_stage));
+    std::snprintf(text, sizeof text,
+                  "the limit of %d s is %.2f times the %s s of play (at least %.1f wanted)", limit,
+                  (double)limit / played, play_seconds(ticks).c_str(),
+                  room_wanted(proof.last_stage));
     *(limit >= room_wanted(proof.last_stage) * played ? note : error) = text;
     return !note->empty();
 }
@@ -234,16 +246,20 @@ int main(int argc, char** argv) {
     s.draw = options.draw;
     s.sim = options.sim.empty() ? find_sim(argv[0]) : options.sim;
     if (s.sim.empty()) {
-        std::fprintf(stderr, "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");
+        std::fprintf(
+            stderr,
+            "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");
         return 2;
     }
     s.sim = fs::absolute(s.sim).string();
     // Paths from the command line are taken before the solver changes into the data folder.
-    for (std::string& file : options.check) file = fs::absolute(file).string();
+    for (std::string& file : options.check)
+        file = fs::absolute(file).string();
     if (!options.out_dir.empty()) s.out_dir = fs::absolute(options.out_dir).string();
     if (!enter_data(options.data_dir, argv[0])) {
         std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
-                     options.data_dir.empty() ? "(none found; name it with --data DIR)" : options.data_dir.c_str());
+                     options.data_dir.empty() ? "(none found; name it with --data DIR)"
+                                              : options.data_dir.c_str());
         return 2;
     }
     s.data_dir = fs::current_path().string();
@@ -252,7 +268,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string>& files = options.check;
     if (options.mode == SOLVE_CHECK)
         return run_jobs((int)files.size(), options.jobs,
-                        [&](int i) { return check_proof(s, files[(size_t)i]); }) ? 0 : 1;
+                        [&](int i) { return check_proof(s, files[(size_t)i]); })
+                   ? 0
+                   : 1;
     std::error_code ec;
     fs::create_directories(s.out_dir, ec);
     if (!fs::is_directory(s.out_dir, ec)) {

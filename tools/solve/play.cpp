@@ -1,8 +1,8 @@
 #include "play.h"
 
 #include "display/display.h"
-#include "game/snapshot.h"
 #include "game/flow.h"
+#include "game/snapshot.h"
 #include "headless_host.h"
 #include "live_tasks.h"
 
@@ -27,9 +27,13 @@ bool run_until_play(Play* play, int stage) {
 
 } // namespace
 
-bool play_open() { return g_headless_host.open(); }
+bool play_open() {
+    return g_headless_host.open();
+}
 
-void play_stop_drawing() { display_shutdown(); }
+void play_stop_drawing() {
+    display_shutdown();
+}
 
 void play_try_tick(uint32_t clock, uint8_t keys) {
     g_headless_host.set_input(clock, keys);
@@ -50,7 +54,9 @@ PlayResult play_result() {
     return PLAY_BURST;
 }
 
-GameRecord* play_game() { return record_of<GameRecord>(live_root()); }
+GameRecord* play_game() {
+    return record_of<GameRecord>(live_root());
+}
 
 std::vector<uint8_t> play_save() {
     // Saved once into room for the largest snapshot, then copied at its size: one pass over
@@ -66,13 +72,18 @@ uint32_t play_for_goal(Play* play, const std::vector<uint8_t>& keys) {
         PlayResult result = play_result();
         if (result == PLAY_BURST) return 0;
         if (result == PLAY_GOAL) {
-            while (play->script.runs.back().ticks < MIN_RUN_TICKS) play_tick(play, keys[i]);
+            while (play->script.runs.back().ticks < MIN_RUN_TICKS)
+                play_tick(play, keys[i]);
             return (uint32_t)i + 1;
         }
     }
     return 0;
 }
 
-bool play_to_stage(Play* play, int stage) { return run_until_play(play, stage); }
+bool play_to_stage(Play* play, int stage) {
+    return run_until_play(play, stage);
+}
 
-bool play_to_next_stage(Play* play) { return run_until_play(play, 0); }
+bool play_to_next_stage(Play* play) {
+    return run_until_play(play, 0);
+}

@@ -9,7 +9,8 @@ namespace {
 
 constexpr uint64_t MIN_KEY_RUN = 3;
 
-constexpr const char* FACTS = "proof: start-stage %d, last-stage %d, event-tick %llu, play-start %llu, time-limit %d";
+constexpr const char* FACTS =
+    "proof: start-stage %d, last-stage %d, event-tick %llu, play-start %llu, time-limit %d";
 
 std::string replay_command(const Proof& p, const std::string& name) {
     std::string command = "skyframe-sim";
@@ -61,11 +62,11 @@ bool write_proof(const std::string& path, const Proof& p) {
     char facts[256];
     std::snprintf(facts, sizeof facts, FACTS, p.start_stage, p.last_stage,
                   (unsigned long long)p.event_tick, (unsigned long long)p.play_start, p.time_limit);
-    std::string what = p.start_stage ? "stage " + std::to_string(p.last_stage)
-                                     : "the whole game, stages 1 to 15,";
+    std::string what =
+        p.start_stage ? "stage " + std::to_string(p.last_stage) : "the whole game, stages 1 to 15,";
     std::string header = "Found by skyframe-solve: " + what + " from the title without a miss.\n" +
-                         "Replay: " + replay_command(p, name) + "\n" +
-                         "The goal of stage " + std::to_string(p.last_stage) + " counts on tick " +
+                         "Replay: " + replay_command(p, name) + "\n" + "The goal of stage " +
+                         std::to_string(p.last_stage) + " counts on tick " +
                          std::to_string(p.event_tick) + ", after " +
                          std::to_string(p.event_tick - p.play_start) + " ticks of play (" +
                          play_seconds(p.event_tick - p.play_start) + " s of " +
@@ -73,7 +74,8 @@ bool write_proof(const std::string& path, const Proof& p) {
     std::string text = format_key_script(p.script, header);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::fprintf(stderr, "skyframe-solve: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "skyframe-solve: cannot write %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -91,7 +93,8 @@ bool read_proof(const std::string& path, Proof* p, std::string* error) {
     std::string text;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
     std::fclose(f);
     if (!parse_key_script(text, &p->script, error)) {
         *error = path + ": " + *error;

@@ -10,11 +10,11 @@
 #include <string>
 
 struct Proof {
-    int start_stage = 0;      // --start-stage; 0 for a whole game
-    int last_stage = 0;       // the stage whose goal ends the proof
-    uint64_t event_tick = 0;  // ticks from program start to the goal's tick
-    uint64_t play_start = 0;  // ticks before the first tick of play of the last stage
-    int time_limit = 0;       // seconds, of the last stage
+    int start_stage = 0;     // --start-stage; 0 for a whole game
+    int last_stage = 0;      // the stage whose goal ends the proof
+    uint64_t event_tick = 0; // ticks from program start to the goal's tick
+    uint64_t play_start = 0; // ticks before the first tick of play of the last stage
+    int time_limit = 0;      // seconds, of the last stage
     KeyScript script{};
 };
 

@@ -2,8 +2,8 @@
 
 #include "distance_map.h"
 #include "game/snapshot.h"
-#include "key_set.h"
 #include "key_script.h"
+#include "key_set.h"
 #include "play.h"
 #include "state_key.h"
 
@@ -45,7 +45,9 @@ struct Waiting {
     std::vector<uint8_t> snapshot;
 };
 
-bool later(const Waiting& a, const Waiting& b) { return a.priority > b.priority; }
+bool later(const Waiting& a, const Waiting& b) {
+    return a.priority > b.priority;
+}
 
 // One of the searches that run by turns: its weight, its waiting states and the keys it has met.
 struct Strand {
@@ -56,7 +58,8 @@ struct Strand {
 
 std::vector<uint8_t> keys_of_way(const std::vector<Node>& nodes, int32_t last) {
     std::vector<uint8_t> actions;
-    for (int32_t n = last; n > 0; n = nodes[(size_t)n].parent) actions.push_back(nodes[(size_t)n].action);
+    for (int32_t n = last; n > 0; n = nodes[(size_t)n].parent)
+        actions.push_back(nodes[(size_t)n].action);
     std::vector<uint8_t> keys;
     for (auto a = actions.rbegin(); a != actions.rend(); ++a)
         keys.insert(keys.end(), STEP_TICKS, *a);
@@ -66,9 +69,8 @@ std::vector<uint8_t> keys_of_way(const std::vector<Node>& nodes, int32_t last) {
 // The worst half goes when too many states wait: the search then gives up being complete
 // rather than memory.
 void drop_worst(std::vector<Waiting>* open, size_t keep) {
-    std::sort(open->begin(), open->end(), [](const Waiting& a, const Waiting& b) {
-        return a.priority < b.priority;
-    });
+    std::sort(open->begin(), open->end(),
+              [](const Waiting& a, const Waiting& b) { return a.priority < b.priority; });
     open->resize(keep);
     std::make_heap(open->begin(), open->end(), later);
 }
@@ -89,7 +91,8 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
         uint64_t cleared = cleared_enemies(now);
         auto it = maps.find(cleared);
         if (it == maps.end())
-            it = maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now)).first;
+            it = maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now))
+                     .first;
         const PlayerRecord* p = record_of<PlayerRecord>(now->player_task);
         return (double)distance_to_goal(it->second, p->x, p->y);
     };
@@ -125,8 +128,10 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
         Strand& strand = strands[turn];
         if (strand.open.empty()) {
             bool all_done = true;
-            for (const Strand& s : strands) all_done = all_done && s.open.empty();
-            if (all_done) return finish(dropped ? "no way found among the states kept" : "every way tried");
+            for (const Strand& s : strands)
+                all_done = all_done && s.open.empty();
+            if (all_done)
+                return finish(dropped ? "no way found among the states kept" : "every way tried");
             continue;
         }
         if (nodes.size() >= last_state) return finish("");
@@ -158,12 +163,14 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
                 continue;
             }
             const double d = distance();
-            const double bound = (double)ticks + (d >= UNREACHABLE ? CUT_OFF : d / FASTEST_PIXELS_PER_TICK);
+            const double bound =
+                (double)ticks + (d >= UNREACHABLE ? CUT_OFF : d / FASTEST_PIXELS_PER_TICK);
             if (out.found && bound >= (double)out.goal_tick) continue;
-            if (!key_set_insert(&strand.seen, state_key(play_game(), clock + ticks * PLAY_TICK_MS))) continue;
+            if (!key_set_insert(&strand.seen, state_key(play_game(), clock + ticks * PLAY_TICK_MS)))
+                continue;
             nodes.push_back({from.node, action});
-            strand.open.push_back({priority(ticks, strand.weight, d), bound, (int32_t)nodes.size() - 1,
-                                   ticks, play_save()});
+            strand.open.push_back({priority(ticks, strand.weight, d), bound,
+                                   (int32_t)nodes.size() - 1, ticks, play_save()});
             std::push_heap(strand.open.begin(), strand.open.end(), later);
         }
         if (strand.open.size() > max_open) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct SearchSettings {
-    double seconds = 120.0;   // budget for this stage
+    double seconds = 120.0; // budget for this stage
     // After the first way is found, how many more states to try for shorter ones.
     uint64_t improve_states = 200000;
     // How much the distance counts against the ticks spent, one search for each.

@@ -56,7 +56,8 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         }
         if (arg == "--check") {
             check = true;
-            for (; i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0; ++i) o->check.push_back(argv[i + 1]);
+            for (; i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0; ++i)
+                o->check.push_back(argv[i + 1]);
             continue;
         }
         if (i + 1 >= argc) {
@@ -65,9 +66,12 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         }
         const char* value = argv[++i];
         int n = 0;
-        if (arg == "--data") o->data_dir = value;
-        else if (arg == "--out") o->out_dir = value;
-        else if (arg == "--sim") o->sim = value;
+        if (arg == "--data")
+            o->data_dir = value;
+        else if (arg == "--out")
+            o->out_dir = value;
+        else if (arg == "--sim")
+            o->sim = value;
         else if (arg == "--stage") {
             if (!parse_int(value, 1, 15, &n)) {
                 *error = "--stage takes a stage from 1 to 15";
@@ -114,7 +118,8 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         return false;
     }
     if (all)
-        for (int s = 1; s <= 15; ++s) o->stages.push_back(s);
+        for (int s = 1; s <= 15; ++s)
+            o->stages.push_back(s);
     o->mode = full ? SOLVE_FULL_GAME : check ? SOLVE_CHECK : SOLVE_STAGES;
     return true;
 }

@@ -16,11 +16,12 @@ struct SolveOptions {
     std::vector<int> stages;        // --stage N (repeatable) or --all
     std::vector<std::string> check; // proofs to replay with --check
     int jobs = 1;
-    bool draw = false;              // --draw: the search draws every tick, as the game does
+    bool draw = false; // --draw: the search draws every tick, as the game does
     SearchSettings search;
 };
 
 // False with a one-line reason in *error; *help for --help.
-bool parse_solve_options(int argc, char** argv, SolveOptions* options, bool* help, std::string* error);
+bool parse_solve_options(int argc, char** argv, SolveOptions* options, bool* help,
+                         std::string* error);
 
 extern const char* const SOLVE_USAGE;

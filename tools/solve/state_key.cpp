@@ -20,13 +20,16 @@ uint64_t mix(uint64_t h, uint64_t v) {
     return h ^ (h >> 31);
 }
 
-bool key_down(KeyState k) { return k == KEY_STATE_PRESSED || k == KEY_STATE_HELD; }
+bool key_down(KeyState k) {
+    return k == KEY_STATE_PRESSED || k == KEY_STATE_HELD;
+}
 
 // An enemy's firing clock past its last entry's time can never fire again (no entry resets
 // it): every such value is the same.
 int64_t firing_clock(const EnemyRecord* e) {
     int32_t last = 0;
-    for (int32_t i = 0; i < e->shot_count; ++i) last = e->shots[i].time > last ? e->shots[i].time : last;
+    for (int32_t i = 0; i < e->shot_count; ++i)
+        last = e->shots[i].time > last ? e->shots[i].time : last;
     return e->shot_clock > last ? (int64_t)last + 1 : e->shot_clock;
 }
 
@@ -54,7 +57,8 @@ uint64_t mix_world(uint64_t h, const GameRecord* game, const PlayerRecord* p) {
     for (Task* t = g_task_pool.head; t; t = t->next) {
         if (t->priority != PRIORITY_SHOT || t->status != TASK_ACTIVE) continue;
         const ShotRecord* b = record_of<ShotRecord>(t);
-        if (b->from_player || !near(p, b->x, b->y, (double)b->x + b->w, (double)b->y + b->h)) continue;
+        if (b->from_player || !near(p, b->x, b->y, (double)b->x + b->w, (double)b->y + b->h))
+            continue;
         h = mix(h, (uint64_t)(int64_t)std::floor((double)b->x / PLACE_CELL) << 32 |
                        (uint32_t)(int64_t)std::floor((double)b->y / PLACE_CELL));
     }

@@ -35,7 +35,8 @@ int run(const std::vector<std::string>& args) {
     pid_t child = fork();
     if (child == 0) {
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         // The simulator speaks for itself on standard error; its standard output is not ours.
         std::freopen("/dev/null", "w", stdout);
@@ -53,7 +54,8 @@ int run(const std::vector<std::string>& args) {
 
 std::string find_sim(const char* argv0) {
     fs::path dir = fs::path(executable_path(argv0)).parent_path();
-    for (const fs::path& candidate : {dir / "skyframe-sim", dir.parent_path() / "sim" / "skyframe-sim"}) {
+    for (const fs::path& candidate :
+         {dir / "skyframe-sim", dir.parent_path() / "sim" / "skyframe-sim"}) {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     }
@@ -69,8 +71,8 @@ bool verify_proof(const std::string& sim, const std::string& data_dir, const std
         return false;
     }
     close(fd);
-    std::vector<std::string> args = {sim, "--data", data_dir, "--input", path, "--until",
-                                     proof_event(proof), "--state", state_path};
+    std::vector<std::string> args = {sim,       "--data",           data_dir,  "--input", path,
+                                     "--until", proof_event(proof), "--state", state_path};
     if (proof.start_stage) {
         args.push_back("--start-stage");
         args.push_back(std::to_string(proof.start_stage));
@@ -80,7 +82,8 @@ bool verify_proof(const std::string& sim, const std::string& data_dir, const std
     if (FILE* f = std::fopen(state_path, "rb")) {
         char buffer[65536];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) json.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            json.append(buffer, n);
         std::fclose(f);
     }
     std::remove(state_path);

@@ -20,7 +20,8 @@ bool g_cursor_shown = true;
 
 void headless_reset() {
     g_ticks = 0;
-    for (bool& k : g_keys) k = false;
+    for (bool& k : g_keys)
+        k = false;
     g_events.clear();
     g_calls.clear();
     g_boxes.clear();
@@ -31,18 +32,25 @@ void headless_reset() {
     headless_audio_reset();
 }
 
-void headless_set_tick_count(uint32_t ms) { g_ticks = ms; }
-void headless_advance(uint32_t ms) { g_ticks += ms; }
+void headless_set_tick_count(uint32_t ms) {
+    g_ticks = ms;
+}
+void headless_advance(uint32_t ms) {
+    g_ticks += ms;
+}
 void headless_set_key(int virtual_key, bool down) {
     if (virtual_key >= 0 && virtual_key < 256) g_keys[virtual_key] = down;
 }
-void headless_push_event(PlatformEventKind kind) { headless_push_event_at(g_ticks, kind); }
+void headless_push_event(PlatformEventKind kind) {
+    headless_push_event_at(g_ticks, kind);
+}
 
 // Stays behind every event due at the same time or earlier; times count from the clock now.
 void headless_push_event_at(uint32_t tick, PlatformEventKind kind) {
     int32_t wait = (int32_t)(tick - g_ticks);
     auto later = g_events.begin();
-    while (later != g_events.end() && (int32_t)(later->at - g_ticks) <= wait) ++later;
+    while (later != g_events.end() && (int32_t)(later->at - g_ticks) <= wait)
+        ++later;
     g_events.insert(later, {tick, kind});
 }
 
@@ -53,17 +61,29 @@ int headless_pending_events() {
     return count;
 }
 
-std::vector<HeadlessCall>& headless_calls() { return g_calls; }
+std::vector<HeadlessCall>& headless_calls() {
+    return g_calls;
+}
 
 void headless_note_call(const char* name) {
     g_calls.push_back({name, headless_screen_is_open(), headless_audio_open()});
 }
-void headless_fail_window_create(bool fail) { g_fail_window = fail; }
-bool headless_window_exists() { return g_window; }
-bool headless_cursor_shown() { return g_cursor_shown; }
-std::vector<HeadlessMessageBox>& headless_message_boxes() { return g_boxes; }
+void headless_fail_window_create(bool fail) {
+    g_fail_window = fail;
+}
+bool headless_window_exists() {
+    return g_window;
+}
+bool headless_cursor_shown() {
+    return g_cursor_shown;
+}
+std::vector<HeadlessMessageBox>& headless_message_boxes() {
+    return g_boxes;
+}
 
-uint32_t platform_tick_count() { return g_ticks; }
+uint32_t platform_tick_count() {
+    return g_ticks;
+}
 
 bool platform_key_down(int virtual_key) {
     return virtual_key >= 0 && virtual_key < 256 && g_keys[virtual_key];
@@ -90,7 +110,9 @@ bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
     return false;
 }
 
-void platform_post_close() { headless_push_event(PLATFORM_EVENT_CLOSE); }
+void platform_post_close() {
+    headless_push_event(PLATFORM_EVENT_CLOSE);
+}
 
 bool platform_window_create(const char*) {
     if (g_fail_window) return false;

@@ -9,12 +9,24 @@ uint32_t g_presents;
 uint32_t g_screen[SCREEN_WIDTH * SCREEN_HEIGHT];
 } // namespace
 
-void headless_fail_screen_at(ScreenResult step) { g_fail_at = step; }
-void headless_fail_display_open(bool fail) { g_fail_at = fail ? SCREEN_NO_DEVICE : SCREEN_OPEN; }
-bool headless_screen_is_open() { return g_open; }
-const uint32_t* headless_screen_pixels() { return g_screen; }
-uint32_t headless_present_count() { return g_presents; }
-void headless_lose_surfaces() { surfaces_mark_lost(); }
+void headless_fail_screen_at(ScreenResult step) {
+    g_fail_at = step;
+}
+void headless_fail_display_open(bool fail) {
+    g_fail_at = fail ? SCREEN_NO_DEVICE : SCREEN_OPEN;
+}
+bool headless_screen_is_open() {
+    return g_open;
+}
+const uint32_t* headless_screen_pixels() {
+    return g_screen;
+}
+uint32_t headless_present_count() {
+    return g_presents;
+}
+void headless_lose_surfaces() {
+    surfaces_mark_lost();
+}
 
 void headless_display_reset() {
     g_fail_at = SCREEN_OPEN;
@@ -34,4 +46,6 @@ void screen_present(const PlatformSurface* picture, const uint32_t lookup[256]) 
     ++g_presents;
 }
 
-void screen_close() { g_open = false; }
+void screen_close() {
+    g_open = false;
+}

@@ -25,11 +25,16 @@ int64_t ms_since_origin() {
 // The virtual-key codes the game polls, and where SDL keeps them.
 SDL_Scancode scancode_of(int virtual_key) {
     switch (virtual_key) {
-    case KEY_ESCAPE: return SDL_SCANCODE_ESCAPE;
-    case KEY_SPACE: return SDL_SCANCODE_SPACE;
-    case KEY_UP: return SDL_SCANCODE_UP;
-    case KEY_DOWN: return SDL_SCANCODE_DOWN;
-    default: return SDL_SCANCODE_UNKNOWN;
+    case KEY_ESCAPE:
+        return SDL_SCANCODE_ESCAPE;
+    case KEY_SPACE:
+        return SDL_SCANCODE_SPACE;
+    case KEY_UP:
+        return SDL_SCANCODE_UP;
+    case KEY_DOWN:
+        return SDL_SCANCODE_DOWN;
+    default:
+        return SDL_SCANCODE_UNKNOWN;
     }
 }
 
@@ -68,10 +73,11 @@ bool is_alt_enter(const SDL_KeyboardEvent& key) {
 
 // What the game sees of an event; the rest is the backend's own business, done here.
 PlatformEventKind kind_of(const SDL_Event& e) {
-    if (e.type == g_shell_event) return e.user.code == SHELL_QUIT ? PLATFORM_EVENT_QUIT
-                                                                  : PLATFORM_EVENT_CLOSE;
+    if (e.type == g_shell_event)
+        return e.user.code == SHELL_QUIT ? PLATFORM_EVENT_QUIT : PLATFORM_EVENT_CLOSE;
     switch (e.type) {
-    case SDL_QUIT: return PLATFORM_EVENT_CLOSE;
+    case SDL_QUIT:
+        return PLATFORM_EVENT_CLOSE;
     case SDL_WINDOWEVENT:
         return e.window.event == SDL_WINDOWEVENT_CLOSE ? PLATFORM_EVENT_CLOSE
                                                        : PLATFORM_EVENT_OTHER;
@@ -79,9 +85,14 @@ PlatformEventKind kind_of(const SDL_Event& e) {
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
         if (g_window && is_alt_enter(e.key)) toggle_full_screen();
         return PLATFORM_EVENT_OTHER;
-    case SDL_RENDER_TARGETS_RESET: sdl_display_reset(false); return PLATFORM_EVENT_OTHER;
-    case SDL_RENDER_DEVICE_RESET: sdl_display_reset(true); return PLATFORM_EVENT_OTHER;
-    default: return PLATFORM_EVENT_OTHER;
+    case SDL_RENDER_TARGETS_RESET:
+        sdl_display_reset(false);
+        return PLATFORM_EVENT_OTHER;
+    case SDL_RENDER_DEVICE_RESET:
+        sdl_display_reset(true);
+        return PLATFORM_EVENT_OTHER;
+    default:
+        return PLATFORM_EVENT_OTHER;
     }
 }
 
@@ -103,9 +114,13 @@ void set_icon() {
 }
 } // namespace
 
-SDL_Window* sdl_window() { return g_window; }
+SDL_Window* sdl_window() {
+    return g_window;
+}
 
-uint32_t platform_tick_count() { return (uint32_t)ms_since_origin(); }
+uint32_t platform_tick_count() {
+    return (uint32_t)ms_since_origin();
+}
 
 Clock::time_point sdl_time_of_tick(uint32_t tick) {
     int64_t now = ms_since_origin();
@@ -154,7 +169,9 @@ bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
     }
 }
 
-void platform_post_close() { push_shell_event(SHELL_CLOSE); }
+void platform_post_close() {
+    push_shell_event(SHELL_CLOSE);
+}
 
 bool platform_window_create(const char* title) {
     // Video alone (the sound opens audio): with the joystick, game controller or sensor
@@ -182,7 +199,9 @@ void platform_window_destroy() {
     push_shell_event(SHELL_QUIT);
 }
 
-void platform_show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void platform_show_cursor(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
     // Also on standard error, for a player in a terminal or without a working message box.
