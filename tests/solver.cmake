@@ -53,3 +53,9 @@ add_test(NAME solver_check_rejects_a_wrong_tick
                  -DPROOF=${solver_work}/fixture/stage01.keys -DWORK=${solver_work}/tampered
                  -P ${solver_fixture}/tampered_proof.cmake)
 set_tests_properties(solver_check_rejects_a_wrong_tick PROPERTIES FIXTURES_REQUIRED solver_fixture_proof)
+# A resting platform as wide and as tall as the stage file allows: its edges are summed without
+# overflow (the sanitizer build fails on an overflow), whatever the search then finds.
+add_test(NAME solver_takes_a_platform_of_the_largest_size
+         COMMAND skyframe-solve --data ${solver_fixture} --stage 5 --out ${solver_work}/largest --seconds 2)
+set_tests_properties(solver_takes_a_platform_of_the_largest_size PROPERTIES
+  PASS_REGULAR_EXPRESSION "^stage 05: ")

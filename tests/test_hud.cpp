@@ -65,6 +65,24 @@ TEST_F(HudTest, ATimeLeftAboveNineHundredNinetyNineShowsItsLastThreeDigits) {
     EXPECT_EQ(time_digits(), "234");
 }
 
+// A stage file may give any limit; a one-up on the largest keeps it the largest rather than
+// wrapping to a negative limit and an instant time over, and the most negative one counts on.
+TEST_F(HudTest, TheLimitsAtTheEndsOfTheRangeNeitherWrapNorEndPlayEarly) {
+    set_map({"......", "......", "......", "......", ".....+"});
+    game()->time_limit = INT32_MAX;
+    place(240, 192); // onto the one-up
+    player_control(player_);
+    EXPECT_EQ(game()->time_limit, INT32_MAX);
+    draw_at(1000);
+    EXPECT_EQ(game()->outcome, 0);
+    EXPECT_EQ(time_left(game()), INT32_MAX - 1);
+
+    game()->time_limit = INT32_MIN;
+    draw_at(5000);
+    EXPECT_EQ(time_left(game()), INT32_MIN);
+    EXPECT_EQ(game()->outcome, 3);
+}
+
 // The player collects a one-up with 5 seconds left, which stops the warning and gives 20 more
 // seconds; the warning starts again when 10 seconds are left once more.
 TEST_F(HudTest, TheHurryWarningStartsOnceAtTenSecondsAndAgainAfterAOneUp) {

@@ -260,6 +260,30 @@ TEST_F(PlayerTest, OnlyHarmlessEnemiesAreSolidAndTheyStopTheWholeFrame) {
     EXPECT_FLOAT_EQ(player()->x, 194.5f);
 }
 
+// A platform's box comes from the stage file whole: as wide or as tall as an int allows, it
+// stops the frame as a 48-pixel one does, instead of wrapping to an edge before its own.
+TEST_F(PlayerTest, APlatformAsLargeAsTheFileAllowsStopsTheFrameAsASmallOneDoes) {
+    struct Case {
+        int32_t w, h;
+        float x, y, vx, vy;
+    };
+    const Case cases[] = {{INT32_MAX, 48, 190, 240, 5, 0}, {48, INT32_MAX, 240, 190, 0, 5}};
+    for (const Case& c : cases) {
+        float small[2], large[2];
+        for (float* result : {small, large}) {
+            enemies_.clear();
+            add_enemy(240, 240, result == small ? 48 : c.w, result == small ? 48 : c.h, 0);
+            place(c.x, c.y, c.vx, c.vy);
+            step();
+            result[0] = player()->x;
+            result[1] = player()->y;
+        }
+        EXPECT_LT(small[0] + small[1], c.x + c.y + 5) << "the small platform stops the frame";
+        EXPECT_FLOAT_EQ(large[0], small[0]) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ(large[1], small[1]) << c.w << " x " << c.h;
+    }
+}
+
 // The floor under the balloon holds it at its height; the prediction made again after that
 // contact no longer reaches the platform to the lower right, which the first one clipped.
 TEST_F(PlayerTest, EachContactIsJudgedOnThePredictionLeftByTheOnesBefore) {

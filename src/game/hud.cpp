@@ -32,7 +32,8 @@ void draw_word(int x, const char* word) {
 
 int32_t time_left(const GameRecord* game) {
     uint32_t seconds = (platform_tick_count() - game->phase_tick) / 1000;
-    return game->time_limit - (int32_t)seconds;
+    // In 64 bits: a stage file's most negative limit less the seconds played stays negative.
+    return (int32_t)std::max<int64_t>((int64_t)game->time_limit - seconds, INT32_MIN);
 }
 
 void draw_lives(int32_t lives) {

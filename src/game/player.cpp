@@ -79,9 +79,10 @@ bool needle_hit(Prediction at, int column, int row) {
 }
 
 // The obstacle's box in map pixels, and the balloon's square tested against it: the 40x40
-// balloon at offset 4 for blocks, the whole 48x48 frame for platforms.
+// balloon at offset 4 for blocks, the whole 48x48 frame for platforms. A platform's edges come
+// from the stage file, so its right and bottom are summed in 64 bits.
 struct Obstacle {
-    int32_t left, top, right, bottom;
+    int64_t left, top, right, bottom;
 };
 constexpr int32_t BLOCK_OFFSET = 4, BLOCK_SIDE = 40;
 constexpr int32_t PLATFORM_OFFSET = 0, PLATFORM_SIDE = 48;
@@ -89,8 +90,8 @@ constexpr int32_t PLATFORM_OFFSET = 0, PLATFORM_SIDE = 48;
 // Blocks and platforms share one rule: a contact at the predicted position stops the motion
 // across the obstacle, judged at the current position; the prediction is then made again.
 void contact(PlayerRecord* p, Obstacle b, int32_t o, int32_t s, Prediction* at) {
-    if (!(at->px + o < b.right && b.left < at->px + o + s && at->py + o < b.bottom &&
-          b.top < at->py + o + s))
+    int64_t px = at->px, py = at->py;
+    if (!(px + o < b.right && b.left < px + o + s && py + o < b.bottom && b.top < py + o + s))
         return;
     double x = p->x, y = p->y;
     bool rows_now = y + o < b.bottom && b.top < y + o + s;
@@ -133,7 +134,7 @@ void test_platforms(const GameRecord* game, PlayerRecord* p, Prediction* at) {
         if (!enemy) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(enemy);
         if (e->harmful != 0) continue;
-        Obstacle platform = {e->x, e->y, e->x + e->w, e->y + e->h};
+        Obstacle platform = {e->x, e->y, (int64_t)e->x + e->w, (int64_t)e->y + e->h};
         contact(p, platform, PLATFORM_OFFSET, PLATFORM_SIDE, at);
     }
 }
@@ -170,7 +171,8 @@ void test_one_up(GameRecord* game, const PlayerRecord* p, MapRecord* map) {
     map->one_up_taken = 1;
     game->lives += 1;
     start_popup(map);
-    game->time_limit += 20;
+    // A stage file may give any limit; the largest stays the largest.
+    game->time_limit = game->time_limit > INT32_MAX - 20 ? INT32_MAX : game->time_limit + 20;
     play_sound(g_sounds[SOUND_ONE_UP]);
     if (game->hurry_playing) {
         // The warning starts again if the time falls to 10 seconds once more.

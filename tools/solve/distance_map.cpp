@@ -13,8 +13,9 @@ constexpr int32_t BLOCK_INSET = 6;
 // A needle bursts the balloon within 34 pixels, corner to corner; two pixels of margin.
 constexpr int64_t NEEDLE_REACH_SQUARED = 36 * 36;
 
+// In 64 bits: an enemy's right and bottom edges are sums of values from the stage file.
 struct Box {
-    int32_t left, top, right, bottom;
+    int64_t left, top, right, bottom;
 };
 
 bool overlaps(Box a, Box b) {
@@ -80,7 +81,8 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
         const Task* t = game->enemies[i];
         if (!t || shot_down(t)) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(const_cast<Task*>(t));
-        if (resting(e)) in_the_way.push_back({e->x, e->y, e->x + e->w, e->y + e->h});
+        if (resting(e))
+            in_the_way.push_back({e->x, e->y, (int64_t)e->x + e->w, (int64_t)e->y + e->h});
     }
 
     std::vector<uint8_t> cost((size_t)d.columns * d.rows);
