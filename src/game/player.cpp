@@ -1,11 +1,14 @@
 #include "game/player.h"
 
+#include "game/map.h"
+#include "game/player_tiles.h"
 #include "game/popup.h"
 #include "game/shot.h"
 #include "platform/numeric.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -17,7 +20,7 @@ namespace {
 constexpr double SINK_STEP = 0.4; // pixels per tick; added before the contacts, taken off after
 constexpr double DAMPING = 0.9;
 constexpr uint32_t COOL_DOWN_MS = 600;
-constexpr int64_t NEEDLE_REACH_SQUARED = 34 * 34;
+constexpr int64_t NEEDLE_REACH = 34;
 
 GameRecord* game_of(Task* task) {
     return record_of<GameRecord>(task->owner);
@@ -25,15 +28,6 @@ GameRecord* game_of(Task* task) {
 
 MapRecord* map_of(const GameRecord* game) {
     return game->map_task ? record_of<MapRecord>(game->map_task) : nullptr;
-}
-
-// The predicted top-left corner of the balloon's box after this tick's move.
-struct Prediction {
-    int32_t px, py;
-};
-
-Prediction predict(const PlayerRecord* p) {
-    return {trunc_to_int((double)p->x + (double)p->vx), trunc_to_int((double)p->y + (double)p->vy)};
 }
 
 float damp(float v) {
@@ -75,7 +69,11 @@ void fire(Task* player, PlayerRecord* p) {
 bool needle_hit(Prediction at, int column, int row) {
     int64_t dx = (int64_t)at.px - TILE_SIZE * column;
     int64_t dy = (int64_t)at.py - TILE_SIZE * row;
-    return dx * dx + dy * dy <= NEEDLE_REACH_SQUARED;
+    // Beyond the reach on either axis there is no hit; the squares of a prediction billions of
+    // pixels away would not even fit in 64 bits.
+    if (dx < -NEEDLE_REACH || dx > NEEDLE_REACH || dy < -NEEDLE_REACH || dy > NEEDLE_REACH)
+        return false;
+    return dx * dx + dy * dy <= NEEDLE_REACH * NEEDLE_REACH;
 }
 
 // The obstacle's box in map pixels, and the balloon's square tested against it: the 40x40
@@ -111,21 +109,34 @@ void contact(PlayerRecord* p, Obstacle b, int32_t o, int32_t s, Prediction* at) 
     *at = predict(p);
 }
 
-void test_tiles(Task* player, PlayerRecord* p, const MapRecord* map, Prediction* at) {
-    GameRecord* game = game_of(player);
-    for (int row = 0; row < map->height; ++row) {
-        for (int column = 0; column < map->width; ++column) {
-            int32_t tile = map->tiles[row * map->width + column];
-            if (tile == TILE_NEEDLE && needle_hit(*at, column, row)) {
-                game->outcome = 2;
-                p->shot_tick = 0;
-            } else if (tile == TILE_BLOCK) {
-                Obstacle block = {TILE_SIZE * column, TILE_SIZE * row,
-                                  TILE_SIZE * column + TILE_SIZE, TILE_SIZE * row + TILE_SIZE};
-                contact(p, block, BLOCK_OFFSET, BLOCK_SIDE, at);
-            }
-        }
-    }
+// Inclusive ranges of columns and rows; empty when a first is past its last.
+struct TileSpan {
+    int32_t first_column, last_column, first_row, last_row;
+};
+
+// The tiles the balloon can touch this tick. A block contact leaves vx as it is or sets it to 0,
+// and leaves vy as it is or sets it to 0 or to the sinking step, so every prediction of the tick
+// lies in the box spanned by the first one and those of a balloon at rest or only sinking. A
+// needle reaches 34 pixels and a block 44 from the balloon's corner (48c must lie strictly
+// within 44 of px), so every tile beyond 44 pixels of that box is left alone by both tests and
+// skipping it changes nothing; the others are still visited in the full scan's order.
+TileSpan reachable_tiles(const PlayerRecord* p, const MapRecord* map, Prediction at) {
+    constexpr int64_t REACH = 44;
+    PlayerRecord still = *p;
+    still.vx = 0.0f;
+    still.vy = 0.0f;
+    const Prediction rest = predict(&still);
+    still.vy = (float)SINK_STEP;
+    const Prediction sinking = predict(&still);
+    const int64_t left = std::min(at.px, rest.px), right = std::max(at.px, rest.px);
+    const int64_t top = std::min({at.py, rest.py, sinking.py});
+    const int64_t bottom = std::max({at.py, rest.py, sinking.py});
+    // The first column c with 48c >= left - 44 and the last with 48c <= right + 44.
+    const int64_t first_column = std::max<int64_t>(-tile_of(REACH - left), 0);
+    const int64_t last_column = std::min<int64_t>(tile_of(right + REACH), map->width - 1);
+    const int64_t first_row = std::max<int64_t>(-tile_of(REACH - top), 0);
+    const int64_t last_row = std::min<int64_t>(tile_of(bottom + REACH), map->height - 1);
+    return {(int32_t)first_column, (int32_t)last_column, (int32_t)first_row, (int32_t)last_row};
 }
 
 void test_platforms(const GameRecord* game, PlayerRecord* p, Prediction* at) {
@@ -196,6 +207,30 @@ void test_goal(Task* player, GameRecord* game, const PlayerRecord* p, const MapR
 
 } // namespace
 
+Prediction predict(const PlayerRecord* p) {
+    return {trunc_to_int((double)p->x + (double)p->vx), trunc_to_int((double)p->y + (double)p->vy)};
+}
+
+void tile_contact(GameRecord* game, PlayerRecord* p, const MapRecord* map, int32_t column,
+                  int32_t row, Prediction* at) {
+    int32_t tile = map->tiles[(int64_t)row * map->width + column];
+    if (tile == TILE_NEEDLE && needle_hit(*at, column, row)) {
+        game->outcome = 2;
+        p->shot_tick = 0;
+    } else if (tile == TILE_BLOCK) {
+        Obstacle block = {TILE_SIZE * column, TILE_SIZE * row, TILE_SIZE * column + TILE_SIZE,
+                          TILE_SIZE * row + TILE_SIZE};
+        contact(p, block, BLOCK_OFFSET, BLOCK_SIDE, at);
+    }
+}
+
+void tile_contacts(GameRecord* game, PlayerRecord* p, const MapRecord* map, Prediction* at) {
+    const TileSpan span = reachable_tiles(p, map, *at);
+    for (int32_t row = span.first_row; row <= span.last_row; ++row)
+        for (int32_t column = span.first_column; column <= span.last_column; ++column)
+            tile_contact(game, p, map, column, row, at);
+}
+
 void player_wait(Task* task) {
     if (game_of(task)->phase > 0) task->update = player_control;
 }
@@ -219,7 +254,7 @@ void player_control(Task* task) {
     Prediction at = predict(p);
 
     MapRecord* map = map_of(game);
-    if (map) test_tiles(task, p, map, &at);
+    if (map) tile_contacts(game, p, map, &at);
     test_platforms(game, p, &at);
     if (map) {
         test_one_up(game, p, map);

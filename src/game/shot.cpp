@@ -6,11 +6,6 @@
 
 namespace {
 
-// The index of the tile holding a map position: division by 48 rounded down.
-int64_t tile_of(int64_t position) {
-    return position >= 0 ? position / TILE_SIZE : -((-position + TILE_SIZE - 1) / TILE_SIZE);
-}
-
 // A player ball defeats every enemy it overlaps, harmful or not; true when it hit any.
 bool defeat_enemies(const GameRecord* game, int32_t a, int32_t b, int32_t w, int32_t h) {
     bool hit = false;
