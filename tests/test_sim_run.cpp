@@ -302,6 +302,50 @@ TEST_F(SimRun, FramesAndTheMapPictureAreWritten) {
     EXPECT_NE(error_.find("no stage was loaded"), std::string::npos) << error_;
 }
 
+// The first line in which two traces differ, with its number; empty when they are the same.
+std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const std::string& x = i < a.size() ? a[i] : "<none>";
+        const std::string& y = i < b.size() ? b[i] : "<none>";
+        if (x != y) return "line " + std::to_string(i + 1) + ":\n" + x + "\n" + y;
+    }
+    return "";
+}
+
+// Without --frame or --frames the game draws nothing, and nothing it decides may change: misses,
+// continues and a game over, a time over with its warning, a clear and the end of the game trace
+// the same either way.
+TEST_F(SimRun, TheTraceIsTheSameWhetherTheFramesAreDrawnOrNot) {
+    struct Case {
+        const char* args;
+        const char* keys;
+    };
+    const Case cases[] = {
+        // Five misses each continued from the prompt, then the last miss ends the game.
+        {"--start-stage 4",
+         "2 S\n296 -\n3 S\n277 -\n3 S\n277 -\n3 S\n277 -\n3 S\n277 -\n3 S\n300 -\n"},
+        {"--start-stage 1 --ticks 2700", "2 S\n"},
+        {"--start-stage 2", "2 S\n300 -\n"},
+        {"--start-stage 15", "2 S\n300 -\n"},
+    };
+    const std::string shipped = SKYFRAME_DATA_DIR;
+    std::vector<std::string> runs;
+    for (const Case& c : cases) {
+        write(std::to_string(runs.size()) + ".keys", c.keys);
+        runs.push_back(std::string(c.args) + " --input " + std::to_string(runs.size()) + ".keys");
+    }
+    // The whole game on the shipped stages: the camera, enemies and balls.
+    runs.push_back("--data '" + shipped + "' --input '" + shipped +
+                   "/replays/full-game.keys' --until game_clear");
+    for (const std::string& args : runs) {
+        SCOPED_TRACE(args);
+        const std::vector<std::string> bare = trace(args);
+        fs::remove(file("last.png"));
+        EXPECT_EQ(first_difference(trace(args + " --frame last.png"), bare), "");
+        EXPECT_EQ(png_size(read_file(file("last.png"))), std::make_pair(640, 480));
+    }
+}
+
 // The viewer on SDL's dummy drivers: no real window, the same game on the scripted clock.
 TEST_F(SimRun, TheViewerRunsTheSameGameAsTheHeadlessRun) {
     const std::string dummy = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";

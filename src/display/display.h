@@ -23,6 +23,11 @@ extern SpriteSlot g_sprites[SPRITE_SLOTS];
 // Pixel value clear_back_buffer fills with; its low 8 bits pick the palette entry.
 extern uint32_t g_fill_value;
 
+// Whether the frames are seen. A host that shows and saves none (the solver, the simulator
+// without frames) clears it before the first tick; the tasks then skip their drawing, while
+// whatever a drawing step changes in the game (the camera, the goal's turn) still changes.
+extern bool g_draw_frames;
+
 bool display_init();
 void present_frame();
 void display_shutdown();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 uint32_t g_fill_value;
+bool g_draw_frames = true;
 
 namespace {
 // Nothing is drawn in the call that met the loss; the slot draws again from the next call on.

@@ -32,6 +32,7 @@ void balloon_wait(Task* task) {
 }
 
 void balloon_draw(Task* task) {
+    if (!g_draw_frames) return;
     GameRecord* game = game_of(task);
     int sx, sy;
     if (!screen_box(game, &sx, &sy)) return;
@@ -57,5 +58,5 @@ void balloon_burst(Task* task) {
         return;
     }
     int sx, sy;
-    if (screen_box(game, &sx, &sy)) draw_balloon_cell(sx, sy, (int)(n / 2 + 1));
+    if (g_draw_frames && screen_box(game, &sx, &sy)) draw_balloon_cell(sx, sy, (int)(n / 2 + 1));
 }

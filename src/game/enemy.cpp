@@ -1,5 +1,6 @@
 #include "game/enemy.h"
 
+#include "display/display.h"
 #include "game/map.h"
 #include "game/records.h"
 #include "game/shot.h"
@@ -76,7 +77,8 @@ void enemy_run(Task* task) {
         run_shots(task, e);
         touch_player(e, game);
     }
-    draw_in_map(record_of<MapRecord>(game->map_task), e->sprite, e->x, e->y, e->w, e->h);
+    if (g_draw_frames)
+        draw_in_map(record_of<MapRecord>(game->map_task), e->sprite, e->x, e->y, e->w, e->h);
     if (e->defeated == 1) {
         task->update = idle;
         e->x = e->y = e->w = e->h = 0;

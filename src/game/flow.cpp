@@ -58,6 +58,7 @@ void stop_hurry(const GameRecord* game) {
 
 // The stage label panel with the stage number and time limit, over the white fill.
 void draw_intro(const GameRecord* game) {
+    if (!g_draw_frames) return;
     blit_sprite(137, 177, &g_sprites[SPRITE_STAGE_LABEL], 0, 0, 380, 126);
     if (game->stage >= 10)
         draw_number(325, 183, 40, 54, 2, game->stage, &g_sprites[SPRITE_DIGITS]);
@@ -153,7 +154,7 @@ void stage_setup(Task* root) {
     GameRecord* game = game_of(root);
     // The other tasks were swept at the end of the last tick: this tick's frame is already white.
     g_fill_value = 0xFFFFFF;
-    clear_back_buffer();
+    if (g_draw_frames) clear_back_buffer();
     game->phase = 0;
     game->hurry_playing = 0;
     reload_sprite(SPRITE_STAGE_LABEL, stage_sprite_files[SPRITE_STAGE_LABEL]);
@@ -203,11 +204,11 @@ void ready_countdown(Task* root) {
     GameRecord* game = game_of(root);
     uint32_t e = elapsed(game);
     if (in_ready_window(e)) {
-        blit_sprite(206, 209, &g_sprites[SPRITE_READY], 0, 0, 227, 62);
+        if (g_draw_frames) blit_sprite(206, 209, &g_sprites[SPRITE_READY], 0, 0, 227, 62);
         ready_beep(e);
     }
     if (e >= 3000 && e < 4000) {
-        blit_sprite(206, 209, &g_sprites[SPRITE_READY], 0, 63, 227, 119);
+        if (g_draw_frames) blit_sprite(206, 209, &g_sprites[SPRITE_READY], 0, 63, 227, 119);
         if (!g_countdown.go_played) {
             play_sound(g_sounds[SOUND_GO]);
             g_countdown.go_played = true;
@@ -259,11 +260,13 @@ void miss_wait(Task* root) {
 
 void continue_prompt(Task* root) {
     GameRecord* game = game_of(root);
-    draw_lives(game->lives);
-    draw_text(185, 255, "CONTINUE|", &g_sprites[SPRITE_FONT]);
     uint32_t seconds = elapsed(game) / 1000;
     char digit[2] = {seconds >= 9 ? '0' : (char)('9' - seconds), '\0'};
-    draw_text(305, 300, digit, &g_sprites[SPRITE_FONT]);
+    if (g_draw_frames) {
+        draw_lives(game->lives);
+        draw_text(185, 255, "CONTINUE|", &g_sprites[SPRITE_FONT]);
+        draw_text(305, 300, digit, &g_sprites[SPRITE_FONT]);
+    }
 
     // Fresh states every tick: a key that is down continues, however long it has been held.
     KeyState up = KEY_STATE_UP, down = KEY_STATE_UP, space = KEY_STATE_UP;

@@ -48,7 +48,7 @@ void hud_wait(Task* task) {
 void hud_play(Task* task) {
     GameRecord* game = game_of(task);
     // A late tick may find the time already below zero; it shows as 000.
-    draw_time(std::max(time_left(game), 0));
+    if (g_draw_frames) draw_time(std::max(time_left(game), 0));
     if (time_left(game) <= 0) {
         game->outcome = 3;
         // The burst counts from 0, as after every other miss.
@@ -59,10 +59,11 @@ void hud_play(Task* task) {
         game->hurry_playing = 1;
         play_sound_looping(g_sounds[SOUND_HURRY]);
     }
-    draw_lives(game->lives);
+    if (g_draw_frames) draw_lives(game->lives);
 }
 
 void banner_stage_clear(Task* task) {
+    if (!g_draw_frames) return;
     GameRecord* game = game_of(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
@@ -70,6 +71,7 @@ void banner_stage_clear(Task* task) {
 }
 
 void banner_game_clear(Task* task) {
+    if (!g_draw_frames) return;
     GameRecord* game = game_of(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
@@ -77,16 +79,19 @@ void banner_game_clear(Task* task) {
 }
 
 void banner_miss(Task* task) {
+    if (!g_draw_frames) return;
     draw_lives(game_of(task)->lives);
     draw_word(230, "MISS[[");
 }
 
 void banner_time_over(Task* task) {
+    if (!g_draw_frames) return;
     draw_lives(game_of(task)->lives);
     draw_word(170, "TIME_OVER[");
 }
 
 void banner_game_over(Task* task) {
+    if (!g_draw_frames) return;
     draw_lives(game_of(task)->lives);
     draw_word(170, "GAME_OVER[");
 }

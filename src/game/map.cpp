@@ -85,7 +85,7 @@ void map_scroll(Task* task) {
     GameRecord* game = record_of<GameRecord>(task->owner);
     follow_player(map, record_of<PlayerRecord>(game->player_task));
     advance_goal(map, 0.4);
-    draw_map(map);
+    if (g_draw_frames) draw_map(map);
     if (game->outcome == 1) task->update = map_frozen;
 }
 
@@ -93,7 +93,7 @@ void map_scroll(Task* task) {
 void map_frozen(Task* task) {
     MapRecord* map = record_of<MapRecord>(task);
     advance_goal(map, 0.05);
-    draw_map(map);
+    if (g_draw_frames) draw_map(map);
 }
 
 void free_tiles(Task* task) {

@@ -9,6 +9,6 @@ void popup_fly(Task* task) {
     r->x += r->vx;
     r->y += r->vy;
     r->frames_left -= 1;
-    blit_sprite(r->x, r->y, &g_sprites[SPRITE_ONE_UP], 0, 0, 48, 48);
+    if (g_draw_frames) blit_sprite(r->x, r->y, &g_sprites[SPRITE_ONE_UP], 0, 0, 48, 48);
     if (r->frames_left <= 0) task_kill(task);
 }

@@ -1,5 +1,6 @@
 #include "game/shot.h"
 
+#include "display/display.h"
 #include "game/map.h"
 #include "game/records.h"
 #include "platform/numeric.h"
@@ -81,5 +82,7 @@ void shot_fly(Task* task) {
         shot->x = (float)((double)shot->x + (double)shot->vx);
         shot->y = (float)((double)shot->y + (double)shot->vy);
     }
-    draw_in_map(map, shot->sprite, trunc_to_int(shot->x), trunc_to_int(shot->y), shot->w, shot->h);
+    if (g_draw_frames)
+        draw_in_map(map, shot->sprite, trunc_to_int(shot->x), trunc_to_int(shot->y), shot->w,
+                    shot->h);
 }

@@ -37,6 +37,11 @@ void close_headless() {}
 
 } // namespace
 
-const SimHost g_headless_host = {open_headless, scripted_keys,       set_headless_input,
-                                 no_present,    take_headless_boxes, close_headless,
+const SimHost g_headless_host = {open_headless,
+                                 scripted_keys,
+                                 set_headless_input,
+                                 no_present,
+                                 take_headless_boxes,
+                                 close_headless,
+                                 false,
                                  false};

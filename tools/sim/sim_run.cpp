@@ -193,6 +193,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     uint64_t tick = 0;
     bool reached = false, closed = false, map_drawn = false;
     host.set_input(clock, 0);
+    g_draw_frames = host.shows_frames || !o.frame.empty() || !o.frames_dir.empty();
 
     while (tick < limit && !reached && !closed) {
         uint8_t keys = host.tick_keys(next_keys(&cursor), keyboard_plays);
@@ -207,7 +208,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
             shutdown_tasks();
             closed = true;
         } else {
-            clear_back_buffer();
+            if (g_draw_frames) clear_back_buffer();
             frame_tick();
             host.after_tick();
         }
@@ -264,6 +265,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     display_shutdown();
     sound_shutdown();
     host.close();
+    g_draw_frames = true;
     if (out.failed) return SIM_EXIT_ERROR;
     return until && !reached ? SIM_EXIT_NOT_REACHED : SIM_EXIT_OK;
 }

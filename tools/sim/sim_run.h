@@ -25,6 +25,9 @@ struct SimHost {
     void (*close)();
     // Whether --record means the keyboard plays.
     bool has_keyboard;
+    // Whether it shows every frame; otherwise the game draws only when --frame or --frames
+    // saves them.
+    bool shows_frames;
 };
 
 // Exit codes: 0 done (and --until reached), 2 bad arguments or a file that cannot be read or

@@ -32,12 +32,12 @@ bool play_open() {
 }
 
 void play_stop_drawing() {
-    display_shutdown();
+    g_draw_frames = false;
 }
 
 void play_try_tick(uint32_t clock, uint8_t keys) {
     g_headless_host.set_input(clock, keys);
-    clear_back_buffer();
+    if (g_draw_frames) clear_back_buffer();
     frame_tick();
 }
 

@@ -20,9 +20,8 @@ struct Play {
 // Opens the display and the sound device; false after saying why.
 bool play_open();
 
-// From here on the run draws nothing: the screen closes, so every copy into it returns at once.
-// Nothing the game decides depends on what it draws, and the simulator that checks each proof
-// draws every frame.
+// From here on the run draws nothing (g_draw_frames). Nothing the game decides depends on what
+// it draws, and the simulator's trace is the same with frames and without.
 void play_stop_drawing();
 
 // One tick with the keys (KEY_BIT_*) down, written down in the script.
