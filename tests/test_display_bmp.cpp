@@ -136,33 +136,59 @@ TEST(BmpReader, RejectsMalformedFiles) {
     std::vector<uint8_t> offset_beyond = bmp_file(1, 1, 24, 0, {}, {0, 0, 0, 0});
     offset_beyond[10] = 0xFF;
     offset_beyond[11] = 0xFF;
+    // An absolute run of three that ends the file: its pad byte lies beyond the end.
+    std::vector<uint8_t> odd_run_at_end = bmp_file(4, 1, 8, 1, table, {0, 3, 0, 0, 0}, 1);
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
+        const char* why;
     };
+    const char* const not_bmp = "not a BMP file";
+    const char* const unsupported = "not a kind of BMP file this game reads";
+    const char* const too_large = "picture too large";
+    const char* const bad_runs = "broken run-length data";
     const Case cases[] = {
-        {"empty", {}},
-        {"not BM", not_bm},
-        {"cut short", truncated},
-        {"pixels beyond the file", offset_beyond},
-        {"zero width", bmp_file(0, 1, 24, 0, {}, {0, 0, 0, 0})},
-        {"zero height", bmp_file(1, 0, 24, 0, {}, {0, 0, 0, 0})},
-        {"negative width", bmp_file(-4, 1, 24, 0, {}, std::vector<uint8_t>(16))},
-        {"height of INT_MIN", bmp_file(1, INT_MIN, 24, 0, {}, {0, 0, 0, 0})},
-        {"huge", bmp_file(100000, 100000, 8, 0, table, {0, 0, 0, 0}, 1)},
-        {"7 bpp", bmp_file(1, 1, 7, 0, {}, {0, 0, 0, 0})},
-        {"JPEG inside", bmp_file(1, 1, 24, 4, {}, {0, 0, 0, 0})},
-        {"top-down RLE8", bmp_file(2, -1, 8, 1, table, {2, 0, 0, 1}, 1)},
-        {"bit fields at 24 bpp",
-         bmp_file(1, 1, 24, 3, masks(0xFF, 0xFF00, 0xFF0000), {0, 0, 0, 0})},
-        {"RLE8 run past the row", bmp_file(2, 1, 8, 1, table, {3, 0, 0, 1}, 1)},
-        {"RLE8 delta past the picture", bmp_file(2, 1, 8, 1, table, {0, 2, 0, 5, 1, 0, 0, 1}, 1)},
-        {"RLE8 absolute run cut short", bmp_file(4, 1, 8, 1, table, {0, 4, 0, 0}, 1)},
-        {"RLE8 without an end", bmp_file(2, 1, 8, 1, table, {2, 0}, 1)},
+        {"empty", {}, not_bmp},
+        {"not BM", not_bm, not_bmp},
+        {"cut short", truncated, "cut short"},
+        {"pixels beyond the file", offset_beyond, "cut short"},
+        {"zero width", bmp_file(0, 1, 24, 0, {}, {0, 0, 0, 0}), not_bmp},
+        {"zero height", bmp_file(1, 0, 24, 0, {}, {0, 0, 0, 0}), not_bmp},
+        {"negative width", bmp_file(-4, 1, 24, 0, {}, std::vector<uint8_t>(16)), not_bmp},
+        {"height of INT_MIN", bmp_file(1, INT_MIN, 24, 0, {}, {0, 0, 0, 0}), too_large},
+        {"huge", bmp_file(100000, 100000, 8, 0, table, {0, 0, 0, 0}, 1), too_large},
+        // A few bytes of runs may not claim more than a million pixels.
+        {"RLE8 of 4096 x 4096", bmp_file(4096, 4096, 8, 1, table, {0, 1}, 1), too_large},
+        {"RLE8 of 1024 x 1025", bmp_file(1024, 1025, 8, 1, table, {0, 1}, 1), too_large},
+        {"7 bpp", bmp_file(1, 1, 7, 0, {}, {0, 0, 0, 0}), unsupported},
+        {"JPEG inside", bmp_file(1, 1, 24, 4, {}, {0, 0, 0, 0}), unsupported},
+        {"top-down RLE8", bmp_file(2, -1, 8, 1, table, {2, 0, 0, 1}, 1), unsupported},
+        {"bit fields at 24 bpp", bmp_file(1, 1, 24, 3, masks(0xFF, 0xFF00, 0xFF0000), {0, 0, 0, 0}),
+         unsupported},
+        // A mask in two pieces would give channel values above 255.
+        {"red mask in two pieces",
+         bmp_file(1, 1, 32, 3, masks(0xF00F, 0xFF0000, 0xFF000000), {0xFF, 0xFF, 0, 0}),
+         unsupported},
+        {"16-bit blue mask with a gap",
+         bmp_file(1, 1, 16, 3, masks(0x7C00, 0x03E0, 0x001B), {0xFF, 0x7F, 0, 0}), unsupported},
+        {"RLE8 run past the row", bmp_file(2, 1, 8, 1, table, {3, 0, 0, 1}, 1), bad_runs},
+        {"RLE8 delta past the picture", bmp_file(2, 1, 8, 1, table, {0, 2, 0, 5, 1, 0, 0, 1}, 1),
+         bad_runs},
+        {"RLE8 absolute run cut short", bmp_file(4, 1, 8, 1, table, {0, 4, 0, 0}, 1), bad_runs},
+        {"RLE8 odd absolute run at the end", odd_run_at_end, bad_runs},
+        {"RLE8 without an end", bmp_file(2, 1, 8, 1, table, {2, 0}, 1), bad_runs},
     };
     for (const Case& c : cases) {
         BmpImage image;
-        EXPECT_FALSE(bmp_decode(c.file.data(), c.file.size(), &image)) << c.what;
+        const char* why = nullptr;
+        EXPECT_FALSE(bmp_decode(c.file.data(), c.file.size(), &image, &why)) << c.what;
         EXPECT_EQ(image.colours, nullptr) << c.what;
+        EXPECT_STREQ(why, c.why) << c.what;
     }
+    // The largest picture taken: a million pixels.
+    const std::vector<uint8_t> largest = bmp_file(1024, 1024, 8, 1, table, {0, 1}, 1);
+    BmpImage image;
+    ASSERT_TRUE(bmp_decode(largest.data(), largest.size(), &image));
+    EXPECT_EQ(image.colours[1024 * 1024 - 1], kRed);
+    bmp_free(&image);
 }

@@ -1,16 +1,27 @@
 #include "platform/bmp_reader.h"
 
-#include "platform/platform.h"
+#include "platform/data_file.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
-// Larger pictures than this are taken for corrupt files.
+// Larger pictures than this are taken for corrupt files. The largest the game draws is the
+// 192 x 432 frame strip (82,944 pixels), and a sprite keeps at most 640 columns: a million
+// pixels leave a wide margin while a run-length file of a few bytes decodes into 4 MiB at most.
 constexpr int32_t MAX_SIDE = 16384;
-constexpr int64_t MAX_PIXELS = 16 * 1024 * 1024;
+constexpr int64_t MAX_PIXELS = 1024 * 1024;
 constexpr long MAX_FILE_BYTES = 4 * MAX_PIXELS + 64 * 1024;
+
+const char* const NOT_BMP = "not a BMP file";
+const char* const CUT_SHORT = "cut short";
+const char* const UNSUPPORTED = "not a kind of BMP file this game reads";
+const char* const TOO_LARGE = "picture too large";
+const char* const BAD_RUNS = "broken run-length data";
+const char* const OUT_OF_MEMORY = "out of memory";
 
 enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
@@ -32,13 +43,14 @@ struct Channel {
     int bits;
 };
 
-Channel channel_of(uint32_t mask) {
-    Channel c{mask, 0, 0};
-    if (mask) {
-        c.shift = std::countr_zero(mask);
-        c.bits = std::popcount(mask >> c.shift);
-    }
-    return c;
+// False for a mask whose bits are not one run: its values would not fit the channel's byte.
+bool channel_of(uint32_t mask, Channel* c) {
+    *c = Channel{mask, 0, 0};
+    if (!mask) return true;
+    c->shift = std::countr_zero(mask);
+    const uint32_t run = mask >> c->shift;
+    c->bits = std::popcount(run);
+    return (run & (run + 1)) == 0;
 }
 
 uint32_t channel_value(const Channel& c, uint32_t pixel) {
@@ -59,7 +71,8 @@ struct Layout {
 };
 
 // Palette indices of a run-length encoded picture, bottom row first; false when a run leaves
-// the picture or the data ends before the end-of-picture mark.
+// the picture or the data ends before the end-of-picture mark. The read position never passes
+// the end, not even by the pad byte of a last absolute run.
 bool decode_rle(const uint8_t* p, const uint8_t* end, const Layout& l, uint8_t* indices) {
     const bool four = l.compression == BI_RLE4;
     int64_t x = 0, y = 0;
@@ -99,7 +112,8 @@ bool decode_rle(const uint8_t* p, const uint8_t* end, const Layout& l, uint8_t* 
                 uint8_t index = four ? (i & 1 ? p[i / 2] & 0x0F : p[i / 2] >> 4) : p[i];
                 if (!put(index)) return false;
             }
-            p += (bytes + 1) & ~(size_t)1; // absolute runs are padded to 16 bits
+            const size_t padded = (bytes + 1) & ~(size_t)1; // absolute runs fill 16-bit words
+            p += padded < (size_t)(end - p) ? padded : (size_t)(end - p);
         }
         }
     }
@@ -129,9 +143,10 @@ uint32_t pixel_of(const uint8_t* row, int32_t x, const Layout& l) {
     }
 }
 
-// Reads the headers and the colour table; false for anything this reader does not take.
-bool read_layout(const uint8_t* data, size_t size, Layout* l, size_t* pixel_offset) {
-    if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
+// Reads the headers and the colour table; null, or why the file is refused.
+const char* read_layout(const uint8_t* data, size_t size, Layout* l, size_t* pixel_offset) {
+    if (size < 2 || data[0] != 'B' || data[1] != 'M') return NOT_BMP;
+    if (size < 26) return CUT_SHORT;
     uint32_t offset = u32(data + 10);
     uint32_t header = u32(data + 14);
     size_t entry_size = 4;
@@ -144,7 +159,8 @@ bool read_layout(const uint8_t* data, size_t size, Layout* l, size_t* pixel_offs
         l->compression = BI_RGB;
         entry_size = 3;
     } else {
-        if (header < 40 || size < 14 + (size_t)header) return false;
+        if (header < 40) return NOT_BMP;
+        if (size < 14 + (size_t)header) return CUT_SHORT;
         width = (int32_t)u32(data + 18);
         height = (int32_t)u32(data + 22);
         l->bpp = u16(data + 28);
@@ -153,45 +169,46 @@ bool read_layout(const uint8_t* data, size_t size, Layout* l, size_t* pixel_offs
     }
     size_t table_at = 14 + (size_t)header;
 
-    if (width < 1 || width > MAX_SIDE || height == 0 || height < -MAX_SIDE || height > MAX_SIDE)
-        return false;
+    if (width < 1 || height == 0) return NOT_BMP;
+    if (width > MAX_SIDE || height < -MAX_SIDE || height > MAX_SIDE) return TOO_LARGE;
     l->width = (int32_t)width;
     l->top_down = height < 0;
     l->rows = (int32_t)(height < 0 ? -height : height);
-    if ((int64_t)l->width * l->rows > MAX_PIXELS) return false;
+    if ((int64_t)l->width * l->rows > MAX_PIXELS) return TOO_LARGE;
 
     switch (l->compression) {
     case BI_RGB:
         if (l->bpp != 1 && l->bpp != 4 && l->bpp != 8 && l->bpp != 16 && l->bpp != 24 &&
             l->bpp != 32)
-            return false;
+            return UNSUPPORTED;
         if (l->bpp == 16) {
-            l->red = channel_of(0x7C00);
-            l->green = channel_of(0x03E0);
-            l->blue = channel_of(0x001F);
+            channel_of(0x7C00, &l->red);
+            channel_of(0x03E0, &l->green);
+            channel_of(0x001F, &l->blue);
         } else if (l->bpp == 32) {
-            l->red = channel_of(0x00FF0000);
-            l->green = channel_of(0x0000FF00);
-            l->blue = channel_of(0x000000FF);
+            channel_of(0x00FF0000, &l->red);
+            channel_of(0x0000FF00, &l->green);
+            channel_of(0x000000FF, &l->blue);
         }
         break;
     case BI_RLE8:
     case BI_RLE4:
-        if (l->bpp != (l->compression == BI_RLE8 ? 8u : 4u) || l->top_down) return false;
+        if (l->bpp != (l->compression == BI_RLE8 ? 8u : 4u) || l->top_down) return UNSUPPORTED;
         break;
     case BI_BITFIELDS: {
-        if (l->bpp != 16 && l->bpp != 32) return false;
+        if (l->bpp != 16 && l->bpp != 32) return UNSUPPORTED;
         // The masks follow a plain 40-byte header and sit inside the larger ones.
         size_t masks_at = 14 + 40;
-        if (size < masks_at + 12) return false;
-        l->red = channel_of(u32(data + masks_at));
-        l->green = channel_of(u32(data + masks_at + 4));
-        l->blue = channel_of(u32(data + masks_at + 8));
+        if (size < masks_at + 12) return CUT_SHORT;
+        if (!channel_of(u32(data + masks_at), &l->red) ||
+            !channel_of(u32(data + masks_at + 4), &l->green) ||
+            !channel_of(u32(data + masks_at + 8), &l->blue))
+            return UNSUPPORTED;
         if (header == 40) table_at += 12;
         break;
     }
     default:
-        return false;
+        return UNSUPPORTED;
     }
 
     std::memset(l->table, 0, sizeof l->table);
@@ -205,24 +222,26 @@ bool read_layout(const uint8_t* data, size_t size, Layout* l, size_t* pixel_offs
         }
     }
     *pixel_offset = offset;
-    return offset < size;
+    return offset < size ? nullptr : CUT_SHORT;
 }
 } // namespace
 
-bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image) {
-    *image = BmpImage{};
+namespace {
+const char* decode(const uint8_t* data, size_t size, BmpImage* image) {
     Layout l;
     size_t offset;
-    if (!read_layout(data, size, &l, &offset)) return false;
+    if (const char* why = read_layout(data, size, &l, &offset)) return why;
 
     const size_t count = (size_t)l.width * (size_t)l.rows;
     auto* colours = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
-    if (!colours) return false;
+    if (!colours) return OUT_OF_MEMORY;
 
     if (l.compression == BI_RLE8 || l.compression == BI_RLE4) {
         auto* indices = static_cast<uint8_t*>(std::calloc(count, 1));
-        bool ok = indices && decode_rle(data + offset, data + size, l, indices);
-        if (ok)
+        const char* why = !indices                                              ? OUT_OF_MEMORY
+                          : !decode_rle(data + offset, data + size, l, indices) ? BAD_RUNS
+                                                                                : nullptr;
+        if (!why)
             for (int32_t y = 0; y < l.rows; ++y) {
                 const uint8_t* src = indices + (size_t)(l.rows - 1 - y) * l.width;
                 uint32_t* dst = colours + (size_t)y * l.width;
@@ -230,15 +249,15 @@ bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image) {
                     dst[x] = l.table[src[x]];
             }
         std::free(indices);
-        if (!ok) {
+        if (why) {
             std::free(colours);
-            return false;
+            return why;
         }
     } else {
         const size_t stride = ((size_t)l.width * l.bpp + 31) / 32 * 4;
         if ((size - offset) / stride < (size_t)l.rows) {
             std::free(colours);
-            return false;
+            return CUT_SHORT;
         }
         for (int32_t y = 0; y < l.rows; ++y) {
             const uint8_t* row = data + offset + stride * (size_t)(l.top_down ? y : l.rows - 1 - y);
@@ -250,25 +269,44 @@ bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image) {
     image->width = l.width;
     image->height = l.top_down ? -l.rows : l.rows;
     image->colours = colours;
-    return true;
+    return nullptr;
+}
+} // namespace
+
+bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image, const char** why) {
+    *image = BmpImage{};
+    const char* failure = decode(data, size, image);
+    if (why) *why = failure;
+    return !failure;
 }
 
-bool bmp_read(const char* path, BmpImage* image) {
+bool bmp_read(const char* path, BmpImage* image, std::string* why) {
     *image = BmpImage{};
-    FILE* f = platform_fopen(path, "rb");
-    if (!f) return false;
-    uint8_t* data = nullptr;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    bool ok = size > 0 && size <= MAX_FILE_BYTES && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        data = static_cast<uint8_t*>(std::malloc((size_t)size));
-        ok = data && std::fread(data, 1, (size_t)size, f) == (size_t)size;
+    std::string failure;
+    FILE* f = open_data_file(path, "rb", &failure);
+    std::vector<uint8_t> data;
+    if (f) {
+        long size = -1;
+        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+        if (size == 0)
+            failure = "empty file";
+        else if (size > MAX_FILE_BYTES)
+            failure = TOO_LARGE;
+        else if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0)
+            failure = std::string("cannot read: ") + std::strerror(errno);
+        else {
+            data.resize((size_t)size);
+            if (std::fread(data.data(), 1, data.size(), f) != data.size())
+                failure = std::ferror(f) ? std::string("cannot read: ") + std::strerror(errno)
+                                         : CUT_SHORT;
+        }
+        std::fclose(f);
     }
-    std::fclose(f);
-    ok = ok && bmp_decode(data, (size_t)size, image);
-    std::free(data);
-    return ok;
+    const char* decoded = nullptr;
+    if (failure.empty() && !bmp_decode(data.data(), data.size(), image, &decoded))
+        failure = decoded;
+    if (why) *why = failure;
+    return failure.empty();
 }
 
 void bmp_free(BmpImage* image) {

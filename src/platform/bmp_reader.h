@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct BmpImage {
     int32_t width;
@@ -12,7 +13,7 @@ struct BmpImage {
 };
 
 // False, with the image left empty, for a file that cannot be read, is not a BMP file, or is
-// cut short or malformed.
-bool bmp_read(const char* path, BmpImage* image);
-bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image);
+// cut short or malformed; why (when given) then says which, in a few words.
+bool bmp_read(const char* path, BmpImage* image, std::string* why = nullptr);
+bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image, const char** why = nullptr);
 void bmp_free(BmpImage* image);

@@ -1,0 +1,52 @@
+#include "platform/data_file.h"
+
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+// The game loads about forty files; a run that fails on more than this many stops reporting.
+constexpr int MAX_REPORTED = 256;
+std::string g_reported[MAX_REPORTED];
+int g_reported_count;
+} // namespace
+
+std::string native_data_path(const char* path) {
+    std::string native(path);
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+FILE* open_data_file(const char* path, const char* mode, std::string* why) {
+    FILE* file = platform_fopen(path, mode);
+    if (!file) {
+        *why = std::string("cannot open: ") + std::strerror(errno);
+        return nullptr;
+    }
+    // A folder opens for reading on Linux and then fails every read.
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        *why = "is a directory";
+        return nullptr;
+    }
+    return file;
+}
+
+void report_load_failure(const char* path, const std::string& why) {
+    const std::string shown = native_data_path(path);
+    for (int i = 0; i < g_reported_count; ++i)
+        if (g_reported[i] == shown) return;
+    if (g_reported_count == MAX_REPORTED) return;
+    g_reported[g_reported_count++] = shown;
+    std::fprintf(stderr, "skyframe: %s: %s\n", shown.c_str(), why.c_str());
+}
+
+void forget_load_failures() {
+    for (int i = 0; i < g_reported_count; ++i)
+        g_reported[i].clear();
+    g_reported_count = 0;
+}
