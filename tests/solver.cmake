@@ -35,7 +35,7 @@ set_tests_properties(solver_sealed_goal_is_not_proven PROPERTIES
 add_test(NAME solver_missing_stage_is_not_proven
          COMMAND skyframe-solve --data ${solver_fixture} --stage 3 --out ${solver_work}/fixture)
 set_tests_properties(solver_missing_stage_is_not_proven PROPERTIES
-  PASS_REGULAR_EXPRESSION "^stage 03: not proven \\(the stage never started")
+  PASS_REGULAR_EXPRESSION "(^|\n)stage 03: not proven \\(the stage never started")
 # Stage 4 is stage 1 with 8 seconds: provable, but with no room for people.
 add_test(NAME solver_proves_a_tight_stage
          COMMAND skyframe-solve --data ${solver_fixture} --stage 4 --out ${solver_work}/tight --improve 20000)
@@ -59,3 +59,9 @@ add_test(NAME solver_takes_a_platform_of_the_largest_size
          COMMAND skyframe-solve --data ${solver_fixture} --stage 5 --out ${solver_work}/largest --seconds 2)
 set_tests_properties(solver_takes_a_platform_of_the_largest_size PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 05: ")
+# A proof far larger than any is refused as a bad argument, before anything is read.
+add_test(NAME solver_check_refuses_a_proof_over_16_mib
+         COMMAND sh -c "mkdir -p \"$(dirname \"$1\")\" && truncate -s 17M \"$1\" && \"$2\" --data \"$3\" --check \"$1\" 2>&1; echo \"exit $?\""
+                 sh ${solver_work}/huge/stage01.keys $<TARGET_FILE:skyframe-solve> ${solver_fixture})
+set_tests_properties(solver_check_refuses_a_proof_over_16_mib PROPERTIES
+  PASS_REGULAR_EXPRESSION "skyframe-solve: [^\n]*/stage01.keys: larger than 16 MiB, no key script\nexit 2\n$")

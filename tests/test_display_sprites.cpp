@@ -1,5 +1,7 @@
 #include "test_display_fixture.h"
 
+#include "platform/data_file.h"
+
 #include <cstring>
 
 namespace {
@@ -184,10 +186,44 @@ TEST_F(DisplayTest, AShortPaletteFileLeavesTheMissingEntriesBlack) {
     for (int i = 10; i < 256; ++i)
         EXPECT_TRUE(same(display_palette_entry(i), Rgb{0, 0, 0})) << i;
 
-    write("tiny.bmp", {'B', 'M'});
-    ASSERT_TRUE(load_palette(path("tiny.bmp").c_str()));
-    EXPECT_TRUE(same(display_palette_entry(9), Rgb{0, 0, 0}));
+    EXPECT_TRUE(headless_message_boxes().empty());
+}
 
-    EXPECT_FALSE(load_palette(path("missing.bmp").c_str()));
+// Only an 8-bit BMP file with a colour table is a palette; anything else is refused with a line
+// on standard error and leaves the palette as it was.
+TEST_F(DisplayTest, AnythingButAnEightBitBmpWithAColourTableLeavesThePaletteAsItWas) {
+    std::vector<uint8_t> headers_only = palette_file(test_palette());
+    headers_only.resize(54);
+    std::filesystem::create_directory(path("folder.bmp"));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes; // none: the name is no file, or a folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.bmp", {}, "cannot open: No such file or directory"},
+        {"folder.bmp", {}, "is a directory"},
+        {"empty.bmp", {}, "not a BMP file"},
+        {"tiny.bmp", {'B', 'M'}, "not an 8-bit BMP file with a colour table"},
+        {"text.bmp", {'h', 'e', 'l', 'l', 'o'}, "not a BMP file"},
+        {"rgb.bmp",
+         bmp_24bit(16, 16,
+                   [](int, int) {
+                       return Rgb{1, 2, 3};
+                   }),
+         "not an 8-bit BMP file with a colour table"},
+        {"no-table.bmp", headers_only, "not an 8-bit BMP file with a colour table"},
+    };
+    forget_load_failures();
+    set_palette_entry(9, 1, 2, 3);
+    for (const Case& c : cases) {
+        if (c.name != std::string("missing.bmp") && c.name != std::string("folder.bmp"))
+            write(c.name, c.bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_palette(path(c.name).c_str())) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "skyframe: " + path(c.name) + ": " + c.reason + "\n");
+        EXPECT_TRUE(same(display_palette_entry(9), Rgb{1, 2, 3})) << c.name;
+    }
     EXPECT_TRUE(headless_message_boxes().empty());
 }

@@ -260,6 +260,27 @@ TEST_F(SimRun, AMalformedScriptLineOrABadArgumentStopsTheRunWithTwo) {
               2);
 }
 
+// A data folder lacks one of the game's three folders, or a key script is far larger than any
+// run's: the run does not start, and one line says why.
+TEST_F(SimRun, ADataFolderWithoutItsThreeFoldersOrAHugeScriptStopsTheRunWithTwo) {
+    for (const char* folder : {"bmp", "sound", "stage"}) {
+        fs::rename(dir_ / "data" / folder, dir_ / "aside");
+        EXPECT_EQ(run("--ticks 1"), 2) << folder;
+        EXPECT_EQ(error_, std::string("skyframe-sim: no ") + folder +
+                              " folder in the data folder " + (dir_ / "data").string() + "\n");
+        fs::rename(dir_ / "aside", dir_ / "data" / folder);
+    }
+    // 16 MiB of a valid script, and one line more.
+    std::string huge;
+    while (huge.size() <= (16u << 20))
+        huge += "1 S\n1 -\n";
+    write("huge.keys", huge);
+    EXPECT_EQ(run("--input huge.keys --ticks 1"), 2);
+    EXPECT_EQ(error_, "skyframe-sim: huge.keys: larger than 16 MiB, no key script\n");
+    EXPECT_EQ(run("--input - --ticks 1 < huge.keys"), 2);
+    EXPECT_EQ(error_, "skyframe-sim: standard input: larger than 16 MiB, no key script\n");
+}
+
 TEST_F(SimRun, ARecordedRunReplaysToTheSameTrace) {
     // Turns, shots and a miss; the recording stops with the run, at the miss.
     write("play.keys", "2 S\n170 -\n3 U\n1 UD\n2 S\n# a pause\n9 -\n4 DS\n200 S\n");

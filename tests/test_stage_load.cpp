@@ -2,6 +2,8 @@
 // file, a full task pool, and the enemy list of the stage before.
 #include "test_stage_world.h"
 
+#include "platform/data_file.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -106,6 +108,35 @@ TEST_F(StageLoad, AMissingOrUnreadableFileChangesNothing) {
     fs::create_directory(dir_ / "stage" / "stage04.std");
     EXPECT_FALSE(load_stage(root_, 4));
     EXPECT_EQ(game()->time_limit, 42);
+    EXPECT_EQ(map()->tiles, nullptr);
+    EXPECT_EQ(g_task_pool.live_count, 3);
+}
+
+// Each failed load says on standard error which file and why, the first time only: the intro
+// tries the stage again on every tick.
+TEST_F(StageLoad, AFailedLoadSaysOnceWhichFileAndWhy) {
+    forget_load_failures();
+    fs::create_directory(dir_ / "stage" / "stage04.std");
+    write_stage("stage05.std", "stat 9,1001,1000 csdt exit");
+    write_stage("stage06.std", "stat 9,14,10 enec 1000001, exit");
+    write_stage("stage07.std", "stat 9,14,10 enec 1, enem 0,0,0,0,0,1000001,0,0 exit");
+    struct Case {
+        int stage;
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, "skyframe: stage/stage03.std: cannot open: No such file or directory\n"},
+        {4, "skyframe: stage/stage04.std: is a directory\n"},
+        {5, "skyframe: stage/stage05.std: more than 1,000,000 tiles\n"},
+        {6, "skyframe: stage/stage06.std: more than 1,000,000 enemies\n"},
+        {7, "skyframe: stage/stage07.std: more than 1,000,000 script entries\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_stage(root_, c.stage));
+        EXPECT_FALSE(load_stage(root_, c.stage));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
     EXPECT_EQ(map()->tiles, nullptr);
     EXPECT_EQ(g_task_pool.live_count, 3);
 }

@@ -3,9 +3,11 @@
 // two are kept apart.
 #include "display/display.h"
 #include "display/display_state.h"
-#include "platform/platform.h"
+#include "platform/data_file.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 Rgb g_file_colours[256]; // as read by the last load_palette
@@ -62,17 +64,35 @@ const uint32_t* palette_lookup() {
     return g_lookup;
 }
 
+// The palette file is an 8-bit BMP with the 40-byte info header: 14 bytes of file header and 40
+// of info header, then 256 entries of blue, green, red, reserved. Entries a short table does
+// not hold are black. Any other file leaves the palette as it was.
 bool load_palette(const char* path) {
-    FILE* f = platform_fopen(path, "rb");
-    if (!f) return false;
-    // 14 bytes of file header and 40 of info header, then 256 entries of blue, green, red,
-    // reserved. Entries a short file does not hold are black.
+    std::string why;
+    FILE* f = open_data_file(path, "rb", &why);
+    if (!f) {
+        report_load_failure(path, why);
+        return false;
+    }
     uint8_t headers[54];
     uint8_t table[1024];
-    size_t entries = 0;
-    if (std::fread(headers, 1, sizeof headers, f) == sizeof headers)
-        entries = std::fread(table, 1, sizeof table, f) / 4;
+    const size_t header_bytes = std::fread(headers, 1, sizeof headers, f);
+    const size_t entries =
+        header_bytes == sizeof headers ? std::fread(table, 1, sizeof table, f) / 4 : 0;
+    const int read_error = std::ferror(f) ? errno : 0;
     std::fclose(f);
+    auto u16 = [&](int at) { return headers[at] | headers[at + 1] << 8; };
+    if (read_error)
+        why = std::string("cannot read: ") + std::strerror(read_error);
+    else if (header_bytes < 2 || headers[0] != 'B' || headers[1] != 'M')
+        why = "not a BMP file";
+    else if (header_bytes < sizeof headers || u16(14) != 40 || u16(16) != 0 || u16(28) != 8 ||
+             entries == 0)
+        why = "not an 8-bit BMP file with a colour table";
+    if (!why.empty()) {
+        report_load_failure(path, why);
+        return false;
+    }
     for (size_t i = 0; i < 256; ++i) {
         const Rgb colour =
             i < entries ? Rgb{table[4 * i + 2], table[4 * i + 1], table[4 * i]} : Rgb{0, 0, 0};

@@ -3,10 +3,12 @@
 #include "display/display.h"
 #include "display/display_state.h"
 #include "platform/bmp_reader.h"
+#include "platform/data_file.h"
 #include "platform/screen.h"
 #include "platform/surface.h"
 
 #include <cstring>
+#include <string>
 
 SpriteSlot g_sprites[SPRITE_SLOTS];
 
@@ -18,10 +20,17 @@ bool load_sprite(SpriteSlot* slot, const char* path) {
     if (length < sizeof stored) std::memcpy(stored, path, length + 1);
     // A loaded slot is released first, so that no surface is ever left behind.
     release_sprite(slot);
-    if (length >= sizeof stored) return false;
+    if (length >= sizeof stored) {
+        report_load_failure(path, "path too long");
+        return false;
+    }
 
     BmpImage image;
-    if (!bmp_read(stored, &image)) return false;
+    std::string why;
+    if (!bmp_read(stored, &image, &why)) {
+        report_load_failure(stored, why);
+        return false;
+    }
     // Wider bitmaps keep their left 640 columns.
     const int32_t width = image.width < SCREEN_WIDTH ? image.width : SCREEN_WIDTH;
     const int32_t height = image.height < 0 ? -image.height : image.height;

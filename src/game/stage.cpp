@@ -3,10 +3,13 @@
 #include "game/enemy.h"
 #include "game/records.h"
 #include "game/stage_reader.h"
-#include "platform/platform.h"
+#include "platform/data_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,7 +67,7 @@ void release_enemy_list(GameRecord* game) {
     game->enemy_count = 0;
 }
 
-bool load_stage_text(Task* root, const char* text, size_t size) {
+bool load_stage_text(Task* root, const char* text, size_t size, const char** rejection) {
     GameRecord* game = record_of<GameRecord>(root);
     MapRecord* map = record_of<MapRecord>(game->map_task);
     PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
@@ -73,12 +76,16 @@ bool load_stage_text(Task* root, const char* text, size_t size) {
     file.time_limit = game->time_limit;
     file.width = map->width;
     file.height = map->height;
-    if (!parse_stage(text, size, &file)) return false;
+    if (!parse_stage(text, size, &file)) {
+        if (rejection) *rejection = file.rejection;
+        return false;
+    }
     Task** list = nullptr;
     if (file.enemy_count > 0) {
         list = (Task**)std::calloc((size_t)file.enemy_count, sizeof(Task*));
         if (!list) {
             free_stage_file(&file);
+            if (rejection) *rejection = "out of memory";
             return false;
         }
     }
@@ -102,16 +109,26 @@ bool load_stage(Task* root, int stage) {
     char path[] = "stage\\stage11.std";
     path[11] = (char)('0' + stage / 10);
     path[12] = (char)('0' + stage % 10);
-    FILE* fp = platform_fopen(path, "r");
-    if (!fp) return false;
+    std::string why;
+    FILE* fp = open_data_file(path, "r", &why);
+    if (!fp) {
+        report_load_failure(path, why);
+        return false;
+    }
     std::vector<char> text;
     char chunk[4096];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
         text.insert(text.end(), chunk, chunk + n);
-    // A file that opens but cannot be read (a folder of that name) counts as missing.
-    bool unreadable = std::ferror(fp) != 0;
+    // A file that opens but cannot be read counts as missing.
+    const int read_error = std::ferror(fp) ? errno : 0;
     std::fclose(fp);
-    if (unreadable) return false;
-    return load_stage_text(root, text.data(), text.size());
+    if (read_error) {
+        report_load_failure(path, std::string("cannot read: ") + std::strerror(read_error));
+        return false;
+    }
+    const char* rejection = nullptr;
+    if (load_stage_text(root, text.data(), text.size(), &rejection)) return true;
+    report_load_failure(path, rejection ? rejection : "refused");
+    return false;
 }

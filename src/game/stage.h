@@ -8,11 +8,13 @@
 struct GameRecord;
 
 // Reads stage\stageNN.std into the root's record, the map and player records, and creates the
-// enemy tasks. False only when the file cannot be opened (or is rejected); nothing changes then.
+// enemy tasks. False only when the file cannot be opened (or is rejected); nothing changes then
+// but the line on standard error that names the file and the reason.
 bool load_stage(Task* root, int stage);
 
-// load_stage for a stage file's text already in memory.
-bool load_stage_text(Task* root, const char* text, size_t size);
+// load_stage for a stage file's text already in memory; when it refuses the text, *rejection
+// (if given) says why.
+bool load_stage_text(Task* root, const char* text, size_t size, const char** rejection = nullptr);
 
 // Frees the enemy list (allocated by the loader with calloc) and leaves it empty: enemies null,
 // enemy_count 0. The root's cleanup and the clearing of the record use it.

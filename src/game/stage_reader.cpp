@@ -42,6 +42,13 @@ struct Reader {
     int64_t script_entries;
 };
 
+const char* const OUT_OF_MEMORY = "out of memory";
+
+bool refuse(Reader* r, const char* why) {
+    r->file->rejection = why;
+    return false;
+}
+
 int32_t not_negative(int32_t value) {
     return value < 0 ? 0 : value;
 }
@@ -60,11 +67,11 @@ bool replace_tiles(Reader* r) {
     // A side of the limit's length is checked too: an empty map may not be 2^31 tiles wide.
     if (r->next_width > STAGE_MAX_TILES || r->next_height > STAGE_MAX_TILES ||
         count > STAGE_MAX_TILES)
-        return false;
+        return refuse(r, "more than 1,000,000 tiles");
     int32_t* tiles = nullptr;
     if (count > 0) {
         tiles = (int32_t*)std::calloc((size_t)count, sizeof(int32_t));
-        if (!tiles) return false;
+        if (!tiles) return refuse(r, OUT_OF_MEMORY);
     }
     std::free(r->file->tiles);
     r->file->tiles = tiles;
@@ -92,7 +99,7 @@ bool read_enemy_count(Reader* r) {
     scan_ints(&r->scanner, &count, 1, true);
     if (r->file->has_enemy_list) return true;
     count = not_negative(count);
-    if (count > STAGE_MAX_ENEMIES) return false;
+    if (count > STAGE_MAX_ENEMIES) return refuse(r, "more than 1,000,000 enemies");
     r->file->has_enemy_list = true;
     r->file->enemy_count = count;
     return true;
@@ -149,7 +156,8 @@ bool read_enemy(Reader* r) {
         return true;
     }
     r->script_entries += (int64_t)move_count + shot_count;
-    if (r->script_entries > STAGE_MAX_SCRIPT_ENTRIES) return false;
+    if (r->script_entries > STAGE_MAX_SCRIPT_ENTRIES)
+        return refuse(r, "more than 1,000,000 script entries");
 
     EnemyRecord enemy{};
     enemy.sprite = v[0];
@@ -163,8 +171,10 @@ bool read_enemy(Reader* r) {
     // Listed before its tables are filled, so that they are freed with the file on any failure.
     f->enemies.push_back(enemy);
     EnemyRecord* e = &f->enemies.back();
-    return read_script(&r->scanner, move_count, "MOVE", 0, &e->moves) &&
-           read_script(&r->scanner, shot_count, "SHOT", 2, &e->shots);
+    if (read_script(&r->scanner, move_count, "MOVE", 0, &e->moves) &&
+        read_script(&r->scanner, shot_count, "SHOT", 2, &e->shots))
+        return true;
+    return refuse(r, OUT_OF_MEMORY);
 }
 
 bool read_blocks(Reader* r) {
@@ -199,6 +209,7 @@ bool parse_stage(const char* text, size_t size, StageFile* file) {
     file->has_enemy_list = false;
     file->enemy_count = 0;
     file->enemies.clear();
+    file->rejection = nullptr;
     if (read_blocks(&r)) return true;
     free_stage_file(file);
     return false;

@@ -23,6 +23,8 @@ struct StageFile {
     // Records of enemies 0, 1, ... as far as the file has "enem" blocks for them; their
     // script tables belong to the StageFile until the loader hands them to the enemy tasks.
     std::vector<EnemyRecord> enemies;
+    // Why parse_stage refused the text ("more than 1,000,000 tiles"); null when it did not.
+    const char* rejection;
 };
 
 // Reads the text into file, whose time_limit, width and height hold the values in force before

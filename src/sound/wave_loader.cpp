@@ -1,12 +1,14 @@
 #include "sound/sound.h"
 
 #include "display/display.h"
+#include "platform/data_file.h"
 #include "platform/pcm_convert.h"
 #include "platform/platform.h"
 #include "sound/riff_reader.h"
 #include "sound/sound_buffer.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 // The longest sound a buffer holds: about 5.8 minutes at the mixer's rate.
@@ -29,6 +31,26 @@ const char* message_of(WaveStatus status) {
         break;
     }
     return "ウエイブデータ読み込みに失敗しました";
+}
+
+// The line on standard error beside the message box.
+const char* reason_of(WaveStatus status) {
+    switch (status) {
+    case WAVE_NOT_FOUND:
+        return "not a RIFF WAVE file";
+    case WAVE_NO_FORMAT:
+        return "format chunk cut short";
+    case WAVE_NOT_PCM:
+        return "not PCM sound";
+    case WAVE_NO_ACCESS:
+        return "format chunk runs past the end of the file";
+    case WAVE_NO_DATA:
+        return "no data chunk";
+    case WAVE_SHORT_DATA:
+    case WAVE_OK:
+        break;
+    }
+    return "data chunk cut short";
 }
 
 int table_index(SoundBuffer** entry) {
@@ -66,18 +88,26 @@ SoundBuffer* make_buffer(const WaveData& wave) {
 
 bool load_wave(SoundBuffer** entry, const char* path) {
     release_sound(entry); // an entry owns its buffer: never leak one by loading over it
-    FILE* file = path ? platform_fopen(path, "rb") : nullptr;
+    std::string why;
+    FILE* file = path ? open_data_file(path, "rb", &why) : nullptr;
     if (!file) {
+        if (path) report_load_failure(path, why);
         platform_message_box("ファイルオープンに失敗しました", nullptr, false);
         return false;
     }
     WaveData wave;
     WaveStatus status = read_wave(file, &wave);
     std::fclose(file);
-    if (status != WAVE_OK) return error_box(message_of(status));
+    if (status != WAVE_OK) {
+        report_load_failure(path, reason_of(status));
+        return error_box(message_of(status));
+    }
     SoundBuffer* buffer = make_buffer(wave);
     std::free(wave.bytes);
-    if (!buffer) return error_box("サウンドバッファの生成に失敗しました");
+    if (!buffer) {
+        report_load_failure(path, "a sound format the mixer cannot play, or out of memory");
+        return error_box("サウンドバッファの生成に失敗しました");
+    }
     buffer->id = table_index(entry);
     *entry = buffer;
     return true;

@@ -1,5 +1,7 @@
 #include "key_script.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -151,4 +153,31 @@ std::string format_key_script(const KeyScript& script, const std::string& header
         text += '\n';
     }
     return text;
+}
+
+KeyFileRead read_key_file(const std::string& path, std::string* text, std::string* error) {
+    const std::string name = path == "-" ? "standard input" : path;
+    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = "cannot read " + name + ": " + std::strerror(errno);
+        return KEY_FILE_UNREADABLE;
+    }
+    text->clear();
+    char buffer[65536];
+    size_t n;
+    KeyFileRead result = KEY_FILE_OK;
+    while (result == KEY_FILE_OK && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text->size() + n > KEY_FILE_MAX_BYTES) {
+            *error = name + ": larger than 16 MiB, no key script";
+            result = KEY_FILE_TOO_LARGE;
+        } else {
+            text->append(buffer, n);
+        }
+    }
+    if (result == KEY_FILE_OK && std::ferror(file)) {
+        *error = "cannot read " + name + ": " + std::strerror(errno);
+        result = KEY_FILE_UNREADABLE;
+    }
+    if (file != stdin) std::fclose(file);
+    return result;
 }

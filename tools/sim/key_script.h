@@ -20,6 +20,14 @@ struct KeyScript {
     uint64_t total_ticks;
 };
 
+// Key script files (and proofs) are read whole, up to 16 MiB: no script of a real run comes near
+// (an hour of play is 72,000 ticks), and a larger file is refused rather than read without end.
+constexpr size_t KEY_FILE_MAX_BYTES = (size_t)16 << 20;
+enum KeyFileRead : int { KEY_FILE_OK, KEY_FILE_UNREADABLE, KEY_FILE_TOO_LARGE };
+// The file's text ("-" standard input) into *text; otherwise the reason, naming the file, in
+// *error.
+KeyFileRead read_key_file(const std::string& path, std::string* text, std::string* error);
+
 // Reads a whole script. On a malformed line returns false with "line N: what is wrong" in
 // *error; the script is then incomplete.
 bool parse_key_script(const std::string& text, KeyScript* script, std::string* error);

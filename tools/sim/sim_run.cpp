@@ -25,22 +25,10 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "skyframe-sim: %s\n", message.c_str());
 }
 
-bool read_all(const std::string& path, std::string* text) {
-    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text->append(buffer, n);
-    bool ok = !std::ferror(file);
-    if (file != stdin) std::fclose(file);
-    return ok;
-}
-
 bool load_script(const std::string& path, KeyScript* script) {
     std::string text, error;
-    if (!read_all(path, &text)) {
-        complain("cannot read " + path + ": " + std::strerror(errno));
+    if (read_key_file(path, &text, &error) != KEY_FILE_OK) {
+        complain(error);
         return false;
     }
     if (!parse_key_script(text, script, &error)) {
@@ -65,15 +53,26 @@ FILE* open_output(const std::string& path) {
     return file;
 }
 
+// The data folder holds the game's three folders; one that lacks any is no data folder.
 bool enter_data(const std::string& dir, const char* program) {
     if (dir.empty()) {
-        if (enter_data_dir(program)) return true;
-        complain("no game data found; name the folder with --data DIR");
+        if (!enter_data_dir(program)) {
+            complain("no game data found; name the folder with --data DIR");
+            return false;
+        }
+    } else if (chdir(dir.c_str()) != 0) {
+        complain("cannot enter the data folder " + dir + ": " + std::strerror(errno));
         return false;
     }
-    if (chdir(dir.c_str()) == 0) return true;
-    complain("cannot enter the data folder " + dir + ": " + std::strerror(errno));
-    return false;
+    for (const char* folder : {"bmp", "sound", "stage"}) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) {
+            complain("no " + std::string(folder) + " folder in the data folder " +
+                     fs::current_path(ec).string());
+            return false;
+        }
+    }
+    return true;
 }
 
 TaskFn state_of(SimEvent event) {

@@ -255,6 +255,14 @@ int main(int argc, char** argv) {
     // Paths from the command line are taken before the solver changes into the data folder.
     for (std::string& file : options.check)
         file = fs::absolute(file).string();
+    // A proof too large to be one is a bad argument, as in the simulator.
+    for (const std::string& file : options.check) {
+        std::string text, error;
+        if (read_key_file(file, &text, &error) == KEY_FILE_TOO_LARGE) {
+            std::fprintf(stderr, "skyframe-solve: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!options.out_dir.empty()) s.out_dir = fs::absolute(options.out_dir).string();
     if (!enter_data(options.data_dir, argv[0])) {
         std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",

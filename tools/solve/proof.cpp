@@ -85,17 +85,8 @@ bool write_proof(const std::string& path, const Proof& p) {
 }
 
 bool read_proof(const std::string& path, Proof* p, std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    std::fclose(f);
+    if (read_key_file(path, &text, error) != KEY_FILE_OK) return false;
     if (!parse_key_script(text, &p->script, error)) {
         *error = path + ": " + *error;
         return false;
