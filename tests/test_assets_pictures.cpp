@@ -241,40 +241,68 @@ TEST(AssetBitmaps, BalloonHasItsThreeCells) {
         EXPECT_TRUE(cell_has_ink(balloon, 0, top, 40, 40)) << top;
 }
 
-std::set<uint32_t> png_colours(const std::string& path, int* width, int* height) {
+// The pixels of a PNG as 0xRRGGBB, row by row; empty when it cannot be read.
+std::vector<uint32_t> png_pixels(const std::string& path, int* width, int* height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    std::set<uint32_t> colours;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return colours;
+    std::vector<uint32_t> pixels;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
         for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-            colours.insert((uint32_t)rgb[i] << 16 | (uint32_t)rgb[i + 1] << 8 | rgb[i + 2]);
+            pixels.push_back((uint32_t)rgb[i] << 16 | (uint32_t)rgb[i + 1] << 8 | rgb[i + 2]);
     *width = (int)image.width;
     *height = (int)image.height;
-    return colours;
+    return pixels;
 }
 
-TEST(AssetIcon, ThirtyTwoSquareInSixteenColoursAsPngAndBmp) {
-    const std::string icon = std::string(SKYFRAME_DATA_DIR) + "/icon/skyframe";
-    int width = 0, height = 0;
-    const std::set<uint32_t> png = png_colours(icon + ".png", &width, &height);
-    EXPECT_EQ(width, 32);
-    EXPECT_EQ(height, 32);
-    EXPECT_GE(png.size(), 2u);
-    EXPECT_LE(png.size(), 16u);
+const std::string icon_dir = std::string(SKYFRAME_DATA_DIR) + "/icon/";
 
+TEST(AssetIcon, WindowIconIsTheThirtyTwoPixelDesktopIconInSixteenColours) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> png = png_pixels(icon_dir + "skyframe-32.png", &width, &height);
     BmpImage bmp{};
-    ASSERT_TRUE(bmp_read((icon + ".bmp").c_str(), &bmp));
+    ASSERT_TRUE(bmp_read((icon_dir + "skyframe.bmp").c_str(), &bmp));
     EXPECT_EQ(bmp.width, 32);
     EXPECT_EQ(bmp.height, 32);
-    std::set<uint32_t> bmp_colours;
-    for (int i = 0; i < 32 * 32; ++i) {
+    std::vector<uint32_t> bmp_pixels;
+    for (int i = 0; i < bmp.width * bmp.height; ++i) {
         const uint32_t c = bmp.colours[i]; // 0x00BBGGRR
-        bmp_colours.insert((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        bmp_pixels.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
     }
     bmp_free(&bmp);
-    EXPECT_EQ(bmp_colours, png);
+    EXPECT_EQ(bmp_pixels, png);
+    const std::set<uint32_t> colours(png.begin(), png.end());
+    EXPECT_GE(colours.size(), 2u);
+    EXPECT_LE(colours.size(), 16u);
+}
+
+// Every desktop size is one of the two drawings grown by a whole factor: each pixel of the
+// drawing becomes a square of one colour, so nothing is blurred or unevenly stretched.
+TEST(AssetIcon, DesktopIconsAreWholeFactorEnlargementsOfTheirDrawing) {
+    const struct {
+        int size, drawn;
+    } cases[] = {{16, 16}, {32, 32}, {48, 16}, {64, 32}, {128, 32}, {256, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        int width = 0, height = 0, drawn_width = 0, drawn_height = 0;
+        const std::vector<uint32_t> icon =
+            png_pixels(icon_dir + "skyframe-" + std::to_string(c.size) + ".png", &width, &height);
+        const std::vector<uint32_t> drawing = png_pixels(
+            icon_dir + "skyframe-" + std::to_string(c.drawn) + ".png", &drawn_width, &drawn_height);
+        ASSERT_EQ(width, c.size);
+        ASSERT_EQ(height, c.size);
+        ASSERT_EQ(drawn_width, c.drawn);
+        ASSERT_EQ(drawn_height, c.drawn);
+        const int factor = c.size / c.drawn;
+        int differing = 0;
+        for (int y = 0; y < c.size; ++y)
+            for (int x = 0; x < c.size; ++x)
+                differing += icon[(size_t)(y * c.size + x)] !=
+                             drawing[(size_t)(y / factor * c.drawn + x / factor)];
+        EXPECT_EQ(differing, 0);
+        EXPECT_LE(std::set<uint32_t>(icon.begin(), icon.end()).size(), 16u);
+    }
 }
 } // namespace

@@ -34,5 +34,6 @@ Canvas draw_back_top();
 
 // Every palette entry once, 16x16 (palette.bmp's pixels).
 Canvas draw_palette_swatch();
-// The window icon, 32x32 in at most 16 colours.
-Canvas draw_icon();
+// The icon, size x size (32 for the window, 16 for the smallest desktop icon) in at most 16
+// colours.
+Canvas draw_icon(int size);

@@ -54,6 +54,14 @@ void paste(Canvas& to, int x, int y, const Canvas& from) {
             put(to, x + i, y + j, get(from, i, j));
 }
 
+Canvas scaled(const Canvas& c, int factor) {
+    Canvas big = canvas_make(c.width * factor, c.height * factor);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            put(big, x, y, get(c, x / factor, y / factor));
+    return big;
+}
+
 void outline(Canvas& c, uint8_t index, bool corners) {
     const Canvas before = c;
     for (int y = 0; y < c.height; ++y)

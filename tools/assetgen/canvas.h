@@ -26,6 +26,8 @@ void border(Canvas& c, uint8_t index);
 void blit(Canvas& to, int x, int y, const Canvas& from, int left, int top, int w, int h);
 // Copies every pixel, transparent ones included.
 void paste(Canvas& to, int x, int y, const Canvas& from);
+// Every pixel as a factor x factor square: pixel art grows only by whole factors.
+Canvas scaled(const Canvas& c, int factor);
 
 // Turns every transparent pixel next to an opaque one into the outline index. With corners
 // true, diagonal neighbours count too.

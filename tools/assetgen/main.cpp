@@ -1,6 +1,6 @@
 // skyframe-assetgen DATA_DIR SHEET_PNG: writes every bitmap (DATA_DIR/bmp), sound effect
-// (DATA_DIR/sound) and the icon (DATA_DIR/icon), and the contact sheet. The same bytes on
-// every run.
+// (DATA_DIR/sound), the window icon and the desktop's icons (DATA_DIR/icon), and the contact
+// sheet. The same bytes on every run.
 #include "art.h"
 #include "files.h"
 #include "sheet.h"
@@ -53,12 +53,22 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "/sound/sound_%02d.wav", n);
         ok = write_wav(data + name, synthesise_sound(n), SOUND_RATE) && ok;
     }
-    const Canvas icon = draw_icon();
+    const Canvas icon = draw_icon(32), small_icon = draw_icon(16);
     ok = write_bmp(data + "/icon/skyframe.bmp", icon) && ok;
-    ok = write_png(data + "/icon/skyframe.png", icon) && ok;
+    // The desktop's icon sizes, each a whole multiple of one of the two drawings.
+    const struct {
+        int size;
+        const Canvas& from;
+    } desktop_icons[] = {{16, small_icon}, {32, icon},  {48, small_icon},
+                         {64, icon},       {128, icon}, {256, icon}};
+    for (const auto& d : desktop_icons) {
+        const std::string name = "/icon/skyframe-" + std::to_string(d.size) + ".png";
+        ok = write_png(data + name, scaled(d.from, d.size / d.from.width)) && ok;
+    }
 
     std::vector<Picture> shown = pictures;
     shown.push_back({"icon", icon});
+    shown.push_back({"icon 16", small_icon});
     ok = write_png(argv[2], contact_sheet(shown)) && ok;
     if (!ok) {
         std::fprintf(stderr, "skyframe-assetgen: a file could not be written\n");
