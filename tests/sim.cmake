@@ -24,3 +24,9 @@ endif()
 add_test(NAME sim.docs_example
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/docs_example.sh $<TARGET_FILE:skyframe-sim>
           ${CMAKE_SOURCE_DIR})
+
+# The Python bot on the simulator's page plays through --step and prints what the page says.
+# (python3 comes with scripts/install-deps.)
+add_test(NAME sim.step_example
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/step_example.sh $<TARGET_FILE:skyframe-sim>
+          ${CMAKE_SOURCE_DIR})

@@ -2,15 +2,37 @@
 # skyframe-sim against the stage files as they are now and must still reach its event on the
 # tick its header names; the solver proves three shipped stages from scratch; and the solver
 # itself is tried on small stages of its own under tests/solver.
+# The limit rule is unit-tested in skyframe_tests.
+target_link_libraries(skyframe_tests PRIVATE skyframe_solve)
+
 set(solver_fixture ${CMAKE_CURRENT_SOURCE_DIR}/solver)
 set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 
-file(GLOB committed_proofs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/*.keys)
-foreach(proof ${committed_proofs})
-  get_filename_component(name ${proof} NAME_WE)
-  add_test(NAME replay_${name}
-           COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${proof})
+# Each shipped stage: the solver's proof and the human-paced player's runs (seeds 1 to 5)
+# replay in skyframe-sim to the ends their headers name, and the stage's time limit meets the
+# bar by them (4 of 5 runs cleared without the one-up; the limit at least 3 times their median
+# on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
+# Stages whose rework is still to come: their replays must hold, and the check must say plainly
+# that the bar is not met yet.
+set(stages_below_the_bar 03 06 08 09 10 11 12 13 14 15)
+foreach(n RANGE 1 15)
+  string(LENGTH "${n}" digits)
+  set(stage ${n})
+  if(digits EQUAL 1)
+    set(stage 0${n})
+  endif()
+  file(GLOB human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/stage${stage}-seed*.keys)
+  add_test(NAME bar_stage${stage}
+           COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --jobs 2
+                   --check ${CMAKE_SOURCE_DIR}/data/replays/stage${stage}.keys ${human_runs})
+  if(stage IN_LIST stages_below_the_bar)
+    set_tests_properties(bar_stage${stage} PROPERTIES
+      PASS_REGULAR_EXPRESSION "stage ${stage}: limit [0-9]+ s;.*: FAILS the bar"
+      FAIL_REGULAR_EXPRESSION "keys: fails \\(")
+  endif()
 endforeach()
+add_test(NAME replay_full-game
+         COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${CMAKE_SOURCE_DIR}/data/replays/full-game.keys)
 
 foreach(stage 01 02 03)
   if(EXISTS ${CMAKE_SOURCE_DIR}/data/stage/stage${stage}.std)
@@ -43,7 +65,7 @@ set_tests_properties(solver_proves_a_tight_stage PROPERTIES FIXTURES_SETUP solve
 add_test(NAME solver_check_wants_room_in_the_limit
          COMMAND skyframe-solve --data ${solver_fixture} --check ${solver_work}/tight/stage04.keys)
 set_tests_properties(solver_check_wants_room_in_the_limit PROPERTIES FIXTURES_REQUIRED solver_tight_proof
-  PASS_REGULAR_EXPRESSION "^stage04.keys: fails \\(the limit of 8 s is 1\\.[0-9]+ times the [0-9.]+ s of play \\(at least 2\\.0 wanted\\)\\)\n$")
+  PASS_REGULAR_EXPRESSION "\nstage 04: limit 8 s; solver: [0-9.]+ s, the limit 1\\.[0-9]+ times it \\(2\\.5 wanted\\): FAILS the bar\n$")
 # Each of these fails the run as a whole.
 add_test(NAME solver_exit_status_counts_every_stage
          COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --stage 3 --out ${solver_work}/both --jobs 2 --improve 0)
@@ -65,3 +87,25 @@ add_test(NAME solver_check_refuses_a_proof_over_16_mib
                  sh ${solver_work}/huge/stage01.keys $<TARGET_FILE:skyframe-solve> ${solver_fixture})
 set_tests_properties(solver_check_refuses_a_proof_over_16_mib PROPERTIES
   PASS_REGULAR_EXPRESSION "skyframe-solve: [^\n]*/stage01.keys: larger than 16 MiB, no key script\nexit 2\n$")
+
+# The human-paced player on the stage with a wall to climb over: five seeds, each run written
+# as a key script that the simulator replays (checked as it is written), all of them clear it;
+# with the solver's proof the stage meets the bar. Stage 6 is the same with 5 seconds: too few.
+add_test(NAME human_player_clears_a_stage
+         COMMAND skyframe-solve --data ${solver_fixture} --human --stage 1 --seed 1 --seed 2
+                 --seed 3 --seed 4 --seed 5 --jobs 5 --out ${solver_work}/human)
+set(human_clear "stage 01 seed [1-5]: cleared in [0-9]+ ticks \\([0-9.]+ s of 60 s\\)\n")
+set_tests_properties(human_player_clears_a_stage PROPERTIES FIXTURES_SETUP solver_human_runs
+  PASS_REGULAR_EXPRESSION "^${human_clear}${human_clear}${human_clear}${human_clear}${human_clear}$")
+add_test(NAME human_runs_and_proof_meet_the_bar
+         COMMAND skyframe-solve --data ${solver_fixture} --check ${solver_work}/fixture/stage01.keys
+                 ${solver_work}/human/stage01-seed1.keys ${solver_work}/human/stage01-seed2.keys
+                 ${solver_work}/human/stage01-seed3.keys ${solver_work}/human/stage01-seed4.keys
+                 ${solver_work}/human/stage01-seed5.keys)
+set_tests_properties(human_runs_and_proof_meet_the_bar PROPERTIES
+  FIXTURES_REQUIRED "solver_fixture_proof;solver_human_runs"
+  PASS_REGULAR_EXPRESSION "\nstage 01: limit 60 s; solver: [0-9.]+ s, [^\n]*; human-paced: 5 of 5 cleared, median [0-9.]+ s, [^\n]*: meets the bar\n$")
+add_test(NAME human_player_runs_out_of_time
+         COMMAND skyframe-solve --data ${solver_fixture} --human --stage 6 --out ${solver_work}/human)
+set_tests_properties(human_player_runs_out_of_time PROPERTIES
+  PASS_REGULAR_EXPRESSION "^stage 06 seed 1: missed on tick 100 of play \\(5.0 s of 5 s\\), time over\n$")

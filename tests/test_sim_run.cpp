@@ -281,6 +281,30 @@ TEST_F(SimRun, ADataFolderWithoutItsThreeFoldersOrAHugeScriptStopsTheRunWithTwo)
     EXPECT_EQ(error_, "skyframe-sim: standard input: larger than 16 MiB, no key script\n");
 }
 
+TEST_F(SimRun, StepPlaysOneLineATickAsTheSameScriptWould) {
+    // The same keys as a script and as lines: Space to start, a wait, turns and shots.
+    std::string script = "2 S\n170 -\n3 U\n1 UD\n2 S\n4 DS\n";
+    std::string lines;
+    for (auto [ticks, keys] : std::vector<std::pair<int, const char*>>{
+             {2, "S"}, {170, "-"}, {3, "U"}, {1, "DU"}, {2, "S"}, {4, "  SD\r"}})
+        for (int i = 0; i < ticks; ++i)
+            lines += std::string(keys) + "\n";
+    write("play.keys", script);
+    write("lines.txt", lines);
+    const std::vector<std::string> scripted = trace("--start-stage 4 --input play.keys");
+    ASSERT_EQ(run("--start-stage 4 --step < lines.txt > step.jsonl"), 0) << error_;
+    EXPECT_EQ(read_lines(file("step.jsonl")), scripted); // and the end of input ends the run
+
+    // --until ends it too, with lines left over; a bad line ends it with 2, after the ticks
+    // before it.
+    ASSERT_EQ(run("--start-stage 4 --step --until title < lines.txt > step.jsonl"), 3);
+    write("bad.txt", "S\nS\n-\nQ\n-\n");
+    EXPECT_EQ(run("--step < bad.txt > step.jsonl"), 2);
+    EXPECT_EQ(read_lines(file("step.jsonl")).size(), 3u);
+    EXPECT_EQ(error_, "skyframe-sim: standard input: line 4: unknown key (use U, D, S, E, or - "
+                      "alone for none)\n");
+}
+
 TEST_F(SimRun, ARecordedRunReplaysToTheSameTrace) {
     // Turns, shots and a miss; the recording stops with the run, at the miss.
     write("play.keys", "2 S\n170 -\n3 U\n1 UD\n2 S\n# a pause\n9 -\n4 DS\n200 S\n");

@@ -162,6 +162,8 @@ TEST(SimOptions, BadCommandLinesAreRefused) {
         {"--tick-ms", "1.5"},
         {"--until", "goal"},
         {"--window", "--record", "r", "--input", "k"},
+        {"--step", "--input", "k"},
+        {"--step", "--window"},
     };
     for (const auto& words : lines) {
         SimOptions o;

@@ -112,6 +112,17 @@ bool parse_key_script(const std::string& text, KeyScript* script, std::string* e
     return true;
 }
 
+bool parse_step_keys(const std::string& line, uint8_t* keys, std::string* error) {
+    KeyScript script;
+    if (!parse_key_script("1 " + line, &script, error)) {
+        const std::string where = "line 1: ";
+        if (error->rfind(where, 0) == 0) error->erase(0, where.size());
+        return false;
+    }
+    *keys = script.runs.empty() ? 0 : script.runs[0].keys;
+    return true;
+}
+
 KeyCursor key_cursor(const KeyScript* script) {
     return {script, 0, 0};
 }

@@ -32,6 +32,10 @@ KeyFileRead read_key_file(const std::string& path, std::string* text, std::strin
 // *error; the script is then incomplete.
 bool parse_key_script(const std::string& text, KeyScript* script, std::string* error);
 
+// One tick's keys as a line of KEYS alone (as after the count of a script line: "US", "-"),
+// for --step. False with the reason in *error.
+bool parse_step_keys(const std::string& line, uint8_t* keys, std::string* error);
+
 // The keys of each tick in turn, then no key once the script has run out.
 struct KeyCursor {
     const KeyScript* script;

@@ -6,7 +6,7 @@ const char* const SIM_USAGE =
     "usage: skyframe-sim [--data DIR] [--input FILE] [--ticks N] [--start-stage N]\n"
     "                    [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
-    "                    [--map-png FILE] [--window] [--record FILE]\n"
+    "                    [--map-png FILE] [--window] [--record FILE] [--step]\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title\n";
 
 namespace {
@@ -53,8 +53,8 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
-        if (arg == "--window") {
-            o.window = true;
+        if (arg == "--window" || arg == "--step") {
+            (arg == "--window" ? o.window : o.step) = true;
             continue;
         }
         std::string* text = arg == "--data"      ? &o.data_dir
@@ -115,6 +115,10 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
     }
     if (o.window && !o.record.empty() && !o.input.empty()) {
         *error = "--window with --record plays from the keyboard; leave out --input";
+        return SIM_PARSE_ERROR;
+    }
+    if (o.step && (o.window || !o.input.empty())) {
+        *error = "--step reads the keys from standard input; leave out --input and --window";
         return SIM_PARSE_ERROR;
     }
     *options = o;

@@ -29,6 +29,7 @@ struct SimOptions {
     std::string frames_dir; // every frame as frame-000001.png, ...
     std::string map_png;    // the first loaded stage's whole map
     bool window = false;    // the replay viewer
+    bool step = false;      // one key line a tick from standard input, its state object out
     std::string record;     // the keys of the run as a key script
 };
 

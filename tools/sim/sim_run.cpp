@@ -143,6 +143,21 @@ void write_line(FILE* file, const std::string& line) {
     std::fputc('\n', file);
 }
 
+// --step: the next tick's keys from a line of standard input. False at the end of the input,
+// or on a malformed line (after saying so, with *bad set).
+bool read_step(uint64_t line_number, uint8_t* keys, bool* bad) {
+    std::string line;
+    int c;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
+        line.push_back((char)c);
+    if (c == EOF && line.empty()) return false;
+    std::string error;
+    if (parse_step_keys(line, keys, &error)) return true;
+    complain("standard input: line " + std::to_string(line_number) + ": " + error);
+    *bad = true;
+    return false;
+}
+
 void write_png(const std::string& path, Outputs* out) {
     if (save_back_buffer_png(path.c_str())) return;
     complain("cannot write " + path);
@@ -179,7 +194,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
 
     uint64_t limit = o.ticks_given               ? o.ticks
                      : o.until != SIM_EVENT_NONE ? SIM_UNTIL_LIMIT
-                     : keyboard_plays            ? UINT64_MAX
+                     : keyboard_plays || o.step  ? UINT64_MAX
                                                  : script.total_ticks;
     const TaskFn until = state_of(o.until);
     KeyCursor cursor = key_cursor(&script);
@@ -195,7 +210,12 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     g_draw_frames = host.shows_frames || !o.frame.empty() || !o.frames_dir.empty();
 
     while (tick < limit && !reached && !closed) {
-        uint8_t keys = host.tick_keys(next_keys(&cursor), keyboard_plays);
+        uint8_t scripted = 0;
+        if (!o.step)
+            scripted = next_keys(&cursor);
+        else if (!read_step(tick + 1, &scripted, &out.failed))
+            break;
+        uint8_t keys = host.tick_keys(scripted, keyboard_plays);
         ++tick;
         clock += o.tick_ms;
         if (!o.record.empty()) append_tick(&played, keys);
@@ -226,12 +246,16 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         }
         reached = until && before != until && after == until;
 
-        if (out.trace) {
+        if (out.trace || o.step) {
             int sound_count = 0;
             const SoundEvent* sounds = sound_log(&sound_count);
             line.clear();
             append_state_json(&line, {tick, clock, sounds, sound_count, &boxes});
-            write_line(out.trace, line);
+            if (out.trace) write_line(out.trace, line);
+            if (o.step) {
+                write_line(stdout, line);
+                std::fflush(stdout);
+            }
         }
         if (!o.frames_dir.empty()) {
             char name[32];

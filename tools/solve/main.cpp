@@ -1,7 +1,9 @@
 // skyframe-solve: proves stages clearable. For each stage it plays the game from the title to
 // the start of play, searches the keys that reach the goal without a miss, writes them as a key
 // script and has skyframe-sim replay it before it calls the stage proven.
+#include "human.h"
 #include "jobs.h"
+#include "limit_rule.h"
 #include "play.h"
 #include "proof.h"
 #include "search.h"
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -28,6 +31,7 @@ struct Setup {
     std::string out_dir;  // absolute
     std::string sim;
     SearchSettings search;
+    HumanSettings human;
     bool draw = false;
 };
 
@@ -182,44 +186,107 @@ bool solve_full_game(const Setup& s) {
     return true;
 }
 
-// Time limits leave people room: a limit of at least this many times the solver's clear time.
-double room_wanted(int stage) {
-    return stage <= 5 ? 2.0 : stage <= 10 ? 1.6 : 1.3;
-}
-
-// Whether the stage's time limit as its file now sets it (the game reads it at the start of
-// play) is wide enough for the proof's clear time; what it is in *note.
-bool limit_has_room(const Proof& proof, std::string* note, std::string* error) {
-    Play play;
-    if (!play_open() || !play_to_stage(&play, proof.last_stage)) {
-        *error = "the stage never started";
-        return false;
-    }
-    const int limit = play_game()->time_limit;
-    const uint64_t ticks = proof.event_tick - proof.play_start;
-    const double played = (double)ticks * PLAY_TICK_MS / 1000.0;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "the limit of %d s is %.2f times the %s s of play (at least %.1f wanted)", limit,
-                  (double)limit / played, play_seconds(ticks).c_str(),
-                  room_wanted(proof.last_stage));
-    *(limit >= room_wanted(proof.last_stage) * played ? note : error) = text;
-    return !note->empty();
-}
-
-// Replays a proof in the simulator; a proof of one stage must also still fit the stage's time
-// limit with room to spare.
-JobReport check_proof(const Setup& s, const std::string& path) {
+// A replay in the simulator: it must reach its event on the tick its header names.
+JobReport check_proof(const Setup& s, const std::string& path, const Proof& proof) {
     const std::string name = fs::path(path).filename().string();
-    Proof proof;
-    std::string error, note;
-    bool ok = read_proof(path, &proof, &error) && human_keys(proof, &error) &&
-              verify_proof(s.sim, s.data_dir, path, proof, &error) &&
-              (proof.start_stage == 0 || limit_has_room(proof, &note, &error));
-    if (!ok) return {name + ": fails (" + error + ")", false};
+    std::string error;
+    if (!human_keys(proof, &error) || !verify_proof(s.sim, s.data_dir, path, proof, &error))
+        return {name + ": fails (" + error + ")", false};
     return {name + ": " + proof_event(proof) + " on tick " + std::to_string(proof.event_tick) +
-                ", as proven" + (note.empty() ? "" : "; " + note),
+                ", as " + (proof.seed ? "played" : "proven"),
             true};
+}
+
+// The stage's limit as its file sets it now (the game reads it at the start of play), judged
+// by the runs on it.
+JobReport judge_stage(StageRuns runs) {
+    Play play;
+    if (!play_open() || !play_to_stage(&play, runs.stage))
+        return {"stage " + std::to_string(runs.stage) + ": the stage never started", false};
+    runs.limit = play_game()->time_limit;
+    Verdict v = judge_limit(runs);
+    return {v.text, v.ok};
+}
+
+// Replays every file, then judges the limit of every stage they are of (a whole game's proof
+// is only replayed). True when all of it holds.
+bool check_files(const Setup& s, const std::vector<std::string>& files, int jobs) {
+    std::vector<Proof> proofs(files.size());
+    std::vector<std::string> unread;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        if (!read_proof(files[i], &proofs[i], &error))
+            unread.push_back(fs::path(files[i]).filename().string() + ": fails (" + error + ")");
+    }
+    for (const std::string& line : unread)
+        std::printf("%s\n", line.c_str());
+    if (!unread.empty()) return false;
+    bool ok = run_jobs((int)files.size(), jobs,
+                       [&](int i) { return check_proof(s, files[(size_t)i], proofs[(size_t)i]); });
+    std::map<int, StageRuns> stages;
+    for (const Proof& p : proofs) {
+        if (p.start_stage == 0) continue;
+        StageRuns& runs = stages[p.last_stage];
+        runs.stage = p.last_stage;
+        const uint64_t ticks = p.event_tick - p.play_start;
+        if (p.seed)
+            runs.human.push_back({ticks, !p.missed && !p.one_up_taken});
+        else
+            runs.solver_ticks = ticks;
+    }
+    std::vector<StageRuns> judged;
+    for (const auto& [stage, runs] : stages)
+        judged.push_back(runs);
+    return run_jobs((int)judged.size(), jobs,
+                    [&](int i) { return judge_stage(judged[(size_t)i]); }) &&
+           ok;
+}
+
+// One run of the human-paced player, written where its name says and replayed by the
+// simulator; ok when it cleared the stage without the one-up.
+JobReport play_stage_human(const Setup& s, int stage, int seed) {
+    char name[32];
+    std::snprintf(name, sizeof name, "stage %02d seed %d", stage, seed);
+    if (!play_open()) return {std::string(name) + ": the headless game did not start", false};
+    Play play;
+    if (!play_to_stage(&play, stage))
+        return {std::string(name) + ": the stage never started (no stage file?)", false};
+    if (!s.draw) play_stop_drawing();
+    Proof proof;
+    proof.start_stage = stage;
+    proof.last_stage = stage;
+    proof.seed = seed;
+    proof.play_start = play.script.total_ticks;
+    proof.time_limit = play_game()->time_limit;
+    HumanSettings settings = s.human;
+    settings.seed = (uint64_t)seed;
+    const HumanRun run = play_human(&play, settings);
+    proof.event_tick = proof.play_start + run.end_tick;
+    proof.missed = run.end != HUMAN_CLEARED;
+    proof.one_up_taken = run.one_up_taken;
+    proof.script = play.script;
+    std::string error;
+    if (!publish(s, s.out_dir + "/" + proof_file_name(stage, seed), proof, &error))
+        return {std::string(name) + ": the run did not replay (" + error + ")", false};
+    std::string line = proof_summary(proof);
+    if (run.end == HUMAN_TIME_OVER) line += ", time over";
+    return {line, !proof.missed && !proof.one_up_taken};
+}
+
+// Every stage with seeds 1 to BAR_SEEDS, then its limit judged by those runs and by the
+// solver's proof in the data folder's replays.
+bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
+    const int runs = (int)stages.size() * BAR_SEEDS;
+    run_jobs(runs, jobs, [&](int i) {
+        return play_stage_human(s, stages[(size_t)(i / BAR_SEEDS)], i % BAR_SEEDS + 1);
+    });
+    std::vector<std::string> files;
+    for (int stage : stages) {
+        files.push_back(s.data_dir + "/replays/" + proof_file_name(stage));
+        for (int seed = 1; seed <= BAR_SEEDS; ++seed)
+            files.push_back(s.out_dir + "/" + proof_file_name(stage, seed));
+    }
+    return check_files(s, files, jobs);
 }
 
 bool enter_data(const std::string& dir, const char* argv0) {
@@ -243,6 +310,7 @@ int main(int argc, char** argv) {
     }
     Setup s;
     s.search = options.search;
+    if (options.decision_states) s.human.decision_states = options.decision_states;
     s.draw = options.draw;
     s.sim = options.sim.empty() ? find_sim(argv[0]) : options.sim;
     if (s.sim.empty()) {
@@ -271,14 +339,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     s.data_dir = fs::current_path().string();
-    if (s.out_dir.empty()) s.out_dir = s.data_dir + "/replays";
+    const bool human = options.mode == SOLVE_HUMAN || options.mode == SOLVE_BAR;
+    if (s.out_dir.empty()) s.out_dir = s.data_dir + (human ? "/replays/human" : "/replays");
 
-    const std::vector<std::string>& files = options.check;
-    if (options.mode == SOLVE_CHECK)
-        return run_jobs((int)files.size(), options.jobs,
-                        [&](int i) { return check_proof(s, files[(size_t)i]); })
-                   ? 0
-                   : 1;
+    if (options.mode == SOLVE_CHECK) return check_files(s, options.check, options.jobs) ? 0 : 1;
     std::error_code ec;
     fs::create_directories(s.out_dir, ec);
     if (!fs::is_directory(s.out_dir, ec)) {
@@ -287,6 +351,18 @@ int main(int argc, char** argv) {
     }
     if (options.mode == SOLVE_FULL_GAME) return solve_full_game(s) ? 0 : 1;
     const std::vector<int>& stages = options.stages;
+    if (options.mode == SOLVE_BAR) return run_bar(s, stages, options.jobs) ? 0 : 1;
+    if (options.mode == SOLVE_HUMAN) {
+        const std::vector<int>& seeds = options.seeds;
+        const int count = (int)(stages.size() * seeds.size());
+        return run_jobs(count, options.jobs,
+                        [&](int i) {
+                            return play_stage_human(s, stages[(size_t)i / seeds.size()],
+                                                    seeds[(size_t)i % seeds.size()]);
+                        })
+                   ? 0
+                   : 1;
+    }
     bool ok = run_jobs((int)stages.size(), options.jobs,
                        [&](int i) { return solve_stage(s, stages[(size_t)i]); });
     return ok ? 0 : 1;

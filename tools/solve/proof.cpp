@@ -11,6 +11,7 @@ constexpr uint64_t MIN_KEY_RUN = 3;
 
 constexpr const char* FACTS =
     "proof: start-stage %d, last-stage %d, event-tick %llu, play-start %llu, time-limit %d";
+constexpr const char* HUMAN_FACTS = "human-paced: seed %d, missed %d, one-up %d";
 
 std::string replay_command(const Proof& p, const std::string& name) {
     std::string command = "skyframe-sim";
@@ -26,23 +27,32 @@ std::string play_seconds(uint64_t ticks) {
     return text;
 }
 
-std::string proof_file_name(int start_stage) {
+std::string proof_file_name(int start_stage, int seed) {
     if (start_stage == 0) return "full-game.keys";
     char name[32];
-    std::snprintf(name, sizeof name, "stage%02d.keys", start_stage);
+    if (seed)
+        std::snprintf(name, sizeof name, "stage%02d-seed%d.keys", start_stage, seed);
+    else
+        std::snprintf(name, sizeof name, "stage%02d.keys", start_stage);
     return name;
 }
 
 const char* proof_event(const Proof& proof) {
+    if (proof.missed) return "miss";
     return proof.last_stage == 15 ? "game_clear" : "stage_clear";
 }
 
 std::string proof_summary(const Proof& p) {
-    char stage[16];
-    std::snprintf(stage, sizeof stage, "stage %02d", p.last_stage);
+    char stage[32];
+    if (p.seed)
+        std::snprintf(stage, sizeof stage, "stage %02d seed %d", p.last_stage, p.seed);
+    else
+        std::snprintf(stage, sizeof stage, "stage %02d", p.last_stage);
     uint64_t ticks = p.event_tick - p.play_start;
-    return std::string(stage) + ": cleared in " + std::to_string(ticks) + " ticks (" +
-           play_seconds(ticks) + " s of " + std::to_string(p.time_limit) + " s)";
+    return std::string(stage) + (p.missed ? ": missed on tick " : ": cleared in ") +
+           std::to_string(ticks) + (p.missed ? " of play (" : " ticks (") + play_seconds(ticks) +
+           " s of " + std::to_string(p.time_limit) + " s)" +
+           (p.one_up_taken ? ", with the one-up" : "");
 }
 
 uint64_t first_hasty_change(const KeyScript& script) {
@@ -58,19 +68,32 @@ uint64_t first_hasty_change(const KeyScript& script) {
 }
 
 bool write_proof(const std::string& path, const Proof& p) {
-    std::string name = proof_file_name(p.start_stage);
+    std::string name = proof_file_name(p.start_stage, p.seed);
     char facts[256];
     std::snprintf(facts, sizeof facts, FACTS, p.start_stage, p.last_stage,
                   (unsigned long long)p.event_tick, (unsigned long long)p.play_start, p.time_limit);
     std::string what =
         p.start_stage ? "stage " + std::to_string(p.last_stage) : "the whole game, stages 1 to 15,";
-    std::string header = "Found by skyframe-solve: " + what + " from the title without a miss.\n" +
-                         "Replay: " + replay_command(p, name) + "\n" + "The goal of stage " +
-                         std::to_string(p.last_stage) + " counts on tick " +
-                         std::to_string(p.event_tick) + ", after " +
-                         std::to_string(p.event_tick - p.play_start) + " ticks of play (" +
-                         play_seconds(p.event_tick - p.play_start) + " s of " +
-                         std::to_string(p.time_limit) + " s).\n" + facts;
+    const std::string ticks = std::to_string(p.event_tick - p.play_start);
+    const std::string seconds =
+        play_seconds(p.event_tick - p.play_start) + " s of " + std::to_string(p.time_limit) + " s";
+    std::string header;
+    if (p.seed) {
+        char human[128];
+        std::snprintf(human, sizeof human, HUMAN_FACTS, p.seed, p.missed ? 1 : 0,
+                      p.one_up_taken ? 1 : 0);
+        header = "Played by skyframe-solve --human --seed " + std::to_string(p.seed) + ": " + what +
+                 " from the title, seeing the game 300 ms late, each key change 0 to 2 " +
+                 "ticks late.\nReplay: " + replay_command(p, name) + "\n" +
+                 (p.missed ? "The balloon is lost on tick " : "The goal counts on tick ") +
+                 std::to_string(p.event_tick) + ", after " + ticks + " ticks of play (" + seconds +
+                 ")" + (p.one_up_taken ? ", the one-up taken" : "") + ".\n" + facts + "\n" + human;
+    } else {
+        header = "Found by skyframe-solve: " + what + " from the title without a miss.\n" +
+                 "Replay: " + replay_command(p, name) + "\n" + "The goal of stage " +
+                 std::to_string(p.last_stage) + " counts on tick " + std::to_string(p.event_tick) +
+                 ", after " + ticks + " ticks of play (" + seconds + ").\n" + facts;
+    }
     std::string text = format_key_script(p.script, header);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -93,16 +116,25 @@ bool read_proof(const std::string& path, Proof* p, std::string* error) {
     }
     std::istringstream lines(text);
     std::string line;
+    bool facts = false;
+    p->seed = 0;
+    p->missed = p->one_up_taken = false;
     while (std::getline(lines, line)) {
+        if (line.rfind("# ", 0) != 0) continue;
         unsigned long long event = 0, start = 0;
-        if (line.rfind("# ", 0) == 0 &&
-            std::sscanf(line.c_str() + 2, FACTS, &p->start_stage, &p->last_stage, &event, &start,
+        int seed = 0, missed = 0, one_up = 0;
+        if (std::sscanf(line.c_str() + 2, FACTS, &p->start_stage, &p->last_stage, &event, &start,
                         &p->time_limit) == 5) {
             p->event_tick = event;
             p->play_start = start;
-            return true;
+            facts = true;
+        } else if (std::sscanf(line.c_str() + 2, HUMAN_FACTS, &seed, &missed, &one_up) == 3 &&
+                   seed > 0) {
+            p->seed = seed;
+            p->missed = missed != 0;
+            p->one_up_taken = one_up != 0;
         }
     }
-    *error = path + ": no line \"# proof: ...\" saying what the replay must reach";
-    return false;
+    if (!facts) *error = path + ": no line \"# proof: ...\" saying what the replay must reach";
+    return facts;
 }

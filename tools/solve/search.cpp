@@ -2,6 +2,7 @@
 
 #include "distance_map.h"
 #include "game/snapshot.h"
+#include "hazard_margin.h"
 #include "key_script.h"
 #include "key_set.h"
 #include "play.h"
@@ -29,6 +30,9 @@ constexpr double PIXELS_PER_TICK = 4.0;
 constexpr double FASTEST_PIXELS_PER_TICK = 10.0;
 // A state with no open way to the goal is tried only when nothing else is left.
 constexpr double CUT_OFF = 1e7;
+// Which state reached is the most promising when a budget runs out: ticks spent against
+// pixels still to go, as the middle one of the searches weighs them.
+constexpr double PROMISE_WEIGHT = 3.0;
 
 // Every state reached: the step that led to it, for the keys of the way found.
 struct Node {
@@ -40,6 +44,7 @@ struct Node {
 struct Waiting {
     double priority;
     double bound; // no way from here reaches the goal sooner than this tick
+    double distance;
     int32_t node;
     uint32_t ticks;
     std::vector<uint8_t> snapshot;
@@ -110,13 +115,29 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
         for (size_t i = 0; i < strands.size(); ++i) {
             strands[i].weight = settings.weights[i];
             key_set_insert(&strands[i].seen, key);
-            strands[i].open.push_back({priority(0, strands[i].weight, d), 0.0, 0, 0, start});
+            strands[i].open.push_back({priority(0, strands[i].weight, d), 0.0, d, 0, 0, start});
         }
     }
+    // The most promising state that lives on for a step, for a budget that runs out.
+    int32_t promising = -1;
+    double promise = 0.0;
     auto finish = [&](const std::string& why) {
         out.why = out.found ? "" : why;
         out.states = nodes.size();
         return out;
+    };
+    // Without a way to the goal, a search with a budget still gives its most promising way.
+    auto settle = [&](const std::string& why) {
+        out.partial = settings.max_states && !out.found && promising >= 0;
+        if (out.partial) out.keys = keys_of_way(nodes, promising);
+        return finish(why);
+    };
+    // A tick of a try that comes too near a hazard, or takes a refused one-up, counts as a
+    // burst.
+    auto refused = [&]() {
+        const GameRecord* game = play_game();
+        return (settings.hazard_margin > 0 && hazard_within(game, settings.hazard_margin)) ||
+               (settings.refuse_one_up && record_of<MapRecord>(game->map_task)->one_up_taken);
     };
     // Once a way is found, the search goes on after shorter ones only, for a number of states
     // rather than a time, so that a stage's proof is the same however busy the machine is.
@@ -131,10 +152,13 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
             for (const Strand& s : strands)
                 all_done = all_done && s.open.empty();
             if (all_done)
-                return finish(dropped ? "no way found among the states kept" : "every way tried");
+                return settle(dropped ? "no way found among the states kept" : "every way tried");
             continue;
         }
         if (nodes.size() >= last_state) return finish("");
+        if (settings.max_states && !out.found && nodes.size() >= settings.max_states)
+            return settle("the budget of " + std::to_string(settings.max_states) +
+                          " states ran out");
         if ((++taken & 63) == 0 && elapsed() > settings.seconds)
             return finish("no way found in " + std::to_string((int)settings.seconds) + " s");
         std::pop_heap(strand.open.begin(), strand.open.end(), later);
@@ -142,6 +166,7 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
         strand.open.pop_back();
         if (out.found && from.bound >= (double)out.goal_tick) continue;
 
+        bool lives_on = false;
         for (uint8_t action : ACTIONS) {
             snapshot_restore(from.snapshot.data());
             uint32_t ticks = from.ticks;
@@ -150,8 +175,10 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
                 ++ticks;
                 play_try_tick(clock + ticks * PLAY_TICK_MS, action);
                 result = play_result();
+                if (result == PLAY_ON && refused()) result = PLAY_BURST;
             }
             if (result == PLAY_BURST) continue;
+            lives_on = true;
             if (result == PLAY_GOAL) {
                 if (out.found && ticks >= out.goal_tick) continue;
                 nodes.push_back({from.node, action});
@@ -169,9 +196,14 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
             if (!key_set_insert(&strand.seen, state_key(play_game(), clock + ticks * PLAY_TICK_MS)))
                 continue;
             nodes.push_back({from.node, action});
-            strand.open.push_back({priority(ticks, strand.weight, d), bound,
+            strand.open.push_back({priority(ticks, strand.weight, d), bound, d,
                                    (int32_t)nodes.size() - 1, ticks, play_save()});
             std::push_heap(strand.open.begin(), strand.open.end(), later);
+        }
+        const double p = priority(from.ticks, PROMISE_WEIGHT, from.distance);
+        if (lives_on && from.node > 0 && (promising < 0 || p < promise)) {
+            promising = from.node;
+            promise = p;
         }
         if (strand.open.size() > max_open) {
             drop_worst(&strand.open, max_open / 2);

@@ -16,10 +16,17 @@ struct SearchSettings {
     // How much the distance counts against the ticks spent, one search for each.
     std::vector<double> weights = {2.0, 3.0, 5.0};
     size_t max_open = 300000; // states kept waiting, all searches together; the worst go beyond
+    // A budget of states (0: none): once spent, the search gives the way to the most promising
+    // state it reached, one from which the balloon lives on for at least a step.
+    uint64_t max_states = 0;
+    // Pixels by which needles, harmful enemies and enemy balls count as larger (0: as they are).
+    int32_t hazard_margin = 0;
+    bool refuse_one_up = false; // a step that takes the one-up is dropped
 };
 
 struct SearchOutcome {
     bool found = false;
+    bool partial = false;      // the budget ran out: keys lead to the most promising state
     std::vector<uint8_t> keys; // every tick's keys from the start of play to the goal's tick
     uint32_t goal_tick = 0;    // the tick of play (1 = the first) in which the goal counts: the
                                // soonest of the ways found
@@ -27,7 +34,7 @@ struct SearchOutcome {
     std::string why;           // when nothing was found
 };
 
-// Searches from the game as it stands at the start of play of a stage (the next tick is its
-// first tick of play), the tick count being `clock`. Leaves the game in some state of the
-// search.
+// Searches from the game as it stands during play (at the start of play of a stage the next
+// tick is its first tick of play), the tick count being `clock`; ticks and keys count from
+// there. Leaves the game in some state of the search.
 SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings);

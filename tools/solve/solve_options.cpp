@@ -7,10 +7,13 @@ const char* const SOLVE_USAGE =
     "usage: skyframe-solve [--data DIR] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
     "       skyframe-solve [--data DIR] --full-game [--out DIR] [--seconds S]\n"
     "       skyframe-solve [--data DIR] --check FILE...\n"
+    "       skyframe-solve [--data DIR] --human (--stage N | --all) [--seed N] [--out DIR]\n"
+    "       skyframe-solve [--data DIR] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
     "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time; each\n"
     "         --weight adds a search that runs by turns with the others; default 2, 3 and 5),\n"
     "         --improve N (after the first way, try N more states for shorter ones; 200000),\n"
-    "         --draw (the search draws every tick, as the game does; slower)\n"
+    "         --draw (the search draws every tick, as the game does; slower),\n"
+    "         --budget N (states the human-paced player searches for each decision; 1500)\n"
     "--stage may be given more than once; --full-game reuses the stage proofs found in --out\n";
 
 namespace {
@@ -35,7 +38,8 @@ bool parse_double(const char* text, double low, double high, double* value) {
 
 bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std::string* error) {
     *help = false;
-    bool all = false, full = false, check = false, weights_given = false;
+    bool all = false, full = false, check = false, human = false, bar = false;
+    bool weights_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -52,6 +56,10 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         }
         if (arg == "--full-game") {
             full = true;
+            continue;
+        }
+        if (arg == "--human" || arg == "--bar") {
+            (arg == "--human" ? human : bar) = true;
             continue;
         }
         if (arg == "--check") {
@@ -78,6 +86,18 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
                 return false;
             }
             o->stages.push_back(n);
+        } else if (arg == "--seed") {
+            if (!parse_int(value, 1, 1000000000, &n)) {
+                *error = "--seed takes a number from 1 to a billion";
+                return false;
+            }
+            o->seeds.push_back(n);
+        } else if (arg == "--budget") {
+            if (!parse_int(value, 1, 100000000, &n)) {
+                *error = "--budget takes a number of states from 1 to 100 million";
+                return false;
+            }
+            o->decision_states = (uint64_t)n;
         } else if (arg == "--jobs") {
             if (!parse_int(value, 1, 64, &o->jobs)) {
                 *error = "--jobs takes a number from 1 to 64";
@@ -113,6 +133,15 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         *error = "give one of --stage N, --all, --full-game or --check FILE...";
         return false;
     }
+    if ((human || bar) && (full || check || (human && bar))) {
+        *error = "--human and --bar go with --stage N or --all, and not together";
+        return false;
+    }
+    if (!o->seeds.empty() && !human) {
+        *error = "--seed goes with --human";
+        return false;
+    }
+    if (o->seeds.empty()) o->seeds.push_back(1);
     if (check && o->check.empty()) {
         *error = "--check needs the proofs to replay";
         return false;
@@ -120,6 +149,10 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
     if (all)
         for (int s = 1; s <= 15; ++s)
             o->stages.push_back(s);
-    o->mode = full ? SOLVE_FULL_GAME : check ? SOLVE_CHECK : SOLVE_STAGES;
+    o->mode = full    ? SOLVE_FULL_GAME
+              : check ? SOLVE_CHECK
+              : human ? SOLVE_HUMAN
+              : bar   ? SOLVE_BAR
+                      : SOLVE_STAGES;
     return true;
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-enum SolveMode : int { SOLVE_STAGES, SOLVE_FULL_GAME, SOLVE_CHECK };
+// SOLVE_HUMAN plays the stages with the human-paced player; SOLVE_BAR plays each with seeds 1
+// to 5 and judges the stage's limit by them and by the solver's proof.
+enum SolveMode : int { SOLVE_STAGES, SOLVE_FULL_GAME, SOLVE_CHECK, SOLVE_HUMAN, SOLVE_BAR };
 
 struct SolveOptions {
     SolveMode mode = SOLVE_STAGES;
@@ -15,9 +17,11 @@ struct SolveOptions {
     std::string sim;                // empty: skyframe-sim found beside this program
     std::vector<int> stages;        // --stage N (repeatable) or --all
     std::vector<std::string> check; // proofs to replay with --check
+    std::vector<int> seeds;         // --seed N (repeatable) for --human; 1 when none
     int jobs = 1;
     bool draw = false; // --draw: the search draws every tick, as the game does
     SearchSettings search;
+    uint64_t decision_states = 0; // --budget N for the human-paced player; 0: its default
 };
 
 // False with a one-line reason in *error; *help for --help.
