@@ -143,16 +143,19 @@ void write_line(FILE* file, const std::string& line) {
     std::fputc('\n', file);
 }
 
+// A key line is a few letters; a longer one is kept only as far as to tell that it is too long.
+constexpr size_t STEP_LINE_MAX = 256;
+
 // --step: the next tick's keys from a line of standard input. False at the end of the input,
 // or on a malformed line (after saying so, with *bad set).
 bool read_step(uint64_t line_number, uint8_t* keys, bool* bad) {
     std::string line;
     int c;
     while ((c = std::fgetc(stdin)) != EOF && c != '\n')
-        line.push_back((char)c);
+        if (line.size() <= STEP_LINE_MAX) line.push_back((char)c);
     if (c == EOF && line.empty()) return false;
-    std::string error;
-    if (parse_step_keys(line, keys, &error)) return true;
+    std::string error = "line too long";
+    if (line.size() <= STEP_LINE_MAX && parse_step_keys(line, keys, &error)) return true;
     complain("standard input: line " + std::to_string(line_number) + ": " + error);
     *bad = true;
     return false;
