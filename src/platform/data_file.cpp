@@ -36,8 +36,11 @@ FILE* open_data_file(const char* path, const char* mode, std::string* why) {
     return file;
 }
 
+// The line is also the cause under a box that follows (a failed sound load shows one), which
+// then does not print it again.
 void report_load_failure(const char* path, const std::string& why) {
     const std::string shown = native_data_path(path);
+    platform_set_reported_cause(shown + ": " + why);
     for (int i = 0; i < g_reported_count; ++i)
         if (g_reported[i] == shown) return;
     if (g_reported_count == MAX_REPORTED) return;

@@ -1,11 +1,13 @@
 #include "platform/mixer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
 MixerVoice* g_playing[MIXER_MAX_VOICES];
 int g_playing_count;
+std::atomic<int32_t> g_volume{100};
 
 // Frames mixed in one pass over the voices; the 32-bit sums stay on the stack.
 constexpr int MIX_CHUNK = 256;
@@ -54,8 +56,13 @@ void mixer_stop(MixerVoice* voice) {
     voice->playing = false;
 }
 
+void mixer_set_volume(int percent) {
+    g_volume = std::clamp(percent, 0, 100);
+}
+
 void mixer_mix(int16_t* out, int frames) {
     int32_t sums[MIX_CHUNK * MIXER_CHANNELS];
+    const int32_t volume = g_volume.load(std::memory_order_relaxed);
     while (frames > 0) {
         int n = std::min(frames, MIX_CHUNK);
         std::memset(sums, 0, sizeof(int32_t) * (size_t)n * MIXER_CHANNELS);
@@ -68,9 +75,12 @@ void mixer_mix(int16_t* out, int frames) {
                 g_playing[i] = g_playing[--g_playing_count];
             }
         }
-        // Saturate: two loud voices clip at full scale instead of wrapping round.
-        for (int i = 0; i < n * MIXER_CHANNELS; ++i)
-            out[i] = (int16_t)std::clamp(sums[i], (int32_t)INT16_MIN, (int32_t)INT16_MAX);
+        // Saturate: two loud voices clip at full scale instead of wrapping round. The sum of
+        // every voice at full scale times 100 still fits in 32 bits.
+        for (int i = 0; i < n * MIXER_CHANNELS; ++i) {
+            int32_t v = volume == 100 ? sums[i] : sums[i] * volume / 100;
+            out[i] = (int16_t)std::clamp(v, (int32_t)INT16_MIN, (int32_t)INT16_MAX);
+        }
         out += (size_t)n * MIXER_CHANNELS;
         frames -= n;
     }

@@ -1,6 +1,6 @@
 // The mixer: one voice per sound buffer, summed with saturation into stereo signed 16-bit frames.
-// Every function but mixer_mix is called with the device locked (platform_audio_lock);
-// mixer_mix runs inside the device's callback, which already holds it.
+// Every function but mixer_mix and mixer_set_volume is called with the device locked
+// (platform_audio_lock); mixer_mix runs inside the device's callback, which already holds it.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +22,8 @@ struct MixerVoice {
 void mixer_play(MixerVoice* voice, bool looping);
 // Stops the voice at once; its position stays where it stopped.
 void mixer_stop(MixerVoice* voice);
+// The loudness of everything mixed, in percent (0 silent, 100 as the sounds are); 100 at start.
+// Needs no lock: the callback picks the new volume up at its next pass.
+void mixer_set_volume(int percent);
 // Writes `frames` mixed frames into out (frames * MIXER_CHANNELS values). Allocates nothing.
 void mixer_mix(int16_t* out, int frames);

@@ -30,6 +30,8 @@ void headless_reset() {
     g_cursor_shown = true;
     headless_display_reset();
     headless_audio_reset();
+    platform_take_cause();
+    platform_set_preferences(PlatformPreferences{});
 }
 
 void headless_set_tick_count(uint32_t ms) {
@@ -85,9 +87,11 @@ uint32_t platform_tick_count() {
     return g_ticks;
 }
 
+// The keys set are the keys of the tick: there are no taps between ticks to latch.
 bool platform_key_down(int virtual_key) {
     return virtual_key >= 0 && virtual_key < 256 && g_keys[virtual_key];
 }
+void platform_begin_tick() {}
 
 bool platform_poll_event(PlatformEvent* event) {
     if (g_events.empty() || (int32_t)(g_ticks - g_events.front().at) < 0) return false;
@@ -134,5 +138,6 @@ void platform_show_cursor(bool shown) {
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
     headless_note_call("message_box");
-    g_boxes.push_back({text, caption ? caption : "", caption != nullptr, owned});
+    g_boxes.push_back(
+        {text, caption ? caption : "", caption != nullptr, owned, platform_take_cause()});
 }

@@ -14,10 +14,11 @@ struct HeadlessMessageBox {
     std::string caption; // empty when has_caption is false
     bool has_caption;
     bool owned;
+    std::string cause; // the line the box shows under its text; empty when none was set
 };
 
 // Back to program start: clock 0, no key down, no events, no boxes, no window, the screen and
-// the sound device closed.
+// the sound device closed, the preferences as at start.
 void headless_reset();
 void headless_set_tick_count(uint32_t ms);
 void headless_advance(uint32_t ms);

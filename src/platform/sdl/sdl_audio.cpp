@@ -1,6 +1,10 @@
 #include "platform/audio.h"
 #include "platform/mixer.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 SDL_AudioDeviceID g_device;
@@ -8,12 +12,14 @@ SDL_AudioDeviceID g_device;
 void fill(void*, Uint8* stream, int bytes) {
     mixer_mix((int16_t*)stream, bytes / (int)(MIXER_CHANNELS * sizeof(int16_t)));
 }
-} // namespace
 
-bool platform_audio_open() {
-    if (g_device) return true;
+// The default playback device of the given driver (null: the first that works), started.
+SDL_AudioDeviceID open_device(const char* driver) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
     // Only the audio subsystem: never joystick or game controller.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) return 0;
     SDL_AudioSpec want{};
     want.freq = MIXER_RATE;
     want.format = AUDIO_S16SYS;
@@ -22,13 +28,31 @@ bool platform_audio_open() {
     want.callback = fill;
     // No changes allowed: SDL converts to whatever the hardware wants, so the mixer's format
     // stays the one the buffers were converted to at load time.
-    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!g_device) {
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return 0;
     }
-    SDL_PauseAudioDevice(g_device, 0);
-    return true;
+    SDL_PauseAudioDevice(device, 0);
+    return device;
+}
+} // namespace
+
+// Without a playback device (no sound card, no audio server, a busy device) the game goes on
+// with SDL's silent driver, whose callback runs the mixer at the real rate: sounds start, play
+// and end just as they would, unheard.
+bool platform_audio_open() {
+    if (g_device) return true;
+    if ((g_device = open_device(nullptr))) return true;
+    const std::string reason = SDL_GetError();
+    if ((g_device = open_device("dummy"))) {
+        std::fprintf(stderr, "skyframe: no sound device (%s); playing without sound\n",
+                     reason.c_str());
+        return true;
+    }
+    platform_set_cause("no sound device (%s), and no silent one either (%s)", reason.c_str(),
+                       SDL_GetError());
+    return false;
 }
 
 void platform_audio_close() {

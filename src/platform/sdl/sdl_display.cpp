@@ -1,6 +1,7 @@
 // The screen on SDL2: a renderer on the game's window that shows the 640x480 picture scaled by
 // a whole factor with square pixels, letterboxed, nearest-neighbour, through one streaming
 // texture. The desktop's display mode is never changed.
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/surface.h"
@@ -31,6 +32,12 @@ SDL_Renderer* accelerated_renderer(SDL_Window* window, SDL_Texture** picture) {
     }
     return nullptr;
 }
+
+// The step that failed, with SDL's reason as the cause of the box that follows.
+ScreenResult failed(ScreenResult step, const char* what) {
+    platform_set_cause("%s (%s)", what, SDL_GetError());
+    return step;
+}
 } // namespace
 
 void sdl_display_reset(bool device_reset) {
@@ -44,14 +51,16 @@ ScreenResult screen_open() {
     // No vsync flag: present_frame shows each tick at once.
     g_renderer = accelerated_renderer(window, &g_picture);
     if (!g_renderer) g_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!g_renderer) return SCREEN_NO_DEVICE;
-    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        return SCREEN_NO_FULL_SCREEN;
+    if (!g_renderer) return failed(SCREEN_NO_DEVICE, "no renderer for the window");
+    // A window the player chose to keep as a window stays one.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) &&
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return failed(SCREEN_NO_FULL_SCREEN, "the window cannot cover the desktop");
     if (SDL_RenderSetLogicalSize(g_renderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 ||
         SDL_RenderSetIntegerScale(g_renderer, SDL_TRUE) != 0)
-        return SCREEN_NO_SCALING;
+        return failed(SCREEN_NO_SCALING, "the 640x480 picture cannot be scaled to the window");
     if (!g_picture) g_picture = create_picture(g_renderer);
-    if (!g_picture) return SCREEN_NO_PICTURE;
+    if (!g_picture) return failed(SCREEN_NO_PICTURE, "no 640x480 texture");
     return SCREEN_OPEN;
 }
 

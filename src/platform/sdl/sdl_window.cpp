@@ -1,3 +1,5 @@
+#include "platform/key_latch.h"
+#include "platform/pause_clock.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -12,6 +14,9 @@ const Clock::time_point g_clock_origin = Clock::now();
 SDL_Window* g_window;
 bool g_video_started;
 bool g_windowed_size_set;
+// The game's clock stops while paused; the keys a tick reads keep the taps between ticks.
+PauseClock g_pause;
+KeyLatch g_latch;
 // Our own event type: code 0 a close request, 1 the window is gone.
 Uint32 g_shell_event = (Uint32)-1;
 
@@ -20,6 +25,10 @@ enum : Sint32 { SHELL_CLOSE = 0, SHELL_QUIT = 1 };
 int64_t ms_since_origin() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_clock_origin)
         .count();
+}
+
+uint32_t real_tick_count() {
+    return (uint32_t)ms_since_origin();
 }
 
 // The virtual-key codes the game polls, and where SDL keeps them.
@@ -36,6 +45,35 @@ SDL_Scancode scancode_of(int virtual_key) {
     default:
         return SDL_SCANCODE_UNKNOWN;
     }
+}
+
+int virtual_key_of(SDL_Scancode code) {
+    for (int key : {KEY_ESCAPE, KEY_SPACE, KEY_UP, KEY_DOWN})
+        if (scancode_of(key) == code) return key;
+    return 0;
+}
+
+bool held_now(int virtual_key) {
+    SDL_Scancode code = scancode_of(virtual_key);
+    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return code < count && state[code] != 0;
+}
+
+// P, Pause and a lost focus stop the game's clock; only P and Pause start it again, and taps
+// made while paused are forgotten.
+PlatformEventKind pause() {
+    if (g_pause.paused) return PLATFORM_EVENT_OTHER;
+    pause_clock_pause(&g_pause, real_tick_count());
+    return PLATFORM_EVENT_PAUSE;
+}
+
+PlatformEventKind toggle_pause() {
+    if (!g_pause.paused) return pause();
+    pause_clock_resume(&g_pause, real_tick_count());
+    key_latch_forget(&g_latch);
+    return PLATFORM_EVENT_RESUME;
 }
 
 // The first time the window leaves full screen it gets the largest whole multiple of 640x480
@@ -64,11 +102,38 @@ void toggle_full_screen() {
     } else {
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    platform_note_full_screen(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN);
 }
 
 bool is_alt_enter(const SDL_KeyboardEvent& key) {
     return !key.repeat && (key.keysym.mod & KMOD_ALT) &&
            (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER);
+}
+
+PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        return PLATFORM_EVENT_CLOSE;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return pause();
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return PLATFORM_EVENT_REDRAW;
+    default:
+        return PLATFORM_EVENT_OTHER;
+    }
+}
+
+// Escape, P, Pause, M and Alt+Enter belong to the window; the game's keys are latched.
+PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
+    if (key.repeat) return PLATFORM_EVENT_OTHER;
+    if (code == SDL_SCANCODE_P || code == SDL_SCANCODE_PAUSE) return toggle_pause();
+    if (code == SDL_SCANCODE_M) platform_toggle_mute();
+    if (g_window && is_alt_enter(key)) toggle_full_screen();
+    if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(code));
+    return PLATFORM_EVENT_OTHER;
 }
 
 // What the game sees of an event; the rest is the backend's own business, done here.
@@ -79,12 +144,9 @@ PlatformEventKind kind_of(const SDL_Event& e) {
     case SDL_QUIT:
         return PLATFORM_EVENT_CLOSE;
     case SDL_WINDOWEVENT:
-        return e.window.event == SDL_WINDOWEVENT_CLOSE ? PLATFORM_EVENT_CLOSE
-                                                       : PLATFORM_EVENT_OTHER;
+        return window_event_kind(e.window);
     case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
-        if (g_window && is_alt_enter(e.key)) toggle_full_screen();
-        return PLATFORM_EVENT_OTHER;
+        return key_down_kind(e.key);
     case SDL_RENDER_TARGETS_RESET:
         sdl_display_reset(false);
         return PLATFORM_EVENT_OTHER;
@@ -119,21 +181,21 @@ SDL_Window* sdl_window() {
 }
 
 uint32_t platform_tick_count() {
-    return (uint32_t)ms_since_origin();
+    return pause_clock_read(&g_pause, real_tick_count());
 }
 
 Clock::time_point sdl_time_of_tick(uint32_t tick) {
     int64_t now = ms_since_origin();
-    int64_t at = now + (int32_t)(tick - (uint32_t)now);
+    int64_t at = now + (int32_t)(tick - pause_clock_read(&g_pause, (uint32_t)now));
     return g_clock_origin + std::chrono::milliseconds(at);
 }
 
 bool platform_key_down(int virtual_key) {
-    SDL_Scancode code = scancode_of(virtual_key);
-    if (code == SDL_SCANCODE_UNKNOWN) return false;
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    return code < count && state[code] != 0;
+    return key_latch_down(&g_latch, virtual_key);
+}
+
+void platform_begin_tick() {
+    key_latch_begin_tick(&g_latch, held_now);
 }
 
 bool platform_poll_event(PlatformEvent* event) {
@@ -174,6 +236,11 @@ void platform_post_close() {
 }
 
 bool platform_window_create(const char* title) {
+    // The window's class (WM_CLASS on X11, the app id on Wayland) is its title, which the
+    // desktop entry names; the sound server shows the same name.
+    SDL_SetHint(SDL_HINT_APP_NAME, title);
+    setenv("SDL_VIDEO_X11_WMCLASS", title, 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", title, 1);
     // Video alone (the sound opens audio): with the joystick, game controller or sensor
     // subsystems open, SDL_WaitEventTimeout polls instead of sleeping.
     if (!g_video_started) {
@@ -185,10 +252,13 @@ bool platform_window_create(const char* title) {
     // no window manager makes it full screen.
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
-    g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE);
+    const bool full_screen = platform_preferences().full_screen;
+    g_window =
+        SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+                         (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE);
     if (!g_window) return false;
     g_windowed_size_set = false;
+    if (!full_screen) fit_windowed_size();
     set_icon();
     return true;
 }
@@ -205,7 +275,11 @@ void platform_show_cursor(bool shown) {
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
     // Also on standard error, for a player in a terminal or without a working message box.
+    bool on_stderr = false;
+    const std::string cause = platform_take_cause(&on_stderr);
     std::fprintf(stderr, "skyframe: %s\n", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", text,
+    if (!cause.empty() && !on_stderr) std::fprintf(stderr, "skyframe: %s\n", cause.c_str());
+    const std::string shown = cause.empty() ? std::string(text) : text + ("\n" + cause);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", shown.c_str(),
                              owned ? g_window : nullptr);
 }
