@@ -129,14 +129,14 @@ TEST_F(ShellRun, TicksEveryFiftyMillisecondsAndNotAtFortyNine) {
     start(1000);
     headless_push_event_at(1049, PLATFORM_EVENT_OTHER); // wakes the loop a millisecond early
     headless_push_event_at(1120, PLATFORM_EVENT_ESCAPE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1100}));
 }
 
 TEST_F(ShellRun, TicksGoOnAcrossAWrapOfTheCounter) {
     start(0xFFFFFFC0);
     headless_push_event_at(0x28, PLATFORM_EVENT_ESCAPE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{0xFFFFFFF2, 0x24}));
 }
 
@@ -145,7 +145,7 @@ TEST_F(ShellRun, ALateTickIsNotMadeUpFor) {
     start(1000);
     g_first_tick_ms = 70;
     headless_push_event_at(1200, PLATFORM_EVENT_ESCAPE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1120, 1170}));
 }
 
@@ -156,7 +156,7 @@ TEST_F(ShellRun, EveryPendingEventIsHandledBeforeATick) {
     headless_push_event_at(1150, PLATFORM_EVENT_OTHER);
     // Due with the tick; the close request it posts is pending as well, so no tick runs.
     headless_push_event_at(1150, PLATFORM_EVENT_ESCAPE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1100}));
     for (const TickSeen& s : g_seen)
         EXPECT_EQ(s.pending_events, 0) << s.at;
@@ -167,7 +167,7 @@ TEST_F(ShellRun, EveryPendingEventIsHandledBeforeATick) {
 TEST_F(ShellRun, ATickClearsRunsTheTasksAndPresents) {
     start(0);
     headless_push_event_at(160, PLATFORM_EVENT_ESCAPE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
     ASSERT_EQ(g_seen.size(), 3u);
     for (size_t i = 0; i < g_seen.size(); ++i) {
         EXPECT_EQ(g_seen[i].back_pixel, i) << "tick " << i;
@@ -188,7 +188,7 @@ TEST_F(ShellRun, ShutsDownOnceInOrder) {
     headless_push_event_at(1060, PLATFORM_EVENT_CLOSE);
     headless_push_event_at(1060, PLATFORM_EVENT_CLOSE);
     headless_push_event_at(5000, PLATFORM_EVENT_ESCAPE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
 
     EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1050}));
     EXPECT_EQ(g_cleanups, 2);
@@ -213,17 +213,17 @@ TEST_F(ShellRun, ACloseBeforeTheFirstTickShutsDownAnEmptyPool) {
     g_tasks_started = false;
     headless_set_tick_count(1000);
     headless_push_event_at(1010, PLATFORM_EVENT_CLOSE);
-    EXPECT_EQ(shell_run(), 1);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
     EXPECT_FALSE(g_tasks_started);
     EXPECT_EQ(headless_present_count(), 0u);
     EXPECT_EQ(call_names(), (std::vector<std::string>{"window_create", "cursor_hidden",
                                                       "cursor_shown", "window_destroy"}));
 }
 
-// Each failing step ends the run with 0 after its message (the last one shown, after any the
-// step showed itself), owned by the window with an empty caption; nothing later starts, and
+// Each failing step ends the run with SHELL_FAILED after its message (the last one shown, after any
+// the step showed itself), owned by the window with an empty caption; nothing later starts, and
 // what the earlier steps set up stays until the process ends.
-TEST_F(ShellRun, StartUpFailuresEndWithZero) {
+TEST_F(ShellRun, StartUpFailuresEndWithFailure) {
     struct Case {
         const char* name;
         void (*fail)();
@@ -245,7 +245,7 @@ TEST_F(ShellRun, StartUpFailuresEndWithZero) {
         start(1000);
         c.fail();
         headless_push_event_at(1100, PLATFORM_EVENT_CLOSE);
-        EXPECT_EQ(shell_run(), 0);
+        EXPECT_EQ(shell_run(), SHELL_FAILED);
         const std::vector<HeadlessMessageBox>& boxes = headless_message_boxes();
         if (!c.message) {
             EXPECT_TRUE(boxes.empty());
@@ -266,6 +266,42 @@ TEST_F(ShellRun, StartUpFailuresEndWithZero) {
     }
 }
 
+// The pause: no tick runs from PAUSE to RESUME; the last frame is shown again at once with the
+// plate over it, and again whenever the window must be redrawn; after RESUME the ticks go on.
+TEST_F(ShellRun, NoTickRunsWhilePausedAndThePlateIsShown) {
+    start(1000);
+    headless_push_event_at(1060, PLATFORM_EVENT_PAUSE);
+    headless_push_event_at(1500, PLATFORM_EVENT_REDRAW);
+    headless_push_event_at(1500, PLATFORM_EVENT_OTHER);
+    headless_push_event_at(3000, PLATFORM_EVENT_RESUME);
+    headless_push_event_at(3060, PLATFORM_EVENT_ESCAPE);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
+    EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 3000, 3050}));
+    // One present a tick, one for the pause and one for the redraw.
+    EXPECT_EQ(headless_present_count(), 5u);
+}
+
+TEST_F(ShellRun, ThePlateGoesOverTheLastFrame) {
+    set_palette_entry(255, 255, 255, 255);
+    start(1000);
+    headless_push_event_at(1060, PLATFORM_EVENT_PAUSE);
+    headless_push_event_at(1100, PLATFORM_EVENT_ESCAPE); // quits at once, paused or not
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
+    EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050}));
+    const uint32_t* screen = headless_screen_pixels();
+    EXPECT_EQ(screen[0], 0xFF0000u); // the tick's mark stays at the corner
+    // Middle of the plate: black inside a white rim, white letters.
+    int white = 0, black = 0;
+    for (int x = 120; x < 520; ++x) {
+        uint32_t p = screen[240 * 640 + x];
+        white += p == 0xFFFFFFu;
+        black += p == 0x000000u;
+    }
+    EXPECT_GT(white, 30);
+    EXPECT_GT(black, 100);
+    EXPECT_EQ(screen[100 * 640 + 320], 0x000000u); // above the plate: the frame as it was
+}
+
 // Creating the window forgets whatever the tables held: nothing is loaded before it exists.
 TEST_F(ShellRun, CreatingTheWindowEmptiesTheSpriteAndSoundTables) {
     static int stale;
@@ -274,7 +310,7 @@ TEST_F(ShellRun, CreatingTheWindowEmptiesTheSpriteAndSoundTables) {
     for (SoundBuffer*& entry : g_sounds)
         entry = reinterpret_cast<SoundBuffer*>(&stale);
     headless_fail_audio_open(true); // the run ends before anything could be loaded or released
-    EXPECT_EQ(shell_run(), 0);
+    EXPECT_EQ(shell_run(), SHELL_FAILED);
     for (const SpriteSlot& slot : g_sprites)
         EXPECT_EQ(slot.surface, nullptr);
     for (SoundBuffer* entry : g_sounds)

@@ -29,17 +29,48 @@ class DataDir : public ::testing::Test {
     fs::path home_, root_;
 };
 
+void make_data(const fs::path& dir, std::initializer_list<const char*> folders) {
+    for (const char* folder : folders)
+        fs::create_directories(dir / folder);
+}
+
 TEST_F(DataDir, StaysWhereTheCurrentDirectoryHasTheData) {
-    fs::create_directory("bmp");
+    make_data(".", {"bmp", "sound", "stage"});
     EXPECT_TRUE(enter_data_dir((root_ / "prefix/bin/skyframe").c_str()));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere"));
 }
 
 TEST_F(DataDir, FindsTheInstalledShareFolderBesideTheProgram) {
     fs::create_directories(root_ / "prefix/bin");
-    fs::create_directories(root_ / "prefix/share/skyframe/bmp");
+    make_data(root_ / "prefix/share/skyframe", {"bmp", "sound", "stage"});
     EXPECT_TRUE(enter_data_dir((root_ / "prefix/bin/../bin/skyframe").c_str()));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/skyframe"));
+}
+
+// A folder with only some of the three (a bmp folder of someone else's, say) is passed over.
+TEST_F(DataDir, OnlyAFolderWithAllThreeCounts) {
+    make_data(".", {"bmp", "stage"});
+    make_data(root_ / "prefix/share/skyframe", {"bmp", "sound", "stage"});
+    EXPECT_FALSE(is_data_dir("."));
+    EXPECT_TRUE(enter_data_dir((root_ / "prefix/bin/skyframe").c_str()));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/skyframe"));
+}
+
+// Where the game looks: the current folder, the installed share folder beside the program and
+// the build's source data, in that order; when none holds the data, its one message names them.
+TEST_F(DataDir, SaysWhereItLookedWhenNothingHoldsTheData) {
+    const std::vector<std::string> places =
+        data_dir_places((root_ / "prefix/bin/skyframe").c_str());
+    EXPECT_EQ(places, (std::vector<std::string>{
+                          "./", (root_ / "prefix/share/skyframe").string(),
+                          fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal().string()}));
+
+    make_data(root_ / "prefix/share/skyframe", {"sound", "stage"});
+    std::string looked;
+    EXPECT_FALSE(enter_first_data_dir({places[0], places[1]}, &looked));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere"));
+    EXPECT_EQ(missing_data_message(looked),
+              "no game data found in ./, " + places[1] + "; reinstall or pass --data DIR");
 }
 
 TEST_F(DataDir, ABuildUsesTheSourceTreesData) {

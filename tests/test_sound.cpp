@@ -84,6 +84,40 @@ TEST_F(SoundTest, LoudVoicesSaturateInsteadOfWrapping) {
     EXPECT_EQ(pull(2), (Frames{32767, -32768, -5000, 200}));
 }
 
+// The player's volume scales the sum of the voices, which then saturates as before; mute
+// silences everything and gives the same volume back when turned off.
+TEST_F(SoundTest, VolumeAndMuteScaleTheMix) {
+    load(&g_sounds[0], mono16({1000, -1000, 30000}));
+    load(&g_sounds[1], mono16({1000, -1000, 30000}));
+    struct Case {
+        int volume;
+        bool muted;
+        Frames heard;
+    };
+    const Case cases[] = {
+        {100, false, {2000, -2000, 32767}},
+        {50, false, {1000, -1000, 30000}},
+        {0, false, {0, 0, 0}},
+        {100, true, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        PlatformPreferences p;
+        p.volume = c.volume;
+        p.muted = c.muted;
+        platform_set_preferences(p);
+        play_sound(g_sounds[0]);
+        play_sound(g_sounds[1]);
+        EXPECT_EQ(pull_left(3), c.heard) << c.volume << (c.muted ? " muted" : "");
+    }
+    platform_toggle_mute();
+    EXPECT_FALSE(platform_preferences().muted);
+    play_sound(g_sounds[0]);
+    EXPECT_EQ(pull_left(1), (Frames{1000}));
+    platform_toggle_mute();
+    play_sound(g_sounds[0]);
+    EXPECT_EQ(pull_left(1), (Frames{0}));
+}
+
 TEST_F(SoundTest, StopKeepsThePosition) {
     load(&g_sounds[0], mono16({1, 2, 3}));
     play_sound(g_sounds[0]);

@@ -10,7 +10,8 @@ const std::string FMT16 = chunk("fmt ", format(1, MIXER_RATE, 16));
 struct WaveCase {
     const char* name;
     std::string file;
-    const char* message; // null when the file loads
+    const char* message;         // null when the file loads
+    const char* cause = nullptr; // what the English line under the box says after the file's name
 };
 
 std::vector<WaveCase> wave_cases() {
@@ -26,42 +27,43 @@ std::vector<WaveCase> wave_cases() {
          chunk("JUNK", "abc") + chunk("RIFF", "AVI " + FMT16) + riff_wave(FMT16 + DATA), nullptr},
         {"list_chunk_first",
          riff_wave(chunk("LIST", "INFO" + chunk("INAM", "bang")) + FMT16 + DATA),
-         "不正なウエイブフォーマットです"},
+         "不正なウエイブフォーマットです", "not PCM sound"},
         {"compressed_tag", riff_wave(chunk("fmt ", format(1, MIXER_RATE, 4, 0x11)) + DATA),
-         "不正なウエイブフォーマットです"},
+         "不正なウエイブフォーマットです", "not PCM sound"},
         {"not_a_riff_file", "just some text, nothing like a wave file",
-         "ウエイブファイルが見つかりません"},
+         "ウエイブファイルが見つかりません", "not a RIFF WAVE file"},
         {"riff_of_another_form", chunk("RIFF", "AVI " + FMT16 + DATA),
-         "ウエイブファイルが見つかりません"},
-        {"empty_form", riff_wave(""), "ウエイブファイルが見つかりません"},
+         "ウエイブファイルが見つかりません", "not a RIFF WAVE file"},
+        {"empty_form", riff_wave(""), "ウエイブファイルが見つかりません", "not a RIFF WAVE file"},
         {"format_cut_short", riff_wave(chunk("fmt ", le(1, 2) + le(1, 2) + le(MIXER_RATE, 4))),
-         "ウエイブフォーマットを読み込めません"},
+         "ウエイブフォーマットを読み込めません", "format chunk cut short"},
         {"16_byte_format_at_the_end_of_the_file", riff_wave(FMT16),
-         "ウエイブフォーマットを読み込めません"},
+         "ウエイブフォーマットを読み込めません", "format chunk cut short"},
         {"format_runs_past_the_end_of_the_file",
          "RIFF" + le(1000, 4) + "WAVE" + "fmt " + le(900, 4) + format(1, MIXER_RATE, 16) + le(0, 2),
-         "ウエイブファイルにアクセスできません"},
+         "ウエイブファイルにアクセスできません", "runs past the end of the file"},
         {"no_data_chunk", riff_wave(FMT16 + chunk("LIST", "INFO")),
-         "ウエイブファイルにデータがありません"},
-        {"data_outside_the_form", riff_wave(FMT16) + DATA, "ウエイブファイルにデータがありません"},
+         "ウエイブファイルにデータがありません", "no data chunk"},
+        {"data_outside_the_form", riff_wave(FMT16) + DATA, "ウエイブファイルにデータがありません",
+         "no data chunk"},
         {"data_cut_short", riff_wave(FMT16 + "data" + le(8, 4) + samples16({1, 2})),
-         "ウエイブデータ読み込みに失敗しました"},
+         "ウエイブデータ読み込みに失敗しました", "data chunk cut short"},
         {"data_claims_four_gigabytes",
          riff_wave(FMT16 + "data" + le(0xFFFFFFF0u, 4) + samples16({1})),
-         "ウエイブデータ読み込みに失敗しました"},
-        {"empty_data", riff_wave(FMT16 + chunk("data", "")),
-         "サウンドバッファの生成に失敗しました"},
+         "ウエイブデータ読み込みに失敗しました", "data chunk cut short"},
+        {"empty_data", riff_wave(FMT16 + chunk("data", "")), "サウンドバッファの生成に失敗しました",
+         "1 channels of 16-bit samples at 48000 Hz"},
         {"24_bit_samples", riff_wave(chunk("fmt ", format(1, MIXER_RATE, 24)) + DATA),
-         "サウンドバッファの生成に失敗しました"},
+         "サウンドバッファの生成に失敗しました", "24-bit samples"},
         {"three_channels", riff_wave(chunk("fmt ", format(3, MIXER_RATE, 16)) + DATA),
-         "サウンドバッファの生成に失敗しました"},
+         "サウンドバッファの生成に失敗しました", "3 channels"},
         {"rate_zero", riff_wave(chunk("fmt ", format(1, 0, 16)) + DATA),
-         "サウンドバッファの生成に失敗しました"},
+         "サウンドバッファの生成に失敗しました", "at 0 Hz"},
         {"block_align_disagrees",
          riff_wave(chunk("fmt ", le(1, 2) + le(1, 2) + le(MIXER_RATE, 4) + le(MIXER_RATE, 4) +
                                      le(4, 2) + le(16, 2)) +
                    DATA),
-         "サウンドバッファの生成に失敗しました"},
+         "サウンドバッファの生成に失敗しました", "the mixer plays mono or stereo"},
     };
 }
 
@@ -70,7 +72,8 @@ class WaveFile : public SoundTest, public ::testing::WithParamInterface<WaveCase
 TEST_P(WaveFile, LoadsOrShowsItsMessage) {
     const WaveCase& c = GetParam();
     SoundBuffer** entry = &g_sounds[3];
-    bool loaded = load_wave(entry, write("case.wav", c.file).c_str());
+    const std::string path = write("case.wav", c.file);
+    bool loaded = load_wave(entry, path.c_str());
     if (!c.message) {
         ASSERT_TRUE(loaded);
         EXPECT_TRUE(headless_message_boxes().empty());
@@ -86,6 +89,8 @@ TEST_P(WaveFile, LoadsOrShowsItsMessage) {
     EXPECT_EQ(box.text, c.message);
     EXPECT_EQ(box.caption, "エラー発生");
     EXPECT_TRUE(box.owned);
+    EXPECT_EQ(box.cause.rfind(path + ": ", 0), 0u) << box.cause;
+    EXPECT_NE(box.cause.find(c.cause), std::string::npos) << box.cause;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WaveFile, ::testing::ValuesIn(wave_cases()),
@@ -99,6 +104,7 @@ TEST_F(SoundTest, MissingFileShowsThePlainBox) {
     EXPECT_EQ(box.text, "ファイルオープンに失敗しました");
     EXPECT_FALSE(box.has_caption);
     EXPECT_FALSE(box.owned);
+    EXPECT_EQ(box.cause, dir_ + "/nothing.wav: cannot open: No such file or directory");
 }
 
 TEST_F(SoundTest, BackslashesInThePathSeparateDirectories) {

@@ -49,9 +49,9 @@ void draw_text(int x, int y, const char* text, SpriteSlot* slot);
 void draw_number(int x, int y, int digit_width, int digit_height, int digits, int value,
                  SpriteSlot* slot);
 
-// For tools and tests: the back buffer's pixels (palette indices, *pitch bytes a row; null while
-// the display is closed), a live palette entry, and a screenshot of the back buffer through the
-// live palette as an 8-bit PNG file (false when closed or not written).
-const uint8_t* back_buffer_pixels(int32_t* pitch);
+// For the shell's pause plate, tools and tests: the back buffer's pixels (palette indices, *pitch
+// bytes a row; null while the display is closed), a live palette entry, and a screenshot of the
+// back buffer through the live palette as an 8-bit PNG file (false when closed or not written).
+uint8_t* back_buffer_pixels(int32_t* pitch);
 Rgb display_palette_entry(int index);
 bool save_back_buffer_png(const char* path);

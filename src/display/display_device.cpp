@@ -66,7 +66,7 @@ void display_shutdown() {
     g_device = false;
 }
 
-const uint8_t* back_buffer_pixels(int32_t* pitch) {
+uint8_t* back_buffer_pixels(int32_t* pitch) {
     if (!g_back_buffer) return nullptr;
     *pitch = g_back_buffer->pitch;
     return g_back_buffer->pixels;

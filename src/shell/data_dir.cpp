@@ -11,19 +11,42 @@ std::string executable_path(const char* argv0) {
     return ec ? std::string(argv0) : self.string();
 }
 
-bool enter_data_dir(const char* exe_path) {
+bool is_data_dir(const std::string& dir) {
     std::error_code ec;
-    if (fs::is_directory("bmp", ec)) return true;
+    const fs::path root(dir);
+    for (const char* folder : {"bmp", "sound", "stage"})
+        if (!fs::is_directory(root / folder, ec)) return false;
+    return true;
+}
+
+std::vector<std::string> data_dir_places(const char* exe_path) {
+    std::error_code ec;
     fs::path exe = fs::weakly_canonical(fs::path(exe_path), ec);
-    const fs::path candidates[] = {
-        exe.parent_path().parent_path() / SKYFRAME_INSTALL_DATA_SUBDIR,
-        fs::path(SKYFRAME_SOURCE_DATA_DIR),
+    return {
+        "./",
+        (exe.parent_path().parent_path() / SKYFRAME_INSTALL_DATA_SUBDIR).lexically_normal(),
+        fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal(),
     };
-    for (const fs::path& dir : candidates) {
-        if (fs::is_directory(dir / "bmp", ec)) {
+}
+
+bool enter_first_data_dir(const std::vector<std::string>& dirs, std::string* looked) {
+    std::string places;
+    for (const std::string& dir : dirs) {
+        if (is_data_dir(dir)) {
+            std::error_code ec;
             fs::current_path(dir, ec);
-            return !ec;
+            if (!ec) return true;
         }
+        places += (places.empty() ? "" : ", ") + dir;
     }
+    if (looked) *looked = places;
     return false;
+}
+
+bool enter_data_dir(const char* exe_path, std::string* looked) {
+    return enter_first_data_dir(data_dir_places(exe_path), looked);
+}
+
+std::string missing_data_message(const std::string& looked) {
+    return "no game data found in " + looked + "; reinstall or pass --data DIR";
 }

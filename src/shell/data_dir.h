@@ -2,13 +2,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The running program's own file: what /proc/self/exe names, else argv0 as it stands (a
 // program started through PATH has no directory in argv0).
 std::string executable_path(const char* argv0);
 
-// Changes into the data folder that ships with the program unless the current directory
-// already has a bmp folder: <prefix>/share/skyframe found relative to the executable at
-// exe_path (<prefix>/bin/skyframe), else the source tree's data for a build. Returns false
-// when neither exists.
-bool enter_data_dir(const char* exe_path);
+// Only a folder with bmp/, sound/ and stage/ in it holds the game's data.
+bool is_data_dir(const std::string& dir);
+
+// Where the data is looked for, in order: the current directory ("./"), then
+// <prefix>/share/skyframe found relative to the executable at exe_path (<prefix>/bin/skyframe),
+// then the source tree's data for a build.
+std::vector<std::string> data_dir_places(const char* exe_path);
+
+// Changes into the first of the places that holds the data. False when none does, with the
+// places looked at in *looked ("./, /usr/share/skyframe, ...") when looked is given.
+bool enter_first_data_dir(const std::vector<std::string>& places, std::string* looked);
+// The same over data_dir_places(exe_path).
+bool enter_data_dir(const char* exe_path, std::string* looked = nullptr);
+
+// What the game says when no data was found in the places looked at.
+std::string missing_data_message(const std::string& looked);

@@ -1,8 +1,60 @@
-// The skyframe executable: no command line, no configuration.
+// The skyframe executable: the command line, the choices kept between runs, the data folder,
+// then the game.
+#include "platform/platform.h"
 #include "shell/data_dir.h"
+#include "shell/options.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
-int main(int, char** argv) {
-    enter_data_dir(executable_path(argv[0]).c_str());
-    return shell_run();
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Into the named data folder, or the first of the usual places that holds the data. When
+// there is none, one message says where the game looked.
+bool enter_data(const std::string& dir, const char* argv0) {
+    std::string looked = dir;
+    bool found = dir.empty() ? enter_data_dir(executable_path(argv0).c_str(), &looked)
+                             : is_data_dir(dir) && chdir(dir.c_str()) == 0;
+    if (!found) platform_message_box(missing_data_message(looked).c_str(), "skyframe", false);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    std::string error;
+    switch (parse_game_options(argc, argv, &options, &error)) {
+    case GAME_PARSE_HELP:
+        std::fputs(GAME_USAGE, stdout);
+        return SHELL_CLOSED;
+    case GAME_PARSE_VERSION:
+        std::printf("skyframe %s\n", SKYFRAME_VERSION);
+        return SHELL_CLOSED;
+    case GAME_PARSE_ERROR:
+        std::fprintf(stderr, "skyframe: %s\n%s", error.c_str(), GAME_USAGE);
+        return SHELL_USAGE;
+    case GAME_PARSE_RUN:
+        break;
+    }
+
+    PlatformPreferences preferences;
+    const std::string settings = settings_path();
+    if (!settings.empty() && !read_settings(settings, &preferences, &error))
+        std::fprintf(stderr, "skyframe: %s; the file is ignored and written anew on exit\n",
+                     error.c_str());
+    if (options.full_screen >= 0) preferences.full_screen = options.full_screen == 1;
+    if (options.mute) preferences.muted = true;
+    if (options.volume >= 0) preferences.volume = options.volume;
+
+    if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
+    platform_set_preferences(preferences);
+    const int status = shell_run();
+    if (status == SHELL_CLOSED && !settings.empty() &&
+        !write_settings(settings, platform_preferences(), &error))
+        std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    return status;
 }

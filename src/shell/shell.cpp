@@ -2,17 +2,22 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
+#include "shell/pause_plate.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 
 namespace {
 // The whole-millisecond form of tick_due, for the deadline of the wait between ticks.
 constexpr uint32_t TICK_MS = 50;
+// How long a paused loop sleeps when no event comes; the game's clock stands still meanwhile.
+constexpr uint32_t PAUSED_WAIT_MS = 1000;
 
 // Tick count at which the last tick began.
 uint32_t g_last_tick;
 // From window creation to the shutdown; a destroyed window gets no more requests.
 bool g_window_open;
+// From a pause to its end no tick runs, and the last frame stays with the plate over it.
+bool g_paused;
 
 // What creating the window does: nothing is loaded yet.
 void clear_tables() {
@@ -32,19 +37,43 @@ void shut_down() {
     platform_window_destroy();
 }
 
+// The plate goes into the back buffer, which the next tick clears anyway.
+void show_pause_plate() {
+    int32_t pitch = 0;
+    if (uint8_t* pixels = back_buffer_pixels(&pitch)) draw_pause_plate(pixels, pitch);
+    present_frame();
+}
+
 // False when the event ends the frame loop.
 bool handle_event(const PlatformEvent& event) {
     if (event.kind == PLATFORM_EVENT_QUIT) return false;
     if (!g_window_open) return true;
-    if (event.kind == PLATFORM_EVENT_ESCAPE)
+    switch (event.kind) {
+    case PLATFORM_EVENT_ESCAPE:
         platform_post_close();
-    else if (event.kind == PLATFORM_EVENT_CLOSE)
+        break;
+    case PLATFORM_EVENT_CLOSE:
         shut_down();
+        break;
+    case PLATFORM_EVENT_PAUSE:
+        g_paused = true;
+        show_pause_plate();
+        break;
+    case PLATFORM_EVENT_RESUME:
+        g_paused = false;
+        break;
+    case PLATFORM_EVENT_REDRAW:
+        if (g_paused) present_frame();
+        break;
+    default:
+        break;
+    }
     return true;
 }
 
 void run_tick() {
     g_last_tick = platform_tick_count();
+    platform_begin_tick();
     clear_back_buffer();
     frame_tick();
     present_frame();
@@ -58,31 +87,35 @@ bool tick_due(uint32_t now, uint32_t last_tick) {
 }
 
 int shell_run() {
-    if (!platform_window_create("DEFAULT")) return 0;
+    if (!platform_window_create("skyframe")) return SHELL_FAILED;
     g_window_open = true;
+    g_paused = false;
     clear_tables();
     // A failed start leaves what it set up to the end of the process.
     if (!display_init()) {
         platform_message_box("ダイレクトドローの初期化に失敗しました", "", true);
-        return 0;
+        return SHELL_FAILED;
     }
     if (!sound_init()) {
         platform_message_box("ダイレクトサウンドの初期化に失敗しました", "", true);
-        return 0;
+        return SHELL_FAILED;
     }
     g_last_tick = platform_tick_count();
     platform_show_cursor(false);
 
     // Every pending event before a tick is considered; between ticks the loop sleeps until
-    // the next event or the moment the next tick is due, whichever comes first.
+    // the next event or the moment the next tick is due, whichever comes first. While paused
+    // it sleeps until the next event.
     PlatformEvent event;
     for (;;) {
-        if (platform_poll_event(&event)) {
-            if (!handle_event(event)) return 1;
-        } else if (tick_due(platform_tick_count(), g_last_tick)) {
+        bool got = platform_poll_event(&event);
+        if (!got && g_paused) {
+            got = platform_wait_event_until(&event, platform_tick_count() + PAUSED_WAIT_MS);
+        } else if (!got && tick_due(platform_tick_count(), g_last_tick)) {
             run_tick();
-        } else if (platform_wait_event_until(&event, g_last_tick + TICK_MS)) {
-            if (!handle_event(event)) return 1;
+        } else if (!got) {
+            got = platform_wait_event_until(&event, g_last_tick + TICK_MS);
         }
+        if (got && !handle_event(event)) return SHELL_CLOSED;
     }
 }

@@ -105,7 +105,12 @@ bool load_wave(SoundBuffer** entry, const char* path) {
     SoundBuffer* buffer = make_buffer(wave);
     std::free(wave.bytes);
     if (!buffer) {
-        report_load_failure(path, "a sound format the mixer cannot play, or out of memory");
+        const WaveFormat& f = wave.format;
+        report_load_failure(path, std::to_string(f.channels) + " channels of " +
+                                      std::to_string(f.bits_per_sample) + "-bit samples at " +
+                                      std::to_string(f.samples_per_sec) +
+                                      " Hz: the mixer plays mono or stereo, 8 or 16 bits, 100 to "
+                                      "200000 Hz, up to 5 minutes (or memory ran out)");
         return error_box("サウンドバッファの生成に失敗しました");
     }
     buffer->id = table_index(entry);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game on a virtual X display with SDL's dummy sound driver: started from a folder
-# without data, it shows a frame within a second, ends with exit value 1 shortly after Escape,
+# without data, it shows a frame within a second, ends with exit value 0 shortly after Escape,
 # and leaves no process behind. A message box would wait for a click that never comes, so
 # every step has a time limit.
 set -euo pipefail
@@ -32,6 +32,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config" # never the settings of whoever runs the tests
 unset SDL_VIDEODRIVER
 
 # The bare screen, white (-wr), before the game draws anything on it: a window that is mapped
@@ -56,8 +57,8 @@ done
 [ -n "$shown" ] || fail "no frame on the screen within a second: $(cat "$work/game.log")"
 echo "e2e: first frame on the screen after ${shown} ms"
 
-window=$(timeout 5 xdotool search --sync --name '^DEFAULT$' | head -n 1) ||
-  fail "no window named DEFAULT"
+window=$(timeout 5 xdotool search --sync --name '^skyframe$' | head -n 1) ||
+  fail "no window named skyframe"
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
 sleep 0.3 # a few ticks of the title
 escaped=$(date +%s%N)
@@ -74,7 +75,7 @@ done
 [ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
 game_pid=
 echo "e2e: ended with $status after $(since "$escaped") ms"
-[ "$status" -eq 1 ] || fail "exit value $status, not 1: $(cat "$work/game.log")"
+[ "$status" -eq 0 ] || fail "exit value $status, not 0: $(cat "$work/game.log")"
 left=$(pgrep -f -x "$game" || true)
 [ -z "$left" ] || fail "processes left behind: $left"
 echo "e2e: passed"

@@ -114,12 +114,22 @@ TEST_F(SdlAudio, DiskDriverRecordsTheMixedSamples) {
         std::all_of(start + (long)ramp.size(), stereo.end(), [](int16_t v) { return v == 0; }));
 }
 
-TEST_F(SdlAudio, NoDriverMeansNoDevice) {
+// No playback device: one line on standard error, and a silent device whose callback still runs
+// the mixer, so sounds start and end as they would with one.
+TEST_F(SdlAudio, NoDeviceMeansASilentOneThatStillMixes) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(platform_audio_open());
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_TRUE(platform_audio_open());
-    platform_audio_close();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(sound_init());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("skyframe: no sound device (", 0), 0u) << said;
+    EXPECT_NE(said.find("); playing without sound\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    std::string path = write_wave(temp("silent.wav"), std::vector<int16_t>(4800, 99));
+    ASSERT_TRUE(load_wave(&g_sounds[0], path.c_str()));
+    play_sound(g_sounds[0]);
+    EXPECT_TRUE(sound_playing(g_sounds[0]));
+    EXPECT_TRUE(played_out(g_sounds[0]));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // Runs with SDL's dummy video driver: the window opens and closes, and its destruction ends the
 // event stream with the quit event.
 TEST(SdlBackend, WindowOpensAndCloses) {
-    ASSERT_TRUE(platform_window_create("DEFAULT"));
+    ASSERT_TRUE(platform_window_create("skyframe"));
     platform_post_close();
     PlatformEvent e{};
     bool closed = false;

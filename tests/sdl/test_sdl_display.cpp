@@ -27,7 +27,7 @@ void show_entry(int index) {
 // With SDL's dummy video driver: the screen opens on the window, shows a frame through the
 // palette, makes its picture again after a device reset, and closes.
 TEST(SdlDisplay, OpensPresentsRecoversAndCloses) {
-    ASSERT_TRUE(platform_window_create("DEFAULT"));
+    ASSERT_TRUE(platform_window_create("skyframe"));
     ASSERT_TRUE(display_init());
     SDL_Renderer* renderer = SDL_GetRenderer(sdl_window());
     ASSERT_NE(renderer, nullptr);

@@ -15,7 +15,7 @@ class ShellWindow : public ::testing::Test {
   protected:
     // Each test starts with the window's own events and the last test's leftovers gone.
     void SetUp() override {
-        ASSERT_TRUE(platform_window_create("DEFAULT"));
+        ASSERT_TRUE(platform_window_create("skyframe"));
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -107,6 +107,100 @@ TEST_F(ShellWindow, AltEnterTogglesFullScreenAndPlainEnterDoesNot) {
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
     EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_OTHER);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+}
+
+SDL_Event key_up(SDL_Keycode sym, SDL_Scancode code) {
+    SDL_Event e = key_down(sym, code, KMOD_NONE);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+}
+
+SDL_Event window_event(Uint8 event) {
+    SDL_Event e = of_type(SDL_WINDOWEVENT);
+    e.window.windowID = SDL_GetWindowID(sdl_window());
+    e.window.event = event;
+    return e;
+}
+
+// P and Pause stop the game's clock and start it again from where it stopped; a lost focus
+// stops it too, but only P or Pause start it again. Escape still reaches the game while paused.
+TEST_F(ShellWindow, PauseStopsTheClockUntilPOrPause) {
+    const SDL_Event p = key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE);
+    const SDL_Event pause_key = key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_NONE);
+    EXPECT_EQ(seen(p), PLATFORM_EVENT_PAUSE);
+    const uint32_t stopped = platform_tick_count();
+    SDL_Delay(30);
+    EXPECT_EQ(platform_tick_count(), stopped);
+    EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_FOCUS_LOST)), PLATFORM_EVENT_OTHER);
+    EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_FOCUS_GAINED)), PLATFORM_EVENT_OTHER);
+    EXPECT_EQ(seen(key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE)), PLATFORM_EVENT_ESCAPE);
+    EXPECT_EQ(seen(pause_key), PLATFORM_EVENT_RESUME);
+    EXPECT_LT(platform_tick_count() - stopped, 5u);
+    SDL_Delay(20);
+    EXPECT_GE(platform_tick_count() - stopped, 20u);
+
+    EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_FOCUS_LOST)), PLATFORM_EVENT_PAUSE);
+    EXPECT_EQ(seen(p), PLATFORM_EVENT_RESUME);
+    // A key held down repeats: the repeats neither pause nor resume.
+    SDL_Event repeat = pause_key;
+    repeat.key.repeat = 1;
+    EXPECT_EQ(seen(repeat), PLATFORM_EVENT_OTHER);
+}
+
+// While paused the wait between events still ends on time: due ticks count on the real clock
+// from the stopped game clock.
+TEST_F(ShellWindow, APausedWaitEndsAfterItsMilliseconds) {
+    EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_PAUSE);
+    PlatformEvent e{};
+    const Clock::time_point before = Clock::now();
+    EXPECT_FALSE(platform_wait_event_until(&e, platform_tick_count() + 40));
+    EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(39));
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(200));
+    EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_RESUME);
+}
+
+TEST_F(ShellWindow, UncoveredOrResizedWindowsAskForARedraw) {
+    EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_EXPOSED)), PLATFORM_EVENT_REDRAW);
+    EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_SIZE_CHANGED)), PLATFORM_EVENT_REDRAW);
+}
+
+TEST_F(ShellWindow, MTogglesTheSoundAndRepeatsDoNot) {
+    const bool before = platform_preferences().muted;
+    SDL_Event m = key_down(SDLK_m, SDL_SCANCODE_M, KMOD_NONE);
+    EXPECT_EQ(seen(m), PLATFORM_EVENT_OTHER);
+    EXPECT_NE(platform_preferences().muted, before);
+    m.key.repeat = 1;
+    seen(m);
+    EXPECT_NE(platform_preferences().muted, before);
+    m.key.repeat = 0;
+    seen(m);
+    EXPECT_EQ(platform_preferences().muted, before);
+}
+
+// A tap that went down and up between two ticks reads down for the next tick only; taps made
+// while paused are forgotten.
+TEST_F(ShellWindow, TapsBetweenTicksAreLatched) {
+    // A pushed event leaves SDL's keyboard state up: the key is seen only through its key-down
+    // event, as a tap that ends before the next tick is.
+    SDL_Event down = key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE);
+    SDL_Event up = key_up(SDLK_SPACE, SDL_SCANCODE_SPACE);
+    platform_begin_tick();
+    EXPECT_FALSE(platform_key_down(KEY_SPACE));
+    seen(down);
+    seen(up);
+    platform_begin_tick();
+    EXPECT_TRUE(platform_key_down(KEY_SPACE));
+    EXPECT_FALSE(platform_key_down(KEY_UP));
+    platform_begin_tick();
+    EXPECT_FALSE(platform_key_down(KEY_SPACE));
+
+    EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_PAUSE);
+    seen(down);
+    seen(up);
+    EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_RESUME);
+    platform_begin_tick();
+    EXPECT_FALSE(platform_key_down(KEY_SPACE));
 }
 
 TEST_F(ShellWindow, RenderResetsLoseEverySurface) {

@@ -49,7 +49,8 @@ bool open_window() {
     return true;
 }
 
-// Each tick reads the keyboard once, right as it begins.
+// Each tick reads the keyboard once, right as it begins: the keys held then and those tapped
+// since the tick before.
 uint8_t keyboard_keys() {
     return (__real__Z17platform_key_downi(KEY_UP) ? KEY_BIT_UP : 0) |
            (__real__Z17platform_key_downi(KEY_DOWN) ? KEY_BIT_DOWN : 0) |
@@ -66,6 +67,7 @@ uint8_t window_tick_keys(uint8_t scripted, bool keyboard_plays) {
         if (platform_wait_event_until(&event, g_last_tick_real + TICK_MS)) handle(event);
     }
     g_last_tick_real = real_tick_count();
+    platform_begin_tick();
     uint8_t keys = keyboard_plays ? keyboard_keys() : scripted;
     return g_close_requested ? (uint8_t)(keys | KEY_BIT_ESCAPE) : keys;
 }

@@ -1,0 +1,83 @@
+#include "shell/options.h"
+
+#include <cstring>
+
+const char* const GAME_USAGE =
+    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR]\n"
+    "       skyframe --help | --version\n"
+    "  --window      play in a window (Alt+Enter switches while playing)\n"
+    "  --fullscreen  play full screen (the first start's choice)\n"
+    "  --mute        start with the sound off (M switches while playing)\n"
+    "  --volume N    sound volume from 0 to 100\n"
+    "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
+    "Alt+Enter switches full screen, Escape quits.\n"
+    "The window, mute and volume choices are kept in $XDG_CONFIG_HOME/skyframe/settings.ini\n"
+    "(~/.config/skyframe/settings.ini when XDG_CONFIG_HOME is not set).\n";
+
+namespace {
+
+bool parse_volume(const std::string& text, int* volume) {
+    if (text.empty() || text.size() > 3) return false;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > 100) return false;
+    *volume = n;
+    return true;
+}
+
+} // namespace
+
+GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error) {
+    GameOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        // --volume=N and --data=DIR as well as --volume N and --data DIR.
+        std::string value;
+        bool joined = false;
+        const size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg.resize(equals);
+            joined = true;
+        }
+        const bool takes_value = arg == "--volume" || arg == "--data";
+        if (joined && !takes_value) {
+            *error = arg + " takes no value";
+            return GAME_PARSE_ERROR;
+        }
+        if (arg == "--help" || arg == "-h") return GAME_PARSE_HELP;
+        if (arg == "--version") return GAME_PARSE_VERSION;
+        if (arg == "--window" || arg == "--fullscreen") {
+            o.full_screen = arg == "--fullscreen";
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (takes_value) {
+            if (!joined) {
+                if (i + 1 == argc) {
+                    *error = arg + " needs a value";
+                    return GAME_PARSE_ERROR;
+                }
+                value = argv[++i];
+            }
+            if (arg == "--data") {
+                if (value.empty()) {
+                    *error = "--data needs a folder";
+                    return GAME_PARSE_ERROR;
+                }
+                o.data_dir = value;
+            } else if (!parse_volume(value, &o.volume)) {
+                *error = "--volume takes a whole number from 0 to 100, not '" + value + "'";
+                return GAME_PARSE_ERROR;
+            }
+        } else {
+            *error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
+            return GAME_PARSE_ERROR;
+        }
+    }
+    *options = o;
+    return GAME_PARSE_RUN;
+}

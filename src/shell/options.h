@@ -1,0 +1,18 @@
+// The game's command line.
+#pragma once
+
+#include <string>
+
+struct GameOptions {
+    int full_screen = -1; // 1 --fullscreen, 0 --window, -1 as the settings say
+    bool mute = false;
+    int volume = -1; // 0 to 100; -1 as the settings say
+    std::string data_dir;
+};
+
+enum GameParse : int { GAME_PARSE_RUN, GAME_PARSE_HELP, GAME_PARSE_VERSION, GAME_PARSE_ERROR };
+
+// GAME_PARSE_ERROR with a one-line reason in *error.
+GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error);
+
+extern const char* const GAME_USAGE;

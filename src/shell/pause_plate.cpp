@@ -1,0 +1,86 @@
+#include "shell/pause_plate.h"
+
+#include "platform/screen.h"
+
+#include <cstring>
+
+const char* const PAUSE_TEXT = "PAUSED — P to resume";
+
+namespace {
+constexpr int GLYPH_H = 7, SCALE = 3;
+// The plate: a black edge, a white rim, black inside, the text in the middle.
+constexpr int PAD_X = 21, PAD_Y = 15, EDGE = 3, RIM = 6;
+constexpr uint8_t BLACK = 0, WHITE = 255;
+
+// The letters of the plate's one line, 7 rows of 5 columns (the dash 7), '#' lit.
+struct Glyph {
+    const char* utf8;
+    const char* rows[GLYPH_H];
+};
+constexpr Glyph GLYPHS[] = {
+    {"P", {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {"A", {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {"U", {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {"S", {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {"E", {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {"D", {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {"—", {".......", ".......", ".......", "#######", ".......", ".......", "......."}},
+    {"t", {".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."}},
+    {"o", {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}},
+    {"r", {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}},
+    {"e", {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}},
+    {"s", {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
+    {"u", {".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"}},
+    {"m", {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"}},
+    {" ", {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+};
+
+// The glyph at the start of text, and its length in bytes in *length.
+const Glyph* glyph_at(const char* text, size_t* length) {
+    for (const Glyph& g : GLYPHS) {
+        *length = std::strlen(g.utf8);
+        if (std::strncmp(text, g.utf8, *length) == 0) return &g;
+    }
+    *length = 1;
+    return nullptr;
+}
+
+// A glyph's width and the column of space after it.
+int advance(const Glyph* g) {
+    return g ? ((int)std::strlen(g->rows[0]) + 1) * SCALE : 0;
+}
+
+int text_width(const char* text) {
+    int width = 0;
+    for (size_t length = 0; *text; text += length)
+        width += advance(glyph_at(text, &length));
+    return width - SCALE;
+}
+
+void fill(uint8_t* pixels, int32_t pitch, int x, int y, int w, int h, uint8_t index) {
+    for (int row = y; row < y + h; ++row)
+        std::memset(pixels + (size_t)row * pitch + x, index, (size_t)w);
+}
+
+void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g) {
+    for (int row = 0; row < GLYPH_H; ++row)
+        for (int col = 0; g.rows[row][col]; ++col)
+            if (g.rows[row][col] == '#')
+                fill(pixels, pitch, x + col * SCALE, y + row * SCALE, SCALE, SCALE, WHITE);
+}
+} // namespace
+
+void draw_pause_plate(uint8_t* pixels, int32_t pitch) {
+    const int w = text_width(PAUSE_TEXT) + 2 * PAD_X, h = GLYPH_H * SCALE + 2 * PAD_Y;
+    const int x = (SCREEN_WIDTH - w) / 2, y = (SCREEN_HEIGHT - h) / 2;
+    fill(pixels, pitch, x, y, w, h, BLACK);
+    fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
+    fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
+    int pen = x + PAD_X;
+    size_t length = 0;
+    for (const char* p = PAUSE_TEXT; *p; p += length) {
+        const Glyph* g = glyph_at(p, &length);
+        if (g) draw_glyph(pixels, pitch, pen, y + PAD_Y, *g);
+        pen += advance(g);
+    }
+}

@@ -1,0 +1,10 @@
+// The plate the shell draws over the last frame while the game is paused.
+#pragma once
+
+#include <cstdint>
+
+extern const char* const PAUSE_TEXT; // "PAUSED — P to resume"
+
+// Draws the plate, white on black with a white rim, in the middle of a 640x480 picture of
+// palette indices (entries 0 and 255 stay black and white in every palette the game sets).
+void draw_pause_plate(uint8_t* pixels, int32_t pitch);
