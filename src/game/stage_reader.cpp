@@ -40,6 +40,8 @@ struct Reader {
     int32_t next_width, next_height; // the size the next tile block reads
     bool has_tiles;
     int64_t script_entries;
+    const char* text;
+    std::vector<StageMark>* marks; // null when nobody asked
 };
 
 const char* const OUT_OF_MEMORY = "out of memory";
@@ -49,13 +51,17 @@ bool refuse(Reader* r, const char* why) {
     return false;
 }
 
+void mark(Reader* r, StageMarkKind kind, int32_t index, int32_t count, const char* at) {
+    if (r->marks) r->marks->push_back(StageMark{kind, index, count, (size_t)(at - r->text)});
+}
+
 int32_t not_negative(int32_t value) {
     return value < 0 ? 0 : value;
 }
 
-void read_stat(Reader* r) {
+void read_stat(Reader* r, const char* at) {
     int32_t values[3] = {r->file->time_limit, r->next_width, r->next_height};
-    scan_ints(&r->scanner, values, 3, false);
+    mark(r, STAGE_MARK_STAT, 0, scan_ints(&r->scanner, values, 3, false), at);
     r->file->time_limit = values[0];
     r->next_width = not_negative(values[1]);
     r->next_height = not_negative(values[2]);
@@ -89,15 +95,23 @@ bool read_tiles(Reader* r) {
         // nothing either: the rest of the tiles stay empty.
         const char* before = r->scanner.at;
         scan_ints(&r->scanner, &r->file->tiles[i], 1, true);
-        if (r->scanner.at == before) break;
+        if (r->scanner.at == before) {
+            mark(r, STAGE_MARK_TILES_SHORT, (int32_t)i, 0, before);
+            break;
+        }
+        mark(r, STAGE_MARK_TILE, (int32_t)i, 1, r->scanner.at - 1);
     }
     return true;
 }
 
-bool read_enemy_count(Reader* r) {
+bool read_enemy_count(Reader* r, const char* at) {
     int32_t count = 0;
-    scan_ints(&r->scanner, &count, 1, true);
-    if (r->file->has_enemy_list) return true;
+    int read = scan_ints(&r->scanner, &count, 1, true);
+    if (r->file->has_enemy_list) {
+        mark(r, STAGE_MARK_ENEMY_COUNT_AGAIN, 0, read, at);
+        return true;
+    }
+    mark(r, STAGE_MARK_ENEMY_COUNT, 0, read, at);
     count = not_negative(count);
     if (count > STAGE_MAX_ENEMIES) return refuse(r, "more than 1,000,000 enemies");
     r->file->has_enemy_list = true;
@@ -106,32 +120,38 @@ bool read_enemy_count(Reader* r) {
 }
 
 // One script entry: a word, then "%d,%d,%d". The word "first" gives kind 0, "REPE" kind 1,
-// any other word (or none) other_kind.
-void read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t entry[4]) {
+// any other word (or none) other_kind. Returns how many integers were read; *at is where the
+// entry's word begins.
+int read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t entry[4],
+               const char** at) {
     entry[0] = other_kind;
     entry[1] = entry[2] = entry[3] = 0;
     const char* word;
     size_t length;
+    *at = s->at;
     if (scan_word(s, &word, &length)) {
+        *at = word;
         if (word_is(word, length, first))
             entry[0] = 0;
         else if (word_is(word, length, "REPE"))
             entry[0] = 1;
     }
-    scan_ints(s, entry + 1, 3, false);
+    return scan_ints(s, entry + 1, 3, false);
 }
 
 // One script table of count entries (MoveStep or ShotStep: a kind and three numbers), in a
 // fresh block; none for a count of 0.
 template <class Step>
-bool read_script(StageScanner* s, int32_t count, const char* first, int32_t other_kind,
-                 Step** table) {
+bool read_script(Reader* r, int32_t count, const char* first, int32_t other_kind,
+                 StageMarkKind kind, Step** table) {
     if (count == 0) return true;
     *table = (Step*)std::calloc((size_t)count, sizeof(Step));
     if (!*table) return false;
     int32_t entry[4];
+    const char* at;
     for (int32_t i = 0; i < count; ++i) {
-        read_entry(s, first, other_kind, entry);
+        int read = read_entry(&r->scanner, first, other_kind, entry, &at);
+        mark(r, kind, i, read, at);
         (*table)[i] = Step{entry[0], entry[1], entry[2], entry[3]};
     }
     return true;
@@ -141,20 +161,23 @@ bool read_script(StageScanner* s, int32_t count, const char* first, int32_t othe
 // entry would read nothing, so the count (which may be huge) need not be walked to its end.
 void skip_entries(StageScanner* s, int64_t count) {
     int32_t entry[4];
+    const char* at;
     for (int64_t i = 0; i < count && s->at < s->end; ++i)
-        read_entry(s, "MOVE", 0, entry);
+        read_entry(s, "MOVE", 0, entry, &at);
 }
 
-bool read_enemy(Reader* r) {
+bool read_enemy(Reader* r, const char* at) {
     int32_t v[8] = {};
-    scan_ints(&r->scanner, v, 8, false);
+    int read = scan_ints(&r->scanner, v, 8, false);
     int32_t move_count = not_negative(v[5]);
     int32_t shot_count = not_negative(v[6]);
     StageFile* f = r->file;
     if (!f->has_enemy_list || (int64_t)f->enemies.size() >= f->enemy_count) {
+        mark(r, STAGE_MARK_ENEMY_UNLISTED, 0, read, at);
         skip_entries(&r->scanner, (int64_t)move_count + shot_count);
         return true;
     }
+    mark(r, STAGE_MARK_ENEMY, (int32_t)f->enemies.size(), read, at);
     r->script_entries += (int64_t)move_count + shot_count;
     if (r->script_entries > STAGE_MAX_SCRIPT_ENTRIES)
         return refuse(r, "more than 1,000,000 script entries");
@@ -171,8 +194,8 @@ bool read_enemy(Reader* r) {
     // Listed before its tables are filled, so that they are freed with the file on any failure.
     f->enemies.push_back(enemy);
     EnemyRecord* e = &f->enemies.back();
-    if (read_script(&r->scanner, move_count, "MOVE", 0, &e->moves) &&
-        read_script(&r->scanner, shot_count, "SHOT", 2, &e->shots))
+    if (read_script(r, move_count, "MOVE", 0, STAGE_MARK_MOVE, &e->moves) &&
+        read_script(r, shot_count, "SHOT", 2, STAGE_MARK_SHOT, &e->shots))
         return true;
     return refuse(r, OUT_OF_MEMORY);
 }
@@ -182,27 +205,39 @@ bool read_blocks(Reader* r) {
     size_t length;
     while (scan_word(&r->scanner, &word, &length)) {
         bool ok = true;
-        if (word_is(word, length, "stat"))
-            read_stat(r);
-        else if (word_is(word, length, "csdt"))
+        if (word_is(word, length, "stat")) {
+            read_stat(r, word);
+        } else if (word_is(word, length, "csdt")) {
+            mark(r, STAGE_MARK_TILES, 0, 0, word);
             ok = read_tiles(r);
-        else if (word_is(word, length, "enec"))
-            ok = read_enemy_count(r);
-        else if (word_is(word, length, "enem"))
-            ok = read_enemy(r);
-        else if (word_is(word, length, "exit"))
+        } else if (word_is(word, length, "enec")) {
+            ok = read_enemy_count(r, word);
+        } else if (word_is(word, length, "enem")) {
+            ok = read_enemy(r, word);
+        } else if (word_is(word, length, "exit")) {
+            mark(r, STAGE_MARK_EXIT, 0, 0, word);
             break;
-        if (!ok) return false;
+        } else {
+            mark(r, STAGE_MARK_WORD, 0, 0, word);
+        }
+        if (!ok) {
+            mark(r, STAGE_MARK_REJECTED, 0, 0, word);
+            return false;
+        }
     }
-    return r->has_tiles || replace_tiles(r);
+    if (r->has_tiles || replace_tiles(r)) return true;
+    mark(r, STAGE_MARK_REJECTED, 0, 0, r->scanner.at);
+    return false;
 }
 
 } // namespace
 
-bool parse_stage(const char* text, size_t size, StageFile* file) {
+bool parse_stage(const char* text, size_t size, StageFile* file, std::vector<StageMark>* marks) {
     Reader r{};
     r.scanner = StageScanner{text, text + size};
     r.file = file;
+    r.text = text;
+    r.marks = marks;
     r.next_width = not_negative(file->width);
     r.next_height = not_negative(file->height);
     file->tiles = nullptr;
