@@ -169,18 +169,6 @@ void write_png(const std::string& path, Outputs* out) {
 
 } // namespace
 
-bool sim_start_devices() {
-    if (!display_init()) {
-        complain("the display did not start");
-        return false;
-    }
-    if (!sound_init()) {
-        complain("the sound device did not start");
-        return false;
-    }
-    return true;
-}
-
 int sim_run(const SimOptions& options, const char* program, const SimHost& host) {
     SimOptions o = options;
     const bool keyboard_plays = host.has_keyboard && !o.record.empty();
