@@ -161,6 +161,8 @@ SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
                           " states ran out");
         if ((++taken & 63) == 0 && elapsed() > settings.seconds)
             return finish("no way found in " + std::to_string((int)settings.seconds) + " s");
+        if ((taken & 1023) == 0 && settings.progress)
+            settings.progress(nodes.size(), out.found ? out.goal_tick : 0);
         std::pop_heap(strand.open.begin(), strand.open.end(), later);
         Waiting from = std::move(strand.open.back());
         strand.open.pop_back();

@@ -22,6 +22,9 @@ struct SearchSettings {
     // Pixels by which needles, harmful enemies and enemy balls count as larger (0: as they are).
     int32_t hazard_margin = 0;
     bool refuse_one_up = false; // a step that takes the one-up is dropped
+    // Told now and then how far the search has come: states reached, and the goal's tick of
+    // the best way found so far (0 while none is).
+    void (*progress)(uint64_t states, uint32_t goal_tick) = nullptr;
 };
 
 struct SearchOutcome {
