@@ -1,0 +1,73 @@
+#include "enemy_timeline.h"
+
+#include "game/shot.h"
+#include "stage_world.h"
+
+#include <cmath>
+
+namespace {
+
+bool inside(int64_t x, int64_t y, int64_t w, int64_t h, int64_t right, int64_t bottom) {
+    return x >= 0 && y >= 0 && x + w <= right && y + h <= bottom;
+}
+
+void note_enemies(const StageWorld& world, int32_t tick, bool record, EnemyTimeline* out) {
+    const MapRecord* map = world_map(&world);
+    const int64_t right = (int64_t)map->width * TILE_SIZE,
+                  bottom = (int64_t)map->height * TILE_SIZE;
+    for (int32_t i = 0; i < out->enemies; ++i) {
+        const EnemyRecord* e = world_enemy(&world, i);
+        EnemyRecord none{};
+        if (!e) e = &none;
+        if (record) out->boxes.insert(out->boxes.end(), {e->x, e->y, e->w, e->h});
+        if (e->w <= 0 || e->h <= 0) continue;
+        if (out->leaves[(size_t)i] < 0 && !inside(e->x, e->y, e->w, e->h, right, bottom))
+            out->leaves[(size_t)i] = tick;
+        if (out->in_blocks[(size_t)i] < 0 && box_hits_block(map, e->x, e->y, e->w, e->h))
+            out->in_blocks[(size_t)i] = tick;
+    }
+}
+
+void note_balls(const StageWorld& world, int32_t tick, bool record, EnemyTimeline* out) {
+    const MapRecord* map = world_map(&world);
+    const double right = (double)map->width * TILE_SIZE, bottom = (double)map->height * TILE_SIZE;
+    for (Task* t = g_task_pool.head; t; t = t->next) {
+        if (t->status != TASK_ACTIVE || t->priority != PRIORITY_SHOT) continue;
+        const ShotRecord* s = record_of<ShotRecord>(t);
+        if (record) out->balls.insert(out->balls.end(), {(int32_t)s->x, (int32_t)s->y});
+        bool gone = (double)s->x + BALL_SIZE <= 0.0 || (double)s->y + BALL_SIZE <= 0.0 ||
+                    (double)s->x >= right || (double)s->y >= bottom;
+        if (!gone) continue;
+        bool known = false;
+        for (const EnemyTimeline::LostBall& l : out->lost)
+            known = known || (l.vx == s->vx && l.vy == s->vy);
+        if (!known) out->lost.push_back({tick, s->vx, s->vy});
+    }
+    if (record) out->ball_at.push_back((uint32_t)(out->balls.size() / 2));
+    if (out->pool_full < 0 && g_task_pool.live_count >= TASK_SLOTS) out->pool_full = tick;
+}
+
+} // namespace
+
+bool run_enemy_timeline(const char* text, size_t size, int32_t ticks, bool record,
+                        EnemyTimeline* out) {
+    *out = EnemyTimeline{};
+    StageWorld world;
+    if (!stage_world_load(&world, text, size)) {
+        stage_world_close();
+        return false;
+    }
+    out->ticks = ticks;
+    out->enemies = world_game(&world)->enemy_count;
+    out->leaves.assign((size_t)out->enemies, -1);
+    out->in_blocks.assign((size_t)out->enemies, -1);
+    if (record) out->ball_at.push_back(0);
+    stage_world_start(&world);
+    for (int32_t tick = 0; tick <= ticks; ++tick) {
+        if (tick > 0) stage_world_tick();
+        note_enemies(world, tick, record, out);
+        note_balls(world, tick, record, out);
+    }
+    stage_world_close();
+    return true;
+}

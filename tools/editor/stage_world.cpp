@@ -1,0 +1,58 @@
+#include "stage_world.h"
+
+#include "game/map.h"
+#include "game/stage.h"
+
+namespace {
+
+// Far enough from any map the loader accepts that no enemy or ball ever reaches it.
+constexpr float PARKED = -1.0e9f;
+
+void release_list(Task* root) {
+    release_enemy_list(record_of<GameRecord>(root));
+}
+
+} // namespace
+
+bool stage_world_load(StageWorld* world, const char* text, size_t size) {
+    task_pool_reset();
+    world->root = task_create(idle, release_list, PRIORITY_ROOT);
+    world->player = task_create(idle, nullptr, PRIORITY_PLAYER);
+    world->map = task_create(idle, free_tiles, PRIORITY_MAP);
+    world->player->owner = world->root;
+    world->map->owner = world->root;
+    GameRecord* game = world_game(world);
+    game->player_task = world->player;
+    game->map_task = world->map;
+    return load_stage_text(world->root, text, size);
+}
+
+void stage_world_start(StageWorld* world) {
+    PlayerRecord* player = record_of<PlayerRecord>(world->player);
+    player->x = PARKED;
+    player->y = PARKED;
+    world_game(world)->phase = 1;
+    task_run_tick();
+    world_game(world)->phase = 2;
+}
+
+void stage_world_tick() {
+    task_run_tick();
+}
+
+void stage_world_close() {
+    shutdown_tasks();
+}
+
+GameRecord* world_game(const StageWorld* world) {
+    return record_of<GameRecord>(world->root);
+}
+
+MapRecord* world_map(const StageWorld* world) {
+    return record_of<MapRecord>(world->map);
+}
+
+EnemyRecord* world_enemy(const StageWorld* world, int32_t index) {
+    Task* task = world_game(world)->enemies[index];
+    return task ? record_of<EnemyRecord>(task) : nullptr;
+}
