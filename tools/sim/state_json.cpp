@@ -217,9 +217,15 @@ void append_float(std::string* out, float value) {
     }
     // As printf's "%.9g" writes it: nine significant digits read back as the same float.
     char digits[32];
+#if defined(__EMSCRIPTEN__)
+    // The browser build's C++ library has no to_chars for floating point; its printf is the C
+    // locale's alone, so the text is the same.
+    out->append(digits, (size_t)std::snprintf(digits, sizeof digits, "%.9g", (double)value));
+#else
     auto result =
         std::to_chars(digits, digits + sizeof digits, (double)value, std::chars_format::general, 9);
     out->append(digits, result.ptr);
+#endif
 }
 
 void append_string(std::string* out, std::string_view text) {
