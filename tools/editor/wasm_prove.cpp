@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +26,7 @@ extern "C" {
 
 // Writes the text as the first stage of the data folder and proves it within the budget.
 EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double seconds) {
+    mkdir("stage", 0755);
     FILE* file = std::fopen("stage/stage01.std", "wb");
     if (file) {
         std::fwrite(text, 1, (size_t)size, file);

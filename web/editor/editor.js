@@ -1,0 +1,301 @@
+// The stage editor page: opens and saves stage files, keeps the last edit in the browser, and
+// asks the game's own code (skyframe-editor.wasm) what it makes of the stage after every edit.
+import { done, redo, replaceStage, undo } from "./edits.js";
+import { showEnemies } from "./enemy_panel.js";
+import "./map_input.js";
+import { draw, pathOf } from "./map_view.js";
+import { drawSprite, loadPictures, SLOT } from "./pictures.js";
+import { cancelProof, startProof } from "./prove.js";
+import { startPlay } from "./play.js";
+import { ask, askTable, changed, history, on, setCore, state } from "./state.js";
+import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
+
+const $ = (id) => document.getElementById(id);
+const STORAGE_KEY = "skyframe-editor-stage";
+const SHIPPED_STAGES = 15;
+const TICKS_PER_SECOND = 20;
+const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
+let edited = false; // whether the text shown is still the file as opened
+
+function stageName(n) {
+  return `stage${String(n).padStart(2, "0")}.std`;
+}
+
+// Opens the text of a stage file; false (with the game's reason among the problems) when the
+// game would reject it.
+function openText(text, name) {
+  const read = ask("editor_stage", text);
+  if (!read.ok) {
+    state.read = read;
+    showProblems();
+    return false;
+  }
+  state.name = name;
+  state.text = text;
+  state.read = read;
+  state.enemy = -1;
+  state.proof = null;
+  state.human = null;
+  history.clear();
+  edited = false;
+  replaceStage(stageFromRead(read));
+  return true;
+}
+
+async function openShipped(n) {
+  const response = await fetch(`stage/${stageName(n)}`);
+  if (!response.ok) return false;
+  return openText(await response.text(), stageName(n));
+}
+
+function openFile(file) {
+  file.text().then((text) => openText(text, file.name));
+}
+
+function save() {
+  const text = stageText(state.stage);
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+  link.download = state.name.endsWith(".std") ? state.name : `${state.name}.std`;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+// After every change of the stage: the file as it will be saved, what the game makes of it,
+// the browser's copy, and the enemies over time.
+let timelineDue = 0;
+function stageChanged() {
+  const text = stageText(state.stage);
+  if (edited || history.past.length) {
+    edited = true;
+    state.text = text;
+    state.read = ask("editor_stage", text);
+  }
+  localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text }));
+  showProblems();
+  showText();
+  $("time-limit").value = state.stage.time_limit;
+  $("size").textContent = `${state.stage.width} × ${state.stage.height} tiles`;
+  clearTimeout(timelineDue);
+  timelineDue = setTimeout(() => runTimeline(text), 60);
+  draw();
+}
+
+function runTimeline(text) {
+  const ticks = Math.min(Math.max(state.stage.time_limit, 1) * TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
+  state.timeline = ask("editor_timeline", text, ticks);
+  const slider = $("tick");
+  slider.max = String(ticks);
+  if (state.tick > ticks) state.tick = ticks;
+  showTick();
+  draw();
+}
+
+function showTick() {
+  $("tick").value = String(state.tick);
+  $("tick-label").textContent = `tick ${state.tick} of play (${(state.tick / TICKS_PER_SECOND).toFixed(2)} s)`;
+}
+
+function showProblems() {
+  const list = $("problems");
+  list.textContent = "";
+  const problems = (state.read && state.read.problems) || [];
+  for (const p of problems) {
+    const item = document.createElement("li");
+    item.className = p.level;
+    item.dataset.line = p.line;
+    const where = p.line ? `line ${p.line}: ` : "";
+    item.innerHTML = `<b></b><div class="effect"></div>`;
+    item.firstChild.textContent = `${where}${p.what}`;
+    item.lastChild.textContent = `→ ${p.effect}`;
+    item.addEventListener("click", () => showText(p.line));
+    list.appendChild(item);
+  }
+  const errors = problems.filter((p) => p.level === "error").length;
+  $("problem-count").textContent = problems.length ? `(${errors} errors, ${problems.length - errors} more)` : "(none)";
+}
+
+function showText(line = 0) {
+  const pre = $("text");
+  pre.textContent = "";
+  const lines = state.text.split("\n");
+  if (lines[lines.length - 1] === "") lines.pop();
+  const width = String(lines.length).length;
+  lines.forEach((text, i) => {
+    const span = document.createElement("span");
+    span.textContent = `${String(i + 1).padStart(width)}  ${text}\n`;
+    if (i + 1 === line) span.className = "hit";
+    pre.appendChild(span);
+  });
+  if (line) pre.children[line - 1]?.scrollIntoView({ block: "center" });
+}
+
+function showPalette() {
+  const names = ["empty", "block", "needle", "start", "goal", "one-up"];
+  const palette = $("palette");
+  palette.textContent = "";
+  names.forEach((name, value) => {
+    const button = document.createElement("button");
+    button.title = `${name} (${value + 1})`;
+    button.dataset.tile = value;
+    const c = document.createElement("canvas");
+    c.width = c.height = 48;
+    const g = c.getContext("2d");
+    g.fillStyle = "#202030";
+    g.fillRect(0, 0, 48, 48);
+    const slot = [null, SLOT.BLOCK, SLOT.NEEDLE, null, SLOT.GOAL, SLOT.ONE_UP][value];
+    if (slot !== null) drawSprite(g, slot, 0, 0, 48, 48);
+    if (value === TILE.START) {
+      drawSprite(g, SLOT.FRAME, 0, 0, 48, 48);
+      drawSprite(g, SLOT.BALLOON, 4, 4, 40, 40);
+    }
+    button.appendChild(c);
+    button.appendChild(document.createTextNode(name));
+    button.addEventListener("click", () => chooseTile(value));
+    palette.appendChild(button);
+  });
+  markPalette();
+}
+
+function markPalette() {
+  for (const b of $("palette").children) b.classList.toggle("chosen", Number(b.dataset.tile) === state.tile);
+}
+
+function chooseTile(value) {
+  state.tile = value;
+  if (state.tool === "enemy") chooseTool("brush");
+  markPalette();
+}
+
+function chooseTool(tool) {
+  state.tool = tool;
+  for (const r of document.querySelectorAll("input[name=tool]")) r.checked = r.value === tool;
+}
+
+function setZoom(zoom) {
+  const zooms = [0.25, 0.5, 1, 2];
+  state.zoom = zooms.includes(zoom) ? zoom : 1;
+  $("zoom").value = String(state.zoom);
+  draw();
+}
+
+function stepZoom(direction) {
+  const zooms = [0.25, 0.5, 1, 2];
+  const i = zooms.indexOf(state.zoom) + direction;
+  if (i >= 0 && i < zooms.length) setZoom(zooms[i]);
+}
+
+function setTick(tick) {
+  state.tick = Math.max(0, Math.min(Number($("tick").max), tick));
+  showTick();
+  draw();
+}
+
+function toggleHelp(show = $("help").hidden) {
+  $("help").hidden = !show;
+}
+
+function wire() {
+  const shipped = $("shipped");
+  for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
+  shipped.addEventListener("change", () => {
+    if (shipped.value) openShipped(Number(shipped.value));
+    shipped.value = "";
+  });
+  $("open-file").addEventListener("click", () => $("file-input").click());
+  $("file-input").addEventListener("change", (e) => {
+    if (e.target.files[0]) openFile(e.target.files[0]);
+    e.target.value = "";
+  });
+  document.addEventListener("dragover", (e) => e.preventDefault());
+  document.addEventListener("drop", (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files[0]) openFile(e.dataTransfer.files[0]);
+  });
+  $("new-stage").addEventListener("click", () => {
+    const w = Math.max(1, Math.min(500, Math.trunc(Number($("new-width").value)) || 14));
+    const h = Math.max(1, Math.min(500, Math.trunc(Number($("new-height").value)) || 10));
+    const text = stageText(emptyStage(w, h));
+    openText(text, "new.std");
+  });
+  $("save").addEventListener("click", save);
+  $("undo").addEventListener("click", undo);
+  $("redo").addEventListener("click", redo);
+  $("zoom").addEventListener("change", (e) => setZoom(Number(e.target.value)));
+  $("camera").addEventListener("change", (e) => { state.camera = e.target.checked; draw(); });
+  for (const r of document.querySelectorAll("input[name=tool]"))
+    r.addEventListener("change", () => chooseTool(r.value));
+  $("time-limit").addEventListener("change", (e) => {
+    history.record(state.stage);
+    state.stage.time_limit = Math.trunc(Number(e.target.value) || 0);
+    done();
+  });
+  $("tick").addEventListener("input", (e) => setTick(Number(e.target.value)));
+  $("path-ticks").addEventListener("change", (e) => {
+    state.pathTicks = Math.max(0, Math.trunc(Number(e.target.value) || 0));
+    draw();
+  });
+  $("help-button").addEventListener("click", () => toggleHelp());
+  $("help-close").addEventListener("click", () => toggleHelp(false));
+  $("play").addEventListener("click", () => startPlay());
+  $("prove").addEventListener("click", () => startProof());
+  $("cancel-proof").addEventListener("click", () => cancelProof());
+  document.addEventListener("keydown", onKey);
+}
+
+function onKey(e) {
+  if (!$("play-layer").hidden) return;
+  const typing = ["INPUT", "SELECT", "TEXTAREA"].includes(e.target.tagName) && e.target.type !== "radio" &&
+                 e.target.type !== "checkbox" && e.target.type !== "range";
+  const ctrl = e.ctrlKey || e.metaKey;
+  const key = e.key.toLowerCase();
+  if (ctrl && key === "z" && !e.shiftKey) undo();
+  else if (ctrl && (key === "y" || (key === "z" && e.shiftKey))) redo();
+  else if (ctrl && key === "s") save();
+  else if (ctrl && key === "o") $("file-input").click();
+  else if (ctrl || typing) return;
+  else if (e.key === "Escape") toggleHelp(false);
+  else if (e.key === "?" || e.key === "F1") toggleHelp();
+  else if (e.key >= "1" && e.key <= "6") chooseTile(Number(e.key) - 1);
+  else if (key === "b") chooseTool("brush");
+  else if (key === "r") chooseTool("rect");
+  else if (key === "e") chooseTool("enemy");
+  else if (key === "c") { state.camera = !state.camera; $("camera").checked = state.camera; draw(); }
+  else if (e.key === "+" || e.key === "=") stepZoom(1);
+  else if (e.key === "-") stepZoom(-1);
+  else if (key === "p") startPlay();
+  else if (key === "f") startProof();
+  else if (e.key === ",") setTick(state.tick - 1);
+  else if (e.key === ".") setTick(state.tick + 1);
+  else if (e.key === "Delete" && state.enemy >= 0) $("delete-enemy").click();
+  else if (e.key.startsWith("Arrow") && state.enemy >= 0) {
+    const step = e.shiftKey ? 48 : 1;
+    const d = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] }[e.key];
+    history.record(state.stage);
+    state.stage.enemies[state.enemy].x += d[0];
+    state.stage.enemies[state.enemy].y += d[1];
+    done();
+  } else return;
+  e.preventDefault();
+}
+
+async function start() {
+  setCore(await SkyframeEditor());
+  await loadPictures(askTable("editor_sprites"));
+  on("stage", stageChanged);
+  on("view", () => { markPalette(); draw(); });
+  wire();
+  showPalette();
+  const kept = JSON.parse(localStorage.getItem(STORAGE_KEY) || "null");
+  const wanted = new URLSearchParams(location.search).get("stage");
+  if (wanted) await openShipped(Number(wanted));
+  else if (!(kept && openText(kept.text, kept.name))) await openShipped(1);
+  document.body.dataset.ready = "1";
+}
+
+// What the page's tests read.
+window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, ask, draw };
+
+start();

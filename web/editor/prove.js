@@ -1,0 +1,80 @@
+// Prove: the real solver (skyframe-prove.wasm) in a Web Worker, so the page stays live while it
+// searches. Cancel ends the worker; the next proof starts a fresh one.
+import { draw } from "./map_view.js";
+import { state } from "./state.js";
+import { stageText } from "./stage_text.js";
+
+const $ = (id) => document.getElementById(id);
+const SEARCH_SECONDS = 120;
+const TICK_SECONDS = 0.05;
+let worker = null;
+
+function seconds(ticks) {
+  return (ticks * TICK_SECONDS).toFixed(2);
+}
+
+function status(text) {
+  $("proof-status").textContent = text;
+}
+
+function finish() {
+  if (worker) worker.terminate();
+  worker = null;
+  $("cancel-proof").hidden = true;
+  $("prove").disabled = false;
+}
+
+function report(result) {
+  state.proof = result;
+  if (!result.found) {
+    status(`No proof: ${result.why || "no way found"} (${result.states} states searched).`);
+    return;
+  }
+  const played = result.goal_tick * TICK_SECONDS;
+  const room = result.time_limit / played;
+  status(`Cleared on tick ${result.goal_tick} of play: ${seconds(result.goal_tick)} s of the ` +
+         `${result.time_limit} s limit (the limit is ${room.toFixed(2)} times the solver's time), ` +
+         `${result.states} states searched. The yellow line is the balloon's way.`);
+  $("save-proof").hidden = false;
+}
+
+export function startProof() {
+  if (worker || !state.stage) return;
+  const text = stageText(state.stage);
+  state.proof = null;
+  $("save-proof").hidden = true;
+  $("prove").disabled = true;
+  $("cancel-proof").hidden = false;
+  status("Starting the solver…");
+  worker = new Worker("prove_worker.js");
+  worker.onmessage = (event) => {
+    const m = event.data;
+    if (m.type === "progress")
+      status(`Searching: ${m.states} states` +
+             (m.goal_tick ? `, best so far tick ${m.goal_tick} (${seconds(m.goal_tick)} s)` : ", no way yet"));
+    else if (m.type === "done") {
+      finish();
+      report(m.result);
+      draw();
+    }
+  };
+  worker.onerror = (event) => {
+    finish();
+    status(`The solver stopped: ${event.message}`);
+  };
+  worker.postMessage({ text, seconds: SEARCH_SECONDS });
+}
+
+export function cancelProof() {
+  if (!worker) return;
+  finish();
+  status("Cancelled.");
+}
+
+$("save-proof").addEventListener("click", () => {
+  if (!state.proof || !state.proof.found) return;
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([state.proof.keys], { type: "text/plain" }));
+  link.download = state.name.replace(/\.std$/, "") + ".keys";
+  link.click();
+});
