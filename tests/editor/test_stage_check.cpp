@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"balls_fill_the_pool", leaking_turret(), PROBLEM_ERROR, 13, "task pool is full"},
         Case{"text_after_exit", sound_stage() + "enec 5,\n", PROBLEM_NOTE, 22, "after \"exit\""},
         Case{"rejected", "stat 1,2000000,1\ncsdt\n0,\nexit\n", PROBLEM_ERROR, 2,
-             "more than the game allows"}),
+             "more than 1,000,000 tiles"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The shipped stages are built to the rules: no error and no warning for any of them.

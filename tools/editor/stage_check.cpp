@@ -429,7 +429,8 @@ std::vector<StageProblem> check_stage(const char* text, size_t size) {
     if (!parse_stage(text, size, &f, &marks)) {
         const Places p = gather(c, marks);
         c.add(PROBLEM_ERROR, p.rejected,
-              "more than the game allows (1,000,000 tiles, enemies or script entries)",
+              std::string("the file asks for ") +
+                  (f.rejection ? f.rejection : "more than the game allows"),
               "the game rejects the file: the stage counts as missing");
         return c.out;
     }
