@@ -2,9 +2,9 @@
 // through load_sprite, where the live palette entries appear, and the layouts the game draws
 // from (glyph and digit cells, frame aims, enemy boxes, the icon).
 #include "display/display.h"
-#include "platform/bmp_reader.h"
+#include "media/bmp_reader.h"
+#include "media/surface.h"
 #include "platform/headless/headless.h"
-#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -263,7 +263,11 @@ TEST(AssetIcon, WindowIconIsTheThirtyTwoPixelDesktopIconInSixteenColours) {
     int width = 0, height = 0;
     const std::vector<uint32_t> png = png_pixels(icon_dir + "skyframe-32.png", &width, &height);
     BmpImage bmp{};
-    ASSERT_TRUE(bmp_read((icon_dir + "skyframe.bmp").c_str(), &bmp));
+    FILE* file = std::fopen((icon_dir + "skyframe.bmp").c_str(), "rb");
+    ASSERT_TRUE(file);
+    const bool read = bmp_read(file, &bmp);
+    std::fclose(file);
+    ASSERT_TRUE(read);
     EXPECT_EQ(bmp.width, 32);
     EXPECT_EQ(bmp.height, 32);
     std::vector<uint32_t> bmp_pixels;

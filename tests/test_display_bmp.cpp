@@ -1,4 +1,4 @@
-#include "platform/bmp_reader.h"
+#include "media/bmp_reader.h"
 #include "test_display_fixture.h"
 
 #include <climits>

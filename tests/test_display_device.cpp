@@ -1,4 +1,5 @@
-#include "platform/png_writer.h"
+#include "media/png_writer.h"
+#include "platform/error_box.h"
 #include "test_display_fixture.h"
 
 #include <png.h>
@@ -197,7 +198,7 @@ TEST_F(DisplayTest, WritesAnyPalettizedPicture) {
     // 3x2 pixels in rows of 4 bytes, with a three-colour palette.
     const uint8_t pixels[] = {0, 1, 2, 9, 2, 1, 0, 9};
     const Rgb palette[] = {{1, 2, 3}, {40, 50, 60}, {250, 251, 252}};
-    ASSERT_TRUE(write_png_indexed(path("small.png").c_str(), pixels, 3, 2, 4, palette, 3));
+    ASSERT_TRUE(write_png_file(path("small.png").c_str(), pixels, 3, 2, 4, palette, 3));
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = read_png_rgb(path("small.png"), &width, &height);
     ASSERT_EQ(width, 3);
@@ -205,6 +206,6 @@ TEST_F(DisplayTest, WritesAnyPalettizedPicture) {
     const std::vector<uint8_t> want = {1,   2,   3,   40, 50, 60, 250, 251, 252,
                                        250, 251, 252, 40, 50, 60, 1,   2,   3};
     EXPECT_EQ(rgb, want);
-    EXPECT_FALSE(write_png_indexed(path("bad.png").c_str(), pixels, 3, 2, 2, palette, 3));
-    EXPECT_FALSE(write_png_indexed(path("bad.png").c_str(), pixels, 3, 2, 4, palette, 0));
+    EXPECT_FALSE(write_png_file(path("bad.png").c_str(), pixels, 3, 2, 2, palette, 3));
+    EXPECT_FALSE(write_png_file(path("bad.png").c_str(), pixels, 3, 2, 4, palette, 0));
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "display/display.h"
+#include "media/rgb.h"
+#include "media/surface.h"
 #include "platform/headless/headless.h"
-#include "platform/rgb.h"
-#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

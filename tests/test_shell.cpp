@@ -1,8 +1,8 @@
 // The frame loop, start-up and shutdown, run on the headless backend with a scripted clock:
 // the loop's waits jump the clock to the next event or to the next tick's deadline.
 #include "display/display.h"
+#include "media/surface.h"
 #include "platform/headless/headless.h"
-#include "platform/surface.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"

@@ -1,8 +1,8 @@
 // WAV files written on the fly, and a fixture with a fresh sound table and headless device.
 #pragma once
 
+#include "media/mixer.h"
 #include "platform/headless/headless.h"
-#include "platform/mixer.h"
 #include "sound/sound.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // clipped), 30 sprites of 48x48, and the present (the palette conversion into 32 bits).
 // Every sprite has about a third of its pixels transparent.
 #include "display/display.h"
+#include "media/surface.h"
 #include "platform/headless/headless.h"
-#include "platform/surface.h"
 
 #include <benchmark/benchmark.h>
 

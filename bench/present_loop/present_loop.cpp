@@ -7,10 +7,10 @@
 // Each tick converts one 640x480 8-bit frame through the palette and presents it, nothing more.
 // At the end it prints the processor share and how late each tick started against the moment
 // the tick counter reached the tick's due time (when a busy poll starts it).
+#include "media/surface.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/surface.h"
 
 #include <sys/resource.h>
 

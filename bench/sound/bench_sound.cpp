@@ -1,7 +1,7 @@
 // What the mixer costs: seven voices (every sound of the game at once) mixed 10 ms at a time,
 // as the device's callback asks for them, and the one-off conversion of a sound at load time.
-#include "platform/mixer.h"
-#include "platform/pcm_convert.h"
+#include "media/mixer.h"
+#include "media/pcm_convert.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // drawing primitives. Every drawing call goes into the back buffer; present_frame shows it.
 #pragma once
 
-#include "platform/rgb.h"
+#include "media/rgb.h"
 
 #include <cstdint>
 
@@ -31,8 +31,6 @@ extern bool g_draw_frames;
 bool display_init();
 void present_frame();
 void display_shutdown();
-// Shows the text with the caption "エラー発生"; always false, so a failing step can return it.
-bool error_box(const char* text);
 
 bool load_sprite(SpriteSlot* slot, const char* path);
 void release_sprite(SpriteSlot* slot);

@@ -1,10 +1,10 @@
-// Opening and closing the screen, presenting a frame, and the error box.
+// Opening and closing the screen, presenting a frame, and screenshots.
 #include "display/display.h"
 #include "display/display_state.h"
-#include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "media/png_writer.h"
+#include "media/surface.h"
+#include "platform/error_box.h"
 #include "platform/screen.h"
-#include "platform/surface.h"
 
 PlatformSurface* g_primary;
 PlatformSurface* g_back_buffer;
@@ -12,11 +12,6 @@ PlatformSurface* g_back_buffer;
 namespace {
 bool g_device; // a screen device was obtained; display_shutdown has something to close
 } // namespace
-
-bool error_box(const char* text) {
-    platform_message_box(text, "エラー発生", true);
-    return false;
-}
 
 bool display_init() {
     switch (screen_open()) {
@@ -77,6 +72,6 @@ bool save_back_buffer_png(const char* path) {
     Rgb colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = display_palette_entry(i);
-    return write_png_indexed(path, g_back_buffer->pixels, g_back_buffer->width,
-                             g_back_buffer->height, g_back_buffer->pitch, colours, 256);
+    return write_png_file(path, g_back_buffer->pixels, g_back_buffer->width, g_back_buffer->height,
+                          g_back_buffer->pitch, colours, 256);
 }

@@ -3,9 +3,9 @@
 // restores the screen surfaces and reloads its slot from the slot's file.
 #include "display/display.h"
 #include "display/display_state.h"
+#include "media/surface.h"
 #include "platform/numeric.h"
 #include "platform/screen.h"
-#include "platform/surface.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 // magenta as its transparent colour.
 #include "display/display.h"
 #include "display/display_state.h"
-#include "platform/bmp_reader.h"
+#include "media/bmp_reader.h"
+#include "media/surface.h"
 #include "platform/data_file.h"
 #include "platform/screen.h"
-#include "platform/surface.h"
 
 #include <cstring>
 #include <string>
@@ -25,9 +25,12 @@ bool load_sprite(SpriteSlot* slot, const char* path) {
         return false;
     }
 
-    BmpImage image;
     std::string why;
-    if (!bmp_read(stored, &image, &why)) {
+    FILE* file = open_data_file(stored, "rb", &why);
+    BmpImage image{};
+    const bool read = file && bmp_read(file, &image, &why);
+    if (file) std::fclose(file);
+    if (!read) {
         report_load_failure(stored, why);
         return false;
     }

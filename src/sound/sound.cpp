@@ -1,7 +1,7 @@
 #include "sound/sound.h"
 
-#include "display/display.h"
 #include "platform/audio.h"
+#include "platform/error_box.h"
 #include "sound/sound_buffer.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // What a sound table entry holds: the file's samples in the mixer's format, and their voice.
 #pragma once
 
-#include "platform/mixer.h"
+#include "media/mixer.h"
 
 #include <cstdint>
 

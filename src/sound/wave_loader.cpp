@@ -1,10 +1,10 @@
 #include "sound/sound.h"
 
-#include "display/display.h"
+#include "media/pcm_convert.h"
+#include "media/riff_reader.h"
 #include "platform/data_file.h"
-#include "platform/pcm_convert.h"
+#include "platform/error_box.h"
 #include "platform/platform.h"
-#include "sound/riff_reader.h"
 #include "sound/sound_buffer.h"
 
 #include <cstdlib>

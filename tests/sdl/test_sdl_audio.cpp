@@ -1,7 +1,7 @@
 // The SDL sound device: the mixer runs in SDL's callback. The dummy driver runs the callback and
 // plays nothing; the disk driver writes what the callback mixed into a file.
+#include "media/mixer.h"
 #include "platform/audio.h"
-#include "platform/mixer.h"
 #include "sound/sound.h"
 
 #include <gtest/gtest.h>

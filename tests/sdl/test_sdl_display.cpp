@@ -1,7 +1,7 @@
 #include "display/display.h"
+#include "media/surface.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

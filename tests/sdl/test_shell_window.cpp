@@ -1,8 +1,8 @@
 // The SDL window's side of the shell, with SDL's dummy video driver: which events the game sees,
 // what the backend does with the rest, and the wait between ticks.
+#include "media/surface.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

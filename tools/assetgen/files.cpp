@@ -1,7 +1,7 @@
 #include "files.h"
 
+#include "media/png_writer.h"
 #include "palette.h"
-#include "platform/png_writer.h"
 
 #include <cstdio>
 
@@ -86,6 +86,6 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int
 }
 
 bool write_png(const std::string& path, const Canvas& picture) {
-    return write_png_indexed(path.c_str(), picture.pixels.data(), picture.width, picture.height,
-                             picture.width, palette_colours(), 256);
+    return write_png_file(path.c_str(), picture.pixels.data(), picture.width, picture.height,
+                          picture.width, palette_colours(), 256);
 }

@@ -2,7 +2,7 @@
 // darkest shade (the base index) to its lightest (base + 7, or + 15 for the sky).
 #pragma once
 
-#include "platform/rgb.h"
+#include "media/rgb.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "display/display.h"
 #include "game/records.h"
 #include "live_tasks.h"
+#include "media/png_writer.h"
+#include "media/surface.h"
 #include "platform/numeric.h"
-#include "platform/png_writer.h"
-#include "platform/surface.h"
 
 namespace {
 
@@ -122,8 +122,8 @@ bool save_map_picture(const char* path, Task* root, std::string* error) {
     Rgb colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = display_palette_entry(i);
-    bool written = write_png_indexed(path, picture->pixels, picture->width, picture->height,
-                                     picture->pitch, colours, 256);
+    bool written = write_png_file(path, picture->pixels, picture->width, picture->height,
+                                  picture->pitch, colours, 256);
     surface_release(picture);
     if (!written) *error = std::string("cannot write ") + path;
     return written;

@@ -1,6 +1,6 @@
+#include "media/mixer.h"
 #include "platform/audio.h"
 #include "platform/headless/headless.h"
-#include "platform/mixer.h"
 
 namespace {
 bool g_fail_open;

@@ -1,6 +1,6 @@
+#include "media/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
-#include "platform/surface.h"
 
 namespace {
 ScreenResult g_fail_at = SCREEN_OPEN;

@@ -1,5 +1,5 @@
+#include "media/mixer.h"
 #include "platform/audio.h"
-#include "platform/mixer.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 

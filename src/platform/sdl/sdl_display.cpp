@@ -1,10 +1,10 @@
 // The screen on SDL2: a renderer on the game's window that shows the 640x480 picture scaled by
 // a whole factor with square pixels, letterboxed, nearest-neighbour, through one streaming
 // texture. The desktop's display mode is never changed.
+#include "media/surface.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/surface.h"
 
 namespace {
 SDL_Renderer* g_renderer;

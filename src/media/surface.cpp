@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "media/surface.h"
 
 #include <bit>
 #include <cstdlib>

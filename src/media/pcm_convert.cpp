@@ -1,6 +1,6 @@
-#include "platform/pcm_convert.h"
+#include "media/pcm_convert.h"
 
-#include "platform/mixer.h"
+#include "media/mixer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "sound/riff_reader.h"
+#include "media/riff_reader.h"
 
 #include <cstdlib>
 

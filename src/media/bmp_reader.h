@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct BmpImage {
@@ -12,8 +13,9 @@ struct BmpImage {
     uint32_t* colours; // width x |height| colours 0x00BBGGRR, top row first; freed by bmp_free
 };
 
-// False, with the image left empty, for a file that cannot be read, is not a BMP file, or is
-// cut short or malformed; why (when given) then says which, in a few words.
-bool bmp_read(const char* path, BmpImage* image, std::string* why = nullptr);
+// Reads the whole file from its start (the caller opens and closes it). False, with the image
+// left empty, for a file that cannot be read, is not a BMP file, or is cut short or malformed;
+// why (when given) then says which, in a few words.
+bool bmp_read(FILE* file, BmpImage* image, std::string* why = nullptr);
 bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image, const char** why = nullptr);
 void bmp_free(BmpImage* image);

@@ -1,4 +1,4 @@
-#include "platform/mixer.h"
+#include "media/mixer.h"
 
 #include <algorithm>
 #include <atomic>

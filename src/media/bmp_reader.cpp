@@ -1,6 +1,4 @@
-#include "platform/bmp_reader.h"
-
-#include "platform/data_file.h"
+#include "media/bmp_reader.h"
 
 #include <bit>
 #include <cerrno>
@@ -280,27 +278,23 @@ bool bmp_decode(const uint8_t* data, size_t size, BmpImage* image, const char** 
     return !failure;
 }
 
-bool bmp_read(const char* path, BmpImage* image, std::string* why) {
+bool bmp_read(FILE* file, BmpImage* image, std::string* why) {
     *image = BmpImage{};
     std::string failure;
-    FILE* f = open_data_file(path, "rb", &failure);
     std::vector<uint8_t> data;
-    if (f) {
-        long size = -1;
-        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-        if (size == 0)
-            failure = "empty file";
-        else if (size > MAX_FILE_BYTES)
-            failure = TOO_LARGE;
-        else if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0)
-            failure = std::string("cannot read: ") + std::strerror(errno);
-        else {
-            data.resize((size_t)size);
-            if (std::fread(data.data(), 1, data.size(), f) != data.size())
-                failure = std::ferror(f) ? std::string("cannot read: ") + std::strerror(errno)
-                                         : CUT_SHORT;
-        }
-        std::fclose(f);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size == 0)
+        failure = "empty file";
+    else if (size > MAX_FILE_BYTES)
+        failure = TOO_LARGE;
+    else if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        failure = std::string("cannot read: ") + std::strerror(errno);
+    else {
+        data.resize((size_t)size);
+        if (std::fread(data.data(), 1, data.size(), file) != data.size())
+            failure =
+                std::ferror(file) ? std::string("cannot read: ") + std::strerror(errno) : CUT_SHORT;
     }
     const char* decoded = nullptr;
     if (failure.empty() && !bmp_decode(data.data(), data.size(), image, &decoded))
