@@ -1,5 +1,5 @@
 // Fixtures for the game's tasks: a stage put together by hand for the player, balloon and HUD,
-// and whole games run tick by tick through frame_tick on the headless backend. Both draw into
+// and whole games run tick by tick through game_tick on the headless backend. Both draw into
 // the headless display with pictures whose pixels name what they are (a digit, a glyph, a
 // READY or GO half, a burst cell), and load short sounds whose plays the sound log records.
 #pragma once
@@ -14,6 +14,7 @@
 #include "game/player.h"
 #include "game/popup.h"
 #include "game/records.h"
+#include "game/root.h"
 #include "game/shot.h"
 #include "game/title.h"
 #include "platform/headless/headless.h"
@@ -248,7 +249,7 @@ class PlayFixture : public ::testing::Test {
         set_map({"............"});
     }
     void TearDown() override {
-        shutdown_tasks();
+        game_shutdown();
         sound_shutdown();
         display_shutdown();
         data_.remove();
@@ -354,8 +355,7 @@ inline std::string sinking_stage(int seconds, char below) {
     return text + "enec 0,\nexit\n";
 }
 
-// Whole games through frame_tick: each tick advances the clock, clears the back buffer and runs
-// every task, as the frame loop does.
+// Whole games through game_tick: each tick advances the clock, then runs as the frame loop runs it.
 class GameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -366,7 +366,7 @@ class GameFixture : public ::testing::Test {
         headless_set_tick_count(1000);
     }
     void TearDown() override {
-        shutdown_tasks();
+        game_shutdown();
         sound_shutdown();
         display_shutdown();
         data_.remove();
@@ -376,8 +376,7 @@ class GameFixture : public ::testing::Test {
     void tick(uint32_t ms = 50) {
         headless_advance(ms);
         sound_log_clear();
-        clear_back_buffer();
-        frame_tick();
+        game_tick();
     }
 
     // Ticks until the root task is in the state, at most max_ticks; false if it never gets there.

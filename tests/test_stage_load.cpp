@@ -146,7 +146,7 @@ TEST_F(StageLoad, AFailedLoadSaysOnceWhichFileAndWhy) {
 TEST_F(StageLoad, TheListOfTheStageBeforeIsReleased) {
     copy_example();
     ASSERT_TRUE(load_stage(root_, 1));
-    task_kill_all_but_root();
+    task_kill_all_but_root(PRIORITY_ROOT);
     task_run_tick();
     player_ = task_create(idle, nullptr, PRIORITY_PLAYER);
     map_ = task_create(idle, free_tiles, PRIORITY_MAP);

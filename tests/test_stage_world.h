@@ -47,7 +47,7 @@ class StageWorld : public ::testing::Test {
         game()->player_task = player_;
         game()->map_task = map_;
     }
-    void TearDown() override { shutdown_tasks(); }
+    void TearDown() override { shutdown_tasks(PRIORITY_ROOT); }
 
     GameRecord* game() { return record_of<GameRecord>(root_); }
     MapRecord* map() { return record_of<MapRecord>(map_); }

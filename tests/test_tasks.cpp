@@ -1,5 +1,6 @@
 #include "game/flow.h"
 #include "game/records.h"
+#include "game/root.h"
 #include "tasks/tasks.h"
 
 #include <gtest/gtest.h>
@@ -154,29 +155,46 @@ TEST_F(TaskPoolTest, ShutdownCleansEveryTaskOnceRootLastAndRunsNoUpdate) {
     make(2, 60);
     Task* dead = make(3, 30);
     task_kill(dead);
-    shutdown_tasks();
+    shutdown_tasks(PRIORITY_ROOT);
     EXPECT_EQ(g_log, (Log{{'c', 3}, {'c', 1}, {'c', 2}, {'c', 0}}));
     EXPECT_EQ(g_task_pool.head, nullptr);
     EXPECT_EQ(g_task_pool.live_count, 0);
     EXPECT_EQ(root->status, TASK_FREE);
 
     g_log.clear();
-    shutdown_tasks(); // an empty list: nothing happens
+    shutdown_tasks(PRIORITY_ROOT); // an empty list: nothing happens
     EXPECT_TRUE(g_log.empty());
 }
 
-TEST(FrameTick, FirstCallCreatesTheRootTaskInSlotZero) {
+TEST(FrameTick, FirstCallCreatesTheRootItIsToldOfInSlotZeroAndRunsIt) {
     g_tasks_started = false;
+    g_log.clear();
     g_task_pool.live_count = 3; // whatever came before, the first tick resets the pool
-    frame_tick();
+    const RootTask root_task = {log_update, log_cleanup, 7};
+    frame_tick(root_task);
+    frame_tick(root_task); // created once
+    Task* root = &g_task_pool.slots[0];
+    EXPECT_EQ(root->status, TASK_ACTIVE);
+    EXPECT_EQ(root->priority, 7);
+    EXPECT_EQ(g_task_pool.live_count, 1);
+    EXPECT_EQ(g_log, (Log{{'u', 0}, {'u', 0}}));
+    shutdown_tasks(7);
+    EXPECT_EQ(g_log.back(), std::make_pair('c', 0));
+    g_tasks_started = false;
+}
+
+TEST(FrameTick, TheGamesRootIsTheTitleFlowAndStaysLastInTheRunList) {
+    g_tasks_started = false;
+    game_tick();
     Task* root = &g_task_pool.slots[0];
     // Last in the run list: the title tasks it created in its first run come before it.
     EXPECT_EQ(root->status, TASK_ACTIVE);
     EXPECT_EQ(root->next, nullptr);
     EXPECT_EQ(root->priority, PRIORITY_ROOT);
     EXPECT_EQ(root->cleanup, free_enemy_list);
-    EXPECT_GE(g_task_pool.live_count, 1);
-    shutdown_tasks();
+    EXPECT_EQ(root->update, title_wait);
+    game_shutdown();
+    EXPECT_EQ(g_task_pool.live_count, 0);
     g_tasks_started = false;
 }
 

@@ -61,7 +61,7 @@ struct World {
             game->enemies[i] = t;
         }
     }
-    ~World() { shutdown_tasks(); }
+    ~World() { shutdown_tasks(PRIORITY_ROOT); }
     const MapRecord* map() { return record_of<MapRecord>(record_of<GameRecord>(root)->map_task); }
 };
 

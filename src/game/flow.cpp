@@ -121,7 +121,7 @@ void show_clear_banner(Task* root, GameRecord* game, TaskFn banner) {
 }
 
 void back_to_title(Task* root) {
-    task_kill_all_but_root();
+    task_kill_all_but_root(PRIORITY_ROOT);
     clear_record(root);
     root->update = title_setup;
 }
@@ -142,7 +142,7 @@ void title_setup(Task* root) {
 void title_wait(Task* root) {
     poll_key(KEY_SPACE, &g_title_space);
     if (g_title_space != KEY_STATE_PRESSED) return;
-    task_kill_all_but_root();
+    task_kill_all_but_root(PRIORITY_ROOT);
     clear_record(root);
     GameRecord* game = game_of(root);
     game->stage = 1;
@@ -238,7 +238,7 @@ void stage_clear_wait(Task* root) {
     if (elapsed(game) < 3000) return;
     game->outcome = 0;
     game->stage += 1;
-    task_kill_all_but_root();
+    task_kill_all_but_root(PRIORITY_ROOT);
     root->update = stage_setup;
 }
 
@@ -275,7 +275,7 @@ void continue_prompt(Task* root) {
     poll_key(KEY_SPACE, &space);
     if (up != KEY_STATE_UP || down != KEY_STATE_UP || space != KEY_STATE_UP) {
         game->outcome = 0;
-        task_kill_all_but_root();
+        task_kill_all_but_root(PRIORITY_ROOT);
         game->lives -= 1;
         root->update = stage_setup;
     } else if (digit[0] == '0') {

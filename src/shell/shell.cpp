@@ -1,10 +1,10 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "game/root.h"
 #include "platform/platform.h"
 #include "shell/pause_plate.h"
 #include "sound/sound.h"
-#include "tasks/tasks.h"
 
 namespace {
 // The whole-millisecond form of tick_due, for the deadline of the wait between ticks.
@@ -30,7 +30,7 @@ void clear_tables() {
 // Tasks first, so their cleanup functions still find the display and the sound device.
 void shut_down() {
     g_window_open = false;
-    shutdown_tasks();
+    game_shutdown();
     platform_show_cursor(true);
     display_shutdown();
     sound_shutdown();
@@ -74,9 +74,7 @@ bool handle_event(const PlatformEvent& event) {
 void run_tick() {
     g_last_tick = platform_tick_count();
     platform_begin_tick();
-    clear_back_buffer();
-    frame_tick();
-    present_frame();
+    game_tick();
 }
 } // namespace
 

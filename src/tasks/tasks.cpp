@@ -1,8 +1,5 @@
 #include "tasks/tasks.h"
 
-#include "game/flow.h"
-#include "game/records.h"
-
 #include <cstring>
 
 TaskPool g_task_pool;
@@ -64,9 +61,9 @@ void task_kill(Task* task) {
     task->status = TASK_DEAD;
 }
 
-void task_kill_all_but_root() {
+void task_kill_all_but_root(int32_t root_priority) {
     for (Task* t = g_task_pool.head; t; t = t->next)
-        if (t->status == TASK_ACTIVE && t->priority != PRIORITY_ROOT) task_kill(t);
+        if (t->status == TASK_ACTIVE && t->priority != root_priority) task_kill(t);
 }
 
 void task_kill_priority(int32_t priority) {
@@ -100,17 +97,17 @@ void task_run_tick() {
     }
 }
 
-void frame_tick() {
+void frame_tick(const RootTask& root) {
     if (!g_tasks_started) {
         g_tasks_started = true;
         task_pool_reset();
-        task_create(title_setup, free_enemy_list, PRIORITY_ROOT);
+        task_create(root.update, root.cleanup, root.priority);
     }
     task_run_tick();
 }
 
-void shutdown_tasks() {
-    task_kill_all_but_root();
-    task_kill_priority(PRIORITY_ROOT);
+void shutdown_tasks(int32_t root_priority) {
+    task_kill_all_but_root(root_priority);
+    task_kill_priority(root_priority);
     task_run_tick();
 }

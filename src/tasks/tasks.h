@@ -23,6 +23,14 @@ struct Task {
     TaskFn cleanup; // may be null
 };
 
+// The root task as the game describes it to the pool: the first frame_tick creates it, it alone
+// has its priority, task_kill_all_but_root spares it and shutdown_tasks kills it last.
+struct RootTask {
+    TaskFn update;
+    TaskFn cleanup;
+    int32_t priority;
+};
+
 struct TaskPool {
     Task slots[TASK_SLOTS];
     int32_t live_count;
@@ -36,12 +44,12 @@ extern bool g_tasks_started;
 void task_pool_reset();
 Task* task_create(TaskFn update, TaskFn cleanup, int32_t priority);
 void task_kill(Task* task);
-void task_kill_all_but_root();
+void task_kill_all_but_root(int32_t root_priority);
 void task_kill_priority(int32_t priority);
 void task_clear_work(Task* task);
 void task_run_tick();
-void frame_tick();
-void shutdown_tasks();
+void frame_tick(const RootTask& root);
+void shutdown_tasks(int32_t root_priority);
 
 // The record a task keeps at the start of its work area.
 template <class Record> Record* record_of(Task* task) {

@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (game->enemies || record_of<MapRecord>(map)->tiles || g_task_pool.live_count != 3) {
         std::abort(); // a rejected stage changes nothing
     }
-    shutdown_tasks();
+    shutdown_tasks(PRIORITY_ROOT);
     return 0;
 }

@@ -22,9 +22,6 @@ void set_headless_input(uint32_t clock, uint8_t keys) {
     headless_set_key(KEY_ESCAPE, keys & KEY_BIT_ESCAPE);
 }
 
-// Nothing is presented: the back buffer is the frame.
-void no_present() {}
-
 void take_headless_boxes(std::vector<SimBox>* boxes) {
     std::vector<HeadlessMessageBox>& shown = headless_message_boxes();
     if (shown.empty()) return;
@@ -37,11 +34,6 @@ void close_headless() {}
 
 } // namespace
 
-const SimHost g_headless_host = {open_headless,
-                                 scripted_keys,
-                                 set_headless_input,
-                                 no_present,
-                                 take_headless_boxes,
-                                 close_headless,
-                                 false,
-                                 false};
+const SimHost g_headless_host = {
+    open_headless, scripted_keys, set_headless_input, take_headless_boxes, close_headless,
+    false,         false};

@@ -2,12 +2,12 @@
 
 #include "display/display.h"
 #include "game/flow.h"
+#include "game/root.h"
 #include "key_script.h"
 #include "live_tasks.h"
 #include "map_picture.h"
 #include "shell/data_dir.h"
 #include "sound/sound.h"
-#include "tasks/tasks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -215,12 +215,10 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         const TaskFn before = root_update();
         // Escape is a close request: the shutdown runs in place of the tick.
         if (keys & KEY_BIT_ESCAPE) {
-            shutdown_tasks();
+            game_shutdown();
             closed = true;
         } else {
-            if (g_draw_frames) clear_back_buffer();
-            frame_tick();
-            host.after_tick();
+            game_tick();
         }
         const TaskFn after = root_update();
         boxes.clear();
@@ -275,7 +273,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     close_output(out.state, o.state, &out);
     close_output(out.record, o.record, &out);
 
-    if (!closed) shutdown_tasks();
+    if (!closed) game_shutdown();
     display_shutdown();
     sound_shutdown();
     host.close();

@@ -17,8 +17,6 @@ struct SimHost {
     uint8_t (*tick_keys)(uint8_t scripted, bool keyboard_plays);
     // The tick count and the keys the game sees until the next call.
     void (*set_input)(uint32_t clock, uint8_t keys);
-    // After every tick that ran.
-    void (*after_tick)();
     // Moves the message boxes shown since the last call into *boxes.
     void (*take_boxes)(std::vector<SimBox>* boxes);
     // After the run, once the display and the sound device are shut down.

@@ -114,11 +114,5 @@ void __wrap__Z20platform_message_boxPKcS0_b(const char* text, const char* captio
     __real__Z20platform_message_boxPKcS0_b(text, caption, owned);
 }
 
-const SimHost g_window_host = {open_window,
-                               window_tick_keys,
-                               set_window_input,
-                               present_frame,
-                               take_window_boxes,
-                               close_window,
-                               true,
-                               true};
+const SimHost g_window_host = {
+    open_window, window_tick_keys, set_window_input, take_window_boxes, close_window, true, true};

@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "game/flow.h"
+#include "game/root.h"
 #include "game/snapshot.h"
 #include "headless_host.h"
 #include "live_tasks.h"
@@ -37,8 +38,7 @@ void play_stop_drawing() {
 
 void play_try_tick(uint32_t clock, uint8_t keys) {
     g_headless_host.set_input(clock, keys);
-    if (g_draw_frames) clear_back_buffer();
-    frame_tick();
+    game_tick();
 }
 
 void play_tick(Play* play, uint8_t keys) {

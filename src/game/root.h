@@ -1,0 +1,14 @@
+// The game's root task as the pool is told it, and the one tick every host runs: the shell's
+// frame loop, the simulator, the solver and the tests.
+#pragma once
+
+#include "tasks/tasks.h"
+
+// title_setup first, free_enemy_list as its cleanup, PRIORITY_ROOT.
+extern const RootTask GAME_ROOT;
+
+// One tick: the back buffer cleared, every task run (the first tick creates the root task and
+// runs title_setup), the frame presented; with g_draw_frames false, only the tasks run.
+void game_tick();
+// The close: every task killed and swept, the root's cleanup last, no update run.
+void game_shutdown();
