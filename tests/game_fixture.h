@@ -8,9 +8,11 @@
 #include "test_sound_files.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/balloon.h"
 #include "game/flow.h"
 #include "game/hud.h"
+#include "game/keys.h"
 #include "game/player.h"
 #include "game/popup.h"
 #include "game/records.h"
@@ -242,7 +244,7 @@ class PlayFixture : public ::testing::Test {
         game()->stage = 1;
         game()->lives = 5;
         game()->time_limit = 60;
-        game()->phase = 2;
+        game()->phase = PHASE_PLAY;
         game()->phase_tick = START_TICK;
         game()->player_task = player_;
         game()->map_task = map_;

@@ -2,6 +2,7 @@
 // through load_sprite, where the live palette entries appear, and the layouts the game draws
 // from (glyph and digit cells, frame aims, enemy boxes, the icon).
 #include "display/display.h"
+#include "game/assets.h"
 #include "media/bmp_reader.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
@@ -50,7 +51,6 @@ Indexed indexed(const std::string& name) {
 }
 
 constexpr uint8_t MAGENTA = 254;
-constexpr uint8_t LIGHT = 90, ACCENT = 91;
 
 struct Shipped {
     const char* name;
@@ -147,8 +147,8 @@ TEST(AssetBitmaps, LiveEntriesOnlyWhereTheChangeIsMeant) {
         const Indexed image = indexed(s.name);
         const std::set<uint8_t> used(image.pixels.begin(), image.pixels.end());
         const std::string name = s.name;
-        EXPECT_EQ(used.count(LIGHT) != 0, name == "back.bmp");
-        EXPECT_EQ(used.count(ACCENT) != 0, name == "Goal.bmp" || name == "ho_dai.bmp");
+        EXPECT_EQ(used.count(PALETTE_LIVE_LIGHT) != 0, name == "back.bmp");
+        EXPECT_EQ(used.count(PALETTE_LIVE_ACCENT) != 0, name == "Goal.bmp" || name == "ho_dai.bmp");
     }
 }
 

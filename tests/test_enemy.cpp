@@ -2,6 +2,7 @@
 // defeat and the draw.
 #include "test_stage_world.h"
 
+#include "game/assets.h"
 #include "game/shot.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class EnemyTest : public StageWorld {
     void SetUp() override {
         StageWorld::SetUp();
         make_map(14, 10);
-        game()->phase = 2;
+        game()->phase = PHASE_PLAY;
         // The player far away unless a test places it.
         player()->x = 5000.0f;
         player()->y = 5000.0f;
@@ -42,17 +43,17 @@ class EnemyTest : public StageWorld {
 TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
     Task* t = add_enemy(enemy_box(100, 100, 48, 48), {{0, 1, 0, 100}}, {{0, 1, 0, 1}});
     t->update = enemy_wait;
-    game()->phase = 0;
+    game()->phase = PHASE_INTRO;
     task_run_tick();
     EXPECT_EQ(t->update, enemy_wait);
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     task_run_tick();
     EXPECT_EQ(t->update, enemy_run);
     task_run_tick(); // the ready countdown: drawn, not moved, not fired
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 100);
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 0);
     EXPECT_TRUE(balls().empty());
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     task_run_tick();
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 101);
     EXPECT_EQ(balls().size(), 1u);
@@ -163,7 +164,7 @@ TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
         TearDown();
         SetUp();
         add_enemy(c.enemy, {}, {{0, 3, -2, 1}});
-        game()->phase = 2;
+        game()->phase = PHASE_PLAY;
         // A tick in play fires the ball, which moves once in the same tick; look before that.
         game()->enemies[0]->update(game()->enemies[0]);
         ASSERT_EQ(balls().size(), 1u);
@@ -217,9 +218,9 @@ TEST_F(EnemyTest, ContactBurstsOnlyOnOverlapAndOnlyWhenHarmful) {
         add_enemy(c.enemy);
         player()->x = c.px;
         player()->y = c.py;
-        game()->outcome = 1; // a goal in the same tick loses to the miss
+        game()->outcome = OUTCOME_GOAL; // a goal in the same tick loses to the miss
         task_run_tick();
-        EXPECT_EQ(game()->outcome, c.burst ? 2 : 1);
+        EXPECT_EQ(game()->outcome, c.burst ? OUTCOME_MISS : OUTCOME_GOAL);
         EXPECT_EQ(player()->shot_tick, c.burst ? 0u : 77u);
     }
 }
@@ -234,7 +235,7 @@ TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
     player()->y = 100.0f;
     task_run_tick();
     EXPECT_EQ(t->update, idle);
-    EXPECT_EQ(game()->outcome, 2);
+    EXPECT_EQ(game()->outcome, OUTCOME_MISS);
     EXPECT_EQ(balls().size(), 1u);
     EXPECT_EQ(e->x, 0);
     EXPECT_EQ(e->y, 0);
@@ -273,7 +274,7 @@ TEST_F(EnemyDrawTest, DrawnThroughTheCameraAtItsBoxSize) {
     player()->x = 5000.0f;
     map()->camera_x = 100;
     map()->camera_y = 50;
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     task_run_tick();
     EXPECT_EQ(back(30, 40), 33);
     EXPECT_EQ(back(49, 49), 33);
@@ -289,7 +290,7 @@ TEST_F(EnemyDrawTest, ASpriteOutsideTheTableDrawsNothing) {
     beyond.sprite = SPRITE_SLOTS;
     add_enemy(below);
     add_enemy(beyond);
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     task_run_tick();
     EXPECT_EQ(back(10, 10), 0);
 }

@@ -1,4 +1,5 @@
 // Whole games through the root task's states: title, intro, countdown, play and every outcome.
+#include "game/assets.h"
 #include "game_fixture.h"
 
 #include <algorithm>
@@ -48,15 +49,15 @@ class IntroTest : public FlowTest {
         EXPECT_EQ(digits_at(300, 248, 3), "120");
         EXPECT_EQ(text_at(320, 430, 10), "NOWLOADING");
         EXPECT_EQ(back(5, 5), 255);
-        EXPECT_EQ(game()->phase, 0);
-        EXPECT_TRUE(palette_is(90, 0, 0, 0));
-        EXPECT_TRUE(palette_is(91, 0, 0, 0));
+        EXPECT_EQ(game()->phase, PHASE_INTRO);
+        EXPECT_TRUE(palette_is(PALETTE_LIVE_LIGHT, 0, 0, 0));
+        EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 0, 0, 0));
 
         tick(4000 - 50 - 1); // 3999 ms after stage_setup
         EXPECT_EQ(root()->update, stage_intro);
         tick(1);
         EXPECT_EQ(root()->update, ready_countdown);
-        EXPECT_EQ(game()->phase, 1);
+        EXPECT_EQ(game()->phase, PHASE_READY);
         EXPECT_EQ(g_fill_value, 0u);
     }
 };
@@ -79,7 +80,7 @@ TEST_F(FlowTest, AMissingStageFileKeepsTheIntroUpUntilTheFileCanBeRead) {
     for (int i = 0; i < 200; ++i)
         tick();
     EXPECT_EQ(root()->update, stage_read);
-    EXPECT_EQ(game()->phase, 0);
+    EXPECT_EQ(game()->phase, PHASE_INTRO);
     EXPECT_EQ(g_task_pool.live_count, 5); // root, player, map, balloon, HUD
     EXPECT_EQ(text_at(320, 430, 10), "NOWLOADING");
     EXPECT_EQ(back(5, 5), 255);
@@ -136,13 +137,13 @@ TEST_F(CountdownTest, ReadyThreeTimesWithABeepEachThenGoThenPlay) {
         EXPECT_EQ(sound_ops(SOUND_READY, SOUND_OP_PLAY), s.beeps) << "e = " << e;
         EXPECT_EQ(sound_ops(SOUND_GO, SOUND_OP_PLAY), s.go_sounds) << "e = " << e;
         if (e < 4000) {
-            EXPECT_EQ(game()->phase, 1) << "e = " << e;
+            EXPECT_EQ(game()->phase, PHASE_READY) << "e = " << e;
         }
     }
     EXPECT_EQ(root()->update, play_watch);
-    EXPECT_EQ(game()->phase, 2);
-    EXPECT_TRUE(palette_is(90, 0, 128, 255));
-    EXPECT_TRUE(palette_is(91, 0, 0, 0));
+    EXPECT_EQ(game()->phase, PHASE_PLAY);
+    EXPECT_TRUE(palette_is(PALETTE_LIVE_LIGHT, 0, 128, 255));
+    EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 0, 0, 0));
     EXPECT_FALSE(g_countdown.beep_played[0] || g_countdown.beep_played[1] ||
                  g_countdown.beep_played[2] || g_countdown.go_played);
 }
@@ -185,7 +186,7 @@ TEST_F(FlowTest, TheTimeLeftStartsAtSixtyAndRunsOutExactlySixtySecondsAfterPlayB
     EXPECT_EQ(game()->player_task->update, idle);
     EXPECT_EQ(sound_ops(SOUND_MISS, SOUND_OP_PLAY), 1);
     EXPECT_EQ(sound_ops(SOUND_HURRY, SOUND_OP_STOP), 1);
-    EXPECT_TRUE(palette_is(91, 255, 255, 0));
+    EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 255, 255, 0));
     tick();
     EXPECT_EQ(word_at(170, 10), "TIME_OVER[");
     EXPECT_EQ(game()->lives, 5);
@@ -201,7 +202,7 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     const int32_t left = 60 - (int32_t)((platform_tick_count() - play_start) / 1000);
     EXPECT_EQ(game()->stage_time_left[0], left);
     EXPECT_EQ(sound_ops(SOUND_GOAL, SOUND_OP_PLAY), 1);
-    EXPECT_TRUE(palette_is(91, 0, 128, 255));
+    EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 0, 128, 255));
     EXPECT_EQ(game()->hud_task, nullptr);
     EXPECT_EQ(game()->player_task->update, player_goal_spin);
 
@@ -219,7 +220,7 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
 
     ASSERT_TRUE(run_until(stage_setup, 5));
     EXPECT_EQ(game()->stage, 2);
-    EXPECT_EQ(game()->outcome, 0);
+    EXPECT_EQ(game()->outcome, OUTCOME_NONE);
     EXPECT_EQ(g_task_pool.live_count, 1);
     tick();
     tick();
@@ -257,7 +258,7 @@ class MissTest : public FlowTest {
 
 TEST_F(MissTest, TheMissBannerThenTheContinuePromptCountsDownToTheTitle) {
     EXPECT_EQ(sound_ops(SOUND_MISS, SOUND_OP_PLAY), 1);
-    EXPECT_TRUE(palette_is(91, 255, 255, 0));
+    EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 255, 255, 0));
     EXPECT_EQ(game()->hud_task->update, banner_miss);
     EXPECT_EQ(game()->lives, 5);
     tick();
@@ -298,7 +299,7 @@ TEST_F(MissTest, AKeyDownWhenThePromptFirstRunsContinuesTheSameStageAtOnce) {
     EXPECT_EQ(root()->update, stage_setup);
     EXPECT_EQ(game()->lives, 4);
     EXPECT_EQ(game()->stage, 1);
-    EXPECT_EQ(game()->outcome, 0);
+    EXPECT_EQ(game()->outcome, OUTCOME_NONE);
     EXPECT_EQ(g_task_pool.live_count, 1);
 }
 

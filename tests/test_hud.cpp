@@ -1,4 +1,5 @@
 // The HUD during play (time left, time over, the hurry warning, the lives) and the five banners.
+#include "game/assets.h"
 #include "game_fixture.h"
 
 #include <string>
@@ -23,10 +24,10 @@ class HudTest : public PlayFixture {
 
 TEST_F(HudTest, WaitsForPlayAndDrawsNothingUntilThen) {
     hud_->update = hud_wait;
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     draw_at(0, hud_wait);
     EXPECT_EQ(hud_->update, hud_wait);
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     draw_at(0, hud_wait);
     EXPECT_EQ(hud_->update, hud_play);
     EXPECT_EQ(time_digits(), "---");
@@ -39,24 +40,29 @@ TEST_F(HudTest, TimeLeftCountsDownInWholeSecondsAndRunsOutAtTheLimit) {
         int32_t outcome;
     };
     const Case cases[] = {
-        {0, "060", 0},     {999, "060", 0},   {1000, "059", 0}, {59999, "001", 0},
-        {60000, "000", 3}, {61500, "000", 3}, // a late tick: the time left is -1, shown as 000
+        {0, "060", OUTCOME_NONE},
+        {999, "060", OUTCOME_NONE},
+        {1000, "059", OUTCOME_NONE},
+        {59999, "001", OUTCOME_NONE},
+        {60000, "000", OUTCOME_TIME_OVER},
+        {61500, "000", OUTCOME_TIME_OVER}, // a late tick: the time left is -1, shown as 000
     };
     for (const Case& c : cases) {
-        game()->outcome = 0;
+        game()->outcome = OUTCOME_NONE;
         player()->shot_tick = 12345;
         draw_at(c.elapsed_ms);
         EXPECT_EQ(time_digits(), c.shown) << c.elapsed_ms << " ms";
         EXPECT_EQ(game()->outcome, c.outcome) << c.elapsed_ms << " ms";
         // Time over starts the burst's count, as every miss does.
-        EXPECT_EQ(player()->shot_tick, c.outcome == 3 ? 0u : 12345u) << c.elapsed_ms << " ms";
+        EXPECT_EQ(player()->shot_tick, c.outcome == OUTCOME_TIME_OVER ? 0u : 12345u)
+            << c.elapsed_ms << " ms";
     }
 }
 
 TEST_F(HudTest, TimeOverReplacesAGoalFoundEarlierInTheTick) {
-    game()->outcome = 1;
+    game()->outcome = OUTCOME_GOAL;
     draw_at(60000);
-    EXPECT_EQ(game()->outcome, 3);
+    EXPECT_EQ(game()->outcome, OUTCOME_TIME_OVER);
 }
 
 TEST_F(HudTest, ATimeLeftAboveNineHundredNinetyNineShowsItsLastThreeDigits) {
@@ -74,13 +80,13 @@ TEST_F(HudTest, TheLimitsAtTheEndsOfTheRangeNeitherWrapNorEndPlayEarly) {
     player_control(player_);
     EXPECT_EQ(game()->time_limit, INT32_MAX);
     draw_at(1000);
-    EXPECT_EQ(game()->outcome, 0);
+    EXPECT_EQ(game()->outcome, OUTCOME_NONE);
     EXPECT_EQ(time_left(game()), INT32_MAX - 1);
 
     game()->time_limit = INT32_MIN;
     draw_at(5000);
     EXPECT_EQ(time_left(game()), INT32_MIN);
-    EXPECT_EQ(game()->outcome, 3);
+    EXPECT_EQ(game()->outcome, OUTCOME_TIME_OVER);
 }
 
 // The player collects a one-up with 5 seconds left, which stops the warning and gives 20 more
@@ -146,7 +152,7 @@ TEST_F(HudTest, EachBannerWritesItsWordCentredAndTheClearBannersShowTheFrozenTim
     game()->stage_time_left[14] = 42;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        game()->outcome = 0;
+        game()->outcome = OUTCOME_NONE;
         draw_at(90000, c.state); // long past the time limit: banners raise nothing
         const int length = (int)std::string(c.word).size();
         EXPECT_EQ(word_at(c.x, length), c.word);
@@ -154,7 +160,7 @@ TEST_F(HudTest, EachBannerWritesItsWordCentredAndTheClearBannersShowTheFrozenTim
         EXPECT_EQ(back(c.x + 30 * length, 270), 0);
         EXPECT_EQ(time_digits(), c.shows_time ? "042" : "---");
         EXPECT_EQ(back(415, 405), c.shows_time ? STAGE_SET_MARK + SPRITE_TIME_LABEL : 0);
-        EXPECT_EQ(game()->outcome, 0);
+        EXPECT_EQ(game()->outcome, OUTCOME_NONE);
         EXPECT_EQ(sound_ops(SOUND_HURRY, SOUND_OP_LOOP), 0);
     }
 }

@@ -1,4 +1,5 @@
 // The map task: its states, the camera, the goal animation and what it draws.
+#include "game/assets.h"
 #include "test_stage_world.h"
 
 #include <vector>
@@ -37,7 +38,7 @@ TEST_F(MapTest, WaitsForTheCountdownThenScrollsFromTheNextTick) {
     tick();
     EXPECT_EQ(map_->update, map_wait);
     EXPECT_EQ(back(0, 0), 0);
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     tick();
     EXPECT_EQ(map_->update, map_scroll);
     EXPECT_EQ(back(0, 0), 0);
@@ -62,7 +63,7 @@ TEST_F(MapTest, TheCameraFollowsThePlayerWithinTheMap) {
         {0, 0, 100.0f, 100.0f, -640, -480},
     };
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.width << "x" << c.height << " at " << c.x << "," << c.y);
@@ -80,7 +81,7 @@ TEST_F(MapTest, BackgroundIsFixedAndTilesFollowTheCamera) {
     map()->tiles[3 * 30 + 11] = TILE_NEEDLE;
     map()->tiles[3 * 30 + 12] = 7; // drawn as nothing
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     place_player(296.0f + 100.0f, 216.0f + 30.0f); // camera (100, 30)
     tick();
     ASSERT_EQ(map()->camera_x, 100);
@@ -99,7 +100,7 @@ TEST_F(MapTest, BackgroundIsFixedAndTilesFollowTheCamera) {
 TEST_F(MapTest, ANarrowMapIsDrawnRightAligned) {
     make_map(10, 10, TILE_BLOCK);
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     tick();
     ASSERT_EQ(map()->camera_x, -160);
     EXPECT_EQ(back(159, 100), BACK);
@@ -111,7 +112,7 @@ TEST_F(MapTest, ANarrowMapIsDrawnRightAligned) {
 TEST_F(MapTest, FourteenColumnsLeaveTheRightEdgeBareWhenTheCameraIsNearlyATileOn) {
     make_map(30, 10, TILE_BLOCK);
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     place_player(296.0f + 47.0f, 0.0f);
     tick();
     ASSERT_EQ(map()->camera_x, 47);
@@ -129,7 +130,7 @@ TEST_F(MapTest, RowsBelowTheMapAreNotRead) {
     make_map(14, 12, TILE_NEEDLE);
     map()->tiles[11 * 14 + 0] = TILE_BLOCK;
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     place_player(0.0f, 5000.0f);
     tick();
     ASSERT_EQ(map()->camera_y, 96);
@@ -142,7 +143,7 @@ TEST_F(MapTest, EveryOneUpTileHidesOnceTaken) {
     map()->tiles[0] = TILE_ONE_UP;
     map()->tiles[5] = TILE_ONE_UP;
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     tick();
     EXPECT_EQ(back(10, 10), ONE_UP);
     EXPECT_EQ(back(5 * 48 + 10, 10), ONE_UP);
@@ -156,7 +157,7 @@ TEST_F(MapTest, TheGoalTurnsThroughItsFramesWhileScrolling) {
     make_map(14, 10);
     map()->tiles[0] = TILE_GOAL;
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     const int frames[] = {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 0, 0, 0, 1};
     for (int expected : frames) {
         tick();
@@ -170,9 +171,9 @@ TEST_F(MapTest, TheGoalFreezesTheCameraAndSlowsTheGoal) {
     make_map(30, 20);
     map()->tiles[0] = TILE_GOAL;
     map_->update = map_scroll;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     place_player(500.0f, 400.0f);
-    game()->outcome = 1;
+    game()->outcome = OUTCOME_GOAL;
     tick();
     ASSERT_EQ(map_->update, map_frozen);
     const int32_t camera_x = map()->camera_x, camera_y = map()->camera_y;

@@ -1,5 +1,7 @@
 // The player's playing tick: turning, firing and recoil, damping and sinking, needles, the
 // contact rule for blocks and platforms, the one-up, the goal and the goal exit.
+#include "game/assets.h"
+#include "game/keys.h"
 #include "game_fixture.h"
 
 #include <cmath>
@@ -44,7 +46,7 @@ TEST_F(PlayerTest, TurnsOneStepOnAPressAndTwoWhileHeldWrappingAround) {
 }
 
 TEST_F(PlayerTest, NeitherTurnsNorFiresBeforePlayBegins) {
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     headless_set_key(KEY_DOWN, true);
     headless_set_key(KEY_SPACE, true);
     place(240, 240);
@@ -188,11 +190,11 @@ TEST_F(PlayerTest, ANeedleBurstsTheBalloonWithin34PixelsOfItsCorner) {
         {0, -35, false}, {24, 24, true},  {-25, -24, false}, {-24, -25, false},
     };
     for (const Case& c : cases) {
-        game()->outcome = 0;
+        game()->outcome = OUTCOME_NONE;
         place(240.0f + c.dx, 240.0f + c.dy);
         player()->shot_tick = platform_tick_count(); // a shot just fired
         step();
-        EXPECT_EQ(game()->outcome, c.bursts ? 2 : 0) << c.dx << ", " << c.dy;
+        EXPECT_EQ(game()->outcome, c.bursts ? OUTCOME_MISS : OUTCOME_NONE) << c.dx << ", " << c.dy;
         EXPECT_EQ(player()->shot_tick == 0, c.bursts) << c.dx << ", " << c.dy;
     }
 }
@@ -307,11 +309,11 @@ TEST_F(PlayerTest, TheGoalCountsOnlyWithItsCentreStrictlyInsideTheFrame) {
         {240, 264, false}, {240, 216, false}, {240, 216.5f, true},
     };
     for (const Case& c : cases) {
-        game()->outcome = 0;
+        game()->outcome = OUTCOME_NONE;
         player_->update = player_control;
         place(c.x, c.y);
         step();
-        EXPECT_EQ(game()->outcome, c.reached ? 1 : 0) << c.x << ", " << c.y;
+        EXPECT_EQ(game()->outcome, c.reached ? OUTCOME_GOAL : OUTCOME_NONE) << c.x << ", " << c.y;
         EXPECT_EQ(player_->update == player_goal_spin, c.reached) << c.x << ", " << c.y;
     }
 }
@@ -320,7 +322,7 @@ TEST_F(PlayerTest, AGoalFoundAfterANeedleInTheSameTickReplacesTheMiss) {
     set_map({"......", "......", "......", "......", "....^G"});
     place(216.5f, 192);
     step();
-    EXPECT_EQ(game()->outcome, 1);
+    EXPECT_EQ(game()->outcome, OUTCOME_GOAL);
     EXPECT_EQ(sound_ops(SOUND_GOAL, SOUND_OP_PLAY), 1);
 }
 

@@ -26,10 +26,10 @@ class BalloonTest : public PlayFixture {
 
 TEST_F(BalloonTest, WaitsForTheCountdownThenDrawsTheFrameAtTheAimAroundTheBalloon) {
     balloon_->update = balloon_wait;
-    game()->phase = 0;
+    game()->phase = PHASE_INTRO;
     run(balloon_wait);
     EXPECT_EQ(balloon_->update, balloon_wait);
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     run(balloon_wait);
     EXPECT_EQ(balloon_->update, balloon_draw);
     EXPECT_EQ(frame_pixel(), 0); // the switch draws nothing

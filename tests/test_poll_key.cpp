@@ -1,3 +1,4 @@
+#include "game/keys.h"
 #include "game/records.h"
 #include "platform/headless/headless.h"
 

@@ -2,6 +2,7 @@
 // move and the draw.
 #include "test_stage_world.h"
 
+#include "game/assets.h"
 #include "game/shot.h"
 
 #include <random>
@@ -49,7 +50,7 @@ class ShotTest : public StageScreen {
         StageScreen::SetUp();
         solid_slot(SPRITE_BALL, 8, 8, 44);
         make_map(14, 10);
-        game()->phase = 2;
+        game()->phase = PHASE_PLAY;
         player()->x = 5000.0f;
         player()->y = 5000.0f;
         player()->shot_tick = 77;
@@ -141,7 +142,7 @@ TEST_F(ShotTest, DrawnAfterTheMoveEvenWhenStopped) {
 }
 
 TEST_F(ShotTest, BeforePlayBallsAreDrawnAndDoNotMove) {
-    game()->phase = 1;
+    game()->phase = PHASE_READY;
     Task* t = ball(100.0f, 100.0f, 5.0f, 5.0f, false);
     map()->tiles[2 * 14 + 2] = TILE_BLOCK;
     task_run_tick();
@@ -166,10 +167,10 @@ TEST_F(ShotTest, EnemyBallsMeetOnlyTheBalloonsInnerBox) {
         SetUp();
         player()->x = 100.0f;
         player()->y = 100.0f;
-        game()->outcome = 1;
+        game()->outcome = OUTCOME_GOAL;
         Task* t = ball(c.next_x - 1.0f, c.next_y - 1.0f, 1.0f, 1.0f, false);
         task_run_tick();
-        EXPECT_EQ(game()->outcome, c.burst ? 2 : 1);
+        EXPECT_EQ(game()->outcome, c.burst ? OUTCOME_MISS : OUTCOME_GOAL);
         EXPECT_EQ(player()->shot_tick, c.burst ? 0u : 77u);
         EXPECT_EQ(t->status, TASK_ACTIVE); // the ball flies on
     }
@@ -180,7 +181,7 @@ TEST_F(ShotTest, PlayerBallsNeverBurstTheBalloon) {
     player()->y = 100.0f;
     ball(116.0f, 116.0f, 1.0f, 0.0f, true);
     task_run_tick();
-    EXPECT_EQ(game()->outcome, 0);
+    EXPECT_EQ(game()->outcome, OUTCOME_NONE);
 }
 
 // The three tests run on one tick even after a block has stopped the ball.
@@ -192,7 +193,7 @@ TEST_F(ShotTest, AStoppedBallStillBurstsTheBalloonAndDefeatsEnemies) {
     EnemyRecord* e = enemy_at(90, 90, 20, 20, 0);
     Task* player_ball = ball(95.0f, 95.0f, 1.0f, 1.0f, true);
     task_run_tick();
-    EXPECT_EQ(game()->outcome, 2);
+    EXPECT_EQ(game()->outcome, OUTCOME_MISS);
     EXPECT_EQ(e->defeated, 1);
     EXPECT_NE(enemy_ball->status, TASK_ACTIVE);
     EXPECT_NE(player_ball->status, TASK_ACTIVE);

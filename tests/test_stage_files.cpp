@@ -2,6 +2,7 @@
 // closed by blocks, one start, one goal, at most one one-up, a limit the HUD can show, enemies
 // drawn whole from their pictures, and movers that stay inside the map for as long as a stage
 // can last.
+#include "game/assets.h"
 #include "test_stage_world.h"
 
 #include <cctype>
@@ -142,7 +143,7 @@ TEST_P(ShippedStage, MoversStayInOpenSpace) {
     ASSERT_TRUE(load(stage_text(GetParam())));
     const MapRecord* m = map();
     const int32_t right = (m->width - 1) * TILE_SIZE, bottom = (m->height - 1) * TILE_SIZE;
-    game()->phase = 2;
+    game()->phase = PHASE_PLAY;
     const int ticks = (game()->time_limit + ONE_UP_SECONDS) * TICKS_PER_SECOND;
     for (int t = 0; t < ticks; ++t) {
         run_ticks(1);

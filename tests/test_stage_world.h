@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/enemy.h"
 #include "game/map.h"
 #include "game/records.h"

@@ -1,4 +1,5 @@
 // The title screen: the doubled backdrop, the bobbing logo, the start prompt and the version.
+#include "game/assets.h"
 #include "game_fixture.h"
 
 namespace {

@@ -22,7 +22,7 @@ void player_tick(benchmark::State& state) {
     Task* map = task_create(idle, nullptr, PRIORITY_MAP);
     player->owner = map->owner = root;
     GameRecord* game = record_of<GameRecord>(root);
-    game->phase = 2;
+    game->phase = PHASE_PLAY;
     game->player_task = player;
     game->map_task = map;
 

@@ -36,7 +36,7 @@ struct World {
         GameRecord* game = record_of<GameRecord>(root);
         game->player_task = player;
         game->map_task = map;
-        game->phase = 2;
+        game->phase = PHASE_PLAY;
         record_of<PlayerRecord>(player)->x = 2000.0f;
         record_of<PlayerRecord>(player)->y = 900.0f;
         MapRecord* m = record_of<MapRecord>(map);

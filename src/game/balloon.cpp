@@ -1,6 +1,7 @@
 #include "game/balloon.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/records.h"
 #include "platform/numeric.h"
 
@@ -28,7 +29,7 @@ void draw_balloon_cell(int sx, int sy, int k) {
 } // namespace
 
 void balloon_wait(Task* task) {
-    if (game_of(task)->phase > 0) task->update = balloon_draw;
+    if (game_of(task)->phase > PHASE_INTRO) task->update = balloon_draw;
 }
 
 void balloon_draw(Task* task) {

@@ -55,7 +55,7 @@ void touch_player(const EnemyRecord* e, GameRecord* game) {
     if ((double)e->x + e->w > (double)player->x && (double)player->x + TILE_SIZE > (double)e->x &&
         (double)e->y + e->h > (double)player->y && (double)player->y + TILE_SIZE > (double)e->y &&
         e->harmful == 1) {
-        game->outcome = 2;
+        game->outcome = OUTCOME_MISS;
         player->shot_tick = 0;
     }
 }
@@ -63,7 +63,7 @@ void touch_player(const EnemyRecord* e, GameRecord* game) {
 } // namespace
 
 void enemy_wait(Task* task) {
-    if (record_of<GameRecord>(task->owner)->phase > 0) task->update = enemy_run;
+    if (record_of<GameRecord>(task->owner)->phase > PHASE_INTRO) task->update = enemy_run;
 }
 
 // Enemies act from the start of play and are drawn from the ready countdown on. A defeat set by
@@ -72,7 +72,7 @@ void enemy_wait(Task* task) {
 void enemy_run(Task* task) {
     EnemyRecord* e = record_of<EnemyRecord>(task);
     GameRecord* game = record_of<GameRecord>(task->owner);
-    if (game->phase >= 2) {
+    if (game->phase >= PHASE_PLAY) {
         if (e->move_count != 0) move(e);
         run_shots(task, e);
         touch_player(e, game);

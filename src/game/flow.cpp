@@ -1,8 +1,10 @@
 #include "game/flow.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/balloon.h"
 #include "game/hud.h"
+#include "game/keys.h"
 #include "game/map.h"
 #include "game/player.h"
 #include "game/stage.h"
@@ -93,7 +95,7 @@ void handle_goal(Task* root, GameRecord* game) {
     if (game->hud_task) task_kill(game->hud_task);
     game->hud_task = nullptr;
     start_phase_clock(game);
-    set_palette_entry(91, 0, 128, 255);
+    set_palette_entry(PALETTE_LIVE_ACCENT, 0, 128, 255);
     root->update = game->stage == LAST_STAGE ? game_clear_wait : stage_clear_wait;
 }
 
@@ -103,13 +105,13 @@ void handle_burst(Task* root, GameRecord* game) {
     if (game->player_task) game->player_task->update = idle;
     if (game->balloon_task) game->balloon_task->update = balloon_burst;
     start_phase_clock(game);
-    set_palette_entry(91, 255, 255, 0);
+    set_palette_entry(PALETTE_LIVE_ACCENT, 255, 255, 0);
     TaskFn banner;
     if (game->lives == 0) {
         banner = banner_game_over;
         root->update = game_over_wait;
     } else {
-        banner = game->outcome == 2 ? banner_miss : banner_time_over;
+        banner = game->outcome == OUTCOME_MISS ? banner_miss : banner_time_over;
         root->update = miss_wait;
     }
     if (game->hud_task) game->hud_task->update = banner;
@@ -155,7 +157,7 @@ void stage_setup(Task* root) {
     // The other tasks were swept at the end of the last tick: this tick's frame is already white.
     g_fill_value = 0xFFFFFF;
     if (g_draw_frames) clear_back_buffer();
-    game->phase = 0;
+    game->phase = PHASE_INTRO;
     game->hurry_playing = 0;
     reload_sprite(SPRITE_STAGE_LABEL, stage_sprite_files[SPRITE_STAGE_LABEL]);
     // The intro's four seconds count from here, so the loading in the next tick counts too.
@@ -167,8 +169,8 @@ void stage_load(Task* root) {
     GameRecord* game = game_of(root);
     for (int slot = SPRITE_BACK; slot < STAGE_SPRITE_COUNT; ++slot)
         reload_sprite(slot, stage_sprite_files[slot]);
-    set_palette_entry(91, 0, 0, 0);
-    set_palette_entry(90, 0, 0, 0);
+    set_palette_entry(PALETTE_LIVE_ACCENT, 0, 0, 0);
+    set_palette_entry(PALETTE_LIVE_LIGHT, 0, 0, 0);
     // Only the root is alive here, so the pool has room; the readers still check for null.
     game->player_task = create_owned(root, player_wait, nullptr, PRIORITY_PLAYER);
     game->map_task = create_owned(root, map_wait, free_tiles, PRIORITY_MAP);
@@ -196,7 +198,7 @@ void stage_intro(Task* root) {
     if (elapsed(game) < 4000) return;
     root->update = ready_countdown;
     start_phase_clock(game);
-    game->phase = 1;
+    game->phase = PHASE_READY;
     g_fill_value = 0;
 }
 
@@ -219,16 +221,16 @@ void ready_countdown(Task* root) {
     // Play begins: the time left counts from here.
     start_phase_clock(game);
     root->update = play_watch;
-    game->phase = 2;
-    set_palette_entry(90, 0, 128, 255);
+    game->phase = PHASE_PLAY;
+    set_palette_entry(PALETTE_LIVE_LIGHT, 0, 128, 255);
 }
 
 // Runs last in the tick, so it sees whatever outcome the player, enemies, balls or HUD set.
 void play_watch(Task* root) {
     GameRecord* game = game_of(root);
-    if (game->outcome == 1)
+    if (game->outcome == OUTCOME_GOAL)
         handle_goal(root, game);
-    else if (game->outcome == 2 || game->outcome == 3)
+    else if (game->outcome == OUTCOME_MISS || game->outcome == OUTCOME_TIME_OVER)
         handle_burst(root, game);
 }
 
@@ -236,7 +238,7 @@ void stage_clear_wait(Task* root) {
     GameRecord* game = game_of(root);
     show_clear_banner(root, game, banner_stage_clear);
     if (elapsed(game) < 3000) return;
-    game->outcome = 0;
+    game->outcome = OUTCOME_NONE;
     game->stage += 1;
     task_kill_all_but_root(PRIORITY_ROOT);
     root->update = stage_setup;
@@ -274,7 +276,7 @@ void continue_prompt(Task* root) {
     poll_key(KEY_DOWN, &down);
     poll_key(KEY_SPACE, &space);
     if (up != KEY_STATE_UP || down != KEY_STATE_UP || space != KEY_STATE_UP) {
-        game->outcome = 0;
+        game->outcome = OUTCOME_NONE;
         task_kill_all_but_root(PRIORITY_ROOT);
         game->lives -= 1;
         root->update = stage_setup;

@@ -1,6 +1,7 @@
 // The root task's states: the game from the title through every stage and back.
 #pragma once
 
+#include "game/keys.h"
 #include "game/records.h"
 #include "tasks/tasks.h"
 

@@ -1,6 +1,7 @@
 #include "game/hud.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
@@ -42,7 +43,7 @@ void draw_lives(int32_t lives) {
 }
 
 void hud_wait(Task* task) {
-    if (game_of(task)->phase >= 2) task->update = hud_play;
+    if (game_of(task)->phase >= PHASE_PLAY) task->update = hud_play;
 }
 
 void hud_play(Task* task) {
@@ -50,7 +51,7 @@ void hud_play(Task* task) {
     // A late tick may find the time already below zero; it shows as 000.
     if (g_draw_frames) draw_time(std::max(time_left(game), 0));
     if (time_left(game) <= 0) {
-        game->outcome = 3;
+        game->outcome = OUTCOME_TIME_OVER;
         // The burst counts from 0, as after every other miss.
         if (game->player_task) record_of<PlayerRecord>(game->player_task)->shot_tick = 0;
     }

@@ -1,6 +1,7 @@
 #include "game/map.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/records.h"
 #include "platform/numeric.h"
 
@@ -77,7 +78,7 @@ void draw_map(const MapRecord* map) {
 } // namespace
 
 void map_wait(Task* task) {
-    if (record_of<GameRecord>(task->owner)->phase > 0) task->update = map_scroll;
+    if (record_of<GameRecord>(task->owner)->phase > PHASE_INTRO) task->update = map_scroll;
 }
 
 void map_scroll(Task* task) {
@@ -86,7 +87,7 @@ void map_scroll(Task* task) {
     follow_player(map, record_of<PlayerRecord>(game->player_task));
     advance_goal(map, 0.4);
     if (g_draw_frames) draw_map(map);
-    if (game->outcome == 1) task->update = map_frozen;
+    if (game->outcome == OUTCOME_GOAL) task->update = map_frozen;
 }
 
 // After the goal the camera stays where it was and the goal turns eight times slower.

@@ -1,5 +1,7 @@
 #include "game/player.h"
 
+#include "game/assets.h"
+#include "game/keys.h"
 #include "game/map.h"
 #include "game/player_tiles.h"
 #include "game/popup.h"
@@ -200,7 +202,7 @@ void test_goal(Task* player, GameRecord* game, const PlayerRecord* p, const MapR
           map->goal_y < y + TILE_SIZE))
         return;
     // Replaces a miss found earlier in this tick; the rest of the tick still runs.
-    game->outcome = 1;
+    game->outcome = OUTCOME_GOAL;
     player->update = player_goal_spin;
     play_sound(g_sounds[SOUND_GOAL]);
 }
@@ -215,7 +217,7 @@ void tile_contact(GameRecord* game, PlayerRecord* p, const MapRecord* map, int32
                   int32_t row, Prediction* at) {
     int32_t tile = map->tiles[(int64_t)row * map->width + column];
     if (tile == TILE_NEEDLE && needle_hit(*at, column, row)) {
-        game->outcome = 2;
+        game->outcome = OUTCOME_MISS;
         p->shot_tick = 0;
     } else if (tile == TILE_BLOCK) {
         Obstacle block = {TILE_SIZE * column, TILE_SIZE * row, TILE_SIZE * column + TILE_SIZE,
@@ -232,12 +234,12 @@ void tile_contacts(GameRecord* game, PlayerRecord* p, const MapRecord* map, Pred
 }
 
 void player_wait(Task* task) {
-    if (game_of(task)->phase > 0) task->update = player_control;
+    if (game_of(task)->phase > PHASE_INTRO) task->update = player_control;
 }
 
 void player_control(Task* task) {
     GameRecord* game = game_of(task);
-    if (game->phase < 2) return;
+    if (game->phase < PHASE_PLAY) return;
     PlayerRecord* p = record_of<PlayerRecord>(task);
 
     turn(p);

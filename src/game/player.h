@@ -1,6 +1,7 @@
 // The player task: aim, fire, recoil, sinking and every contact of the balloon.
 #pragma once
 
+#include "game/keys.h"
 #include "game/records.h"
 #include "tasks/tasks.h"
 

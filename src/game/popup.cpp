@@ -1,6 +1,7 @@
 #include "game/popup.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/records.h"
 
 // The one-up image flies in ten steps to the lives display, drawn over the HUD.

@@ -1,5 +1,5 @@
-// The records the game's tasks keep in their work areas, the task priorities, the bitmap and
-// sound files of each slot, the tile values, and key edge states.
+// The records the game's tasks keep in their work areas, the task priorities, the flow's phases
+// and outcomes, and the tile values.
 #pragma once
 
 #include "tasks/tasks.h"
@@ -20,14 +20,31 @@ enum : int32_t {
     PRIORITY_ROOT = 100, // the root task alone
 };
 
+// GameRecord.phase: what the stage's tasks may do. They start moving once the phase is past
+// the intro; play (steering, firing, scripts, the clock) needs PHASE_PLAY.
+enum : int32_t {
+    PHASE_INTRO = 0, // loading and the stage intro
+    PHASE_READY = 1, // the ready countdown
+    PHASE_PLAY = 2,
+};
+
+// GameRecord.outcome: what a task decided during this tick. A later task of the same tick may
+// overwrite it (a miss after a goal, time over after either).
+enum : int32_t {
+    OUTCOME_NONE = 0,
+    OUTCOME_GOAL = 1,
+    OUTCOME_MISS = 2,
+    OUTCOME_TIME_OVER = 3,
+};
+
 // The root task's record; alive from the first tick to shutdown.
 struct GameRecord {
     int32_t stage;       // 1 to 15
     int32_t time_limit;  // seconds; +20 per one-up
     uint32_t phase_tick; // tick count at which the current flow state began
     int32_t enemy_count;
-    int32_t phase;               // 0 loading and intro, 1 ready countdown, 2 playing
-    int32_t outcome;             // 0 none, 1 goal, 2 miss, 3 time over
+    int32_t phase;               // PHASE_*
+    int32_t outcome;             // OUTCOME_*, set during a tick, read last by play_watch
     int32_t stage_time_left[15]; // entry stage - 1: seconds left when that stage was cleared
     int32_t lives;
     uint8_t hurry_playing;
@@ -53,6 +70,9 @@ struct MapRecord {
 struct PlayerRecord {
     float x, y;   // top-left corner of the 48x48 box, map pixels
     float vx, vy; // pixels per tick
+    // Two clocks in one field, as the rules need: during play the tick count of the last shot
+    // (the fire cool-down counts from it, and it is cleared once the cool-down has passed);
+    // after a miss the burst animation's counter, started at 0.
     uint32_t shot_tick;
     float aim; // steps of 10 degrees, [0, 36)
 };
@@ -109,49 +129,6 @@ static_assert(sizeof(ShotRecord) <= TASK_WORK_BYTES);
 static_assert(sizeof(PopupRecord) <= TASK_WORK_BYTES);
 static_assert(sizeof(TitleLogoRecord) <= TASK_WORK_BYTES);
 
-// Sprite slots 0 to 5 of the title set.
-constexpr int TITLE_SPRITE_COUNT = 6;
-extern const char* const title_sprite_files[TITLE_SPRITE_COUNT];
-// Sprite slots 1 to 15 of the stage set (entry 0, the font, is kept from the title set).
-constexpr int STAGE_SPRITE_COUNT = 16;
-extern const char* const stage_sprite_files[STAGE_SPRITE_COUNT];
-constexpr int SOUND_COUNT = 7;
-extern const char* const sound_files[SOUND_COUNT];
-
-enum : int {
-    SPRITE_FONT = 0,
-    SPRITE_BACK_TOP = 1,
-    SPRITE_TITLE = 2,
-    SPRITE_GAME_START = 3,
-    SPRITE_CURSOR = 4,
-    SPRITE_VERSION = 5,
-    SPRITE_STAGE_LABEL = 1,
-    SPRITE_BACK = 2,
-    SPRITE_BLOCK = 3,
-    SPRITE_NEEDLE = 4,
-    SPRITE_ONE_UP = 5,
-    SPRITE_IBLOCK = 6,
-    SPRITE_DIGITS = 7,
-    SPRITE_READY = 8,
-    SPRITE_FRAME = 9,
-    SPRITE_BALLOON = 10,
-    SPRITE_BALL = 11,
-    SPRITE_GOAL = 12,
-    SPRITE_TIME_LABEL = 13,
-    SPRITE_LIVES_LABEL = 14,
-    SPRITE_TURRET = 15,
-};
-
-enum : int {
-    SOUND_SHOT = 0,
-    SOUND_GOAL = 1,
-    SOUND_MISS = 2,
-    SOUND_ONE_UP = 3,
-    SOUND_HURRY = 4,
-    SOUND_READY = 5,
-    SOUND_GO = 6,
-};
-
 enum : int32_t {
     TILE_EMPTY = 0,
     TILE_BLOCK = 1,
@@ -165,14 +142,3 @@ constexpr int TILE_SIZE = 48;
 
 // The update function that does nothing: the task stays listed and keeps its slot.
 void idle(Task* task);
-
-// Edge state of one key: 0 up, 1 pressed, 2 released, 3 held.
-using KeyState = int32_t;
-enum : KeyState {
-    KEY_STATE_UP = 0,
-    KEY_STATE_PRESSED = 1,
-    KEY_STATE_RELEASED = 2,
-    KEY_STATE_HELD = 3
-};
-
-void poll_key(int virtual_key, KeyState* state);

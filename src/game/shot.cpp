@@ -1,6 +1,7 @@
 #include "game/shot.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/map.h"
 #include "game/records.h"
 #include "platform/numeric.h"
@@ -28,7 +29,7 @@ void test_balloon(GameRecord* game, int32_t a, int32_t b, int32_t w, int32_t h) 
     PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
     if ((double)a + w > (double)player->x + 10.0 && (double)player->x + 38.0 > (double)a &&
         (double)b + h > (double)player->y + 10.0 && (double)player->y + 38.0 > (double)b) {
-        game->outcome = 2;
+        game->outcome = OUTCOME_MISS;
         player->shot_tick = 0;
     }
 }
@@ -72,7 +73,7 @@ void shot_fly(Task* task) {
     ShotRecord* shot = record_of<ShotRecord>(task);
     GameRecord* game = record_of<GameRecord>(task->owner);
     const MapRecord* map = record_of<MapRecord>(game->map_task);
-    if (game->phase >= 2) {
+    if (game->phase >= PHASE_PLAY) {
         int32_t a = trunc_to_int((double)shot->x + (double)shot->vx);
         int32_t b = trunc_to_int((double)shot->y + (double)shot->vy);
         bool stopped = box_hits_block(map, a, b, shot->w, shot->h);

@@ -1,7 +1,9 @@
 #include "game/snapshot.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/flow.h"
+#include "game/keys.h"
 #include "game/player.h"
 #include "tasks/tasks.h"
 
@@ -11,7 +13,7 @@
 namespace {
 
 // The palette entries the game turns at its fixed points; the rest stay as the file set them.
-constexpr int LIVE_ENTRIES[] = {90, 91};
+constexpr int LIVE_ENTRIES[] = {PALETTE_LIVE_LIGHT, PALETTE_LIVE_ACCENT};
 
 struct SavedGlobals {
     int32_t live_count;

@@ -1,6 +1,7 @@
 #include "game/title.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/records.h"
 #include "platform/numeric.h"
 

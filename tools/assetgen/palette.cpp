@@ -100,7 +100,7 @@ const Ramp ramps[] = {
       {255, 234, 128},
       {255, 248, 200}}},
     // What the live entries show while play runs, so that pictures read right outside the game.
-    {C_LIVE_LIGHT, 2, {{0, 128, 255}, {0, 127, 254}}},
+    {PALETTE_LIVE_LIGHT, 2, {{0, 128, 255}, {0, 127, 254}}},
     {NIGHT,
      8,
      {{16, 14, 38},

@@ -2,6 +2,7 @@
 // darkest shade (the base index) to its lightest (base + 7, or + 15 for the sky).
 #pragma once
 
+#include "game/assets.h"
 #include "media/rgb.h"
 
 #include <cstdint>
@@ -17,10 +18,7 @@ constexpr uint8_t BRASS = 56;
 constexpr uint8_t RED = 64;
 constexpr uint8_t GREEN = 72;
 constexpr uint8_t GOLD = 80;
-// Set by the game: black while a stage loads, blue once play begins.
-constexpr uint8_t C_LIVE_LIGHT = 90;
-// Set by the game: black while a stage loads, blue at a goal, yellow at a miss.
-constexpr uint8_t C_LIVE_ACCENT = 91;
+// PALETTE_LIVE_LIGHT (90) and PALETTE_LIVE_ACCENT (91) come between: the game sets them.
 constexpr uint8_t NIGHT = 92;      // the indigo of the stage background
 constexpr uint8_t DUSK = 100;      // orange and pink glow
 constexpr uint8_t CREAM = 108;     // letters: warm grey to white

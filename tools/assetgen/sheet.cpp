@@ -38,8 +38,8 @@ void show_as(Canvas& c, uint8_t from, uint8_t to) {
 
 // Both live entries as the game sets them while a stage loads and counts down: black.
 void lights_off(Canvas& c) {
-    show_as(c, C_LIVE_LIGHT, C_BLACK);
-    show_as(c, C_LIVE_ACCENT, C_BLACK);
+    show_as(c, PALETTE_LIVE_LIGHT, C_BLACK);
+    show_as(c, PALETTE_LIVE_ACCENT, C_BLACK);
 }
 
 Canvas title_screen(const std::vector<Picture>& p) {
@@ -124,7 +124,7 @@ Canvas play_screen(const std::vector<Picture>& p) {
     hud(screen, p, 87, 5);
     text(screen, 230, 255, "MISS[[", find(p, "font.bmp"));
     text(screen, 185, 300, "CONTINUE|", find(p, "font.bmp"));
-    show_as(screen, C_LIVE_ACCENT, C_BLACK);
+    show_as(screen, PALETTE_LIVE_ACCENT, C_BLACK);
     return screen;
 }
 

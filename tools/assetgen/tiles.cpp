@@ -16,7 +16,7 @@ void background_light(Canvas& c, int cx, int cy) {
             const int d = std::abs(dx) + std::abs(dy);
             const int x = (cx + dx + 40) % 40, y = (cy + dy + 40) % 40;
             if (d <= 1)
-                put(c, x, y, C_LIVE_LIGHT);
+                put(c, x, y, PALETTE_LIVE_LIGHT);
             else if (d == 2)
                 put(c, x, y, NIGHT + 4);
             else if (d == 3 && (dx == 0 || dy == 0))
@@ -90,7 +90,7 @@ Canvas turret_cell() {
         for (int x = 0; x < 48; ++x) {
             const double dx = (double)x + 0.5 - 24.0, dy = (double)y + 0.5 - 24.0;
             const double r = std::sqrt(dx * dx + dy * dy);
-            if (r <= 6.5) put(c, x, y, r <= 3.6 ? C_LIVE_ACCENT : r <= 5.0 ? C_INK : RED + 2);
+            if (r <= 6.5) put(c, x, y, r <= 3.6 ? PALETTE_LIVE_ACCENT : r <= 5.0 ? C_INK : RED + 2);
         }
     put(c, 22, 22, RED + 6);
     border(c, C_INK);
@@ -232,7 +232,7 @@ Canvas draw_goal() {
                     const bool lit = std::sin(4.0 * phi) > 0.0;
                     uint8_t v = lit ? GOLD + 6 : GOLD + 3;
                     if (r > edge - 1.2) v = lit ? GOLD + 7 : GOLD + 4;
-                    if (r <= 3.5) v = C_LIVE_ACCENT;
+                    if (r <= 3.5) v = PALETTE_LIVE_ACCENT;
                     put(c, x, y, v);
                 } else if (r <= edge + 1.0) {
                     put(c, x, y, C_INK_SOFT);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (load_stage_text(root, (const char*)data, size)) {
         check_blocks(game, record_of<MapRecord>(map));
         // Two seconds of play with the player at the start tile: scripts, balls, contacts.
-        game->phase = 2;
+        game->phase = PHASE_PLAY;
         for (int tick = 0; tick < 40; ++tick)
             task_run_tick();
     } else if (game->enemies || record_of<MapRecord>(map)->tiles || g_task_pool.live_count != 3) {

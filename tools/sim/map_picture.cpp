@@ -1,6 +1,7 @@
 #include "map_picture.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/records.h"
 #include "live_tasks.h"
 #include "media/png_writer.h"

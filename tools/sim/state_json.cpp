@@ -1,6 +1,7 @@
 #include "state_json.h"
 
 #include "display/display.h"
+#include "game/assets.h"
 #include "game/records.h"
 #include "live_tasks.h"
 #include "sound/sound.h"
@@ -274,8 +275,8 @@ void append_state_json(std::string* out, const TickReport& report) {
     }
     out->push_back(']');
     append_int_field(out, "fill", g_fill_value);
-    append_colour(out, "palette90", 90);
-    append_colour(out, "palette91", 91);
+    append_colour(out, "palette90", PALETTE_LIVE_LIGHT);
+    append_colour(out, "palette91", PALETTE_LIVE_ACCENT);
     append_int_field(out, "tasks", g_task_pool.live_count);
     append_task(out, "player", game->player_task, PRIORITY_PLAYER, append_player);
     append_task_state(out, "balloon", game->balloon_task, PRIORITY_BALLOON);

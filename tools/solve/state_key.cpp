@@ -1,5 +1,6 @@
 #include "state_key.h"
 
+#include "game/keys.h"
 #include "game/player.h"
 
 #include <cmath>
