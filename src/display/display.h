@@ -3,6 +3,7 @@
 #pragma once
 
 #include "media/rgb.h"
+#include "media/screen_size.h"
 
 #include <cstdint>
 

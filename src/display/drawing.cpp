@@ -68,8 +68,10 @@ void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, i
     const float h = (float)((double)((int64_t)bottom - top) * scale_y);
     const float cut_left = x < 0 ? -fx : 0.0f;
     const float cut_top = y < 0 ? -fy : 0.0f;
-    const float cut_right = (double)fx + w > 640.0 ? (float)(640.0 - ((double)fx + w)) : 0.0f;
-    const float cut_bottom = (double)fy + h > 480.0 ? (float)(480.0 - ((double)fy + h)) : 0.0f;
+    const double screen_w = SCREEN_WIDTH, screen_h = SCREEN_HEIGHT;
+    const float cut_right = (double)fx + w > screen_w ? (float)(screen_w - ((double)fx + w)) : 0.0f;
+    const float cut_bottom =
+        (double)fy + h > screen_h ? (float)(screen_h - ((double)fy + h)) : 0.0f;
 
     const SurfaceRect to{trunc_to_int((float)((double)fx + cut_left)),
                          trunc_to_int((float)((double)fy + cut_top)),

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr int BACK_SIZE = 40;
 constexpr int VISIBLE_COLUMNS = 14, VISIBLE_ROWS = 11;
 
@@ -19,12 +18,12 @@ constexpr int VISIBLE_COLUMNS = 14, VISIBLE_ROWS = 11;
 void follow_player(MapRecord* map, const PlayerRecord* player) {
     map->camera_x = trunc_to_int((double)player->x - 296.0);
     if (map->camera_x < 0) map->camera_x = 0;
-    if (map->camera_x > map->width * TILE_SIZE - SCREEN_W)
-        map->camera_x = map->width * TILE_SIZE - SCREEN_W;
+    if (map->camera_x > map->width * TILE_SIZE - SCREEN_WIDTH)
+        map->camera_x = map->width * TILE_SIZE - SCREEN_WIDTH;
     map->camera_y = trunc_to_int((double)player->y - 216.0);
     if (map->camera_y < 0) map->camera_y = 0;
-    if (map->camera_y > map->height * TILE_SIZE - SCREEN_H)
-        map->camera_y = map->height * TILE_SIZE - SCREEN_H;
+    if (map->camera_y > map->height * TILE_SIZE - SCREEN_HEIGHT)
+        map->camera_y = map->height * TILE_SIZE - SCREEN_HEIGHT;
 }
 
 // A box placed beyond the int range lies wholly off the screen, and still does at the range's end.
@@ -60,8 +59,8 @@ void draw_tile(const MapRecord* map, int32_t value, int x, int y) {
 // The background is fixed to the screen; the tiles are drawn column by column, each column from
 // the top, and positions outside the map are empty.
 void draw_map(const MapRecord* map) {
-    for (int x = 0; x < SCREEN_W; x += BACK_SIZE)
-        for (int y = 0; y < SCREEN_H; y += BACK_SIZE)
+    for (int x = 0; x < SCREEN_WIDTH; x += BACK_SIZE)
+        for (int y = 0; y < SCREEN_HEIGHT; y += BACK_SIZE)
             blit_sprite(x, y, &g_sprites[SPRITE_BACK], 0, 0, BACK_SIZE, BACK_SIZE);
     int first_column = map->camera_x / TILE_SIZE;
     int first_row = map->camera_y / TILE_SIZE;

@@ -2,12 +2,11 @@
 // square pixels. Each backend provides it; the display opens it once the window exists.
 #pragma once
 
+#include "media/screen_size.h"
+
 #include <cstdint>
 
 struct PlatformSurface;
-
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
 
 // How far screen_open got; each failure names the step that failed.
 enum ScreenResult : int {

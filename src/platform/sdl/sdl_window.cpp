@@ -1,3 +1,4 @@
+#include "media/screen_size.h"
 #include "platform/key_latch.h"
 #include "platform/pause_clock.h"
 #include "platform/platform.h"
@@ -86,11 +87,11 @@ void fit_windowed_size() {
     int top, left, bottom, right;
     if (SDL_GetWindowBordersSize(g_window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
-    int scale_x = (usable.w - left - right) / 640;
-    int scale_y = (usable.h - top - bottom) / 480;
+    int scale_x = (usable.w - left - right) / SCREEN_WIDTH;
+    int scale_y = (usable.h - top - bottom) / SCREEN_HEIGHT;
     int scale = scale_x < scale_y ? scale_x : scale_y;
     if (scale < 1) scale = 1;
-    SDL_SetWindowSize(g_window, 640 * scale, 480 * scale);
+    SDL_SetWindowSize(g_window, SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
     SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -251,7 +252,8 @@ bool platform_window_create(const char* title) {
     // As large as the desktop at its top-left corner, so that it covers the screen even where
     // no window manager makes it full screen.
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 640, desktop.h = 480;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
+        desktop.w = SCREEN_WIDTH, desktop.h = SCREEN_HEIGHT;
     const bool full_screen = platform_preferences().full_screen;
     g_window =
         SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
