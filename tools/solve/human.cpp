@@ -45,7 +45,7 @@ HumanRun ending(uint32_t tick) {
     if (play_result() == PLAY_GOAL)
         run.end = HUMAN_CLEARED;
     else
-        run.end = game->outcome == 3 ? HUMAN_TIME_OVER : HUMAN_BURST;
+        run.end = game->outcome == OUTCOME_TIME_OVER ? HUMAN_TIME_OVER : HUMAN_BURST;
     run.one_up_taken = record_of<MapRecord>(game->map_task)->one_up_taken != 0;
     return run;
 }
