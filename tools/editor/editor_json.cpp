@@ -1,6 +1,7 @@
 #include "editor_json.h"
 
 #include "enemy_timeline.h"
+#include "game/assets.h"
 #include "game/stage_reader.h"
 #include "game/stage_scanner.h"
 #include "stage_check.h"

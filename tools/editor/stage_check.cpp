@@ -1,6 +1,7 @@
 #include "stage_check.h"
 
 #include "enemy_timeline.h"
+#include "game/assets.h"
 #include "game/records.h"
 #include "game/stage_reader.h"
 #include "game/stage_scanner.h"

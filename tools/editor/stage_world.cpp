@@ -31,9 +31,9 @@ void stage_world_start(StageWorld* world) {
     PlayerRecord* player = record_of<PlayerRecord>(world->player);
     player->x = PARKED;
     player->y = PARKED;
-    world_game(world)->phase = 1;
+    world_game(world)->phase = PHASE_READY;
     task_run_tick();
-    world_game(world)->phase = 2;
+    world_game(world)->phase = PHASE_PLAY;
 }
 
 void stage_world_tick() {
@@ -41,7 +41,7 @@ void stage_world_tick() {
 }
 
 void stage_world_close() {
-    shutdown_tasks();
+    shutdown_tasks(PRIORITY_ROOT);
 }
 
 GameRecord* world_game(const StageWorld* world) {
