@@ -1,5 +1,6 @@
-# The desktop files, and the Debian packages CPack makes: built once into packages/ and checked
-# by lintian.
+# The desktop files and the manual page, and the Debian packages CPack makes: built once into
+# packages/, checked by lintian, and the game's package unpacked into a throwaway root and
+# started from there.
 find_program(SKYFRAME_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
 find_program(SKYFRAME_APPSTREAMCLI appstreamcli REQUIRED)
 find_program(SKYFRAME_LINTIAN lintian REQUIRED)
@@ -10,6 +11,10 @@ add_test(NAME packaging.metainfo
          COMMAND ${SKYFRAME_APPSTREAMCLI} validate --no-net --explain
                  ${CMAKE_BINARY_DIR}/packaging/skyframe.metainfo.xml)
 
+add_test(NAME packaging.man_page_lists_options
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/man_page_lists_options.sh
+                 $<TARGET_FILE:skyframe> ${CMAKE_BINARY_DIR}/packaging/skyframe.6)
+
 set(packages ${CMAKE_BINARY_DIR}/packages)
 add_test(NAME packaging.debs
   COMMAND sh -c "rm -rf \"$1\" && \"$2\" --config \"$3\" -B \"$1\"" sh
@@ -19,3 +24,9 @@ set_tests_properties(packaging.debs PROPERTIES FIXTURES_SETUP skyframe_debs TIME
 add_test(NAME packaging.lintian
   COMMAND sh -c "\"$1\" --fail-on error \"$2\"/*.deb" sh ${SKYFRAME_LINTIAN} ${packages})
 set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED skyframe_debs TIMEOUT 120)
+
+add_test(NAME packaging.installed_game
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_game.sh ${packages} ${PROJECT_VERSION})
+# Its own X server and a real window, like the other end-to-end test.
+set_tests_properties(packaging.installed_game PROPERTIES
+  FIXTURES_REQUIRED skyframe_debs TIMEOUT 60 RUN_SERIAL TRUE)

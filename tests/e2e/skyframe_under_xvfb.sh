@@ -6,31 +6,13 @@
 set -euo pipefail
 
 game=$(realpath "$1")
-for tool in Xvfb xdotool xwd cmp; do
-  command -v "$tool" >/dev/null ||
-    { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
-done
+# shellcheck source=../../scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+need_programs Xvfb xdotool xwd cmp
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-finish() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 
-# Xvfb picks a free display and writes its number into the pipe.
-exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 640x480x24 -wr -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" -wr || fail "no virtual display"
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME="$work/config" # never the settings of whoever runs the tests
 unset SDL_VIDEODRIVER
@@ -62,16 +44,8 @@ window=$(timeout 5 xdotool search --sync --name '^skyframe$' | head -n 1) ||
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
 sleep 0.3 # a few ticks of the title
 escaped=$(date +%s%N)
-xdotool key --window "$window" Escape
-
-status=
-for _ in $(seq 40); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    set +e; wait "$game_pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.05
-done
+quit_with_escape "$window" "$game_pid"
+status=$quit_status
 [ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
 game_pid=
 echo "e2e: ended with $status after $(since "$escaped") ms"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# installed_game.sh PACKAGES_DIR VERSION: the game's Debian package, unpacked with dpkg -x into a
+# throwaway root, holds everything a desktop needs and none of the tools; the installed game,
+# started from / under Xvfb, finds its data beside itself, opens a window named and classed as
+# its desktop entry says, and ends with exit value 0 after Escape. The tools' package, unpacked
+# beside it, runs the simulator on the installed data.
+set -euo pipefail
+
+packages=$1
+version=$2
+arch=$(dpkg --print-architecture)
+game_deb=$packages/skyframe_${version}_${arch}.deb
+tools_deb=$packages/skyframe-tools_${version}_${arch}.deb
+# shellcheck source=../../scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+need_programs Xvfb xdotool file
+
+fail() { echo "package: $*" >&2; exit 1; }
+
+root=$work/root
+dpkg -x "$game_deb" "$root"
+
+# What the package must hold: the game, its data, the desktop entry, one icon of each size at
+# that size, the manual page, the AppStream metadata and the copyright.
+expect() { [ -e "$root/$1" ] || fail "$(basename "$game_deb") has no /$1"; }
+for path in usr/games/skyframe usr/share/skyframe/bmp/palette.bmp usr/share/skyframe/sound/sound_00.wav \
+            usr/share/skyframe/stage/stage01.std usr/share/skyframe/stage/stage15.std \
+            usr/share/skyframe/icon/skyframe.bmp usr/share/applications/skyframe.desktop \
+            usr/share/man/man6/skyframe.6.gz usr/share/metainfo/skyframe.metainfo.xml \
+            usr/share/doc/skyframe/copyright; do
+  expect "$path"
+done
+for size in 16 32 48 64 128 256; do
+  icon=usr/share/icons/hicolor/${size}x${size}/apps/skyframe.png
+  expect "$icon"
+  file -b "$root/$icon" | grep -q "^PNG image data, $size x $size," ||
+    fail "/$icon is $(file -b "$root/$icon")"
+done
+[ ! -e "$root/usr/bin" ] || fail "the game's package holds /usr/bin: $(ls "$root/usr/bin")"
+
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/skyframe.desktop")
+[ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"
+
+start_xvfb "$work" || fail "no virtual display"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+# Settings are written on exit: into the throwaway folder, not the tester's home.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME"
+
+cd /
+"$root/usr/games/skyframe" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(timeout 10 xdotool search --sync --name '^skyframe$' | head -n 1) ||
+  fail "no window named skyframe: $(cat "$work/game.log")"
+xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
+  fail "the window's class is not the desktop entry's StartupWMClass $wm_class"
+data=$(readlink "/proc/$game_pid/cwd")
+[ "$data" = "$root/usr/share/skyframe" ] ||
+  fail "the game reads its data from $data, not from the package's /usr/share/skyframe"
+timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
+sleep 0.3 # a few ticks of the title
+quit_with_escape "$window" "$game_pid"
+status=$quit_status
+[ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
+game_pid=
+[ "$status" -eq 0 ] || fail "exit value $status after Escape, not 0: $(cat "$work/game.log")"
+
+# The tools' package on top: the simulator finds the game's data beside itself too.
+dpkg -x "$tools_deb" "$root"
+[ ! -e "$root/usr/games/skyframe-sim" ] || fail "the tools are installed among the games"
+"$root/usr/bin/skyframe-sim" --ticks 5 --state "$work/state.json" ||
+  fail "the installed skyframe-sim did not run"
+grep -q '"tick":5' "$work/state.json" || fail "the simulator's state: $(cat "$work/state.json")"
+echo "package: passed"
