@@ -1,7 +1,6 @@
 #include "stage_proof.h"
 
 #include "game/snapshot.h"
-#include "play.h"
 
 namespace {
 
@@ -13,18 +12,21 @@ void note_balloon(StageProof* proof) {
 
 } // namespace
 
-StageProof prove_first_stage(const SearchSettings& settings) {
-    StageProof proof;
-    Play play;
-    if (!play_open() || !play_to_stage(&play, 1)) {
-        proof.why = "the stage never started";
-        return proof;
-    }
+bool open_first_stage(StageStart* start) {
+    *start = StageStart{};
+    if (!play_open() || !play_to_stage(&start->play, 1)) return false;
     play_stop_drawing();
-    proof.time_limit = play_game()->time_limit;
-    const std::vector<uint8_t> start = play_save();
+    start->time_limit = play_game()->time_limit;
+    start->snapshot = play_save();
+    return true;
+}
+
+StageProof prove_stage_from(const StageStart& start, const SearchSettings& settings) {
+    StageProof proof;
+    snapshot_restore(start.snapshot.data());
+    Play play = start.play;
     SearchOutcome found = search_goal(play.clock, settings);
-    snapshot_restore(start.data());
+    snapshot_restore(start.snapshot.data());
     proof.states = found.states;
     if (!found.found) {
         proof.why = found.why;
@@ -42,4 +44,15 @@ StageProof prove_first_stage(const SearchSettings& settings) {
     if (!proof.found) proof.why = "the way found did not replay the same";
     proof.keys = format_key_script(play.script, "skyframe stage editor: a proof of the stage");
     return proof;
+}
+
+HumanRun human_run_from(const StageStart& start, uint64_t seed, HumanEndPlace* place) {
+    snapshot_restore(start.snapshot.data());
+    Play play = start.play;
+    HumanSettings settings;
+    settings.seed = seed;
+    const HumanRun run = play_human(&play, settings);
+    const PlayerRecord* p = record_of<PlayerRecord>(play_game()->player_task);
+    *place = {p->x, p->y};
+    return run;
 }

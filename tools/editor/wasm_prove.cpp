@@ -1,5 +1,6 @@
 // The solver in the editor's Web Worker: proves the stage text it is given, telling the page
-// how far it has come as it goes. The worker is ended to cancel a search.
+// how far it has come as it goes, then plays it with the human-paced player. The worker is
+// ended to cancel.
 #include "stage_proof.h"
 #include "state_json.h"
 
@@ -18,13 +19,16 @@ void tell(uint64_t states, uint32_t goal_tick) {
     post_progress((double)states, (int)goal_tick);
 }
 
+StageStart g_start;
+bool g_started = false;
 std::string g_answer;
 
 } // namespace
 
 extern "C" {
 
-// Writes the text as the first stage of the data folder and proves it within the budget.
+// Writes the text as the first stage of the data folder, plays to its start of play and proves
+// it within the budget.
 EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double seconds) {
     mkdir("stage", 0755);
     FILE* file = std::fopen("stage/stage01.std", "wb");
@@ -32,14 +36,20 @@ EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double 
         std::fwrite(text, 1, (size_t)size, file);
         std::fclose(file);
     }
-    SearchSettings settings;
-    settings.seconds = seconds;
-    settings.progress = tell;
-    StageProof proof = prove_first_stage(settings);
+    g_started = open_first_stage(&g_start);
+    StageProof proof;
+    if (g_started) {
+        SearchSettings settings;
+        settings.seconds = seconds;
+        settings.progress = tell;
+        proof = prove_stage_from(g_start, settings);
+    } else {
+        proof.why = "the stage never started";
+    }
     g_answer = "{\"found\":";
     g_answer += proof.found ? "true" : "false";
     g_answer += ",\"goal_tick\":" + std::to_string(proof.goal_tick);
-    g_answer += ",\"time_limit\":" + std::to_string(proof.time_limit);
+    g_answer += ",\"time_limit\":" + std::to_string(g_start.time_limit);
     g_answer += ",\"states\":" + std::to_string(proof.states);
     g_answer += ",\"why\":";
     append_string(&g_answer, proof.why);
@@ -51,6 +61,25 @@ EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double 
         append_float(&g_answer, proof.path[i]);
     }
     g_answer += "]}";
+    return g_answer.c_str();
+}
+
+// One run of the human-paced player on the stage prove_stage started: how it ended
+// ("cleared", "burst" or "time over"), on which tick of play, whether it took the one-up, and
+// where the balloon's box stood at the end.
+EMSCRIPTEN_KEEPALIVE const char* human_stage(int seed) {
+    if (!g_started) return "{\"end\":\"not started\",\"tick\":0,\"one_up\":false}";
+    HumanEndPlace place;
+    const HumanRun run = human_run_from(g_start, (uint64_t)seed, &place);
+    const char* end = run.end == HUMAN_CLEARED ? "cleared"
+                      : run.end == HUMAN_BURST ? "burst"
+                                               : "time over";
+    g_answer = std::string("{\"end\":\"") + end + "\",\"tick\":" + std::to_string(run.end_tick) +
+               ",\"one_up\":" + (run.one_up_taken ? "true" : "false") + ",\"x\":";
+    append_float(&g_answer, place.x);
+    g_answer += ",\"y\":";
+    append_float(&g_answer, place.y);
+    g_answer += "}";
     return g_answer.c_str();
 }
 }

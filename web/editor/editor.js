@@ -86,6 +86,7 @@ function stageChanged() {
 function runTimeline(text) {
   const ticks = Math.min(Math.max(state.stage.time_limit, 1) * TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
   state.timeline = ask("editor_timeline", text, ticks);
+  state.timelineText = text;
   const slider = $("tick");
   slider.max = String(ticks);
   if (state.tick > ticks) state.tick = ticks;

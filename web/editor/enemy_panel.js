@@ -84,6 +84,26 @@ function describe(e, i) {
          (e.moves.length ? ", moves" : "") + (e.shots.length ? ", fires" : "");
 }
 
+// The form is built anew only when its rows change (another enemy, an entry added, removed or
+// given another word); otherwise its fields are brought up to date where they stand, so that
+// typing and tabbing through them is not disturbed.
+let shownShape = "";
+
+function shapeOf(e) {
+  return JSON.stringify([state.enemy, e.moves.map((m) => m[0]), e.shots.map((m) => m[0]), e.sprite, e.harmful]);
+}
+
+function refreshFields(e) {
+  for (const k of ["x", "y", "w", "h"]) if (document.activeElement !== $(`e-${k}`)) $(`e-${k}`).value = e[k];
+  for (const kind of ["moves", "shots"]) {
+    const rows = $(kind).querySelectorAll("tr");
+    e[kind].forEach((entry, i) => {
+      const inputs = rows[i + 1].querySelectorAll("input");
+      inputs.forEach((input, k) => { if (document.activeElement !== input) input.value = entry[k + 1]; });
+    });
+  }
+}
+
 export function showEnemies() {
   const list = $("enemy-list");
   list.textContent = "";
@@ -99,7 +119,12 @@ export function showEnemies() {
   });
   const e = chosen();
   $("enemy-form").hidden = !e;
-  if (!e) return;
+  if (!e) {
+    shownShape = "";
+    return;
+  }
+  if (shapeOf(e) === shownShape) return refreshFields(e);
+  shownShape = shapeOf(e);
   const sprite = $("e-sprite");
   sprite.textContent = "";
   const slots = SPRITES.some(([slot]) => slot === e.sprite) ? SPRITES : SPRITES.concat([[e.sprite, "slot"]]);

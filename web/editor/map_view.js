@@ -109,6 +109,7 @@ export function draw() {
     for (let c = c0; c < c1; ++c) drawTile(g, stage.tiles[r * stage.width + c], c * TILE_SIZE, r * TILE_SIZE);
   drawEnemies(g);
   drawProof(g);
+  drawHumanEnds(g);
   drawCamera(g, stage);
   drawDrag(g);
 }
@@ -148,6 +149,23 @@ function drawProof(g) {
   g.globalAlpha = 1;
   const at = points[Math.min(state.tick, points.length - 1)];
   drawSprite(g, SLOT.BALLOON, at[0] - 20, at[1] - 20, 40, 40);
+}
+
+// Where the human-paced player's runs burst: a red cross on the balloon's box, with the seed.
+function drawHumanEnds(g) {
+  if (!state.human) return;
+  g.lineWidth = 3 / state.zoom;
+  g.strokeStyle = g.fillStyle = COLOURS.harmful;
+  g.font = "bold 14px sans-serif";
+  state.human.runs.forEach((run, i) => {
+    if (run.end !== "burst") return;
+    const x = run.x + 24, y = run.y + 24;
+    g.beginPath();
+    g.moveTo(x - 12, y - 12); g.lineTo(x + 12, y + 12);
+    g.moveTo(x + 12, y - 12); g.lineTo(x - 12, y + 12);
+    g.stroke();
+    g.fillText(String(i + 1), x + 14, y - 8);
+  });
 }
 
 function drawCamera(g, stage) {

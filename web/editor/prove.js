@@ -6,6 +6,7 @@ import { stageText } from "./stage_text.js";
 
 const $ = (id) => document.getElementById(id);
 const SEARCH_SECONDS = 120;
+const HUMAN_SEEDS = 5;
 const TICK_SECONDS = 0.05;
 let worker = null;
 
@@ -15,6 +16,20 @@ function seconds(ticks) {
 
 function status(text) {
   $("proof-status").textContent = text;
+}
+
+// The human-paced player's runs so far: cleared in how many of the seeds, and how.
+function showHuman(runs, running) {
+  const cleared = runs.filter((r) => r.end === "cleared");
+  const lines = runs.map((r, i) => `seed ${i + 1}: ${r.end} on tick ${r.tick} (${seconds(r.tick)} s)` +
+                                    (r.one_up ? ", took the one-up" : ""));
+  const bursts = runs.some((r) => r.end === "burst") ? ". Red crosses: where runs burst" : "";
+  const head = `Human-paced player: cleared in ${cleared.length} of ${runs.length}` +
+               (runs.length < HUMAN_SEEDS ? ` (of ${HUMAN_SEEDS} seeds)` : " seeds");
+  const times = cleared.map((r) => r.tick).sort((a, b) => a - b);
+  const median = times.length ? `; median clear ${seconds(times[Math.floor(times.length / 2)])} s` : "";
+  $("human-status").textContent = [head + median + bursts].concat(lines, running ? [`seed ${running}: playing…`] : []).join("\n");
+  state.human = { runs, cleared: cleared.length };
 }
 
 function finish() {
@@ -47,13 +62,20 @@ export function startProof() {
   $("cancel-proof").hidden = false;
   status("Starting the solver…");
   worker = new Worker("prove_worker.js");
+  const runs = [];
+  $("human-status").textContent = "";
   worker.onmessage = (event) => {
     const m = event.data;
+    if (m.type === "human-start") showHuman(runs, m.seed);
+    else if (m.type === "human") {
+      runs.push(m.run);
+      showHuman(runs, 0);
+      draw();
+    } else if (m.type === "finished") finish();
     if (m.type === "progress")
       status(`Searching: ${m.states} states` +
              (m.goal_tick ? `, best so far tick ${m.goal_tick} (${seconds(m.goal_tick)} s)` : ", no way yet"));
     else if (m.type === "done") {
-      finish();
       report(m.result);
       draw();
     }
@@ -62,13 +84,14 @@ export function startProof() {
     finish();
     status(`The solver stopped: ${event.message}`);
   };
-  worker.postMessage({ text, seconds: SEARCH_SECONDS });
+  worker.postMessage({ text, seconds: SEARCH_SECONDS, seeds: HUMAN_SEEDS });
 }
 
 export function cancelProof() {
   if (!worker) return;
   finish();
-  status("Cancelled.");
+  if (!state.proof) status("Cancelled.");
+  else $("human-status").textContent += "\nCancelled.";
 }
 
 $("save-proof").addEventListener("click", () => {

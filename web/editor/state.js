@@ -7,6 +7,7 @@ export const state = {
   text: "",          // the file the problems refer to: as opened, then as it will be saved
   read: null,        // the game reader's view of text (editor_stage)
   timeline: null,    // the enemies over the ticks of play (editor_timeline)
+  timelineText: "",  // the text the timeline was run on
   tick: 0,
   pathTicks: 120,
   tile: 1,
