@@ -25,8 +25,15 @@ add_test(NAME packaging.lintian
   COMMAND sh -c "\"$1\" --fail-on error \"$2\"/*.deb" sh ${SKYFRAME_LINTIAN} ${packages})
 set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED skyframe_debs TIMEOUT 120)
 
+# The package names the README gives are those CPack makes (the version among them).
+add_test(NAME packaging.readme_names_the_packages
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/readme_names_the_packages.sh
+                 ${CMAKE_SOURCE_DIR}/README.md ${packages})
+set_tests_properties(packaging.readme_names_the_packages PROPERTIES FIXTURES_REQUIRED skyframe_debs)
+
 add_test(NAME packaging.installed_game
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_game.sh ${packages} ${PROJECT_VERSION})
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_game.sh ${packages} ${PROJECT_VERSION}
+          ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
 # Its own X server and a real window, like the other end-to-end test.
 set_tests_properties(packaging.installed_game PROPERTIES
   FIXTURES_REQUIRED skyframe_debs TIMEOUT 60 RUN_SERIAL TRUE)

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# installed_game.sh PACKAGES_DIR VERSION: the game's Debian package, unpacked with dpkg -x into a
-# throwaway root, holds everything a desktop needs and none of the tools; the installed game,
-# started from / under Xvfb, finds its data beside itself, opens a window named and classed as
-# its desktop entry says, and ends with exit value 0 after Escape. The tools' package, unpacked
-# beside it, runs the simulator on the installed data.
+# installed_game.sh PACKAGES_DIR VERSION BUILD_DIR CMAKE: the game's Debian package, unpacked
+# with dpkg -x into a throwaway root, holds everything a desktop needs and none of the tools;
+# the installed game, from the package and from cmake --install into a prefix, started from /
+# under Xvfb, finds its data beside itself, opens a window named and classed as its desktop
+# entry says, and ends with exit value 0 after Escape. The tools' package, unpacked beside it,
+# runs the simulator on the installed data.
 set -euo pipefail
 
 packages=$1
 version=$2
+build=$3
+cmake=$4
 arch=$(dpkg --print-architecture)
 game_deb=$packages/skyframe_${version}_${arch}.deb
 tools_deb=$packages/skyframe-tools_${version}_${arch}.deb
@@ -48,23 +51,30 @@ unset SDL_VIDEODRIVER
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME"
 
-cd /
-"$root/usr/games/skyframe" >"$work/game.log" 2>&1 &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^skyframe$' | head -n 1) ||
-  fail "no window named skyframe: $(cat "$work/game.log")"
-xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
-  fail "the window's class is not the desktop entry's StartupWMClass $wm_class"
-data=$(readlink "/proc/$game_pid/cwd")
-[ "$data" = "$root/usr/share/skyframe" ] ||
-  fail "the game reads its data from $data, not from the package's /usr/share/skyframe"
-timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
-sleep 0.3 # a few ticks of the title
-quit_with_escape "$window" "$game_pid"
-status=$quit_status
-[ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
-game_pid=
-[ "$status" -eq 0 ] || fail "exit value $status after Escape, not 0: $(cat "$work/game.log")"
+# play_and_quit GAME DATA: GAME, started from /, reads its data from DATA, opens a window named
+# and classed as the desktop entry says, and ends with exit value 0 on Escape.
+play_and_quit() {
+  (cd / && exec "$1") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^skyframe$' | head -n 1) ||
+    fail "$1: no window named skyframe: $(cat "$work/game.log")"
+  xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
+    fail "$1: the window's class is not the desktop entry's StartupWMClass $wm_class"
+  data=$(readlink "/proc/$game_pid/cwd")
+  [ "$data" = "$2" ] || fail "$1 reads its data from $data, not from $2"
+  timeout 5 xdotool windowfocus --sync "$window" || fail "$1: the window would not take the focus"
+  sleep 0.3 # a few ticks of the title
+  quit_with_escape "$window" "$game_pid"
+  [ -n "$quit_status" ] || fail "$1: still running 2 s after Escape: $(cat "$work/game.log")"
+  game_pid=
+  [ "$quit_status" -eq 0 ] ||
+    fail "$1: exit value $quit_status after Escape, not 0: $(cat "$work/game.log")"
+}
+
+# Debian's layout, /usr/games beside /usr/share, and cmake --install's, bin/ beside share/.
+play_and_quit "$root/usr/games/skyframe" "$root/usr/share/skyframe"
+"$cmake" --install "$build" --prefix "$work/prefix" --component skyframe >/dev/null
+play_and_quit "$work/prefix/bin/skyframe" "$work/prefix/share/skyframe"
 
 # The tools' package on top: the simulator finds the game's data beside itself too.
 dpkg -x "$tools_deb" "$root"
