@@ -1,5 +1,7 @@
 // The platform's side of a tick's input, shared by every backend: keys latched between ticks,
-// and the game's clock that stands still while paused.
+// the game's clock that stands still while paused, the input a host hands the platform for each
+// tick, and the watcher that sees every message box.
+#include "platform/headless/headless.h"
 #include "platform/key_latch.h"
 #include "platform/pause_clock.h"
 #include "platform/platform.h"
@@ -7,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,19 @@ TEST_F(Latch, EveryReadInATickAgreesAndKeysAreApart) {
     EXPECT_FALSE(tick('A'));
 }
 
+TEST_F(Latch, TheBitsOfATickAreItsHeldKeysAndItsTaps) {
+    press(KEY_UP);
+    press(KEY_SPACE);
+    release(KEY_SPACE);
+    key_latch_begin_tick(&latch_, held);
+    EXPECT_EQ(key_latch_bits(&latch_), KEY_BIT_UP | KEY_BIT_SPACE);
+    press(KEY_ESCAPE);
+    press(KEY_DOWN);
+    release(KEY_UP);
+    key_latch_begin_tick(&latch_, held);
+    EXPECT_EQ(key_latch_bits(&latch_), KEY_BIT_DOWN | KEY_BIT_ESCAPE);
+}
+
 TEST_F(Latch, ForgottenTapsDoNotAct) {
     press(KEY_SPACE);
     release(KEY_SPACE);
@@ -105,6 +123,52 @@ TEST(PauseClock, APauseAcrossTheWrapOfTheCounter) {
     EXPECT_EQ(pause_clock_read(&clock, 0x00000110u), 0xFFFFFF10u);
     EXPECT_EQ(pause_clock_read(&clock, 0x00000300u) - pause_clock_read(&clock, 0x00000110u),
               0x1F0u);
+}
+
+// A host's input is what the game reads during the tick, whatever the machine's clock and
+// keyboard say; the machine's own input is what the frame loop hands on. (The headless
+// machine's setters hand their input on at once, so they come first here.)
+TEST(TickInput, TheGameReadsTheInputItWasHanded) {
+    headless_reset();
+    headless_set_tick_count(25);
+    headless_set_key(KEY_UP, true);
+    platform_begin_tick({1000, KEY_BIT_SPACE | KEY_BIT_ESCAPE});
+    EXPECT_EQ(platform_tick_count(), 1000u);
+    EXPECT_EQ(platform_clock(), 25u);
+    struct Case {
+        int key;
+        bool down;
+    };
+    for (Case c : {Case{KEY_SPACE, true}, Case{KEY_ESCAPE, true}, Case{KEY_UP, false},
+                   Case{KEY_DOWN, false}, Case{'A', false}})
+        EXPECT_EQ(platform_key_down(c.key), c.down) << c.key;
+
+    const TickInput machine = platform_read_input();
+    EXPECT_EQ(machine.tick_count, 25u);
+    EXPECT_EQ(machine.keys, KEY_BIT_UP);
+    platform_begin_tick(machine);
+    EXPECT_TRUE(platform_key_down(KEY_UP));
+    EXPECT_FALSE(platform_key_down(KEY_SPACE));
+    headless_reset();
+}
+
+std::vector<std::pair<std::string, std::string>> g_watched;
+void watch(const char* text, const char* caption) {
+    g_watched.push_back({text, caption ? caption : "<none>"});
+}
+
+TEST(MessageBoxWatcher, SeesEveryBoxAsItIsShownUntilUnset) {
+    headless_reset();
+    g_watched.clear();
+    platform_watch_message_boxes(watch);
+    platform_message_box("first", "caption", true);
+    platform_message_box("second", nullptr, false);
+    platform_watch_message_boxes(nullptr);
+    platform_message_box("unseen", "caption", true);
+    EXPECT_EQ(g_watched, (std::vector<std::pair<std::string, std::string>>{{"first", "caption"},
+                                                                           {"second", "<none>"}}));
+    EXPECT_EQ(headless_message_boxes().size(), 3u);
+    headless_reset();
 }
 
 } // namespace

@@ -34,7 +34,7 @@ double cpu_seconds() {
 }
 
 bool wait_ceil(PlatformEvent* event, uint32_t due_tick) {
-    int32_t left = (int32_t)(due_tick - platform_tick_count());
+    int32_t left = (int32_t)(due_tick - platform_clock());
     if (left <= 0) return false;
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, left)) return false;
@@ -78,16 +78,16 @@ int main(int argc, char** argv) {
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const double cpu_start = cpu_seconds();
     std::vector<double> late_ms;
-    uint32_t last_tick = platform_tick_count();
+    uint32_t last_tick = platform_clock();
     PlatformEvent event;
     while (Clock::now() < end) {
         if (platform_poll_event(&event)) continue;
         const uint32_t due = last_tick + 50;
-        if ((int32_t)(platform_tick_count() - due) >= 0) {
+        if ((int32_t)(platform_clock() - due) >= 0) {
             const Clock::time_point begun = Clock::now();
             late_ms.push_back(
                 std::chrono::duration<double, std::milli>(begun - sdl_time_of_tick(due)).count());
-            last_tick = platform_tick_count();
+            last_tick = platform_clock();
             draw(frame, last_tick);
             screen_present(frame, lookup);
         } else if (mode == WAIT) {

@@ -33,3 +33,10 @@ bool key_latch_down(const KeyLatch* latch, int virtual_key) {
     int slot = slot_of(virtual_key);
     return slot >= 0 && latch->down[slot];
 }
+
+uint8_t key_latch_bits(const KeyLatch* latch) {
+    return (uint8_t)((key_latch_down(latch, KEY_UP) ? KEY_BIT_UP : 0) |
+                     (key_latch_down(latch, KEY_DOWN) ? KEY_BIT_DOWN : 0) |
+                     (key_latch_down(latch, KEY_SPACE) ? KEY_BIT_SPACE : 0) |
+                     (key_latch_down(latch, KEY_ESCAPE) ? KEY_BIT_ESCAPE : 0));
+}

@@ -3,6 +3,8 @@
 // those held as it begins plus those pressed since the tick before, so every tap counts once.
 #pragma once
 
+#include <cstdint>
+
 // The keys the game polls: Escape, Space, Up and Down.
 constexpr int LATCHED_KEYS = 4;
 
@@ -19,3 +21,5 @@ void key_latch_begin_tick(KeyLatch* latch, bool (*held)(int virtual_key));
 void key_latch_forget(KeyLatch* latch);
 // What the current tick reads for the key.
 bool key_latch_down(const KeyLatch* latch, int virtual_key);
+// The same for the four keys as KEY_BIT_* bits.
+uint8_t key_latch_bits(const KeyLatch* latch);

@@ -9,14 +9,30 @@
 // Keys are named by their virtual-key codes.
 enum : int { KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_UP = 38, KEY_DOWN = 40 };
 
-// Milliseconds since some fixed point; unsigned 32-bit, wraps after 49.7 days.
-uint32_t platform_tick_count();
+// The machine's clock in milliseconds since some fixed point; unsigned 32-bit, wraps after 49.7
+// days. It stands still while the game is paused. The frame loop paces its ticks by it.
+uint32_t platform_clock();
 
-// Whether the key is down for the current tick: held as the tick began, or pressed since the tick
-// before (a quick tap between two ticks counts once).
+// The keys of one tick as bits.
+enum : uint8_t { KEY_BIT_UP = 1, KEY_BIT_DOWN = 2, KEY_BIT_SPACE = 4, KEY_BIT_ESCAPE = 8 };
+
+// Everything a tick of the game reads from the machine: the clock and the keys. A host hands it
+// to the platform as each tick begins, so the same game runs on the machine's input (the frame
+// loop) or on a script's (the simulator, the solver, the replay viewer's window).
+struct TickInput {
+    uint32_t tick_count; // what platform_tick_count answers during the tick
+    uint8_t keys;        // KEY_BIT_*: what platform_key_down answers
+};
+
+// The machine's input for a tick that begins now: the clock, and the keys held now or pressed
+// since the last call (a quick tap between two ticks counts once).
+TickInput platform_read_input();
+// A tick begins with this input; it holds until the next call.
+void platform_begin_tick(const TickInput& input);
+
+// The game's reads during a tick: the tick's clock, and whether a key is down in it.
+uint32_t platform_tick_count();
 bool platform_key_down(int virtual_key);
-// A tick begins: fixes the keys it reads.
-void platform_begin_tick();
 
 enum PlatformEventKind : int {
     PLATFORM_EVENT_NONE = 0,
@@ -35,8 +51,8 @@ struct PlatformEvent {
 
 // Takes the next pending event without waiting; false when there is none.
 bool platform_poll_event(PlatformEvent* event);
-// Waits for the next event until the tick count reaches due_tick; false when none came by
-// then. Returns at once when due_tick is not ahead of the tick count.
+// Waits for the next event until platform_clock reaches due_tick; false when none came by
+// then. Returns at once when due_tick is not ahead of the clock.
 bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick);
 // Queues a close request behind the pending events.
 void platform_post_close();
@@ -51,6 +67,11 @@ void platform_show_cursor(bool shown);
 // owned boxes belong to the game's window. The box, and standard error, also show the cause
 // set since the last box, if any, on a line of its own.
 void platform_message_box(const char* text, const char* caption, bool owned);
+// Someone who wants to know of every box as it is shown (the simulator writes them into its
+// trace); null for no one. Each backend's platform_message_box tells it first.
+using MessageBoxWatcher = void (*)(const char* text, const char* caption);
+void platform_watch_message_boxes(MessageBoxWatcher watcher);
+void platform_tell_box_watcher(const char* text, const char* caption);
 // One English line saying why the next box is shown: which file, what was wrong, the system's
 // reason. A later call replaces it.
 void platform_set_cause(const char* format, ...) __attribute__((format(printf, 1, 2)));

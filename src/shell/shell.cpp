@@ -72,8 +72,9 @@ bool handle_event(const PlatformEvent& event) {
 }
 
 void run_tick() {
-    g_last_tick = platform_tick_count();
-    platform_begin_tick();
+    const TickInput input = platform_read_input();
+    g_last_tick = input.tick_count;
+    platform_begin_tick(input);
     game_tick();
 }
 } // namespace
@@ -98,7 +99,7 @@ int shell_run() {
         platform_message_box("ダイレクトサウンドの初期化に失敗しました", "", true);
         return SHELL_FAILED;
     }
-    g_last_tick = platform_tick_count();
+    g_last_tick = platform_clock();
     platform_show_cursor(false);
 
     // Every pending event before a tick is considered; between ticks the loop sleeps until
@@ -108,8 +109,8 @@ int shell_run() {
     for (;;) {
         bool got = platform_poll_event(&event);
         if (!got && g_paused) {
-            got = platform_wait_event_until(&event, platform_tick_count() + PAUSED_WAIT_MS);
-        } else if (!got && tick_due(platform_tick_count(), g_last_tick)) {
+            got = platform_wait_event_until(&event, platform_clock() + PAUSED_WAIT_MS);
+        } else if (!got && tick_due(platform_clock(), g_last_tick)) {
             run_tick();
         } else if (!got) {
             got = platform_wait_event_until(&event, g_last_tick + TICK_MS);

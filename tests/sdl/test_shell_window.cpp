@@ -129,16 +129,16 @@ TEST_F(ShellWindow, PauseStopsTheClockUntilPOrPause) {
     const SDL_Event p = key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE);
     const SDL_Event pause_key = key_down(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_NONE);
     EXPECT_EQ(seen(p), PLATFORM_EVENT_PAUSE);
-    const uint32_t stopped = platform_tick_count();
+    const uint32_t stopped = platform_clock();
     SDL_Delay(30);
-    EXPECT_EQ(platform_tick_count(), stopped);
+    EXPECT_EQ(platform_clock(), stopped);
     EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_FOCUS_LOST)), PLATFORM_EVENT_OTHER);
     EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_FOCUS_GAINED)), PLATFORM_EVENT_OTHER);
     EXPECT_EQ(seen(key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE)), PLATFORM_EVENT_ESCAPE);
     EXPECT_EQ(seen(pause_key), PLATFORM_EVENT_RESUME);
-    EXPECT_LT(platform_tick_count() - stopped, 5u);
+    EXPECT_LT(platform_clock() - stopped, 5u);
     SDL_Delay(20);
-    EXPECT_GE(platform_tick_count() - stopped, 20u);
+    EXPECT_GE(platform_clock() - stopped, 20u);
 
     EXPECT_EQ(seen(window_event(SDL_WINDOWEVENT_FOCUS_LOST)), PLATFORM_EVENT_PAUSE);
     EXPECT_EQ(seen(p), PLATFORM_EVENT_RESUME);
@@ -154,7 +154,7 @@ TEST_F(ShellWindow, APausedWaitEndsAfterItsMilliseconds) {
     EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_PAUSE);
     PlatformEvent e{};
     const Clock::time_point before = Clock::now();
-    EXPECT_FALSE(platform_wait_event_until(&e, platform_tick_count() + 40));
+    EXPECT_FALSE(platform_wait_event_until(&e, platform_clock() + 40));
     EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(39));
     EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(200));
     EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_RESUME);
@@ -185,22 +185,17 @@ TEST_F(ShellWindow, TapsBetweenTicksAreLatched) {
     // event, as a tap that ends before the next tick is.
     SDL_Event down = key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE);
     SDL_Event up = key_up(SDLK_SPACE, SDL_SCANCODE_SPACE);
-    platform_begin_tick();
-    EXPECT_FALSE(platform_key_down(KEY_SPACE));
+    EXPECT_EQ(platform_read_input().keys, 0);
     seen(down);
     seen(up);
-    platform_begin_tick();
-    EXPECT_TRUE(platform_key_down(KEY_SPACE));
-    EXPECT_FALSE(platform_key_down(KEY_UP));
-    platform_begin_tick();
-    EXPECT_FALSE(platform_key_down(KEY_SPACE));
+    EXPECT_EQ(platform_read_input().keys, KEY_BIT_SPACE);
+    EXPECT_EQ(platform_read_input().keys, 0);
 
     EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_PAUSE);
     seen(down);
     seen(up);
     EXPECT_EQ(seen(key_down(SDLK_p, SDL_SCANCODE_P, KMOD_NONE)), PLATFORM_EVENT_RESUME);
-    platform_begin_tick();
-    EXPECT_FALSE(platform_key_down(KEY_SPACE));
+    EXPECT_EQ(platform_read_input().keys, 0);
 }
 
 TEST_F(ShellWindow, RenderResetsLoseEverySurface) {
@@ -216,24 +211,24 @@ TEST_F(ShellWindow, RenderResetsLoseEverySurface) {
 // The dummy driver polls inside SDL, so this checks the deadline, not the sleeping.
 TEST_F(ShellWindow, WaitEndsAtTheDeadlineOrAtAnEvent) {
     PlatformEvent e{};
-    const uint32_t due = platform_tick_count() + 20;
+    const uint32_t due = platform_clock() + 20;
     EXPECT_FALSE(platform_wait_event_until(&e, due));
     const Clock::time_point woke = Clock::now();
     EXPECT_GE(woke, sdl_time_of_tick(due));
     EXPECT_LT(woke, sdl_time_of_tick(due) + std::chrono::milliseconds(10));
-    EXPECT_GE((int32_t)(platform_tick_count() - due), 0);
+    EXPECT_GE((int32_t)(platform_clock() - due), 0);
 
     const Clock::time_point before = Clock::now();
-    EXPECT_FALSE(platform_wait_event_until(&e, platform_tick_count() - 5));
+    EXPECT_FALSE(platform_wait_event_until(&e, platform_clock() - 5));
     EXPECT_LT(Clock::now(), before + std::chrono::milliseconds(100));
 
     platform_post_close();
-    EXPECT_TRUE(platform_wait_event_until(&e, platform_tick_count() + 1000));
+    EXPECT_TRUE(platform_wait_event_until(&e, platform_clock() + 1000));
     EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
 }
 
-TEST(SdlTickCount, CountsWholeMillisecondsOfTheSteadyClock) {
-    const uint32_t tick = platform_tick_count();
+TEST(SdlClock, CountsWholeMillisecondsOfTheSteadyClock) {
+    const uint32_t tick = platform_clock();
     const Clock::time_point now = Clock::now();
     EXPECT_LE(sdl_time_of_tick(tick), now);
     EXPECT_GT(sdl_time_of_tick(tick + 1), now);

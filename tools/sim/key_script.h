@@ -2,12 +2,11 @@
 // keys in KEYS are down; U Up, D Down, S Space, E Escape, - none; # starts a comment).
 #pragma once
 
+#include "platform/platform.h" // KEY_BIT_*
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The keys of one tick as bits.
-enum : uint8_t { KEY_BIT_UP = 1, KEY_BIT_DOWN = 2, KEY_BIT_SPACE = 4, KEY_BIT_ESCAPE = 8 };
 
 // N ticks with the same keys down.
 struct KeyRun {

@@ -161,6 +161,13 @@ bool read_step(uint64_t line_number, uint8_t* keys, bool* bad) {
     return false;
 }
 
+// The message boxes shown since the last tick's report, whichever backend showed them.
+std::vector<SimBox> g_shown_boxes;
+
+void note_box(const char* text, const char* caption) {
+    g_shown_boxes.push_back({caption ? caption : "", text});
+}
+
 void write_png(const std::string& path, Outputs* out) {
     if (save_back_buffer_png(path.c_str())) return;
     complain("cannot write " + path);
@@ -177,7 +184,10 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     for (std::string* path : {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record})
         make_absolute(path);
     Outputs out;
+    g_shown_boxes.clear();
+    platform_watch_message_boxes(note_box);
     if (!open_outputs(o, &out) || !enter_data(o.data_dir, program) || !host.open()) {
+        platform_watch_message_boxes(nullptr);
         for (FILE* file : {out.trace, out.state, out.record})
             if (file) std::fclose(file);
         return SIM_EXIT_ERROR;
@@ -197,7 +207,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     uint32_t clock = o.clock_start;
     uint64_t tick = 0;
     bool reached = false, closed = false, map_drawn = false;
-    host.set_input(clock, 0);
+    platform_begin_tick({clock, 0});
     g_draw_frames = host.shows_frames || !o.frame.empty() || !o.frames_dir.empty();
 
     while (tick < limit && !reached && !closed) {
@@ -210,7 +220,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         ++tick;
         clock += o.tick_ms;
         if (!o.record.empty()) append_tick(&played, keys);
-        host.set_input(clock, keys);
+        platform_begin_tick({clock, keys});
         sound_log_clear();
         const TaskFn before = root_update();
         // Escape is a close request: the shutdown runs in place of the tick.
@@ -222,7 +232,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
         }
         const TaskFn after = root_update();
         boxes.clear();
-        host.take_boxes(&boxes);
+        boxes.swap(g_shown_boxes);
 
         apply_start_stage(before, after, o.start_stage);
         if (!o.map_png.empty() && !map_drawn && is_loading(before) && after && !is_loading(after)) {
@@ -277,6 +287,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
     display_shutdown();
     sound_shutdown();
     host.close();
+    platform_watch_message_boxes(nullptr);
     g_draw_frames = true;
     if (out.failed) return SIM_EXIT_ERROR;
     return until && !reached ? SIM_EXIT_NOT_REACHED : SIM_EXIT_OK;

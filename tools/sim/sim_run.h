@@ -15,10 +15,6 @@ struct SimHost {
     // Waits until the next tick is due and gives the keys down in it (KEY_BIT_*): the
     // script's, or the keyboard's when it plays, with KEY_BIT_ESCAPE for a close request.
     uint8_t (*tick_keys)(uint8_t scripted, bool keyboard_plays);
-    // The tick count and the keys the game sees until the next call.
-    void (*set_input)(uint32_t clock, uint8_t keys);
-    // Moves the message boxes shown since the last call into *boxes.
-    void (*take_boxes)(std::vector<SimBox>* boxes);
     // After the run, once the display and the sound device are shut down.
     void (*close)();
     // Whether --record means the keyboard plays.

@@ -37,7 +37,7 @@ void play_stop_drawing() {
 }
 
 void play_try_tick(uint32_t clock, uint8_t keys) {
-    g_headless_host.set_input(clock, keys);
+    platform_begin_tick({clock, keys});
     game_tick();
 }
 

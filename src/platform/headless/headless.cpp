@@ -22,6 +22,7 @@ void headless_reset() {
     g_ticks = 0;
     for (bool& k : g_keys)
         k = false;
+    platform_begin_tick(platform_read_input());
     g_events.clear();
     g_calls.clear();
     g_boxes.clear();
@@ -34,14 +35,18 @@ void headless_reset() {
     platform_set_preferences(PlatformPreferences{});
 }
 
+// Tests run the game's tasks between the frame loop's ticks, so whatever they set is handed on
+// as the tick's input at once.
 void headless_set_tick_count(uint32_t ms) {
     g_ticks = ms;
+    platform_begin_tick(platform_read_input());
 }
 void headless_advance(uint32_t ms) {
-    g_ticks += ms;
+    headless_set_tick_count(g_ticks + ms);
 }
 void headless_set_key(int virtual_key, bool down) {
     if (virtual_key >= 0 && virtual_key < 256) g_keys[virtual_key] = down;
+    platform_begin_tick(platform_read_input());
 }
 void headless_push_event(PlatformEventKind kind) {
     headless_push_event_at(g_ticks, kind);
@@ -83,15 +88,17 @@ std::vector<HeadlessMessageBox>& headless_message_boxes() {
     return g_boxes;
 }
 
-uint32_t platform_tick_count() {
+uint32_t platform_clock() {
     return g_ticks;
 }
 
 // The keys set are the keys of the tick: there are no taps between ticks to latch.
-bool platform_key_down(int virtual_key) {
-    return virtual_key >= 0 && virtual_key < 256 && g_keys[virtual_key];
+TickInput platform_read_input() {
+    uint8_t keys = (g_keys[KEY_UP] ? KEY_BIT_UP : 0) | (g_keys[KEY_DOWN] ? KEY_BIT_DOWN : 0) |
+                   (g_keys[KEY_SPACE] ? KEY_BIT_SPACE : 0) |
+                   (g_keys[KEY_ESCAPE] ? KEY_BIT_ESCAPE : 0);
+    return {g_ticks, keys};
 }
-void platform_begin_tick() {}
 
 bool platform_poll_event(PlatformEvent* event) {
     if (g_events.empty() || (int32_t)(g_ticks - g_events.front().at) < 0) return false;
@@ -137,6 +144,7 @@ void platform_show_cursor(bool shown) {
 }
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
+    platform_tell_box_watcher(text, caption);
     headless_note_call("message_box");
     g_boxes.push_back(
         {text, caption ? caption : "", caption != nullptr, owned, platform_take_cause()});

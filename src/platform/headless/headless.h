@@ -20,6 +20,7 @@ struct HeadlessMessageBox {
 // Back to program start: clock 0, no key down, no events, no boxes, no window, the screen and
 // the sound device closed, the preferences as at start.
 void headless_reset();
+// The clock and the keys are also the current tick's input from the moment they are set.
 void headless_set_tick_count(uint32_t ms);
 void headless_advance(uint32_t ms);
 void headless_set_key(int virtual_key, bool down);

@@ -9,7 +9,7 @@
 // The game's window, or null before platform_window_create and after platform_window_destroy.
 SDL_Window* sdl_window();
 
-// The moment the tick count reads tick: platform_tick_count counts whole milliseconds of this
+// The moment the clock reads tick: platform_clock counts whole milliseconds of this
 // clock, so a wait can end right as a tick falls due instead of up to a millisecond later.
 std::chrono::steady_clock::time_point sdl_time_of_tick(uint32_t tick);
 

@@ -181,7 +181,7 @@ SDL_Window* sdl_window() {
     return g_window;
 }
 
-uint32_t platform_tick_count() {
+uint32_t platform_clock() {
     return pause_clock_read(&g_pause, real_tick_count());
 }
 
@@ -191,12 +191,9 @@ Clock::time_point sdl_time_of_tick(uint32_t tick) {
     return g_clock_origin + std::chrono::milliseconds(at);
 }
 
-bool platform_key_down(int virtual_key) {
-    return key_latch_down(&g_latch, virtual_key);
-}
-
-void platform_begin_tick() {
+TickInput platform_read_input() {
     key_latch_begin_tick(&g_latch, held_now);
+    return {platform_clock(), key_latch_bits(&g_latch)};
 }
 
 bool platform_poll_event(PlatformEvent* event) {
@@ -276,6 +273,7 @@ void platform_show_cursor(bool shown) {
 }
 
 void platform_message_box(const char* text, const char* caption, bool owned) {
+    platform_tell_box_watcher(text, caption);
     // Also on standard error, for a player in a terminal or without a working message box.
     bool on_stderr = false;
     const std::string cause = platform_take_cause(&on_stderr);
