@@ -227,3 +227,72 @@ TEST_F(DisplayTest, AnythingButAnEightBitBmpWithAColourTableLeavesThePaletteAsIt
     }
     EXPECT_TRUE(headless_message_boxes().empty());
 }
+
+// Loads kept from one stage to the next: a file is known by its path, size, modification time
+// and file number, and mapped through the palette file's colours of its load.
+class SpriteCacheTest : public DisplayTest {
+  protected:
+    // A one-pixel bitmap of a palette entry's colour.
+    void write_entry(const std::string& name, int entry) {
+        const Rgb colour = test_palette()[entry];
+        write(name, bmp_24bit(1, 1, [=](int, int) { return colour; }));
+    }
+    int loaded_pixel(const std::string& name) {
+        SpriteSlot slot{};
+        if (!load_sprite(&slot, path(name).c_str())) return -1;
+        const int pixel = surface_pixel(slot, 0, 0);
+        release_sprite(&slot);
+        return pixel;
+    }
+    void set_modified(const std::string& name, std::filesystem::file_time_type when) {
+        std::filesystem::last_write_time(path(name), when);
+    }
+};
+
+TEST_F(SpriteCacheTest, AFileWrittenAgainBetweenLoadsIsReadAgain) {
+    write_entry("one.bmp", 10);
+    ASSERT_EQ(loaded_pixel("one.bmp"), 10);
+    const auto written = std::filesystem::last_write_time(path("one.bmp"));
+    // The same size, written again: file times are coarse, so the test moves it on itself.
+    write_entry("one.bmp", 20);
+    set_modified("one.bmp", written + std::chrono::seconds(1));
+    EXPECT_EQ(loaded_pixel("one.bmp"), 20);
+    // Another file put in its place under the old time.
+    write_entry("other.bmp", 30);
+    set_modified("other.bmp", written + std::chrono::seconds(1));
+    std::filesystem::rename(path("other.bmp"), path("one.bmp"));
+    EXPECT_EQ(loaded_pixel("one.bmp"), 30);
+    // Gone: the load fails, as it always did.
+    std::filesystem::remove(path("one.bmp"));
+    EXPECT_EQ(loaded_pixel("one.bmp"), -1);
+}
+
+TEST_F(SpriteCacheTest, AnUnchangedFileIsNotReadAgain) {
+    write_entry("one.bmp", 10);
+    const auto written = std::filesystem::last_write_time(path("one.bmp"));
+    ASSERT_EQ(loaded_pixel("one.bmp"), 10);
+    // Other bytes in place with the size and time it had: the load keeps the first pixels.
+    write_entry("one.bmp", 20);
+    set_modified("one.bmp", written);
+    EXPECT_EQ(loaded_pixel("one.bmp"), 10);
+}
+
+TEST_F(SpriteCacheTest, APaletteFileWithOtherColoursMapsTheBitmapAgain) {
+    write_entry("one.bmp", 10);
+    ASSERT_EQ(loaded_pixel("one.bmp"), 10);
+    std::vector<Rgb> moved = test_palette();
+    std::swap(moved[10], moved[11]);
+    write("moved.bmp", palette_file(moved));
+    ASSERT_TRUE(load_palette(path("moved.bmp").c_str()));
+    EXPECT_EQ(loaded_pixel("one.bmp"), 11);
+}
+
+TEST_F(SpriteCacheTest, MoreFilesThanItKeepsAllLoadTheirOwnPixels) {
+    for (int round = 0; round < 2; ++round)
+        for (int i = 1; i <= 40; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%d.bmp", i);
+            if (round == 0) write_entry(name, i);
+            EXPECT_EQ(loaded_pixel(name), i) << name << " in round " << round;
+        }
+}

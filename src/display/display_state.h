@@ -13,5 +13,8 @@ extern PlatformSurface* g_back_buffer;
 // the first entry of exactly that colour, else the nearest by squared RGB distance. Changes
 // of the live palette do not touch this mapping.
 uint8_t palette_index_of(uint32_t colour);
+// Changes whenever a palette file loads other colours than the ones before, so that bitmaps
+// mapped through the old colours are mapped again.
+uint32_t palette_generation();
 // The live palette as 0x00RRGGBB colours, for presenting.
 const uint32_t* palette_lookup();

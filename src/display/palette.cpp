@@ -22,6 +22,7 @@ struct CachedIndex {
 constexpr int CACHE_SIZE = 4096;
 CachedIndex g_cache[CACHE_SIZE];
 bool g_cache_valid;
+uint32_t g_generation;
 
 void set_live(int index, Rgb colour) {
     g_live[index] = colour;
@@ -60,6 +61,10 @@ uint8_t palette_index_of(uint32_t colour) {
     return c.index;
 }
 
+uint32_t palette_generation() {
+    return g_generation;
+}
+
 const uint32_t* palette_lookup() {
     return g_lookup;
 }
@@ -93,13 +98,20 @@ bool load_palette(const char* path) {
         report_load_failure(path, why);
         return false;
     }
+    bool changed = false;
     for (size_t i = 0; i < 256; ++i) {
         const Rgb colour =
             i < entries ? Rgb{table[4 * i + 2], table[4 * i + 1], table[4 * i]} : Rgb{0, 0, 0};
+        const Rgb& old = g_file_colours[i];
+        changed = changed || old.red != colour.red || old.green != colour.green ||
+                  old.blue != colour.blue;
         g_file_colours[i] = colour;
         set_live((int)i, colour);
     }
-    g_cache_valid = false;
+    if (changed) {
+        g_cache_valid = false;
+        ++g_generation;
+    }
     return true;
 }
 

@@ -1,11 +1,10 @@
 // The sprite table: bitmaps loaded into off-screen surfaces of palette indices, each with
 // magenta as its transparent colour.
+#include "display/bitmap_cache.h"
 #include "display/display.h"
 #include "display/display_state.h"
-#include "media/bmp_reader.h"
 #include "media/surface.h"
 #include "platform/data_file.h"
-#include "platform/screen.h"
 
 #include <cstring>
 #include <string>
@@ -25,30 +24,17 @@ bool load_sprite(SpriteSlot* slot, const char* path) {
         return false;
     }
 
+    CachedBitmap bitmap;
     std::string why;
-    FILE* file = open_data_file(stored, "rb", &why);
-    BmpImage image{};
-    const bool read = file && bmp_read(file, &image, &why);
-    if (file) std::fclose(file);
-    if (!read) {
+    if (!cached_bitmap(stored, &bitmap, &why)) {
         report_load_failure(stored, why);
         return false;
     }
-    // Wider bitmaps keep their left 640 columns.
-    const int32_t width = image.width < SCREEN_WIDTH ? image.width : SCREEN_WIDTH;
-    const int32_t height = image.height < 0 ? -image.height : image.height;
-    PlatformSurface* surface = surface_create(width, height);
-    if (!surface) {
-        bmp_free(&image);
-        return false;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        const uint32_t* from = image.colours + (size_t)y * image.width;
-        uint8_t* to = surface->pixels + (size_t)y * surface->pitch;
-        for (int32_t x = 0; x < width; ++x)
-            to[x] = palette_index_of(from[x]);
-    }
-    bmp_free(&image);
+    PlatformSurface* surface = surface_create(bitmap.width, bitmap.height);
+    if (!surface) return false;
+    for (int32_t y = 0; y < bitmap.height; ++y)
+        std::memcpy(surface->pixels + (size_t)y * surface->pitch,
+                    bitmap.indices + (size_t)y * bitmap.width, (size_t)bitmap.width);
 
     slot->surface = surface;
     std::memcpy(slot->path, stored, length + 1);

@@ -36,6 +36,16 @@ FILE* open_data_file(const char* path, const char* mode, std::string* why) {
     return file;
 }
 
+bool data_file_stamp(const char* path, DataFileStamp* stamp) {
+    struct stat st;
+    if (stat(native_data_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp->size = (int64_t)st.st_size;
+    stamp->modified_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+    stamp->file_id = (uint64_t)st.st_ino;
+    stamp->device = (uint64_t)st.st_dev;
+    return true;
+}
+
 // The line is also the cause under a box that follows (a failed sound load shows one), which
 // then does not print it again.
 void report_load_failure(const char* path, const std::string& why) {

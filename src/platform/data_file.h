@@ -2,6 +2,7 @@
 // stage author which file failed to load and why. The screen shows no more than it always did.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,17 @@ std::string native_data_path(const char* path);
 // platform_fopen for reading a data file; null with the reason in *why ("cannot open: No such
 // file or directory", "is a directory") when there is nothing to read.
 FILE* open_data_file(const char* path, const char* mode, std::string* why);
+
+// What tells one version of a data file from another: a file written again changes its size or
+// its modification time, a file replaced by another changes its number.
+struct DataFileStamp {
+    int64_t size;
+    int64_t modified_ns;
+    uint64_t file_id;
+    uint64_t device;
+};
+// The stamp of the file at a data path; false when there is no file to examine.
+bool data_file_stamp(const char* path, DataFileStamp* stamp);
 
 // "skyframe: bmp/block.bmp: not a BMP file" on standard error, with the path as the player
 // sees it (slashes). Once per file per run: a stage tried again on every tick, or a picture
