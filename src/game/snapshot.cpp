@@ -7,6 +7,7 @@
 #include "game/player.h"
 #include "tasks/tasks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -41,6 +42,16 @@ struct SavedTask {
     TaskFn cleanup;
 };
 
+// A record sits at the start of its task's work area and nothing writes past it, and
+// task_create zeroes the whole area: beyond the largest record every byte of a live slot is
+// zero, so neither a save nor a restore needs to look further.
+constexpr size_t RECORD_BYTES =
+    (std::max({sizeof(GameRecord), sizeof(MapRecord), sizeof(PlayerRecord), sizeof(EnemyRecord),
+               sizeof(ShotRecord), sizeof(PopupRecord), sizeof(TitleLogoRecord)}) +
+     7) &
+    ~(size_t)7;
+static_assert(RECORD_BYTES <= TASK_WORK_BYTES);
+
 // Each saved task starts on an 8-byte boundary of the snapshot.
 size_t padded(size_t n) {
     return (n + 7) & ~(size_t)7;
@@ -48,7 +59,7 @@ size_t padded(size_t n) {
 
 // Whole 8-byte words: the work area is aligned for them, and the scan is most of a save.
 size_t used_work_bytes(const Task& t) {
-    size_t words = TASK_WORK_BYTES / 8;
+    size_t words = RECORD_BYTES / 8;
     while (words > 0) {
         uint64_t word;
         std::memcpy(&word, t.work + (words - 1) * 8, 8);
@@ -116,7 +127,7 @@ void snapshot_restore(const uint8_t* in) {
         t.update = s.update;
         t.cleanup = s.cleanup;
         std::memcpy(t.work, in + at + sizeof s, (size_t)s.work_bytes);
-        std::memset(t.work + s.work_bytes, 0, TASK_WORK_BYTES - (size_t)s.work_bytes);
+        std::memset(t.work + s.work_bytes, 0, RECORD_BYTES - (size_t)s.work_bytes);
         at += padded(sizeof s + (size_t)s.work_bytes);
     }
     g_task_pool.live_count = g.live_count;
