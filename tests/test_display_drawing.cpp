@@ -136,6 +136,82 @@ TEST_F(DisplayTest, BlitScaledDoublesAndCutsAsTruncationGives) {
     release_sprite(&slot);
 }
 
+// The background's grid is drawn row by row across all its squares at once; it must leave the
+// screen as a copy of each square would, key pixels and clipped edges included.
+TEST_F(DisplayTest, AGridDrawsWhatACopyOfEachSquareDraws) {
+    SpriteSlot under{}, square{};
+    make_slot(&under, 640, 480, [](int x, int y) { return (uint8_t)(1 + (x * 3 + y * 5) % 200); });
+    // Rows 0 to 9 hold key pixels (7) here and there; the rest are opaque.
+    make_slot(
+        &square, 40, 40,
+        [](int x, int y) { return (uint8_t)(y < 10 && (x + y) % 3 == 0 ? 7 : 210 + (x ^ y) % 40); },
+        7);
+    struct Case {
+        int x, y, w, h, columns, rows;
+    };
+    const Case cases[] = {
+        {0, 0, 40, 40, 16, 12}, // the screen, as the map draws it
+        {5, 7, 40, 40, 3, 2},   {0, 0, 40, 12, 5, 3},
+        {7, 3, 11, 9, 6, 4},                              // parts of the square
+        {600, 0, 40, 40, 2, 2}, {-10, -20, 40, 40, 2, 2}, // over the edges
+        {0, 0, 41, 40, 2, 2},                             // more than the sprite
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        blit_sprite(0, 0, &under, 0, 0, 640, 480);
+        blit_sprite_grid(c.x, c.y, &square, c.w, c.h, c.columns, c.rows);
+        std::vector<uint8_t> grid;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                grid.push_back(back(x, y));
+        blit_sprite(0, 0, &under, 0, 0, 640, 480);
+        for (int i = 0; i < c.columns; ++i)
+            for (int j = 0; j < c.rows; ++j)
+                blit_sprite(c.x + i * c.w, c.y + j * c.h, &square, 0, 0, c.w, c.h);
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differ += grid[(size_t)y * 640 + x] != back(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    release_sprite(&under);
+    release_sprite(&square);
+}
+
+// A stretch drawn again comes from a copy kept of the last one: it must still show what lies
+// under its key pixels now, and follow a new key, another rectangle and another picture.
+TEST_F(DisplayTest, AStretchDrawnAgainFollowsTheBackgroundTheKeyAndThePicture) {
+    SpriteSlot slot{};
+    // Columns 0 and 1 of each 4 hold the key 7; the rest their column number + 20.
+    auto picture = [](int x, int) { return (uint8_t)(x % 4 < 2 ? 7 : 20 + x); };
+    make_slot(&slot, 8, 4, picture, 7);
+    // The pixel at screen x 4 is source column 2 (opaque), at x 0 column 0 (the key).
+    auto draw = [&](uint8_t under, SurfaceRect from) {
+        fill_back(under);
+        blit_scaled(0, 0, &slot, 2.0f, 2.0f, from.left, from.top, from.right, from.bottom);
+    };
+    draw(3, {0, 0, 8, 4});
+    EXPECT_EQ(back(0, 0), 3);
+    EXPECT_EQ(back(4, 0), 22);
+    draw(5, {0, 0, 8, 4});
+    EXPECT_EQ(back(0, 0), 5) << "the key shows the background of this frame";
+    EXPECT_EQ(back(4, 0), 22);
+    // A new key: column 2's colour is now the transparent one.
+    surface_set_color_key(slot.surface, 22);
+    draw(5, {0, 0, 8, 4});
+    EXPECT_EQ(back(0, 0), 7);
+    EXPECT_EQ(back(4, 0), 5);
+    // Another rectangle of the same picture: from column 3 on.
+    draw(5, {3, 0, 8, 4});
+    EXPECT_EQ(back(0, 0), 23);
+    // Another picture in the slot, perhaps at the same address.
+    make_slot(
+        &slot, 8, 4, [](int, int) { return (uint8_t)40; }, 7);
+    draw(5, {0, 0, 8, 4});
+    EXPECT_EQ(back(0, 0), 40);
+    release_sprite(&slot);
+}
+
 namespace {
 // A glyph sheet of 10 x 4 cells of 30x30, each filled with its glyph number + 1, and a digit
 // strip of 40x54 cells filled with digit + 1.

@@ -128,3 +128,49 @@ TEST(Surface, KeyedCopySkipsKeyPixelsOnlyInTheRowsThatHoldThem) {
     surface_release(sprite);
     surface_release(target);
 }
+
+// The kept copy of the last stretch is a surface too: a loss takes it, and the same stretch
+// after the restore still draws.
+TEST(Surface, AStretchAgainAfterALossDraws) {
+    Surfaces s;
+    const SurfaceRect to{0, 0, 16, 6}, from{0, 0, 8, 6};
+    ASSERT_EQ(surface_blit_stretch(s.target, to, s.source, from), BLIT_OK);
+    surfaces_mark_lost();
+    EXPECT_EQ(surface_blit_stretch(s.target, to, s.source, from), BLIT_SURFACE_LOST);
+    surface_restore(s.target);
+    surface_restore(s.source);
+    s.target->pixels[15] = 0;
+    ASSERT_EQ(surface_blit_stretch(s.target, to, s.source, from), BLIT_OK);
+    EXPECT_EQ(s.target->pixels[15], 8);
+}
+
+// Rows of some widths are copied by code of their own; every width, offset and key must still
+// give what a pixel-by-pixel copy gives.
+TEST(Surface, FastCopyOfEveryWidthMatchesAPixelByPixelCopy) {
+    PlatformSurface* src = surface_create(100, 6);
+    PlatformSurface* dst = surface_create(120, 8);
+    // Rows 0, 2 and 4 hold key pixels (9); rows 1, 3 and 5 do not.
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 100; ++x)
+            src->pixels[y * src->pitch + x] = y % 2 == 0 && x % 5 == 1 ? 9 : (uint8_t)(20 + x + y);
+    surface_set_color_key(src, 9);
+    std::vector<uint8_t> want((size_t)dst->pitch * 8);
+    for (int w = 1; w <= 90; ++w)
+        for (int left : {0, 3})
+            for (bool use_key : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "width " << w << " from " << left << (use_key ? " keyed" : ""));
+                for (size_t i = 0; i < want.size(); ++i)
+                    dst->pixels[i] = want[i] = (uint8_t)(i % 7);
+                for (int y = 0; y < 6; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        uint8_t p = src->pixels[y * src->pitch + left + x];
+                        if (!use_key || p != 9) want[(size_t)(y + 1) * dst->pitch + 2 + x] = p;
+                    }
+                ASSERT_EQ(surface_blit_fast(dst, 2, 1, src, left, 0, left + w, 6, use_key),
+                          BLIT_OK);
+                ASSERT_EQ(std::vector<uint8_t>(dst->pixels, dst->pixels + want.size()), want);
+            }
+    surface_release(src);
+    surface_release(dst);
+}

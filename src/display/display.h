@@ -42,6 +42,9 @@ void set_palette_entry(int index, int red, int green, int blue);
 
 void clear_back_buffer();
 void blit_sprite(int x, int y, SpriteSlot* slot, int left, int top, int right, int bottom);
+// columns x rows copies of the slot's w x h top-left rectangle edge to edge from (x, y): the
+// same as a blit_sprite of each copy, column by column, each column from the top.
+void blit_sprite_grid(int x, int y, SpriteSlot* slot, int w, int h, int columns, int rows);
 void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, int left, int top,
                  int right, int bottom);
 void draw_text(int x, int y, const char* text, SpriteSlot* slot);

@@ -58,6 +58,25 @@ void blit_sprite(int x, int y, SpriteSlot* slot, int left, int top, int right, i
     blit_clipped(x, y, slot, left, top, right, bottom);
 }
 
+void blit_sprite_grid(int x, int y, SpriteSlot* slot, int w, int h, int columns, int rows) {
+    if (!slot->surface || !g_back_buffer) return;
+    // The whole grid in one copy when it lies on the screen and the sprite holds the rectangle;
+    // otherwise, and when a copy would meet a loss, copy by copy.
+    const PlatformSurface* sprite = slot->surface;
+    const int64_t right = (int64_t)x + (int64_t)w * columns,
+                  bottom = (int64_t)y + (int64_t)h * rows;
+    if (x >= 0 && y >= 0 && right <= SCREEN_WIDTH && bottom <= SCREEN_HEIGHT &&
+        w <= sprite->width && h <= sprite->height && w > 0 && h > 0 && !sprite->lost &&
+        !g_back_buffer->lost &&
+        surface_blit_grid(g_back_buffer, x, y, sprite, SurfaceRect{0, 0, w, h}, columns, rows) ==
+            BLIT_OK)
+        return;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            blit_clipped((int64_t)x + (int64_t)c * w, (int64_t)y + (int64_t)r * h, slot, 0, 0, w,
+                         h);
+}
+
 // Positions in 32-bit floats; every conversion back to an integer truncates toward zero. With
 // a clipped edge the source keeps up to one pixel more than the exact cut.
 void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, int left, int top,

@@ -59,9 +59,8 @@ void draw_tile(const MapRecord* map, int32_t value, int x, int y) {
 // The background is fixed to the screen; the tiles are drawn column by column, each column from
 // the top, and positions outside the map are empty.
 void draw_map(const MapRecord* map) {
-    for (int x = 0; x < SCREEN_WIDTH; x += BACK_SIZE)
-        for (int y = 0; y < SCREEN_HEIGHT; y += BACK_SIZE)
-            blit_sprite(x, y, &g_sprites[SPRITE_BACK], 0, 0, BACK_SIZE, BACK_SIZE);
+    blit_sprite_grid(0, 0, &g_sprites[SPRITE_BACK], BACK_SIZE, BACK_SIZE, SCREEN_WIDTH / BACK_SIZE,
+                     SCREEN_HEIGHT / BACK_SIZE);
     int first_column = map->camera_x / TILE_SIZE;
     int first_row = map->camera_y / TILE_SIZE;
     for (int c = first_column; c < first_column + VISIBLE_COLUMNS; ++c) {

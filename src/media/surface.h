@@ -43,6 +43,13 @@ struct SurfaceRect {
     int32_t left, top, right, bottom;
 };
 
+// columns x rows copies of src's rectangle side by side from (x, y) of dst, edge to edge, with
+// src's colour key: the same pixels as a surface_blit_fast of each copy, but each row without key
+// pixels is written once and copied across and down in long moves. Rejected as a whole when the
+// grid leaves dst.
+BlitResult surface_blit_grid(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
+                             SurfaceRect from, int32_t columns, int32_t rows);
+
 // Nearest-neighbour stretch of src's rectangle onto dst's rectangle, skipping key pixels.
 BlitResult surface_blit_stretch(PlatformSurface* dst, SurfaceRect to, const PlatformSurface* src,
                                 SurfaceRect from);
