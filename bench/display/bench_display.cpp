@@ -1,12 +1,17 @@
 // One typical frame of play on the headless screen: clear, the 16x12 background squares of
 // 40x40, 14x11 tiles of 48x48 (a camera that is not tile-aligned, so the edge tiles are
 // clipped), 30 sprites of 48x48, and the present (the palette conversion into 32 bits).
-// Every sprite has about a third of its pixels transparent.
+// Every sprite has about a third of its pixels transparent. The drawing alone is set against a
+// memcpy of as many bytes as it writes, copied into the back buffer a whole frame at a time.
 #include "display/display.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 void fill_sprite(SpriteSlot* slot, int width, int height, uint8_t base) {
@@ -18,36 +23,100 @@ void fill_sprite(SpriteSlot* slot, int width, int height, uint8_t base) {
     surface_set_color_key(slot->surface, 200);
 }
 
-void draw_frame() {
-    clear_back_buffer();
-    for (int row = 0; row < 12; ++row)
-        for (int col = 0; col < 16; ++col)
-            blit_sprite(col * 40, row * 40, &g_sprites[2], 0, 0, 40, 40);
-    for (int row = 0; row < 11; ++row)
-        for (int col = 0; col < 14; ++col)
-            blit_sprite(col * 48 - 20, row * 48 - 30, &g_sprites[3], 0, 0, 48, 48);
-    for (int i = 0; i < 30; ++i)
-        blit_sprite(17 + i * 20, 40 + (i * 37) % 400, &g_sprites[9], 0, 0, 48, 48);
-    present_frame();
+// The pixels a blit of a w x h sprite at (x, y) writes on the 640x480 screen.
+int64_t on_screen(int x, int y, int w, int h) {
+    const int64_t cw = std::min(x + w, 640) - std::max(x, 0);
+    const int64_t ch = std::min(y + h, 480) - std::max(y, 0);
+    return cw > 0 && ch > 0 ? cw * ch : 0;
 }
 
-void BM_TypicalFrame(benchmark::State& state) {
+// Draws the frame; gives the bytes it wrote.
+int64_t draw_frame() {
+    int64_t bytes = 640 * 480;
+    clear_back_buffer();
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 16; ++col) {
+            blit_sprite(col * 40, row * 40, &g_sprites[2], 0, 0, 40, 40);
+            bytes += on_screen(col * 40, row * 40, 40, 40);
+        }
+    for (int row = 0; row < 11; ++row)
+        for (int col = 0; col < 14; ++col) {
+            blit_sprite(col * 48 - 20, row * 48 - 30, &g_sprites[3], 0, 0, 48, 48);
+            bytes += on_screen(col * 48 - 20, row * 48 - 30, 48, 48);
+        }
+    for (int i = 0; i < 30; ++i) {
+        blit_sprite(17 + i * 20, 40 + (i * 37) % 400, &g_sprites[9], 0, 0, 48, 48);
+        bytes += on_screen(17 + i * 20, 40 + (i * 37) % 400, 48, 48);
+    }
+    return bytes;
+}
+
+bool open_display(benchmark::State& state) {
     headless_reset();
     headless_display_reset();
     if (!display_init()) {
         state.SkipWithError("display_init failed");
-        return;
+        return false;
     }
     fill_sprite(&g_sprites[2], 40, 40, 16);
     fill_sprite(&g_sprites[3], 48, 48, 48);
     fill_sprite(&g_sprites[9], 48, 48, 96);
+    return true;
+}
+
+void BM_TypicalFrame(benchmark::State& state) {
+    if (!open_display(state)) return;
     for (auto _ : state) {
         draw_frame();
+        present_frame();
         benchmark::ClobberMemory();
     }
     display_shutdown();
 }
 BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawFrame(benchmark::State& state) {
+    if (!open_display(state)) return;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = draw_frame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = (double)bytes;
+    display_shutdown();
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyOfTheBytesDrawn(benchmark::State& state) {
+    if (!open_display(state)) return;
+    const int64_t bytes = draw_frame();
+    int32_t pitch = 0;
+    uint8_t* back = const_cast<uint8_t*>(back_buffer_pixels(&pitch));
+    const size_t frame = (size_t)pitch * 480;
+    std::vector<uint8_t> source(frame, 7);
+    for (auto _ : state) {
+        for (int64_t left = bytes; left > 0; left -= (int64_t)frame)
+            std::memcpy(back, source.data(), std::min((size_t)left, frame));
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = (double)bytes;
+    display_shutdown();
+}
+BENCHMARK(BM_MemcpyOfTheBytesDrawn)->Unit(benchmark::kMicrosecond);
+
+// The same bytes in one memcpy from one buffer of that size into another.
+void BM_OneMemcpyOfTheBytesDrawn(benchmark::State& state) {
+    if (!open_display(state)) return;
+    const size_t bytes = (size_t)draw_frame();
+    display_shutdown();
+    std::vector<uint8_t> from(bytes, 7), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = (double)bytes;
+}
+BENCHMARK(BM_OneMemcpyOfTheBytesDrawn)->Unit(benchmark::kMicrosecond);
 
 // The parts on their own, to see where the time goes.
 void BM_PresentOnly(benchmark::State& state) {

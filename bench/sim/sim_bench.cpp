@@ -1,5 +1,6 @@
-// skyframe-bench-sim [TICKS]: ticks per second of headless runs with drawing, one process a
-// run (the game's state lives in static storage and a run starts from program start).
+// skyframe-bench-sim [TICKS]: ticks per second of headless runs, with drawing (as with --frame)
+// and without (the simulator's own runs without frames), one process a run (the game's state
+// lives in static storage and a run starts from program start).
 // The crowded stage fills the screen with tiles and sixteen moving, firing turrets; the
 // balloon rests on the floor in a pocket of its own while Up turns its frame, and a time over
 // is continued at once, so nearly every tick is a tick of play.
@@ -59,8 +60,9 @@ std::string crowded_stage() {
     return text + "exit\n";
 }
 
+// With a frame path the run draws every tick and saves the last frame there.
 void run_case(const char* name, const fs::path& data, int stage, uint64_t ticks,
-              const std::string& keys, const std::string& trace) {
+              const std::string& keys, const std::string& trace, const std::string& frame) {
     std::fflush(stdout);
     pid_t child = fork();
     if (child == 0) {
@@ -71,13 +73,14 @@ void run_case(const char* name, const fs::path& data, int stage, uint64_t ticks,
         o.ticks = ticks;
         o.start_stage = stage;
         o.trace = trace;
+        o.frame = frame;
         auto start = std::chrono::steady_clock::now();
         double cpu_start = cpu_seconds();
         int code = sim_run(o, "skyframe-bench-sim", g_headless_host);
         double cpu = cpu_seconds() - cpu_start;
         double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-34s %8.0f ticks per CPU second, %6.2f us a tick (%llu ticks, %.2f s CPU, "
+        std::printf("%-44s %8.0f ticks per CPU second, %6.2f us a tick (%llu ticks, %.2f s CPU, "
                     "%.2f s wall)\n",
                     name, (double)ticks / cpu, cpu * 1e6 / (double)ticks, (unsigned long long)ticks,
                     cpu, wall);
@@ -103,14 +106,20 @@ int main(int argc, char** argv) {
     const std::string keys = (work / "keys").string();
     std::ofstream(keys) << "2 S\n100000000 U\n";
 
-    run_case("crowded stage", work / "data", 1, ticks, keys, "");
-    run_case("crowded stage, trace to /dev/null", work / "data", 1, ticks, keys, "/dev/null");
+    const std::string frame = (work / "last.png").string();
+    run_case("crowded stage, drawn", work / "data", 1, ticks, keys, "", frame);
+    run_case("crowded stage, not drawn", work / "data", 1, ticks, keys, "", "");
+    run_case("crowded stage, drawn, trace to /dev/null", work / "data", 1, ticks, keys, "/dev/null",
+             frame);
     for (int stage = 1; stage <= 15; ++stage) {
         char file[32];
         std::snprintf(file, sizeof file, "stage%02d.std", stage);
         if (!fs::exists(shipped / "stage" / file)) continue;
-        std::string label = std::string("shipped ") + file;
-        run_case(label.c_str(), shipped, stage, ticks, keys, "");
+        for (bool drawn : {true, false}) {
+            std::string label =
+                std::string("shipped ") + file + (drawn ? ", drawn" : ", not drawn");
+            run_case(label.c_str(), shipped, stage, ticks, keys, "", drawn ? frame : "");
+        }
     }
     fs::remove_all(work);
     return 0;
