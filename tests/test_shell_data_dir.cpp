@@ -56,27 +56,31 @@ TEST_F(DataDir, OnlyAFolderWithAllThreeCounts) {
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/skyframe"));
 }
 
-// Where the game looks: the current folder, the installed share folder beside the program and
-// the build's source data, in that order; when none holds the data, its one message names them.
-TEST_F(DataDir, SaysWhereItLookedWhenNothingHoldsTheData) {
+// Where an installed game looks: the current folder, then the share folder beside the program;
+// when neither holds the data, its one message names them. A copy outside the build folder
+// never reads the source tree's data, even when that tree is on the machine.
+TEST_F(DataDir, AnInstalledCopySaysWhereItLookedAndNeverReadsTheSourceTree) {
     const std::vector<std::string> places =
         data_dir_places((root_ / "prefix/bin/skyframe").c_str());
-    EXPECT_EQ(places, (std::vector<std::string>{
-                          "./", (root_ / "prefix/share/skyframe").string(),
-                          fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal().string()}));
+    EXPECT_EQ(places, (std::vector<std::string>{"./", (root_ / "prefix/share/skyframe").string()}));
 
     make_data(root_ / "prefix/share/skyframe", {"sound", "stage"});
     std::string looked;
-    EXPECT_FALSE(enter_first_data_dir({places[0], places[1]}, &looked));
+    EXPECT_FALSE(enter_data_dir((root_ / "prefix/bin/skyframe").c_str(), &looked));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere"));
     EXPECT_EQ(missing_data_message(looked),
               "no game data found in ./, " + places[1] + "; reinstall or pass --data DIR");
 }
 
+// A program anywhere in its build folder (the game, a tool, a test) falls back on the source
+// tree's data last.
 TEST_F(DataDir, ABuildUsesTheSourceTreesData) {
+    const fs::path in_build = fs::path(SKYFRAME_BUILD_DIR) / "tools/sim/skyframe-sim";
+    EXPECT_EQ(data_dir_places(in_build.c_str()).back(),
+              fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal().string());
     if (!fs::is_directory(fs::path(SKYFRAME_SOURCE_DATA_DIR) / "bmp"))
         GTEST_SKIP() << "no bitmaps in the source tree yet";
-    EXPECT_TRUE(enter_data_dir((root_ / "build/skyframe").c_str()));
+    EXPECT_TRUE(enter_data_dir(in_build.c_str()));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), SKYFRAME_SOURCE_DATA_DIR));
 }
 

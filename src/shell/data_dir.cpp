@@ -19,14 +19,27 @@ bool is_data_dir(const std::string& dir) {
     return true;
 }
 
+namespace {
+// True for a program still in the build folder it was built in; an installed copy is not.
+bool in_build_tree(const fs::path& exe) {
+    std::error_code ec;
+    const fs::path build = fs::weakly_canonical(fs::path(SKYFRAME_BUILD_DIR), ec);
+    const fs::path inside = exe.lexically_relative(build);
+    return !inside.empty() && *inside.begin() != "..";
+}
+} // namespace
+
 std::vector<std::string> data_dir_places(const char* exe_path) {
     std::error_code ec;
     fs::path exe = fs::weakly_canonical(fs::path(exe_path), ec);
-    return {
+    std::vector<std::string> places = {
         "./",
         (exe.parent_path().parent_path() / SKYFRAME_INSTALL_DATA_SUBDIR).lexically_normal(),
-        fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal(),
     };
+    // Only a build reads the source tree's data: a package must never depend on the tree it
+    // was built from.
+    if (in_build_tree(exe)) places.push_back(fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal());
+    return places;
 }
 
 bool enter_first_data_dir(const std::vector<std::string>& dirs, std::string* looked) {

@@ -13,7 +13,7 @@ bool is_data_dir(const std::string& dir);
 
 // Where the data is looked for, in order: the current directory ("./"), then
 // <prefix>/share/skyframe found relative to the executable at exe_path (<prefix>/bin/skyframe),
-// then the source tree's data for a build.
+// then, for a program in the build folder only, the source tree's data.
 std::vector<std::string> data_dir_places(const char* exe_path);
 
 // Changes into the first of the places that holds the data. False when none does, with the

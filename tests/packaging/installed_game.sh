@@ -76,10 +76,11 @@ play_and_quit "$root/usr/games/skyframe" "$root/usr/share/skyframe"
 "$cmake" --install "$build" --prefix "$work/prefix" --component skyframe >/dev/null
 play_and_quit "$work/prefix/bin/skyframe" "$work/prefix/share/skyframe"
 
-# The tools' package on top: the simulator finds the game's data beside itself too.
+# The tools' package on top: the simulator, started by name through PATH from /, finds the
+# game's data beside itself too.
 dpkg -x "$tools_deb" "$root"
 [ ! -e "$root/usr/games/skyframe-sim" ] || fail "the tools are installed among the games"
-"$root/usr/bin/skyframe-sim" --ticks 5 --state "$work/state.json" ||
+(cd / && PATH="$root/usr/bin:$PATH" skyframe-sim --ticks 5 --state "$work/state.json") ||
   fail "the installed skyframe-sim did not run"
 grep -q '"tick":5' "$work/state.json" || fail "the simulator's state: $(cat "$work/state.json")"
 echo "package: passed"

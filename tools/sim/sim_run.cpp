@@ -56,7 +56,7 @@ FILE* open_output(const std::string& path) {
 // The data folder holds the game's three folders; one that lacks any is no data folder.
 bool enter_data(const std::string& dir, const char* program) {
     if (dir.empty()) {
-        if (!enter_data_dir(program)) {
+        if (!enter_data_dir(executable_path(program).c_str())) {
             complain("no game data found; name the folder with --data DIR");
             return false;
         }
