@@ -11,6 +11,7 @@
 #include "game/assets.h"
 #include "game/balloon.h"
 #include "game/flow.h"
+#include "game/game_state.h"
 #include "game/hud.h"
 #include "game/keys.h"
 #include "game/player.h"
@@ -140,12 +141,8 @@ inline void reset_run_state() {
     headless_reset();
     headless_display_reset();
     headless_audio_reset();
-    g_tasks_started = false;
+    game_state_reset();
     task_pool_reset();
-    g_player_keys = PlayerKeys{};
-    g_title_space = KEY_STATE_UP;
-    g_countdown = CountdownFlags{};
-    g_fill_value = 0;
     sound_log_clear();
 }
 

@@ -3,6 +3,7 @@
 // between, and every global the game keeps outside the pool comes back.
 #include "game_fixture.h"
 
+#include "game/game_state.h"
 #include "game/keys.h"
 #include "game/snapshot.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 // Everything a tick can change, laid out byte by byte: the run list in order (slots, fields and
-// whole work areas), the globals, the live palette entries and what the tick played.
+// whole work areas), the game's state fields, the live palette entries and what the tick played.
 std::vector<uint8_t> fingerprint() {
     std::vector<uint8_t> out;
     auto add = [&out](const void* p, size_t n) {
@@ -29,13 +30,9 @@ std::vector<uint8_t> fingerprint() {
         add(&t->cleanup, sizeof t->cleanup);
         add(t->work, sizeof t->work);
     }
-    add(&g_task_pool.live_count, sizeof g_task_pool.live_count);
-    add(&g_tasks_started, sizeof g_tasks_started);
-    add(&g_player_keys, sizeof g_player_keys);
-    add(&g_title_space, sizeof g_title_space);
-    add(&g_countdown, sizeof g_countdown);
-    add(&g_fill_value, sizeof g_fill_value);
-    for (int entry : {90, 91}) {
+    for (const GameStateField& f : GAME_STATE_FIELDS)
+        add(f.address, f.size);
+    for (int entry : GAME_STATE_PALETTE) {
         Rgb c = display_palette_entry(entry);
         add(&c, sizeof c);
     }
@@ -137,18 +134,19 @@ TEST_F(Snapshot, EveryGlobalComesBack) {
     g_title_space = KEY_STATE_HELD;
     g_countdown = CountdownFlags{{true, false, true}, false};
     g_fill_value = 0x123456;
-    set_palette_entry(90, 1, 2, 3);
-    set_palette_entry(91, 4, 5, 6);
+    set_palette_entry(PALETTE_LIVE_LIGHT, 1, 2, 3);
+    set_palette_entry(PALETTE_LIVE_ACCENT, 4, 5, 6);
     const std::vector<uint8_t> expected = fingerprint();
     const std::vector<uint8_t> saved = save();
 
-    g_tasks_started = false;
-    g_player_keys = PlayerKeys{};
-    g_title_space = KEY_STATE_UP;
-    g_countdown = CountdownFlags{};
-    g_fill_value = 0;
-    set_palette_entry(90, 0, 0, 0);
-    set_palette_entry(91, 0, 0, 0);
+    const int32_t live = g_task_pool.live_count;
+    Task* head = g_task_pool.head;
+    game_state_reset();
+    // The pool's own fields stay: the restore walks the live list to free what is not saved.
+    g_task_pool.live_count = live;
+    g_task_pool.head = head;
+    set_palette_entry(PALETTE_LIVE_LIGHT, 0, 0, 0);
+    set_palette_entry(PALETTE_LIVE_ACCENT, 0, 0, 0);
     snapshot_restore(saved.data());
     EXPECT_EQ(fingerprint(), expected);
 }

@@ -1,10 +1,7 @@
 #include "game/snapshot.h"
 
 #include "display/display.h"
-#include "game/assets.h"
-#include "game/flow.h"
-#include "game/keys.h"
-#include "game/player.h"
+#include "game/game_state.h"
 #include "tasks/tasks.h"
 
 #include <algorithm>
@@ -13,19 +10,11 @@
 
 namespace {
 
-// The palette entries the game turns at its fixed points; the rest stay as the file set them.
-constexpr int LIVE_ENTRIES[] = {PALETTE_LIVE_LIGHT, PALETTE_LIVE_ACCENT};
-
-struct SavedGlobals {
-    int32_t live_count;
+// The snapshot's head: how many saved tasks follow and the live palette entries. The game's state
+// fields (game_state.h) come right after it, byte for byte, then the tasks.
+struct SavedHead {
     int32_t task_count;
-    Task* head;
-    bool tasks_started;
-    PlayerKeys player_keys;
-    KeyState title_space;
-    CountdownFlags countdown;
-    uint32_t fill_value;
-    Rgb palette[std::size(LIVE_ENTRIES)];
+    Rgb palette[std::size(GAME_STATE_PALETTE)];
 };
 
 // One live slot: its place in the pool, every field but the work area, and the work area up to
@@ -69,25 +58,27 @@ size_t used_work_bytes(const Task& t) {
     return words * 8;
 }
 
+size_t head_bytes() {
+    return padded(sizeof(SavedHead) + game_state_bytes());
+}
+
 } // namespace
 
 size_t snapshot_max_bytes() {
-    return padded(sizeof(SavedGlobals)) + TASK_SLOTS * padded(sizeof(SavedTask) + TASK_WORK_BYTES);
+    return head_bytes() + TASK_SLOTS * padded(sizeof(SavedTask) + TASK_WORK_BYTES);
 }
 
 size_t snapshot_save(uint8_t* out) {
-    SavedGlobals g{};
-    g.live_count = g_task_pool.live_count;
-    g.head = g_task_pool.head;
-    g.tasks_started = g_tasks_started;
-    g.player_keys = g_player_keys;
-    g.title_space = g_title_space;
-    g.countdown = g_countdown;
-    g.fill_value = g_fill_value;
-    for (size_t i = 0; i < std::size(LIVE_ENTRIES); ++i)
-        g.palette[i] = display_palette_entry(LIVE_ENTRIES[i]);
+    SavedHead head{};
+    for (size_t i = 0; i < std::size(GAME_STATE_PALETTE); ++i)
+        head.palette[i] = display_palette_entry(GAME_STATE_PALETTE[i]);
+    size_t field_at = sizeof head;
+    for (const GameStateField& f : GAME_STATE_FIELDS) {
+        std::memcpy(out + field_at, f.address, f.size);
+        field_at += f.size;
+    }
 
-    size_t at = padded(sizeof g);
+    size_t at = head_bytes();
     for (const Task* t = g_task_pool.head; t; t = t->next) {
         SavedTask s{};
         s.slot = (int32_t)(t - g_task_pool.slots);
@@ -102,20 +93,20 @@ size_t snapshot_save(uint8_t* out) {
         std::memcpy(out + at, &s, sizeof s);
         std::memcpy(out + at + sizeof s, t->work, (size_t)s.work_bytes);
         at += padded(sizeof s + (size_t)s.work_bytes);
-        g.task_count += 1;
+        head.task_count += 1;
     }
-    std::memcpy(out, &g, sizeof g);
+    std::memcpy(out, &head, sizeof head);
     return at;
 }
 
 void snapshot_restore(const uint8_t* in) {
-    SavedGlobals g;
-    std::memcpy(&g, in, sizeof g);
+    SavedHead head;
+    std::memcpy(&head, in, sizeof head);
 
     for (Task* t = g_task_pool.head; t; t = t->next)
         t->status = TASK_FREE;
-    size_t at = padded(sizeof g);
-    for (int32_t i = 0; i < g.task_count; ++i) {
+    size_t at = head_bytes();
+    for (int32_t i = 0; i < head.task_count; ++i) {
         SavedTask s;
         std::memcpy(&s, in + at, sizeof s);
         Task& t = g_task_pool.slots[s.slot];
@@ -130,14 +121,13 @@ void snapshot_restore(const uint8_t* in) {
         std::memset(t.work + s.work_bytes, 0, RECORD_BYTES - (size_t)s.work_bytes);
         at += padded(sizeof s + (size_t)s.work_bytes);
     }
-    g_task_pool.live_count = g.live_count;
-    g_task_pool.head = g.head;
-
-    g_tasks_started = g.tasks_started;
-    g_player_keys = g.player_keys;
-    g_title_space = g.title_space;
-    g_countdown = g.countdown;
-    g_fill_value = g.fill_value;
-    for (size_t i = 0; i < std::size(LIVE_ENTRIES); ++i)
-        set_palette_entry(LIVE_ENTRIES[i], g.palette[i].red, g.palette[i].green, g.palette[i].blue);
+    size_t field_at = sizeof head;
+    for (const GameStateField& f : GAME_STATE_FIELDS) {
+        std::memcpy(f.address, in + field_at, f.size);
+        field_at += f.size;
+    }
+    for (size_t i = 0; i < std::size(GAME_STATE_PALETTE); ++i) {
+        const Rgb c = head.palette[i];
+        set_palette_entry(GAME_STATE_PALETTE[i], c.red, c.green, c.blue);
+    }
 }

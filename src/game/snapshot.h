@@ -1,6 +1,5 @@
 // A copy of everything a tick can change, to try a move and take it back: the live slots of the
-// task pool and the few globals the game keeps outside it (the player's and the title's keys,
-// the countdown flags, the fill value, the live palette entries 90 and 91, the first-tick flag).
+// task pool and the state the game keeps outside it (game_state.h).
 // The heap blocks the records point to (tiles, enemy list, scripts) are not copied: they do not
 // change during a stage attempt, so a snapshot is good only within the attempt it was taken in.
 // The clock and the keys that are down belong to the platform and are not part of it.
