@@ -3,6 +3,7 @@
 // between, and every global the game keeps outside the pool comes back.
 #include "game_fixture.h"
 
+#include "game/assets.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/snapshot.h"
