@@ -134,7 +134,7 @@ TEST_F(Settings, LivesUnderTheXdgConfigFolderElseUnderHome) {
     EXPECT_EQ(settings_path(), "/cfg/skyframe/settings.ini");
     setenv("XDG_CONFIG_HOME", "", 1);
     EXPECT_EQ(settings_path(), "/home/player/.config/skyframe/settings.ini");
-    setenv("XDG_CONFIG_HOME", "relative/cfg", 1); // not absolute: ignored, as the rule says
+    setenv("XDG_CONFIG_HOME", "relative/cfg", 1); // not absolute: ignored, so ~/.config is used
     EXPECT_EQ(settings_path(), "/home/player/.config/skyframe/settings.ini");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(settings_path(), "/home/player/.config/skyframe/settings.ini");

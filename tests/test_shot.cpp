@@ -10,7 +10,8 @@
 
 namespace {
 
-// The block test as the rules state it: every block tile of the map, strictly.
+// The block test over the whole map: a shot hits when its box overlaps any block tile strictly
+// (boxes that only touch do not), wherever the box lies.
 bool hits_any_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32_t h) {
     for (int32_t i = 0; i < map->height; ++i)
         for (int32_t j = 0; j < map->width; ++j)

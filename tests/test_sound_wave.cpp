@@ -1,4 +1,5 @@
-// The WAV file rules: which files load, and the message each failing one shows.
+// WAV files: which load (PCM in a RIFF WAVE form, the first chunk taken as the format), and the
+// message each failing one shows.
 #include "test_sound_files.h"
 
 namespace {

@@ -65,7 +65,8 @@ struct World {
     const MapRecord* map() { return record_of<MapRecord>(record_of<GameRecord>(root)->map_task); }
 };
 
-// The block test as the rules state it, for comparison: every tile of the map.
+// For comparison, the block test over every tile of the map: true when the box overlaps any
+// block tile strictly.
 bool every_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32_t h) {
     bool hit = false;
     for (int32_t i = 0; i < map->height; ++i)
