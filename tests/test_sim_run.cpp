@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -340,6 +341,18 @@ TEST_F(SimRun, FramesAndTheMapPictureAreWritten) {
     EXPECT_FALSE(fs::exists(file("frames") / "frame-000006.png"));
     EXPECT_EQ(read_file(file("last.png")), read_file(file("frames") / "frame-000005.png"));
     EXPECT_EQ(png_size(read_file(file("map.png"))), std::make_pair(14 * 48, 10 * 48));
+
+    // Every third frame: the ticks 3 and 6 of seven.
+    write("seven.keys", "2 S\n5 -\n");
+    ASSERT_EQ(run("--input seven.keys --frames some --frames-every 3 --frame seventh.png"), 0)
+        << error_;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(file("some")))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame-000003.png", "frame-000006.png"}));
+    EXPECT_EQ(read_file(file("some") / "frame-000003.png"),
+              read_file(file("frames") / "frame-000003.png"));
 
     // No stage loaded: the run still succeeds, and says so.
     EXPECT_EQ(run("--ticks 2 --map-png none.png"), 0);

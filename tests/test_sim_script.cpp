@@ -157,6 +157,7 @@ TEST(SimOptions, BadCommandLinesAreRefused) {
         {"--ticks", "ten"},
         {"--ticks", "18446744073709551616"},
         {"--start-stage", "0"},
+        {"--frames-every", "0"},
         {"--start-stage", "16"},
         {"--clock-start", "4294967296"},
         {"--tick-ms", "1.5"},

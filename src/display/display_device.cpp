@@ -1,7 +1,6 @@
-// Opening and closing the screen, presenting a frame, and screenshots.
+// Opening and closing the screen and presenting a frame.
 #include "display/display.h"
 #include "display/display_state.h"
-#include "media/png_writer.h"
 #include "media/surface.h"
 #include "platform/error_box.h"
 #include "platform/screen.h"
@@ -65,13 +64,4 @@ uint8_t* back_buffer_pixels(int32_t* pitch) {
     if (!g_back_buffer) return nullptr;
     *pitch = g_back_buffer->pitch;
     return g_back_buffer->pixels;
-}
-
-bool save_back_buffer_png(const char* path) {
-    if (!g_back_buffer) return false;
-    Rgb colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = display_palette_entry(i);
-    return write_png_file(path, g_back_buffer->pixels, g_back_buffer->width, g_back_buffer->height,
-                          g_back_buffer->pitch, colours, 256);
 }

@@ -44,8 +44,40 @@ void show_pause_plate() {
     present_frame();
 }
 
-// False when the event ends the frame loop.
-bool handle_event(const PlatformEvent& event) {
+void run_tick() {
+    const TickInput input = platform_read_input();
+    g_last_tick = input.tick_count;
+    platform_begin_tick(input);
+    game_tick();
+}
+} // namespace
+
+bool tick_due(uint32_t now, uint32_t last_tick) {
+    uint32_t elapsed = now - last_tick;
+    float seconds = (float)((double)elapsed * (double)0.001f);
+    return (double)seconds >= 0.05;
+}
+
+bool shell_start() {
+    if (!platform_window_create("skyframe")) return false;
+    g_window_open = true;
+    g_paused = false;
+    clear_tables();
+    // A failed start leaves what it set up to the end of the process.
+    if (!display_init()) {
+        platform_message_box("ダイレクトドローの初期化に失敗しました", "", true);
+        return false;
+    }
+    if (!sound_init()) {
+        platform_message_box("ダイレクトサウンドの初期化に失敗しました", "", true);
+        return false;
+    }
+    g_last_tick = platform_clock();
+    platform_show_cursor(false);
+    return true;
+}
+
+bool shell_handle_event(const PlatformEvent& event) {
     if (event.kind == PLATFORM_EVENT_QUIT) return false;
     if (!g_window_open) return true;
     switch (event.kind) {
@@ -71,36 +103,14 @@ bool handle_event(const PlatformEvent& event) {
     return true;
 }
 
-void run_tick() {
-    const TickInput input = platform_read_input();
-    g_last_tick = input.tick_count;
-    platform_begin_tick(input);
-    game_tick();
-}
-} // namespace
-
-bool tick_due(uint32_t now, uint32_t last_tick) {
-    uint32_t elapsed = now - last_tick;
-    float seconds = (float)((double)elapsed * (double)0.001f);
-    return (double)seconds >= 0.05;
+bool shell_tick_if_due() {
+    if (g_paused || !tick_due(platform_clock(), g_last_tick)) return false;
+    run_tick();
+    return true;
 }
 
 int shell_run() {
-    if (!platform_window_create("skyframe")) return SHELL_FAILED;
-    g_window_open = true;
-    g_paused = false;
-    clear_tables();
-    // A failed start leaves what it set up to the end of the process.
-    if (!display_init()) {
-        platform_message_box("ダイレクトドローの初期化に失敗しました", "", true);
-        return SHELL_FAILED;
-    }
-    if (!sound_init()) {
-        platform_message_box("ダイレクトサウンドの初期化に失敗しました", "", true);
-        return SHELL_FAILED;
-    }
-    g_last_tick = platform_clock();
-    platform_show_cursor(false);
+    if (!shell_start()) return SHELL_FAILED;
 
     // Every pending event before a tick is considered; between ticks the loop sleeps until
     // the next event or the moment the next tick is due, whichever comes first. While paused
@@ -110,11 +120,9 @@ int shell_run() {
         bool got = platform_poll_event(&event);
         if (!got && g_paused) {
             got = platform_wait_event_until(&event, platform_clock() + PAUSED_WAIT_MS);
-        } else if (!got && tick_due(platform_clock(), g_last_tick)) {
-            run_tick();
-        } else if (!got) {
+        } else if (!got && !shell_tick_if_due()) {
             got = platform_wait_event_until(&event, g_last_tick + TICK_MS);
         }
-        if (got && !handle_event(event)) return SHELL_CLOSED;
+        if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }
 }

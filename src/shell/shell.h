@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct PlatformEvent;
+
 // A tick starts once 50 ms have passed since the last one began; the counter may wrap between.
 bool tick_due(uint32_t now, uint32_t last_tick);
 
@@ -13,3 +15,12 @@ enum : int { SHELL_CLOSED = 0, SHELL_FAILED = 1, SHELL_USAGE = 2 };
 // until the window is closed. Returns SHELL_CLOSED after a normal close and SHELL_FAILED when
 // the window, the display or the sound device could not be set up.
 int shell_run();
+
+// The same frame loop in pieces, for a host whose own callbacks drive it (the browser's
+// animation frames). shell_start is the start-up: false, after its message box, when it failed.
+// shell_handle_event handles one event; false when the event ends the frame loop.
+// shell_tick_if_due runs one tick when tick_due says it is due and the game is not paused,
+// and says whether it did.
+bool shell_start();
+bool shell_handle_event(const PlatformEvent& event);
+bool shell_tick_if_due();

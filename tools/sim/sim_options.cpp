@@ -6,7 +6,8 @@ const char* const SIM_USAGE =
     "usage: skyframe-sim [--data DIR] [--input FILE] [--ticks N] [--start-stage N]\n"
     "                    [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
-    "                    [--map-png FILE] [--window] [--record FILE] [--step]\n"
+    "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
+    "                    [--step]\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title\n";
 
 namespace {
@@ -67,7 +68,7 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
                             : arg == "--record"  ? &o.record
                                                  : nullptr;
         const bool numeric = arg == "--ticks" || arg == "--start-stage" || arg == "--clock-start" ||
-                             arg == "--tick-ms";
+                             arg == "--tick-ms" || arg == "--frames-every";
         if (!text && !numeric && arg != "--until") {
             *error = "unknown option " + arg;
             return SIM_PARSE_ERROR;
@@ -105,6 +106,12 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
                 return SIM_PARSE_ERROR;
             }
             o.start_stage = (int)n;
+        } else if (arg == "--frames-every") {
+            if (!parse_number(value, 1, UINT64_MAX, &n)) {
+                *error = std::string("--frames-every takes a whole number from 1, not ") + value;
+                return SIM_PARSE_ERROR;
+            }
+            o.frames_every = n;
         } else {
             if (!parse_number(value, 0, UINT32_MAX, &n)) {
                 *error = arg + " takes milliseconds from 0 to 4294967295, not " + value;

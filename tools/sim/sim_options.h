@@ -23,14 +23,15 @@ struct SimOptions {
     uint32_t clock_start = 1000000;
     uint32_t tick_ms = 50;
     SimEvent until = SIM_EVENT_NONE;
-    std::string trace;      // every tick's state object, one a line
-    std::string state;      // the last state object
-    std::string frame;      // the last frame as PNG
-    std::string frames_dir; // every frame as frame-000001.png, ...
-    std::string map_png;    // the first loaded stage's whole map
-    bool window = false;    // the replay viewer
-    bool step = false;      // one key line a tick from standard input, its state object out
-    std::string record;     // the keys of the run as a key script
+    std::string trace;         // every tick's state object, one a line
+    std::string state;         // the last state object
+    std::string frame;         // the last frame as PNG
+    std::string frames_dir;    // every frame as frame-000001.png, ...
+    uint64_t frames_every = 1; // with frames_dir: only the frames of ticks divisible by this
+    std::string map_png;       // the first loaded stage's whole map
+    bool window = false;       // the replay viewer
+    bool step = false;         // one key line a tick from standard input, its state object out
+    std::string record;        // the keys of the run as a key script
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_ERROR };

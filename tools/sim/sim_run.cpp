@@ -256,7 +256,7 @@ int sim_run(const SimOptions& options, const char* program, const SimHost& host)
                 std::fflush(stdout);
             }
         }
-        if (!o.frames_dir.empty()) {
+        if (!o.frames_dir.empty() && tick % o.frames_every == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)tick);
             frame_path = o.frames_dir + name;

@@ -1,0 +1,33 @@
+// Shared state of the browser backend's pieces (page, screen, sound) and the controls of its
+// test mode, which runs the game on the scripted clock of the headless backend.
+#pragma once
+
+#include <cstdint>
+
+// The page's clock: milliseconds since it was loaded, with a fraction (performance.now()).
+double web_now_ms();
+
+// From the next call on, the tick count reads ms (the scripted clock) instead of the page's
+// performance.now().
+void web_set_scripted_clock(uint32_t ms);
+// The keys the game sees while the clock is scripted; the keyboard is not listened to then.
+void web_set_scripted_keys(bool up, bool down, bool space);
+// The latch of short taps: a key that went down since the last tick reads down through the
+// next tick even when it is already up again. Called after every tick.
+void web_keys_tick_done();
+
+// A message plate is open. A box on the desktop is modal, so no tick runs until it is closed.
+bool web_plate_open();
+// The frame loop has ended (Escape): the page shows its "Play again" plate.
+void web_show_play_again();
+
+// Until the page may start its audio (the first key press), the mixer is run for the time
+// that passed and its output dropped, so voices end when they would have been heard ending.
+void web_audio_idle();
+// The first key press: a page may start sound only after a gesture of the player.
+void web_audio_start();
+
+struct PlatformSurface;
+// The picture and the 0x00RRGGBB lookup of the last present, for the test mode's frames; false
+// before the first present and once the screen is closed.
+bool web_last_present(const PlatformSurface** picture, const uint32_t** lookup);

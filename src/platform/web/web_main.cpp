@@ -1,0 +1,221 @@
+// The game in a browser page. The browser calls the frame loop once a display refresh; each call
+// handles the pending events and then runs at most one tick, when the shell's own rule says it
+// is due. A page cannot close itself: Escape ends the game and the page offers "Play again".
+//
+// The page's test mode (--script NAME.keys --clock MS, from the page's address) runs a key
+// script from the replays instead, on the headless backend's scripted clock: the clock starts at
+// MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
+// to the page for the test to compare with the simulator's.
+#include "key_script.h"
+#include "platform/platform.h"
+#include "platform/surface.h"
+#include "platform/web/web_backend.h"
+#include "shell/shell.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t TEST_TICK_MS = 50;
+constexpr int TEST_FRAME_EVERY = 50;
+// Ticks run in one call of the test loop until this many milliseconds have passed, so the page
+// still draws and answers the test between calls.
+constexpr double TEST_SLICE_MS = 10;
+
+// Handles the pending events; false once the frame loop has ended.
+bool drain_events() {
+    PlatformEvent event;
+    while (platform_poll_event(&event))
+        if (!shell_handle_event(event)) return false;
+    return true;
+}
+
+void play_frame() {
+    web_audio_idle();
+    if (web_plate_open()) return;
+    if (!drain_events()) {
+        emscripten_cancel_main_loop();
+        web_show_play_again();
+        return;
+    }
+    if (shell_tick_if_due()) web_keys_tick_done();
+}
+
+struct TestRun {
+    KeyScript script;
+    KeyCursor cursor;
+    uint32_t clock;
+    uint64_t tick;
+    std::vector<double> tick_ms; // each tick with its present, by the page's clock
+};
+TestRun g_test;
+
+// A presented picture as the page's tests read it: the palette indices and the palette as
+// red, green, blue triples. In test mode it joins the frames, with a count of the canvas's
+// pixels that do not show those indices through that palette; else it is the latest.
+// clang-format off
+EM_JS(void, js_capture,
+      (int tick, const uint8_t* pixels, int pitch, const uint32_t* lookup, int test_frame), {
+    const w = 640, h = 480;
+    const indices = new Uint8Array(w * h);
+    for (let y = 0; y < h; ++y)
+        indices.set(HEAPU8.subarray(pixels + y * pitch, pixels + y * pitch + w), y * w);
+    const palette = new Uint8Array(768);
+    for (let i = 0; i < 256; ++i) {
+        const c = HEAPU32[(lookup >> 2) + i];
+        palette[3 * i] = (c >> 16) & 255;
+        palette[3 * i + 1] = (c >> 8) & 255;
+        palette[3 * i + 2] = c & 255;
+    }
+    const frame = {tick: tick, indices: indices, palette: palette, canvasDiffering: -1};
+    if (!test_frame) {
+        Module.skyframeLatest = frame;
+        return;
+    }
+    const shown = Module.skyframeScreen.ctx.getImageData(0, 0, w, h).data;
+    let differing = 0;
+    for (let i = 0; i < w * h; ++i) {
+        const p = 3 * indices[i];
+        if (shown[4 * i] !== palette[p] || shown[4 * i + 1] !== palette[p + 1] ||
+            shown[4 * i + 2] !== palette[p + 2])
+            ++differing;
+    }
+    frame.canvasDiffering = differing;
+    Module.skyframeTest.frames.push(frame);
+});
+// clang-format on
+
+bool capture(int tick, bool test_frame) {
+    const PlatformSurface* picture;
+    const uint32_t* lookup;
+    if (!web_last_present(&picture, &lookup)) return false;
+    js_capture(tick, picture->pixels, picture->pitch, lookup, test_frame);
+    return true;
+}
+
+// clang-format off
+EM_JS(void, js_test_done, (int ticks, const char* error, const double* times, int count), {
+    const t = Module.skyframeTest;
+    t.ticks = ticks;
+    t.tickTimes = Array.from(HEAPF64.subarray(times >> 3, (times >> 3) + count));
+    t.error = error ? UTF8ToString(error) : "";
+    t.state = error ? "failed" : "done";
+});
+// clang-format on
+
+void test_finish(const char* error) {
+    emscripten_cancel_main_loop();
+    js_test_done((int)g_test.tick, error, g_test.tick_ms.data(), (int)g_test.tick_ms.size());
+}
+
+// The simulator's run, tick for tick: the script's keys and the clock 50 ms on, then the
+// frame loop's own step. Escape in a script is the close request the shell makes of it.
+void test_frame() {
+    const double slice_end = web_now_ms() + TEST_SLICE_MS;
+    do {
+        if (g_test.tick == g_test.script.total_ticks) return test_finish(nullptr);
+        const uint8_t keys = next_keys(&g_test.cursor);
+        ++g_test.tick;
+        g_test.clock += TEST_TICK_MS;
+        web_set_scripted_clock(g_test.clock);
+        web_set_scripted_keys(keys & KEY_BIT_UP, keys & KEY_BIT_DOWN, keys & KEY_BIT_SPACE);
+        if (keys & KEY_BIT_ESCAPE) platform_post_close();
+        if (!drain_events()) return test_finish(nullptr);
+        const double start = web_now_ms();
+        if (!shell_tick_if_due()) return test_finish("a tick 50 ms after the last was not due");
+        g_test.tick_ms.push_back(web_now_ms() - start);
+        if (g_test.tick % TEST_FRAME_EVERY == 0 && !capture((int)g_test.tick, true))
+            return test_finish("nothing was presented");
+    } while (web_now_ms() < slice_end);
+}
+
+// Only a plain name of a script among the replays: no folder, no way out of it.
+bool is_script_name(const char* name) {
+    const size_t n = std::strlen(name);
+    if (n <= 5 || n > 64 || std::strcmp(name + n - 5, ".keys") != 0) return false;
+    for (size_t i = 0; i < n - 5; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+bool read_replay(const char* name, std::string* text) {
+    const std::string path = std::string("replays/") + name;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool parse_clock(const char* text, uint32_t* clock) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (!*text || *text < '0' || *text > '9' || *end || value > UINT32_MAX) return false;
+    *clock = (uint32_t)value;
+    return true;
+}
+
+// The test's setup; false with the reason in *error.
+bool test_start(const char* name, const char* clock, std::string* error) {
+    if (!is_script_name(name)) {
+        *error = "the script must be NAME.keys of the replays";
+        return false;
+    }
+    if (!parse_clock(clock, &g_test.clock)) {
+        *error = "the clock must be whole milliseconds";
+        return false;
+    }
+    std::string text;
+    if (!read_replay(name, &text)) {
+        *error = std::string("no replay ") + name;
+        return false;
+    }
+    if (!parse_key_script(text, &g_test.script, error)) return false;
+    g_test.cursor = key_cursor(&g_test.script);
+    g_test.tick_ms.reserve(g_test.script.total_ticks);
+    web_set_scripted_clock(g_test.clock);
+    web_set_scripted_keys(false, false, false);
+    if (!shell_start()) {
+        *error = "the game did not start";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The picture shown last, for the page's tests in either mode; 0 before the first present.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_capture_latest() {
+    return capture(0, false) ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--script") == 0 &&
+        std::strcmp(argv[3], "--clock") == 0) {
+        std::string error;
+        if (!test_start(argv[2], argv[4], &error)) {
+            js_test_done(0, error.c_str(), nullptr, 0);
+            return 1;
+        }
+        emscripten_set_main_loop(test_frame, 0, false);
+        return 0;
+    }
+    // A failed start has shown its plate already.
+    if (!shell_start()) return 1;
+    emscripten_set_main_loop(play_frame, 0, false);
+    return 0;
+}

@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""The game in headless Chromium, from the site scripts/build-web wrote and scripts/serve-web
+serves: the stage-1 proof and the full-game replay played in the page's test mode show, at every
+50th tick, the very pixels of skyframe-sim's frames; in real time the title comes within 2 s of
+loading, Space brings the intro and then READY (a screenshot is taken); the console stays
+free of errors. Exit 77 (skipped) when the site has not been built."""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+import webpage
+
+FRAME_EVERY = 50
+# Where the countdown draws READY: 227 x 62 pixels at (206, 209).
+READY_BOX = (slice(209, 271), slice(206, 433))
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
+def compare_replay(driver, address, sim, data, script):
+    name = os.path.basename(script)
+    expected = webpage.sim_frames(sim, data, script, FRAME_EVERY)
+    run = webpage.run_test_mode(driver, address, name, timeout=240)
+    if not check(run["state"] == "done", f"{name}: the page's run failed: {run['error']}"):
+        return
+    ticks = [tick for tick, _ in run["frames"]]
+    check(ticks == sorted(expected), f"{name}: the page gave frames of ticks {ticks[:5]}..., "
+          f"the simulator {sorted(expected)[:5]}... ({len(ticks)} and {len(expected)} frames)")
+    worst = 0
+    for index, (tick, canvas_differing) in enumerate(run["frames"]):
+        check(canvas_differing == 0,
+              f"{name}: tick {tick}: {canvas_differing} canvas pixels differ from the frame")
+        if tick not in expected:
+            continue
+        differing = webpage.differing_pixels(webpage.page_frame(driver, index), expected[tick])
+        if not check(differing == 0, f"{name}: tick {tick}: {differing} pixels differ from "
+                     "skyframe-sim's frame"):
+            worst = max(worst, differing)
+            break
+    print(f"{name}: {run['ticks']} ticks, {len(ticks)} frames compared, "
+          f"{'0 differing pixels' if not worst else 'frames differ'}", flush=True)
+    check(not webpage.console_errors(driver), f"{name}: errors on the console: "
+          f"{webpage.console_errors(driver)}")
+
+
+def reference_frames(sim, data):
+    """The title, an intro and a READY frame as skyframe-sim draws them."""
+    with tempfile.TemporaryDirectory() as tmp:
+        keys = os.path.join(tmp, "start.keys")
+        with open(keys, "w") as f:
+            f.write("3 S\n300 -\n")
+        trace = os.path.join(tmp, "trace.jsonl")
+        subprocess.run([sim, "--data", data, "--input", keys, "--trace", trace], check=True,
+                       stdout=subprocess.DEVNULL)
+        first = {}
+        for line in open(trace):
+            state = json.loads(line)
+            first.setdefault(state["state"], state["tick"])
+    intro_tick = first["stage_intro"] + 10
+    ready_tick = first["ready_countdown"] + 2
+
+    def at(tick, script):
+        frames = webpage.sim_frames(sim, data, script, tick, ticks=tick)
+        return frames[tick]
+
+    with tempfile.TemporaryDirectory() as tmp:
+        keys = os.path.join(tmp, "start.keys")
+        with open(keys, "w") as f:
+            f.write("3 S\n300 -\n")
+        return at(40, None), at(intro_tick, keys), at(ready_tick, keys)
+
+
+def real_time(driver, address, sim, data, screenshot):
+    title, intro, ready = reference_frames(sim, data)
+    driver.get(address + "index.html")
+
+    def showing(reference, where=None):
+        frame = webpage.latest_frame(driver)
+        if frame is None or webpage.share_alike(frame, reference) < 0.9:
+            return False
+        return where is None or webpage.share_alike(frame, reference, where) >= 0.9
+
+    check(webpage.wait_for(lambda: showing(title), 5), "the title did not come")
+    seen = driver.execute_script("return performance.now()")
+    check(seen <= 2000, f"the title came {seen:.0f} ms after the page began to load")
+    ActionChains(driver).send_keys(Keys.SPACE).perform()
+    check(webpage.wait_for(lambda: showing(intro), 5), "Space did not bring the intro")
+    check(webpage.wait_for(lambda: showing(ready, READY_BOX), 10, step=0.02),
+          "READY did not come after the intro")
+    driver.save_screenshot(screenshot)
+    print(f"real time: title within {seen:.0f} ms, intro and READY seen; {screenshot}", flush=True)
+    check(not webpage.console_errors(driver), f"real time: errors on the console: "
+          f"{webpage.console_errors(driver)}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
+    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
+    parser.add_argument("--data", default=os.path.join(webpage.ROOT, "data"))
+    parser.add_argument("--screenshot", required=True, help="where the READY screenshot goes")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "skyframe.wasm")):
+        print(f"no site in {args.site}: run scripts/build-web first", flush=True)
+        return 77
+    replays = os.path.join(args.data, "replays")
+    with webpage.Site(args.site) as site:
+        driver = webpage.chromium()
+        try:
+            for script in ("stage01.keys", "full-game.keys"):
+                compare_replay(driver, site.address, args.sim, args.data,
+                               os.path.join(replays, script))
+            real_time(driver, site.address, args.sim, args.data, args.screenshot)
+        finally:
+            driver.quit()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

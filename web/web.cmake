@@ -1,0 +1,33 @@
+# The browser build (the web preset, on Emscripten): the game, shell and platform libraries of
+# the desktop on the web backend (src/platform/web). Writes skyframe.js, skyframe.wasm and
+# skyframe.data (the data folder) into the build folder; scripts/build-web puts them beside
+# web/index.html into the site.
+
+# The game page's module; its test mode reads the simulator's key scripts.
+file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
+add_executable(skyframe ${platform_web_sources} tools/sim/key_script.cpp)
+target_include_directories(skyframe PRIVATE tools/sim)
+target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_core)
+
+# The game's data as the page's files, the folders at the root of its file system, where the
+# game opens them relative to the current directory.
+set(web_data_dirs bmp sound stage replays)
+set(web_preload)
+set(web_data_files)
+foreach(dir ${web_data_dirs})
+  list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/${dir}@/${dir}")
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/${dir}/*)
+  list(APPEND web_data_files ${files})
+endforeach()
+target_link_options(skyframe PRIVATE ${web_preload}
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[]")
+set_target_properties(skyframe PROPERTIES LINK_DEPENDS "${web_data_files}")
+
+# Further modules of the site (the stage editor) each come in a folder of their own.
+file(GLOB web_dirs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*/CMakeLists.txt)
+foreach(file ${web_dirs})
+  get_filename_component(dir ${file} DIRECTORY)
+  add_subdirectory(${dir})
+endforeach()
