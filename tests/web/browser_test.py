@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
@@ -102,6 +103,18 @@ def real_time(driver, address, sim, data, screenshot):
           "READY did not come after the intro")
     driver.save_screenshot(screenshot)
     print(f"real time: title within {seen:.0f} ms, intro and READY seen; {screenshot}", flush=True)
+
+    # A lost focus pauses: the frame with its plate stays until P. The countdown would have
+    # moved on in that time.
+    driver.execute_script("window.dispatchEvent(new Event('blur'))")
+    time.sleep(0.2)
+    paused = webpage.latest_frame(driver)
+    time.sleep(1.5)
+    check(webpage.differing_pixels(webpage.latest_frame(driver), paused) == 0,
+          "the picture changed while the page was paused")
+    ActionChains(driver).send_keys("p").perform()
+    check(webpage.wait_for(lambda: webpage.differing_pixels(webpage.latest_frame(driver), paused),
+                           3), "P did not resume the game")
     check(not webpage.console_errors(driver), f"real time: errors on the console: "
           f"{webpage.console_errors(driver)}")
 

@@ -12,9 +12,6 @@ double web_now_ms();
 void web_set_scripted_clock(uint32_t ms);
 // The keys the game sees while the clock is scripted; the keyboard is not listened to then.
 void web_set_scripted_keys(bool up, bool down, bool space);
-// The latch of short taps: a key that went down since the last tick reads down through the
-// next tick even when it is already up again. Called after every tick.
-void web_keys_tick_done();
 
 // A message plate is open. A box on the desktop is modal, so no tick runs until it is closed.
 bool web_plate_open();

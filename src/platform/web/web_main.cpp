@@ -44,7 +44,7 @@ void play_frame() {
         web_show_play_again();
         return;
     }
-    if (shell_tick_if_due()) web_keys_tick_done();
+    shell_tick_if_due();
 }
 
 struct TestRun {

@@ -1,28 +1,31 @@
-// The page as the game's window: the millisecond clock, the four keys, the event queue, the
-// cursor over the canvas and the message plates. Everything runs on the page's one thread.
+// The page as the game's window: the millisecond clock and its pauses, the keys, the event
+// queue, the cursor over the canvas and the message plates. Everything runs on the page's one
+// thread.
+#include "platform/key_latch.h"
+#include "platform/pause_clock.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// The four keys as bits.
-enum : uint8_t { BIT_UP = 1, BIT_DOWN = 2, BIT_SPACE = 4, BIT_ESCAPE = 8 };
-
 bool g_scripted;
 uint32_t g_script_clock;
-uint8_t g_script_keys;
+bool g_script_keys[256];
 
-// The keys as the keyboard has them, and those that went down since the last tick.
-uint8_t g_keys_down;
-uint8_t g_keys_tapped;
+// The game's clock stops while paused; the keys a tick reads keep the taps between ticks.
+PauseClock g_pause;
+KeyLatch g_latch;
+bool g_held[256];
 
 // Pending events, oldest first. Few can be pending at once: Escape, its close request, the
-// quit; a full queue drops the newest.
+// quit, a pause; a full queue drops the newest.
 constexpr int QUEUE_SIZE = 16;
 PlatformEventKind g_queue[QUEUE_SIZE];
 int g_queue_head;
@@ -36,44 +39,72 @@ void push_event(PlatformEventKind kind) {
     ++g_queue_count;
 }
 
-uint8_t bit_of_code(const char* code) {
-    if (std::strcmp(code, "ArrowUp") == 0) return BIT_UP;
-    if (std::strcmp(code, "ArrowDown") == 0) return BIT_DOWN;
-    if (std::strcmp(code, "Space") == 0) return BIT_SPACE;
-    if (std::strcmp(code, "Escape") == 0) return BIT_ESCAPE;
+// The virtual-key codes the game polls, by the keyboard event's code; 0 for any other key.
+int virtual_key_of(const char* code) {
+    if (std::strcmp(code, "ArrowUp") == 0) return KEY_UP;
+    if (std::strcmp(code, "ArrowDown") == 0) return KEY_DOWN;
+    if (std::strcmp(code, "Space") == 0) return KEY_SPACE;
+    if (std::strcmp(code, "Escape") == 0) return KEY_ESCAPE;
     return 0;
 }
 
-uint8_t bit_of_virtual_key(int virtual_key) {
-    switch (virtual_key) {
-    case KEY_UP:
-        return BIT_UP;
-    case KEY_DOWN:
-        return BIT_DOWN;
-    case KEY_SPACE:
-        return BIT_SPACE;
-    case KEY_ESCAPE:
-        return BIT_ESCAPE;
-    default:
-        return 0;
-    }
+bool held_now(int virtual_key) {
+    return virtual_key > 0 && virtual_key < 256 && g_held[virtual_key];
 }
 
-// The game's keys are the page's while it plays: arrows and Space do not scroll it. Any key
-// is a gesture, after which the page may start its sound.
+uint32_t real_tick_count() {
+    return (uint32_t)(uint64_t)web_now_ms();
+}
+
+// P, Pause and a lost focus stop the game's clock; only P and Pause start it again, and taps
+// made while paused are forgotten.
+void pause() {
+    if (g_pause.paused) return;
+    pause_clock_pause(&g_pause, real_tick_count());
+    push_event(PLATFORM_EVENT_PAUSE);
+}
+
+void toggle_pause() {
+    if (!g_pause.paused) return pause();
+    pause_clock_resume(&g_pause, real_tick_count());
+    key_latch_forget(&g_latch);
+    push_event(PLATFORM_EVENT_RESUME);
+}
+
+// Escape, P, Pause and M belong to the page; the game's keys are latched, and arrows and Space
+// do not scroll the page. Any key is a gesture, after which the page may start its sound.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
-    const uint8_t bit = bit_of_code(e->code);
     if (g_scripted || !g_window) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        web_audio_start();
-        if (!bit) return EM_FALSE;
-        if (bit == BIT_ESCAPE && !e->repeat) push_event(PLATFORM_EVENT_ESCAPE);
-        g_keys_down |= bit;
-        g_keys_tapped |= bit;
-    } else {
-        g_keys_down &= (uint8_t)~bit;
+    const int key = virtual_key_of(e->code);
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+        if (key) g_held[key] = false;
+        return key != 0;
     }
-    return bit != 0;
+    web_audio_start();
+    if (key) g_held[key] = true;
+    if (key == KEY_ESCAPE) {
+        push_event(PLATFORM_EVENT_ESCAPE);
+        return EM_TRUE;
+    }
+    if (e->repeat) return key != 0;
+    if (std::strcmp(e->code, "KeyP") == 0 || std::strcmp(e->code, "Pause") == 0) toggle_pause();
+    if (std::strcmp(e->code, "KeyM") == 0) platform_toggle_mute();
+    if (key && !g_pause.paused) key_latch_press(&g_latch, key);
+    return key != 0;
+}
+
+// A page that loses the focus or is hidden pauses; keys held then are up when it comes back.
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+    if (g_scripted || !g_window) return EM_FALSE;
+    for (bool& held : g_held)
+        held = false;
+    pause();
+    return EM_FALSE;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) on_blur(0, nullptr, nullptr);
+    return EM_FALSE;
 }
 
 // clang-format off
@@ -88,11 +119,12 @@ EM_JS(void, js_show_cursor, (int shown), {
 
 // The desktop's box in the page: its caption and sentence on a plate over the screen, closed
 // with its OK button; the game waits for it as it would for a modal box.
-EM_JS(void, js_message_plate, (const char* text, const char* caption), {
+EM_JS(void, js_message_plate, (const char* text, const char* caption, const char* cause), {
     const plate = document.getElementById("message");
     if (!plate) return;
     plate.querySelector(".caption").textContent = caption ? UTF8ToString(caption) : "skyframe";
     plate.querySelector(".text").textContent = UTF8ToString(text);
+    plate.querySelector(".cause").textContent = UTF8ToString(cause);
     plate.hidden = false;
     const ok = plate.querySelector("button");
     ok.onclick = () => { plate.hidden = true; };
@@ -126,11 +158,9 @@ void web_set_scripted_clock(uint32_t ms) {
 }
 
 void web_set_scripted_keys(bool up, bool down, bool space) {
-    g_script_keys = (uint8_t)((up ? BIT_UP : 0) | (down ? BIT_DOWN : 0) | (space ? BIT_SPACE : 0));
-}
-
-void web_keys_tick_done() {
-    g_keys_tapped = 0;
+    g_script_keys[KEY_UP] = up;
+    g_script_keys[KEY_DOWN] = down;
+    g_script_keys[KEY_SPACE] = space;
 }
 
 bool web_plate_open() {
@@ -143,13 +173,16 @@ void web_show_play_again() {
 
 uint32_t platform_tick_count() {
     if (g_scripted) return g_script_clock;
-    return (uint32_t)(uint64_t)js_now();
+    return pause_clock_read(&g_pause, real_tick_count());
 }
 
 bool platform_key_down(int virtual_key) {
-    const uint8_t bit = bit_of_virtual_key(virtual_key);
-    if (g_scripted) return (g_script_keys & bit) != 0;
-    return ((g_keys_down | g_keys_tapped) & bit) != 0;
+    if (g_scripted) return virtual_key > 0 && virtual_key < 256 && g_script_keys[virtual_key];
+    return key_latch_down(&g_latch, virtual_key);
+}
+
+void platform_begin_tick() {
+    if (!g_scripted) key_latch_begin_tick(&g_latch, held_now);
 }
 
 bool platform_poll_event(PlatformEvent* event) {
@@ -174,13 +207,14 @@ bool platform_window_create(const char*) {
     if (!js_page_has_screen()) return false;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_blur);
+    emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
     g_window = true;
     return true;
 }
 
 void platform_window_destroy() {
     g_window = false;
-    g_keys_down = g_keys_tapped = 0;
     push_event(PLATFORM_EVENT_QUIT);
 }
 
@@ -188,6 +222,11 @@ void platform_show_cursor(bool shown) {
     js_show_cursor(shown);
 }
 
+// Also on the console, as the desktop's box goes to standard error.
 void platform_message_box(const char* text, const char* caption, bool) {
-    js_message_plate(text, caption);
+    bool on_stderr = false;
+    const std::string cause = platform_take_cause(&on_stderr);
+    std::fprintf(stderr, "skyframe: %s\n", text);
+    if (!cause.empty() && !on_stderr) std::fprintf(stderr, "skyframe: %s\n", cause.c_str());
+    js_message_plate(text, caption, cause.c_str());
 }
