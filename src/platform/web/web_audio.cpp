@@ -1,8 +1,8 @@
 // Sound in the page: Web Audio pulls stereo 16-bit frames from the mixer at its rate. The
 // toolchain has no audio worklets that could call the mixer, so a ScriptProcessorNode does,
 // on the page's one thread: the mixer needs no lock.
+#include "media/mixer.h"
 #include "platform/audio.h"
-#include "platform/mixer.h"
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>

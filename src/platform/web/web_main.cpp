@@ -7,8 +7,8 @@
 // MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
 // to the page for the test to compare with the simulator's.
 #include "key_script.h"
+#include "media/surface.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
 #include "platform/web/web_backend.h"
 #include "shell/shell.h"
 

@@ -1,7 +1,7 @@
 // The screen in the page: the 640x480 picture converted to RGBA into one ImageData and put on
 // the page's 640x480 canvas, which the page's style scales by a whole factor with square pixels.
+#include "media/surface.h"
 #include "platform/screen.h"
-#include "platform/surface.h"
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
