@@ -7,11 +7,12 @@
 // The page's clock: milliseconds since it was loaded, with a fraction (performance.now()).
 double web_now_ms();
 
-// From the next call on, the tick count reads ms (the scripted clock) instead of the page's
-// performance.now().
+// From the next call on, the clock reads ms (the scripted clock) instead of the page's
+// performance.now(), and the ticks' input is the scripted clock and keys.
 void web_set_scripted_clock(uint32_t ms);
-// The keys the game sees while the clock is scripted; the keyboard is not listened to then.
-void web_set_scripted_keys(bool up, bool down, bool space);
+// The keys (KEY_BIT_*) of the ticks while the clock is scripted; the keyboard is not listened
+// to then.
+void web_set_scripted_keys(uint8_t keys);
 
 // A message plate is open. A box on the desktop is modal, so no tick runs until it is closed.
 bool web_plate_open();

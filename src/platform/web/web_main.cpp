@@ -124,7 +124,7 @@ void test_frame() {
         ++g_test.tick;
         g_test.clock += TEST_TICK_MS;
         web_set_scripted_clock(g_test.clock);
-        web_set_scripted_keys(keys & KEY_BIT_UP, keys & KEY_BIT_DOWN, keys & KEY_BIT_SPACE);
+        web_set_scripted_keys(keys & (uint8_t)~KEY_BIT_ESCAPE);
         if (keys & KEY_BIT_ESCAPE) platform_post_close();
         if (!drain_events()) return test_finish(nullptr);
         const double start = web_now_ms();
@@ -188,7 +188,7 @@ bool test_start(const char* name, const char* clock, std::string* error) {
     g_test.cursor = key_cursor(&g_test.script);
     g_test.tick_ms.reserve(g_test.script.total_ticks);
     web_set_scripted_clock(g_test.clock);
-    web_set_scripted_keys(false, false, false);
+    web_set_scripted_keys(0);
     if (!shell_start()) {
         *error = "the game did not start";
         return false;

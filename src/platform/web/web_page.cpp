@@ -17,7 +17,7 @@ namespace {
 
 bool g_scripted;
 uint32_t g_script_clock;
-bool g_script_keys[256];
+uint8_t g_script_keys; // KEY_BIT_*
 
 // The game's clock stops while paused; the keys a tick reads keep the taps between ticks.
 PauseClock g_pause;
@@ -157,10 +157,8 @@ void web_set_scripted_clock(uint32_t ms) {
     g_script_clock = ms;
 }
 
-void web_set_scripted_keys(bool up, bool down, bool space) {
-    g_script_keys[KEY_UP] = up;
-    g_script_keys[KEY_DOWN] = down;
-    g_script_keys[KEY_SPACE] = space;
+void web_set_scripted_keys(uint8_t keys) {
+    g_script_keys = keys;
 }
 
 bool web_plate_open() {
@@ -171,18 +169,15 @@ void web_show_play_again() {
     js_show_play_again();
 }
 
-uint32_t platform_tick_count() {
+uint32_t platform_clock() {
     if (g_scripted) return g_script_clock;
     return pause_clock_read(&g_pause, real_tick_count());
 }
 
-bool platform_key_down(int virtual_key) {
-    if (g_scripted) return virtual_key > 0 && virtual_key < 256 && g_script_keys[virtual_key];
-    return key_latch_down(&g_latch, virtual_key);
-}
-
-void platform_begin_tick() {
-    if (!g_scripted) key_latch_begin_tick(&g_latch, held_now);
+TickInput platform_read_input() {
+    if (g_scripted) return {g_script_clock, g_script_keys};
+    key_latch_begin_tick(&g_latch, held_now);
+    return {platform_clock(), key_latch_bits(&g_latch)};
 }
 
 bool platform_poll_event(PlatformEvent* event) {
@@ -224,6 +219,7 @@ void platform_show_cursor(bool shown) {
 
 // Also on the console, as the desktop's box goes to standard error.
 void platform_message_box(const char* text, const char* caption, bool) {
+    platform_tell_box_watcher(text, caption);
     bool on_stderr = false;
     const std::string cause = platform_take_cause(&on_stderr);
     std::fprintf(stderr, "skyframe: %s\n", text);
