@@ -11,6 +11,7 @@ if(SKYFRAME_CHROMIUM AND SKYFRAME_CHROMEDRIVER AND EXISTS ${SKYFRAME_WEB_PYTHON}
       COMMAND ${SKYFRAME_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.py
               --site ${CMAKE_SOURCE_DIR}/build/web/site --sim $<TARGET_FILE:skyframe-sim>
               --data ${CMAKE_SOURCE_DIR}/data --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-ready.png)
-    set_tests_properties(web.browser PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    # Chromium runs several processes: ctest counts them against its -j.
+    set_tests_properties(web.browser PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3)
   endif()
 endif()
