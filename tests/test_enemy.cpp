@@ -21,8 +21,8 @@ class EnemyTest : public StageWorld {
         player()->shot_tick = 77;
     }
 
-    // Runs ticks and lists the balls fired in each (ticks counted from 1). Nothing stops a
-    // ball on the empty map, so the balls of a tick are the ones beyond the earlier count.
+    // Runs ticks and lists the shots fired in each (ticks counted from 1). Nothing stops a
+    // shot on the empty map, so the shots of a tick are the ones beyond the earlier count.
     struct Fired {
         int tick;
         float vx;
@@ -30,9 +30,9 @@ class EnemyTest : public StageWorld {
     std::vector<Fired> fire_log(int ticks) {
         std::vector<Fired> log;
         for (int t = 1; t <= ticks; ++t) {
-            size_t before = balls().size();
+            size_t before = shots().size();
             task_run_tick();
-            std::vector<Task*> now = balls();
+            std::vector<Task*> now = shots();
             for (size_t i = before; i < now.size(); ++i)
                 log.push_back({t, record_of<ShotRecord>(now[i])->vx});
         }
@@ -52,11 +52,11 @@ TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
     task_run_tick(); // the ready countdown: drawn, not moved, not fired
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 100);
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 0);
-    EXPECT_TRUE(balls().empty());
+    EXPECT_TRUE(shots().empty());
     game()->phase = PHASE_PLAY;
     task_run_tick();
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 101);
-    EXPECT_EQ(balls().size(), 1u);
+    EXPECT_EQ(shots().size(), 1u);
 }
 
 TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
@@ -150,8 +150,8 @@ TEST_F(EnemyTest, WithoutMovesTheEnemyStays) {
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 10);
 }
 
-// Balls start centred on the box, by integer halves truncated toward zero.
-TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
+// Shots start centred on the box, by integer halves truncated toward zero.
+TEST_F(EnemyTest, ShotsStartAtTheMiddleOfTheBox) {
     const struct {
         EnemyRecord enemy;
         float x, y;
@@ -165,20 +165,20 @@ TEST_F(EnemyTest, BallsStartAtTheMiddleOfTheBox) {
         SetUp();
         add_enemy(c.enemy, {}, {{0, 3, -2, 1}});
         game()->phase = PHASE_PLAY;
-        // A tick in play fires the ball, which moves once in the same tick; look before that.
+        // A tick in play fires the shot, which moves once in the same tick; look before that.
         game()->enemies[0]->update(game()->enemies[0]);
-        ASSERT_EQ(balls().size(), 1u);
-        const ShotRecord* s = record_of<ShotRecord>(balls()[0]);
+        ASSERT_EQ(shots().size(), 1u);
+        const ShotRecord* s = record_of<ShotRecord>(shots()[0]);
         EXPECT_EQ(s->x, c.x);
         EXPECT_EQ(s->y, c.y);
         EXPECT_EQ(s->vx, 3.0f);
         EXPECT_EQ(s->vy, -2.0f);
         EXPECT_EQ(s->w, 8);
         EXPECT_EQ(s->h, 8);
-        EXPECT_EQ(s->sprite, SPRITE_BALL);
+        EXPECT_EQ(s->sprite, SPRITE_SHOT);
         EXPECT_EQ(s->from_player, 0);
-        EXPECT_EQ(balls()[0]->owner, root_);
-        EXPECT_EQ(balls()[0]->update, shot_fly);
+        EXPECT_EQ(shots()[0]->owner, root_);
+        EXPECT_EQ(shots()[0]->update, shot_fly);
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(EnemyTest, AFullPoolFiresNothingAndTheScriptGoesOn) {
     while (g_task_pool.live_count < TASK_SLOTS)
         task_create(idle, nullptr, 90);
     run_ticks(3);
-    EXPECT_TRUE(balls().empty());
+    EXPECT_TRUE(shots().empty());
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, 3);
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, 0);
 }
@@ -236,7 +236,7 @@ TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
     task_run_tick();
     EXPECT_EQ(t->update, idle);
     EXPECT_EQ(game()->outcome, OUTCOME_MISS);
-    EXPECT_EQ(balls().size(), 1u);
+    EXPECT_EQ(shots().size(), 1u);
     EXPECT_EQ(e->x, 0);
     EXPECT_EQ(e->y, 0);
     EXPECT_EQ(e->w, 0);

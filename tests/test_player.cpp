@@ -58,10 +58,10 @@ TEST_F(PlayerTest, NeitherTurnsNorFiresBeforePlayBegins) {
     EXPECT_EQ(g_player_keys.down, KEY_STATE_UP);
 }
 
-TEST_F(PlayerTest, FiresAlongTheAimAndIsKickedBackAtTwiceTheBallSpeed) {
+TEST_F(PlayerTest, FiresAlongTheAimAndIsKickedBackAtTwiceTheShotSpeed) {
     struct Case {
         float aim;
-        float ball_vx, ball_vy; // pixels per tick, y down
+        float shot_vx, shot_vy; // pixels per tick, y down
     };
     const Case cases[] = {
         {0, 0, 5},                 // down: the balloon is kicked up
@@ -73,7 +73,7 @@ TEST_F(PlayerTest, FiresAlongTheAimAndIsKickedBackAtTwiceTheBallSpeed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aim);
-        task_kill_priority(PRIORITY_SHOT); // the last case's ball
+        task_kill_priority(PRIORITY_SHOT); // the last case's shot
         sound_log_clear();
         place(480, 480);
         player()->aim = c.aim;
@@ -81,24 +81,24 @@ TEST_F(PlayerTest, FiresAlongTheAimAndIsKickedBackAtTwiceTheBallSpeed) {
         key(KEY_SPACE, &g_player_keys.space, KEY_STATE_UP, true);
         step();
 
-        Task* ball = find_task(shot_fly);
-        ASSERT_NE(ball, nullptr);
-        const ShotRecord* shot = record_of<ShotRecord>(ball);
-        EXPECT_EQ(ball->owner, root_);
-        EXPECT_NEAR(shot->vx, c.ball_vx, 1e-4);
-        EXPECT_NEAR(shot->vy, c.ball_vy, 1e-4);
+        Task* shot_task = find_task(shot_fly);
+        ASSERT_NE(shot_task, nullptr);
+        const ShotRecord* shot = record_of<ShotRecord>(shot_task);
+        EXPECT_EQ(shot_task->owner, root_);
+        EXPECT_NEAR(shot->vx, c.shot_vx, 1e-4);
+        EXPECT_NEAR(shot->vy, c.shot_vy, 1e-4);
         EXPECT_EQ(shot->x, 500);
         EXPECT_EQ(shot->y, 500);
         EXPECT_EQ(shot->w, 8);
         EXPECT_EQ(shot->h, 8);
-        EXPECT_EQ(shot->sprite, SPRITE_BALL);
+        EXPECT_EQ(shot->sprite, SPRITE_SHOT);
         EXPECT_EQ(shot->from_player, 1);
-        // The recoil (twice the ball's speed) replaces the velocity and is damped by 0.9 in
+        // The recoil (twice the shot's speed) replaces the velocity and is damped by 0.9 in
         // the same tick, which moves the balloon by it plus the sinking step.
-        EXPECT_NEAR(player()->vx, -1.8 * c.ball_vx, 1e-4);
-        EXPECT_NEAR(player()->vy, -1.8 * c.ball_vy, 1e-4);
-        EXPECT_NEAR(player()->x, 480 - 1.8 * c.ball_vx, 1e-3);
-        EXPECT_NEAR(player()->y, 480 - 1.8 * c.ball_vy + 0.4, 1e-3);
+        EXPECT_NEAR(player()->vx, -1.8 * c.shot_vx, 1e-4);
+        EXPECT_NEAR(player()->vy, -1.8 * c.shot_vy, 1e-4);
+        EXPECT_NEAR(player()->x, 480 - 1.8 * c.shot_vx, 1e-3);
+        EXPECT_NEAR(player()->y, 480 - 1.8 * c.shot_vy + 0.4, 1e-3);
         EXPECT_EQ(player()->shot_tick, platform_tick_count());
         EXPECT_EQ(sound_ops(SOUND_SHOT, SOUND_OP_PLAY), 1);
     }

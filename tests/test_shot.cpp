@@ -1,4 +1,4 @@
-// Balls: the block test over the tiles under the box, enemies, the balloon's inner box, the
+// Shots: the block test over the tiles under the box, enemies, the balloon's inner box, the
 // move and the draw.
 #include "test_stage_world.h"
 
@@ -49,14 +49,14 @@ class ShotTest : public StageScreen {
   protected:
     void SetUp() override {
         StageScreen::SetUp();
-        solid_slot(SPRITE_BALL, 8, 8, 44);
+        solid_slot(SPRITE_SHOT, 8, 8, 44);
         make_map(14, 10);
         game()->phase = PHASE_PLAY;
         player()->x = 5000.0f;
         player()->y = 5000.0f;
         player()->shot_tick = 77;
     }
-    Task* ball(float x, float y, float vx, float vy, bool from_player) {
+    Task* shot(float x, float y, float vx, float vy, bool from_player) {
         Task* t = shot_create(root_, x, y, vx, vy, from_player);
         EXPECT_NE(t, nullptr);
         return t;
@@ -87,7 +87,7 @@ TEST_F(ShotTest, TestsUseTheTruncatedNextPosition) {
         TearDown();
         SetUp();
         map()->tiles[1 * 14 + c.block_column] = TILE_BLOCK;
-        Task* t = ball(c.x, 60.0f, c.vx, 0.0f, true);
+        Task* t = shot(c.x, 60.0f, c.vx, 0.0f, true);
         int killed = 0;
         for (int tick = 1; tick <= 6 && !killed; ++tick) {
             task_run_tick();
@@ -98,7 +98,7 @@ TEST_F(ShotTest, TestsUseTheTruncatedNextPosition) {
 }
 
 TEST_F(ShotTest, TheStoredPositionMovesByTheExactVelocity) {
-    Task* t = ball(10.25f, 20.5f, 0.1f, -0.3f, true);
+    Task* t = shot(10.25f, 20.5f, 0.1f, -0.3f, true);
     float x = 10.25f, y = 20.5f;
     for (int i = 0; i < 50; ++i) {
         task_run_tick();
@@ -109,31 +109,31 @@ TEST_F(ShotTest, TheStoredPositionMovesByTheExactVelocity) {
     EXPECT_EQ(record_of<ShotRecord>(t)->y, y);
 }
 
-TEST_F(ShotTest, OnlyBlocksStopBalls) {
+TEST_F(ShotTest, OnlyBlocksStopShots) {
     map()->tiles[1 * 14 + 1] = TILE_NEEDLE;
     map()->tiles[1 * 14 + 2] = TILE_GOAL;
     map()->tiles[1 * 14 + 3] = TILE_ONE_UP;
     map()->tiles[1 * 14 + 4] = TILE_START;
-    Task* t = ball(40.0f, 60.0f, 5.0f, 0.0f, true);
+    Task* t = shot(40.0f, 60.0f, 5.0f, 0.0f, true);
     run_ticks(40);
     EXPECT_EQ(t->status, TASK_ACTIVE);
     EXPECT_EQ(record_of<ShotRecord>(t)->x, 240.0f);
 }
 
-// A ball that has left the map is stopped only by an enemy box.
-TEST_F(ShotTest, BallsFlyOnBeyondTheMap) {
-    Task* t = ball(-20.0f, -20.0f, -7.0f, -3.0f, false);
+// A shot that has left the map is stopped only by an enemy box.
+TEST_F(ShotTest, ShotsFlyOnBeyondTheMap) {
+    Task* t = shot(-20.0f, -20.0f, -7.0f, -3.0f, false);
     run_ticks(1000);
     EXPECT_EQ(t->status, TASK_ACTIVE);
     EXPECT_EQ(record_of<ShotRecord>(t)->x, -7020.0f);
 }
 
-// The ball is drawn at the position after the move, in the tick a block stops it too.
+// The shot is drawn at the position after the move, in the tick a block stops it too.
 TEST_F(ShotTest, DrawnAfterTheMoveEvenWhenStopped) {
     map()->tiles[1 * 14 + 1] = TILE_BLOCK;
     map()->camera_x = 10;
     map()->camera_y = 20;
-    Task* t = ball(36.0f, 60.0f, 5.0f, 0.0f, true);
+    Task* t = shot(36.0f, 60.0f, 5.0f, 0.0f, true);
     task_run_tick();
     EXPECT_NE(t->status, TASK_ACTIVE);
     EXPECT_EQ(back(31, 40), 44);
@@ -142,9 +142,9 @@ TEST_F(ShotTest, DrawnAfterTheMoveEvenWhenStopped) {
     EXPECT_EQ(back(39, 40), 0);
 }
 
-TEST_F(ShotTest, BeforePlayBallsAreDrawnAndDoNotMove) {
+TEST_F(ShotTest, BeforePlayShotsAreDrawnAndDoNotMove) {
     game()->phase = PHASE_READY;
-    Task* t = ball(100.0f, 100.0f, 5.0f, 5.0f, false);
+    Task* t = shot(100.0f, 100.0f, 5.0f, 5.0f, false);
     map()->tiles[2 * 14 + 2] = TILE_BLOCK;
     task_run_tick();
     EXPECT_EQ(t->status, TASK_ACTIVE);
@@ -152,10 +152,10 @@ TEST_F(ShotTest, BeforePlayBallsAreDrawnAndDoNotMove) {
     EXPECT_EQ(back(100, 100), 44);
 }
 
-// An enemy ball bursts the balloon only inside the inner box, 10 to 38 pixels into the frame.
+// An enemy shot bursts the balloon only inside the inner box, 10 to 38 pixels into the frame.
 TEST_F(ShotTest, EnemyBallsMeetOnlyTheBalloonsInnerBox) {
     const struct {
-        float next_x, next_y; // the ball's next position
+        float next_x, next_y; // the shot's next position
         bool burst;
     } cases[] = {
         {102.0f, 120.0f, false}, {103.0f, 120.0f, true},  {138.0f, 120.0f, false},
@@ -169,44 +169,44 @@ TEST_F(ShotTest, EnemyBallsMeetOnlyTheBalloonsInnerBox) {
         player()->x = 100.0f;
         player()->y = 100.0f;
         game()->outcome = OUTCOME_GOAL;
-        Task* t = ball(c.next_x - 1.0f, c.next_y - 1.0f, 1.0f, 1.0f, false);
+        Task* t = shot(c.next_x - 1.0f, c.next_y - 1.0f, 1.0f, 1.0f, false);
         task_run_tick();
         EXPECT_EQ(game()->outcome, c.burst ? OUTCOME_MISS : OUTCOME_GOAL);
         EXPECT_EQ(player()->shot_tick, c.burst ? 0u : 77u);
-        EXPECT_EQ(t->status, TASK_ACTIVE); // the ball flies on
+        EXPECT_EQ(t->status, TASK_ACTIVE); // the shot flies on
     }
 }
 
 TEST_F(ShotTest, PlayerBallsNeverBurstTheBalloon) {
     player()->x = 100.0f;
     player()->y = 100.0f;
-    ball(116.0f, 116.0f, 1.0f, 0.0f, true);
+    shot(116.0f, 116.0f, 1.0f, 0.0f, true);
     task_run_tick();
     EXPECT_EQ(game()->outcome, OUTCOME_NONE);
 }
 
-// The three tests run on one tick even after a block has stopped the ball.
+// The three tests run on one tick even after a block has stopped the shot.
 TEST_F(ShotTest, AStoppedBallStillBurstsTheBalloonAndDefeatsEnemies) {
     map()->tiles[2 * 14 + 2] = TILE_BLOCK; // map pixels 96..143
     player()->x = 80.0f;
     player()->y = 80.0f;
-    Task* enemy_ball = ball(95.0f, 95.0f, 1.0f, 1.0f, false);
+    Task* enemy_shot = shot(95.0f, 95.0f, 1.0f, 1.0f, false);
     EnemyRecord* e = enemy_at(90, 90, 20, 20, 0);
-    Task* player_ball = ball(95.0f, 95.0f, 1.0f, 1.0f, true);
+    Task* player_shot = shot(95.0f, 95.0f, 1.0f, 1.0f, true);
     task_run_tick();
     EXPECT_EQ(game()->outcome, OUTCOME_MISS);
     EXPECT_EQ(e->defeated, 1);
-    EXPECT_NE(enemy_ball->status, TASK_ACTIVE);
-    EXPECT_NE(player_ball->status, TASK_ACTIVE);
+    EXPECT_NE(enemy_shot->status, TASK_ACTIVE);
+    EXPECT_NE(player_shot->status, TASK_ACTIVE);
 }
 
-TEST_F(ShotTest, APlayerBallDefeatsEveryEnemyItOverlaps) {
+TEST_F(ShotTest, APlayerShotDefeatsEveryEnemyItOverlaps) {
     EnemyRecord* harmful = enemy_at(200, 200, 48, 48, 1);
     EnemyRecord* platform = enemy_at(220, 180, 48, 48, 0);
-    EnemyRecord* touching = enemy_at(200, 212, 48, 48, 1); // its top meets the ball's bottom
+    EnemyRecord* touching = enemy_at(200, 212, 48, 48, 1); // its top meets the shot's bottom
     EnemyRecord* apart = enemy_at(300, 300, 48, 48, 1);
     game()->enemies[3] = nullptr; // an enemy the pool had no room for
-    Task* t = ball(229.0f, 203.0f, 1.0f, 1.0f, true);
+    Task* t = shot(229.0f, 203.0f, 1.0f, 1.0f, true);
     task_run_tick();
     EXPECT_EQ(harmful->defeated, 1);
     EXPECT_EQ(platform->defeated, 1);
@@ -215,20 +215,20 @@ TEST_F(ShotTest, APlayerBallDefeatsEveryEnemyItOverlaps) {
     EXPECT_NE(t->status, TASK_ACTIVE);
 }
 
-TEST_F(ShotTest, EnemyBallsAndDefeatedEnemiesLetBallsThrough) {
+TEST_F(ShotTest, EnemyShotsAndDefeatedEnemiesLetShotsThrough) {
     EnemyRecord* e = enemy_at(200, 200, 48, 48, 1);
-    Task* enemy_ball = ball(210.0f, 210.0f, 1.0f, 0.0f, false);
+    Task* enemy_shot = shot(210.0f, 210.0f, 1.0f, 0.0f, false);
     task_run_tick();
     EXPECT_EQ(e->defeated, 0);
-    EXPECT_EQ(enemy_ball->status, TASK_ACTIVE);
+    EXPECT_EQ(enemy_shot->status, TASK_ACTIVE);
 
     e->defeated = 1;
-    Task* player_ball = ball(210.0f, 210.0f, 1.0f, 0.0f, true);
+    Task* player_shot = shot(210.0f, 210.0f, 1.0f, 0.0f, true);
     task_run_tick();
-    EXPECT_EQ(player_ball->status, TASK_ACTIVE);
+    EXPECT_EQ(player_shot->status, TASK_ACTIVE);
 }
 
-TEST_F(ShotTest, AFullPoolCreatesNoBall) {
+TEST_F(ShotTest, AFullPoolCreatesNoShot) {
     while (g_task_pool.live_count < TASK_SLOTS)
         task_create(idle, nullptr, 90);
     EXPECT_EQ(shot_create(root_, 0.0f, 0.0f, 1.0f, 1.0f, true), nullptr);

@@ -392,7 +392,7 @@ TEST_F(SimRun, TheTraceIsTheSameWhetherTheFramesAreDrawnOrNot) {
         write(std::to_string(runs.size()) + ".keys", c.keys);
         runs.push_back(std::string(c.args) + " --input " + std::to_string(runs.size()) + ".keys");
     }
-    // The whole game on the shipped stages: the camera, enemies and balls.
+    // The whole game on the shipped stages: the camera, enemies and shots.
     runs.push_back("--data '" + shipped + "' --input '" + shipped +
                    "/replays/full-game.keys' --until game_clear");
     for (const std::string& args : runs) {

@@ -66,7 +66,7 @@ class Snapshot : public GameFixture {
     }
 
     // Keys for tick i of a run: Space and Up held at first, so that the balloon fires, turns and
-    // its balls fly into the walls, then nothing, then Down and Space pressed anew.
+    // its shots fly into the walls, then nothing, then Down and Space pressed anew.
     void set_keys(int i) {
         headless_set_key(KEY_SPACE, i < 20 || i >= 50);
         headless_set_key(KEY_UP, i < 12);
@@ -94,7 +94,7 @@ class Snapshot : public GameFixture {
     }
 };
 
-TEST_F(Snapshot, PlayReplaysTickForTickWithBallsFiredAndStopped) {
+TEST_F(Snapshot, PlayReplaysTickForTickWithShotsFiredAndStopped) {
     ASSERT_TRUE(run_until(play_watch));
     // Keys down at the save, so the key states are part of what must come back.
     set_keys(0);
@@ -102,7 +102,7 @@ TEST_F(Snapshot, PlayReplaysTickForTickWithBallsFiredAndStopped) {
     tick();
     const int live_before = g_task_pool.live_count;
     expect_same_replay(90);
-    // The run fired balls, and the turret fired one, after the save.
+    // The run fired shots, and the turret fired one, after the save.
     EXPECT_GT(g_task_pool.live_count, live_before);
 }
 

@@ -159,7 +159,7 @@ TEST_F(StageReader, AnEnemyCountOfZeroMakesAnEmptyList) {
     ASSERT_TRUE(load("enec 0, enem 6,1,2,3,4,0,0,0 exit"));
     EXPECT_EQ(game()->enemy_count, 0);
     EXPECT_EQ(game()->enemies, nullptr);
-    EXPECT_TRUE(balls().empty());
+    EXPECT_TRUE(shots().empty());
 }
 
 TEST_F(StageReader, OnlyTheFirstEnemyCountCounts) {

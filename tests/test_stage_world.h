@@ -1,4 +1,4 @@
-// A stage attempt in miniature for the stage, map, enemy and ball tests: a root task with its
+// A stage attempt in miniature for the stage, map, enemy and shot tests: a root task with its
 // GameRecord, a player task and a map task, as stage_load leaves them before the loader runs.
 #pragma once
 
@@ -102,8 +102,8 @@ class StageWorld : public ::testing::Test {
             task_run_tick();
     }
 
-    // The live ball tasks, in run order.
-    std::vector<Task*> balls() {
+    // The live shot tasks, in run order.
+    std::vector<Task*> shots() {
         std::vector<Task*> found;
         for (Task* t = g_task_pool.head; t; t = t->next)
             if (t->status == TASK_ACTIVE && t->priority == PRIORITY_SHOT) found.push_back(t);

@@ -17,7 +17,7 @@ void player_tick(benchmark::State& state) {
     headless_reset();
     task_pool_reset();
     Task* root = task_create(idle, nullptr, PRIORITY_ROOT);
-    // Run by hand below; in the pool it stays idle, so the sweep of the fired balls runs nothing.
+    // Run by hand below; in the pool it stays idle, so the sweep of the fired shots runs nothing.
     Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
     Task* map = task_create(idle, nullptr, PRIORITY_MAP);
     player->owner = map->owner = root;

@@ -1,5 +1,5 @@
 // The stage's hot paths for the solver, which runs millions of ticks: one ball's tick (the
-// block test over the tiles under the ball against the same test over every tile), one
+// block test over the tiles under the shot against the same test over every tile), one
 // enemy's tick, and reading a stage file. Nothing is drawn: no display is open.
 #include "game/enemy.h"
 #include "game/map.h"
@@ -77,7 +77,7 @@ bool every_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32_t 
     return hit;
 }
 
-// Ball positions spread over the open parts of the map.
+// Shot positions spread over the open parts of the map.
 std::vector<std::pair<int32_t, int32_t>> probes() {
     std::vector<std::pair<int32_t, int32_t>> p;
     for (int i = 0; i < 64; ++i)
@@ -96,22 +96,22 @@ void BM_BlockTest(benchmark::State& state, BlockTest test) {
         benchmark::DoNotOptimize(test(world.map(), a, b, 8, 8));
     }
 }
-BENCHMARK_CAPTURE(BM_BlockTest, tiles_under_the_ball, box_hits_block);
+BENCHMARK_CAPTURE(BM_BlockTest, tiles_under_the_shot, box_hits_block);
 BENCHMARK_CAPTURE(BM_BlockTest, every_tile, every_block);
 
-// One whole tick of a ball: blocks, the 30 enemies (player ball) or the balloon (enemy ball),
-// the move. The ball is put back after each tick so that it keeps flying in the open.
-void BM_BallTick(benchmark::State& state) {
+// One whole tick of a shot: blocks, the 30 enemies (player shot) or the balloon (enemy shot),
+// the move. The shot is put back after each tick so that it keeps flying in the open.
+void BM_ShotTick(benchmark::State& state) {
     World world;
-    Task* ball = shot_create(world.root, 500.0f, 500.0f, 3.0f, 1.0f, state.range(0) == 1);
-    ShotRecord* s = record_of<ShotRecord>(ball);
+    Task* shot = shot_create(world.root, 500.0f, 500.0f, 3.0f, 1.0f, state.range(0) == 1);
+    ShotRecord* s = record_of<ShotRecord>(shot);
     for (auto _ : state) {
-        shot_fly(ball);
+        shot_fly(shot);
         s->x = 500.0f;
         s->y = 500.0f;
     }
 }
-BENCHMARK(BM_BallTick)->Arg(1)->Arg(0)->ArgName("from_player");
+BENCHMARK(BM_ShotTick)->Arg(1)->Arg(0)->ArgName("from_player");
 
 // One tick of a turret with a moving script: move, firing clock, contact, draw call.
 void BM_EnemyTick(benchmark::State& state) {
@@ -125,7 +125,7 @@ void BM_EnemyTick(benchmark::State& state) {
     e->moves[2] = {1, 0, 0, -1};
     e->shot_count = 2;
     e->shots = (ShotStep*)std::calloc(2, sizeof(ShotStep));
-    e->shots[0] = {0, -4, 0, 1000000}; // never reached: no ball tasks pile up
+    e->shots[0] = {0, -4, 0, 1000000}; // never reached: no shot tasks pile up
     e->shots[1] = {1, 0, 0, 2000000};
     for (auto _ : state)
         enemy_run(t);

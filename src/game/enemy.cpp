@@ -27,10 +27,10 @@ void move(EnemyRecord* e) {
     if (next.frames == -1) e->move_index = next.dx >= 0 && next.dx < e->move_count ? next.dx : 0;
 }
 
-// A ball fired from the middle of the enemy's box (half a pixel up and left for odd sizes).
+// A shot fired from the middle of the enemy's box (half a pixel up and left for odd sizes).
 void fire(Task* enemy, const EnemyRecord* e, const ShotStep& step) {
-    float x = (float)((int64_t)e->x + ((int64_t)e->w - BALL_SIZE) / 2);
-    float y = (float)((int64_t)e->y + ((int64_t)e->h - BALL_SIZE) / 2);
+    float x = (float)((int64_t)e->x + ((int64_t)e->w - SHOT_SIZE) / 2);
+    float y = (float)((int64_t)e->y + ((int64_t)e->h - SHOT_SIZE) / 2);
     shot_create(enemy->owner, x, y, (float)step.vx, (float)step.vy, false);
 }
 
@@ -67,7 +67,7 @@ void enemy_wait(Task* task) {
 }
 
 // Enemies act from the start of play and are drawn from the ready countdown on. A defeat set by
-// a ball in the previous tick takes effect after this tick's own run: the enemy moves, fires,
+// a shot in the previous tick takes effect after this tick's own run: the enemy moves, fires,
 // touches and is drawn once more, then vanishes.
 void enemy_run(Task* task) {
     EnemyRecord* e = record_of<EnemyRecord>(task);

@@ -225,7 +225,7 @@ void ready_countdown(Task* root) {
     set_palette_entry(PALETTE_LIVE_LIGHT, 0, 128, 255);
 }
 
-// Runs last in the tick, so it sees whatever outcome the player, enemies, balls or HUD set.
+// Runs last in the tick, so it sees whatever outcome the player, enemies, shots or HUD set.
 void play_watch(Task* root) {
     GameRecord* game = game_of(root);
     if (game->outcome == OUTCOME_GOAL)

@@ -50,18 +50,18 @@ void turn(PlayerRecord* p) {
     p->aim = (float)aim;
 }
 
-// A ball from the centre of the frame; the balloon is kicked the other way at twice its speed.
-// With the pool full there is no ball, so no kick and no sound either.
+// A shot from the centre of the frame; the balloon is kicked the other way at twice its speed.
+// With the pool full there is no shot, so no kick and no sound either.
 void fire(Task* player, PlayerRecord* p) {
     int32_t theta = trunc_to_int(270.0 - 10.0 * (double)p->aim);
     if (theta < 0) theta += 360;
     double radians = theta * (std::numbers::pi / 180.0);
     double c = std::cos(radians), s = std::sin(radians);
-    // The 8x8 ball starts centred on the 48x48 box.
-    Task* ball =
+    // The 8x8 shot starts centred on the 48x48 box.
+    Task* shot =
         shot_create(player->owner, (float)((double)p->x + 20.0), (float)((double)p->y + 20.0),
                     (float)(5.0 * c), (float)(-5.0 * s), true);
-    if (!ball) return;
+    if (!shot) return;
     p->vx = (float)(-10.0 * c);
     p->vy = (float)(10.0 * s);
     p->shot_tick = platform_tick_count();

@@ -8,7 +8,7 @@
 
 namespace {
 
-// A player ball defeats every enemy it overlaps, harmful or not; true when it hit any.
+// A player shot defeats every enemy it overlaps, harmful or not; true when it hit any.
 bool defeat_enemies(const GameRecord* game, int32_t a, int32_t b, int32_t w, int32_t h) {
     bool hit = false;
     for (int32_t i = 0; i < game->enemy_count; ++i) {
@@ -24,7 +24,7 @@ bool defeat_enemies(const GameRecord* game, int32_t a, int32_t b, int32_t w, int
     return hit;
 }
 
-// Enemy balls burst the balloon only within its inner box, 10 to 38 pixels inside the frame.
+// Enemy shots burst the balloon only within its inner box, 10 to 38 pixels inside the frame.
 void test_balloon(GameRecord* game, int32_t a, int32_t b, int32_t w, int32_t h) {
     PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
     if ((double)a + w > (double)player->x + 10.0 && (double)player->x + 38.0 > (double)a &&
@@ -56,19 +56,19 @@ Task* shot_create(Task* root, float x, float y, float vx, float vy, bool from_pl
     if (!task) return nullptr;
     task->owner = root;
     ShotRecord* shot = record_of<ShotRecord>(task);
-    shot->sprite = SPRITE_BALL;
+    shot->sprite = SPRITE_SHOT;
     shot->vx = vx;
     shot->vy = vy;
     shot->x = x;
     shot->y = y;
-    shot->w = BALL_SIZE;
-    shot->h = BALL_SIZE;
+    shot->w = SHOT_SIZE;
+    shot->h = SHOT_SIZE;
     shot->from_player = from_player ? 1 : 0;
     return task;
 }
 
 // Every test of a tick uses the next position truncated, and all of them run even after an
-// earlier one has stopped the ball; the stored position moves by the exact velocity.
+// earlier one has stopped the shot; the stored position moves by the exact velocity.
 void shot_fly(Task* task) {
     ShotRecord* shot = record_of<ShotRecord>(task);
     GameRecord* game = record_of<GameRecord>(task->owner);

@@ -1,4 +1,4 @@
-// Balls: fired by the player and by enemies, they fly straight until a block or an enemy stops
+// Shots: fired by the player and by enemies, they fly straight until a block or an enemy stops
 // them.
 #pragma once
 
@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-// Every ball is 8 x 8 pixels, drawn from sprite slot 11.
-constexpr int BALL_SIZE = 8;
+// Every shot is 8 x 8 pixels, drawn from sprite slot 11.
+constexpr int SHOT_SIZE = 8;
 
 void shot_fly(Task* task);
 
-// Creates a ball task (priority 40, owner the root task) at a map position with a velocity in
-// pixels per tick. Null when the task pool is full: then no ball is fired.
+// Creates a shot task (priority 40, owner the root task) at a map position with a velocity in
+// pixels per tick. Null when the task pool is full: then no shot is fired.
 Task* shot_create(Task* root, float x, float y, float vx, float vy, bool from_player);
 
 struct MapRecord;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Truncation toward zero. Values beyond the int range (a ball that has flown for months, a
+// Truncation toward zero. Values beyond the int range (a shot that has flown for months, a
 // velocity from a stage file) saturate at the range's ends; NaN gives 0.
 inline int32_t trunc_to_int(double value) {
     if (!(value == value)) return 0;

@@ -1,4 +1,4 @@
-// The enemies' timeline runs the game's own enemies and balls, tick by tick of play.
+// The enemies' timeline runs the game's own enemies and shots, tick by tick of play.
 #include "editor_json.h"
 #include "enemy_timeline.h"
 
@@ -29,19 +29,19 @@ TEST(EnemyTimeline, FollowsTheScriptsTickByTickOfPlay) {
     EnemyTimeline t;
     ASSERT_TRUE(run_enemy_timeline(STAGE.data(), STAGE.size(), 200, true, &t));
     ASSERT_EQ(t.enemies, 2);
-    ASSERT_EQ(t.ball_at.size(), 202u);
-    auto balls = [&](int tick) { return t.ball_at[(size_t)tick + 1] - t.ball_at[(size_t)tick]; };
+    ASSERT_EQ(t.shot_at.size(), 202u);
+    auto shots = [&](int tick) { return t.shot_at[(size_t)tick + 1] - t.shot_at[(size_t)tick]; };
     auto platform = [&](int tick) {
         const int32_t* box = &t.boxes[((size_t)tick * 2 + 1) * 4];
         return std::make_pair(box[0], box[1]);
     };
-    // The turret fires on the 20th tick of play, then every 40 ticks; its balls fly left at 4
+    // The turret fires on the 20th tick of play, then every 40 ticks; its shots fly left at 4
     // pixels a tick from the middle of its box.
-    EXPECT_EQ(balls(19), 0u);
-    EXPECT_EQ(balls(20), 1u);
-    EXPECT_EQ(t.balls[t.ball_at[20] * 2], 596 - 4);
-    EXPECT_EQ(balls(59), 1u);
-    EXPECT_EQ(balls(60), 2u);
+    EXPECT_EQ(shots(19), 0u);
+    EXPECT_EQ(shots(20), 1u);
+    EXPECT_EQ(t.shots[t.shot_at[20] * 2], 596 - 4);
+    EXPECT_EQ(shots(59), 1u);
+    EXPECT_EQ(shots(60), 2u);
     // The platform rises 24 pixels once, then shuttles 96 pixels right and back.
     EXPECT_EQ(platform(0), std::make_pair(240, 288));
     EXPECT_EQ(platform(24), std::make_pair(240, 264));

@@ -15,7 +15,7 @@ Canvas draw_turret(); // 144x144 grid of turret cells
 // The player (player_art.cpp).
 Canvas draw_frame();   // 192x432: 36 aims
 Canvas draw_balloon(); // 40x136: intact and two burst stages
-Canvas draw_ball();    // 8x8
+Canvas draw_shot();    // 8x8
 
 // Letters, digits and labels (text_art.cpp).
 Canvas draw_font();        // 300x120 glyph font

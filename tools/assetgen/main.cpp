@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         {"rest_chance.bmp", draw_lives_label()},
         {"frame.bmp", draw_frame()},
         {"balloon.bmp", draw_balloon()},
-        {"ball.bmp", draw_ball()},
+        {"ball.bmp", draw_shot()},
         {"back.bmp", draw_back()},
         {"block.bmp", draw_block()},
         {"needle.bmp", draw_needle()},

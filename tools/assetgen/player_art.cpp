@@ -1,4 +1,4 @@
-// The player: the brass frame at 36 aims, the red balloon and its burst, the ball.
+// The player: the brass frame at 36 aims, the red balloon and its burst, the shot.
 #include "art.h"
 #include "palette.h"
 
@@ -103,7 +103,7 @@ Canvas draw_balloon() {
     return c;
 }
 
-Canvas draw_ball() {
+Canvas draw_shot() {
     Canvas c = canvas_make(8, 8);
     shaded_disc(c, 4.0, 4.0, 3.1, GOLD + 3, 5);
     put(c, 3, 2, C_WHITE);

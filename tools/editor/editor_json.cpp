@@ -227,13 +227,13 @@ std::string timeline_json(const char* text, size_t size, int32_t ticks) {
         append_ints(&out, t.boxes.data(), t.boxes.size());
         append_key(&out, "ball_at");
         out.push_back('[');
-        for (size_t i = 0; i < t.ball_at.size(); ++i) {
+        for (size_t i = 0; i < t.shot_at.size(); ++i) {
             if (i) out.push_back(',');
-            append_int(&out, t.ball_at[i]);
+            append_int(&out, t.shot_at[i]);
         }
         out.push_back(']');
         append_key(&out, "balls");
-        append_ints(&out, t.balls.data(), t.balls.size());
+        append_ints(&out, t.shots.data(), t.shots.size());
     }
     out.push_back('}');
     return out;

@@ -13,7 +13,7 @@ std::string stage_json(const char* text, size_t size);
 // The game's records after its loader has read the file: what the round trip must keep.
 std::string loaded_json(const char* text, size_t size);
 
-// The enemies' boxes and their balls over the ticks of play (enemy_timeline.h).
+// The enemies' boxes and their shots over the ticks of play (enemy_timeline.h).
 std::string timeline_json(const char* text, size_t size, int32_t ticks);
 
 // The picture file of each sprite slot during a stage ("" where the slot holds none).

@@ -28,22 +28,22 @@ void note_enemies(const StageWorld& world, int32_t tick, bool record, EnemyTimel
     }
 }
 
-void note_balls(const StageWorld& world, int32_t tick, bool record, EnemyTimeline* out) {
+void note_shots(const StageWorld& world, int32_t tick, bool record, EnemyTimeline* out) {
     const MapRecord* map = world_map(&world);
     const double right = (double)map->width * TILE_SIZE, bottom = (double)map->height * TILE_SIZE;
     for (Task* t = g_task_pool.head; t; t = t->next) {
         if (t->status != TASK_ACTIVE || t->priority != PRIORITY_SHOT) continue;
         const ShotRecord* s = record_of<ShotRecord>(t);
-        if (record) out->balls.insert(out->balls.end(), {(int32_t)s->x, (int32_t)s->y});
-        bool gone = (double)s->x + BALL_SIZE <= 0.0 || (double)s->y + BALL_SIZE <= 0.0 ||
+        if (record) out->shots.insert(out->shots.end(), {(int32_t)s->x, (int32_t)s->y});
+        bool gone = (double)s->x + SHOT_SIZE <= 0.0 || (double)s->y + SHOT_SIZE <= 0.0 ||
                     (double)s->x >= right || (double)s->y >= bottom;
         if (!gone) continue;
         bool known = false;
-        for (const EnemyTimeline::LostBall& l : out->lost)
+        for (const EnemyTimeline::LostShot& l : out->lost)
             known = known || (l.vx == s->vx && l.vy == s->vy);
         if (!known) out->lost.push_back({tick, s->vx, s->vy});
     }
-    if (record) out->ball_at.push_back((uint32_t)(out->balls.size() / 2));
+    if (record) out->shot_at.push_back((uint32_t)(out->shots.size() / 2));
     if (out->pool_full < 0 && g_task_pool.live_count >= TASK_SLOTS) out->pool_full = tick;
 }
 
@@ -61,12 +61,12 @@ bool run_enemy_timeline(const char* text, size_t size, int32_t ticks, bool recor
     out->enemies = world_game(&world)->enemy_count;
     out->leaves.assign((size_t)out->enemies, -1);
     out->in_blocks.assign((size_t)out->enemies, -1);
-    if (record) out->ball_at.push_back(0);
+    if (record) out->shot_at.push_back(0);
     stage_world_start(&world);
     for (int32_t tick = 0; tick <= ticks; ++tick) {
         if (tick > 0) stage_world_tick();
         note_enemies(world, tick, record, out);
-        note_balls(world, tick, record, out);
+        note_shots(world, tick, record, out);
     }
     stage_world_close();
     return true;

@@ -1,5 +1,5 @@
 // The stage's enemies and their balls over the ticks of play, run by the game's own enemy and
-// ball code: what the editor's tick slider shows, and what the checks look at.
+// shot code: what the editor's tick slider shows, and what the checks look at.
 #pragma once
 
 #include <cstddef>
@@ -10,17 +10,17 @@ struct EnemyTimeline {
     int32_t ticks = 0;              // ticks of play after the start (tick 0: the start positions)
     int32_t enemies = 0;            // enemies in the list
     std::vector<int32_t> boxes;     // tick by tick, enemy by enemy: x, y, w, h
-    std::vector<uint32_t> ball_at;  // ticks + 2 entries: tick t's balls are ball_at[t]..[t+1]
-    std::vector<int32_t> balls;     // x, y of each live enemy ball, truncated
+    std::vector<uint32_t> shot_at;  // ticks + 2 entries: tick t's shots are shot_at[t]..[t+1]
+    std::vector<int32_t> shots;     // x, y of each live enemy shot, truncated
     std::vector<int32_t> leaves;    // per enemy: first tick its box is not inside the map, or -1
     std::vector<int32_t> in_blocks; // per enemy: first tick its box overlaps a block, or -1
     int32_t pool_full = -1;         // first tick after which the task pool had no free slot
-    // Balls that left the map, which nothing but an enemy box stops: the first of each velocity.
-    struct LostBall {
+    // Shots that left the map, which nothing but an enemy box stops: the first of each velocity.
+    struct LostShot {
         int32_t tick;
         float vx, vy;
     };
-    std::vector<LostBall> lost;
+    std::vector<LostShot> lost;
 };
 
 // Loads the text and runs its enemies for ticks ticks of play; false when the game rejects the

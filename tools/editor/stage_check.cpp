@@ -392,7 +392,7 @@ void check_run(Checker* c, const Places& p, const StageFile& f) {
                    "enemies pass through stone: a balloon resting on it can be pushed into the "
                    "blocks");
     }
-    for (const EnemyTimeline::LostBall& lost : run.lost) {
+    for (const EnemyTimeline::LostShot& lost : run.lost) {
         int32_t line = p.enemy_count;
         int enemy = -1;
         for (size_t i = 0; i < f.enemies.size() && enemy < 0; ++i)

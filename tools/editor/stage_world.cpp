@@ -5,7 +5,7 @@
 
 namespace {
 
-// Far enough from any map the loader accepts that no enemy or ball ever reaches it.
+// Far enough from any map the loader accepts that no enemy or shot ever reaches it.
 constexpr float PARKED = -1.0e9f;
 
 void release_list(Task* root) {

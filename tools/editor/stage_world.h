@@ -1,5 +1,5 @@
 // A stage attempt as the editor needs it: the game's own loader fills a root, map and player
-// task from a stage file's text, and the enemies and their balls run on their own, with the
+// task from a stage file's text, and the enemies and their shots run on their own, with the
 // balloon parked far outside the map so that nothing touches it.
 #pragma once
 

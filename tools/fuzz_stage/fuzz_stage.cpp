@@ -1,6 +1,6 @@
 // libFuzzer target: any text as a stage file. The loader must accept or reject it without
 // reading or writing outside its blocks, leave a tile array of width x height and an enemy list
-// of enemy_count entries, and the enemies and balls it sets up must then play a few seconds of
+// of enemy_count entries, and the enemies and shots it sets up must then play a few seconds of
 // the stage without undefined behaviour.
 #include "game/map.h"
 #include "game/records.h"
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (load_stage_text(root, (const char*)data, size)) {
         check_blocks(game, record_of<MapRecord>(map));
-        // Two seconds of play with the player at the start tile: scripts, balls, contacts.
+        // Two seconds of play with the player at the start tile: scripts, shots, contacts.
         game->phase = PHASE_PLAY;
         for (int tick = 0; tick < 40; ++tick)
             task_run_tick();

@@ -118,7 +118,7 @@ void append_enemy(std::string* out, Task* task) {
     out->push_back('}');
 }
 
-void append_ball(std::string* out, Task* task) {
+void append_shot(std::string* out, Task* task) {
     const ShotRecord* s = record_of<ShotRecord>(task);
     out->append("{\"x\":");
     append_float(out, s->x);
@@ -165,8 +165,8 @@ void append_enemies(std::string* out, const GameRecord* game) {
     out->push_back(']');
 }
 
-// Balls in run order: the list is sorted by priority, so they stand together.
-void append_balls(std::string* out) {
+// Shots in run order: the list is sorted by priority, so they stand together.
+void append_shots(std::string* out) {
     append_field(out, "balls");
     out->push_back('[');
     bool first = true;
@@ -174,7 +174,7 @@ void append_balls(std::string* out) {
         if (!live_task(task, PRIORITY_SHOT)) continue;
         if (!first) out->push_back(',');
         first = false;
-        append_ball(out, task);
+        append_shot(out, task);
     }
     out->push_back(']');
 }
@@ -283,7 +283,7 @@ void append_state_json(std::string* out, const TickReport& report) {
     append_task_state(out, "hud", game->hud_task, PRIORITY_HUD);
     append_task(out, "map", game->map_task, PRIORITY_MAP, append_map);
     append_enemies(out, root ? game : nullptr);
-    append_balls(out);
+    append_shots(out);
     append_sounds(out, report.sounds, report.sound_count);
     append_boxes(out, *report.boxes);
     out->push_back('}');

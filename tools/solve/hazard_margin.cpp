@@ -5,8 +5,8 @@
 namespace {
 
 constexpr double NEEDLE_REACH = 34.0;
-// An enemy ball bursts the balloon only within the frame's inner box, 10 to 38 pixels in.
-constexpr double BALL_INSET = 10.0, BALL_SIDE = 28.0;
+// An enemy shot bursts the balloon only within the frame's inner box, 10 to 38 pixels in.
+constexpr double SHOT_INSET = 10.0, SHOT_SIDE = 28.0;
 
 bool overlaps(double l1, double t1, double r1, double b1, double l2, double t2, double r2,
               double b2) {
@@ -42,13 +42,13 @@ bool near_enemy(const GameRecord* game, double x, double y, double m) {
     return false;
 }
 
-bool near_ball(double x, double y, double m) {
-    const double l = x + BALL_INSET, t = y + BALL_INSET;
+bool near_shot(double x, double y, double m) {
+    const double l = x + SHOT_INSET, t = y + SHOT_INSET;
     for (Task* task = g_task_pool.head; task; task = task->next) {
         if (task->priority != PRIORITY_SHOT || task->status != TASK_ACTIVE) continue;
         const ShotRecord* b = record_of<ShotRecord>(task);
         if (b->from_player) continue;
-        if (overlaps(l, t, l + BALL_SIDE, t + BALL_SIDE, b->x - m, b->y - m, b->x + b->w + m,
+        if (overlaps(l, t, l + SHOT_SIDE, t + SHOT_SIDE, b->x - m, b->y - m, b->x + b->w + m,
                      b->y + b->h + m))
             return true;
     }
@@ -61,5 +61,5 @@ bool hazard_within(const GameRecord* game, int32_t margin) {
     const PlayerRecord* p = record_of<PlayerRecord>(game->player_task);
     const double x = p->x, y = p->y, m = margin;
     return near_needle(record_of<MapRecord>(game->map_task), x, y, m) ||
-           near_enemy(game, x, y, m) || near_ball(x, y, m);
+           near_enemy(game, x, y, m) || near_shot(x, y, m);
 }

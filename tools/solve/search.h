@@ -19,7 +19,7 @@ struct SearchSettings {
     // A budget of states (0: none): once spent, the search gives the way to the most promising
     // state it reached, one from which the balloon lives on for at least a step.
     uint64_t max_states = 0;
-    // Pixels by which needles, harmful enemies and enemy balls count as larger (0: as they are).
+    // Pixels by which needles, harmful enemies and enemy shots count as larger (0: as they are).
     int32_t hazard_margin = 0;
     bool refuse_one_up = false; // a step that takes the one-up is dropped
     // Told now and then how far the search has come: states reached, and the goal's tick of

@@ -11,7 +11,7 @@ constexpr double PLACE_CELL = 4.0;
 // Shots: 150 ms steps of the cool-down, which ends after 600 ms.
 constexpr uint32_t COOL_DOWN_STEP_MS = 150;
 constexpr uint32_t COOL_DOWN_STEPS = 5;
-// Enemies and balls farther than this from the balloon are not told apart by where they are:
+// Enemies and shots farther than this from the balloon are not told apart by where they are:
 // their timing matters once the balloon comes near, and it can wait for them there.
 constexpr double NEAR = 6.0 * TILE_SIZE;
 
