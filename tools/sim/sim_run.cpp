@@ -174,123 +174,158 @@ void write_png(const std::string& path, Outputs* out) {
     out->failed = true;
 }
 
+// One run as it goes: its options (output paths made absolute), its files and where it stands.
+struct Run {
+    SimOptions o;
+    const SimHost* host;
+    bool keyboard_plays;
+    KeyScript script;
+    KeyCursor cursor;
+    KeyScript played; // every tick's keys, for --record
+    Outputs out;
+    TaskFn until;
+    uint64_t limit;
+    std::vector<SimBox> boxes; // shown during the last tick
+    std::string line;
+    uint32_t clock;
+    uint64_t tick;
+    bool reached, closed, map_drawn;
+};
+
+// The ticks a run lasts at most: --ticks, else an hour when it waits for an event, else as long
+// as the keyboard plays or standard input gives keys, else the key script's length.
+uint64_t tick_limit(const Run& r) {
+    if (r.o.ticks_given) return r.o.ticks;
+    if (r.o.until != SIM_EVENT_NONE) return SIM_UNTIL_LIMIT;
+    if (r.keyboard_plays || r.o.step) return UINT64_MAX;
+    return r.script.total_ticks;
+}
+
+// Reads the key script, opens the outputs, enters the data folder and opens the host; false
+// (after saying why, with everything opened closed again) when one of them fails.
+bool start_run(Run* r, const char* program) {
+    SimOptions& o = r->o;
+    if (!o.input.empty() && !load_script(o.input, &r->script)) return false;
+    for (std::string* path : {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record})
+        make_absolute(path);
+    g_shown_boxes.clear();
+    platform_watch_message_boxes(note_box);
+    if (!open_outputs(o, &r->out) || !enter_data(o.data_dir, program) || !r->host->open()) {
+        platform_watch_message_boxes(nullptr);
+        for (FILE* file : {r->out.trace, r->out.state, r->out.record})
+            if (file) std::fclose(file);
+        return false;
+    }
+    r->limit = tick_limit(*r);
+    r->until = state_of(o.until);
+    r->cursor = key_cursor(&r->script);
+    r->line.reserve(1 << 16);
+    r->clock = o.clock_start;
+    platform_begin_tick({r->clock, 0});
+    g_draw_frames = r->host->shows_frames || !o.frame.empty() || !o.frames_dir.empty();
+    return true;
+}
+
+void write_state_line(Run* r, FILE* file) {
+    int sound_count = 0;
+    const SoundEvent* sounds = sound_log(&sound_count);
+    r->line.clear();
+    append_state_json(&r->line, {r->tick, r->clock, sounds, sound_count, &r->boxes});
+    write_line(file, r->line);
+}
+
+// After a tick: the map picture once the first stage has loaded, the trace line (and the --step
+// answer), the tick's frame.
+void report_tick(Run* r, TaskFn before, TaskFn after) {
+    const SimOptions& o = r->o;
+    if (!o.map_png.empty() && !r->map_drawn && is_loading(before) && after && !is_loading(after)) {
+        r->map_drawn = true;
+        std::string error;
+        if (!save_map_picture(o.map_png.c_str(), live_root(), &error)) {
+            complain(error);
+            r->out.failed = true;
+        }
+    }
+    if (r->out.trace) write_state_line(r, r->out.trace);
+    if (o.step) {
+        write_state_line(r, stdout);
+        std::fflush(stdout);
+    }
+    if (!o.frames_dir.empty() && r->tick % o.frames_every == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)r->tick);
+        write_png(o.frames_dir + name, &r->out);
+    }
+}
+
+// One tick with the keys the script, standard input or the keyboard gives; false when there
+// are no more keys to read.
+bool run_tick(Run* r) {
+    uint8_t scripted = 0;
+    if (!r->o.step)
+        scripted = next_keys(&r->cursor);
+    else if (!read_step(r->tick + 1, &scripted, &r->out.failed))
+        return false;
+    const uint8_t keys = r->host->tick_keys(scripted, r->keyboard_plays);
+    ++r->tick;
+    r->clock += r->o.tick_ms;
+    if (!r->o.record.empty()) append_tick(&r->played, keys);
+    platform_begin_tick({r->clock, keys});
+    sound_log_clear();
+    const TaskFn before = root_update();
+    // Escape is a close request: the shutdown runs in place of the tick.
+    if (keys & KEY_BIT_ESCAPE) {
+        game_shutdown();
+        r->closed = true;
+    } else {
+        game_tick();
+    }
+    const TaskFn after = root_update();
+    r->boxes.clear();
+    r->boxes.swap(g_shown_boxes);
+    apply_start_stage(before, after, r->o.start_stage);
+    r->reached = r->until && before != r->until && after == r->until;
+    report_tick(r, before, after);
+    return true;
+}
+
+// The state line, the last frame and the recorded keys; every output closed, the game shut
+// down and the host closed.
+void finish_run(Run* r) {
+    const SimOptions& o = r->o;
+    if (r->out.state) write_state_line(r, r->out.state);
+    if (!o.frame.empty()) write_png(o.frame, &r->out);
+    if (!o.map_png.empty() && !r->map_drawn)
+        complain("no stage was loaded, so no map picture was drawn");
+    if (r->out.record) {
+        std::string text = format_key_script(r->played, replay_note(o));
+        std::fwrite(text.data(), 1, text.size(), r->out.record);
+    }
+    close_output(r->out.trace, o.trace, &r->out);
+    close_output(r->out.state, o.state, &r->out);
+    close_output(r->out.record, o.record, &r->out);
+
+    if (!r->closed) game_shutdown();
+    display_shutdown();
+    sound_shutdown();
+    r->host->close();
+    platform_watch_message_boxes(nullptr);
+    g_draw_frames = true;
+}
+
 } // namespace
 
 int sim_run(const SimOptions& options, const char* program, const SimHost& host) {
-    SimOptions o = options;
-    const bool keyboard_plays = host.has_keyboard && !o.record.empty();
-    KeyScript script{};
-    if (!o.input.empty() && !load_script(o.input, &script)) return SIM_EXIT_ERROR;
-    for (std::string* path : {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record})
-        make_absolute(path);
-    Outputs out;
-    g_shown_boxes.clear();
-    platform_watch_message_boxes(note_box);
-    if (!open_outputs(o, &out) || !enter_data(o.data_dir, program) || !host.open()) {
-        platform_watch_message_boxes(nullptr);
-        for (FILE* file : {out.trace, out.state, out.record})
-            if (file) std::fclose(file);
-        return SIM_EXIT_ERROR;
-    }
-
-    uint64_t limit = o.ticks_given               ? o.ticks
-                     : o.until != SIM_EVENT_NONE ? SIM_UNTIL_LIMIT
-                     : keyboard_plays || o.step  ? UINT64_MAX
-                                                 : script.total_ticks;
-    const TaskFn until = state_of(o.until);
-    KeyCursor cursor = key_cursor(&script);
-    KeyScript played{};
-    std::vector<SimBox> boxes;
-    std::string line;
-    line.reserve(1 << 16);
-    std::string frame_path;
-    uint32_t clock = o.clock_start;
-    uint64_t tick = 0;
-    bool reached = false, closed = false, map_drawn = false;
-    platform_begin_tick({clock, 0});
-    g_draw_frames = host.shows_frames || !o.frame.empty() || !o.frames_dir.empty();
-
-    while (tick < limit && !reached && !closed) {
-        uint8_t scripted = 0;
-        if (!o.step)
-            scripted = next_keys(&cursor);
-        else if (!read_step(tick + 1, &scripted, &out.failed))
-            break;
-        uint8_t keys = host.tick_keys(scripted, keyboard_plays);
-        ++tick;
-        clock += o.tick_ms;
-        if (!o.record.empty()) append_tick(&played, keys);
-        platform_begin_tick({clock, keys});
-        sound_log_clear();
-        const TaskFn before = root_update();
-        // Escape is a close request: the shutdown runs in place of the tick.
-        if (keys & KEY_BIT_ESCAPE) {
-            game_shutdown();
-            closed = true;
-        } else {
-            game_tick();
-        }
-        const TaskFn after = root_update();
-        boxes.clear();
-        boxes.swap(g_shown_boxes);
-
-        apply_start_stage(before, after, o.start_stage);
-        if (!o.map_png.empty() && !map_drawn && is_loading(before) && after && !is_loading(after)) {
-            map_drawn = true;
-            std::string error;
-            if (!save_map_picture(o.map_png.c_str(), live_root(), &error)) {
-                complain(error);
-                out.failed = true;
-            }
-        }
-        reached = until && before != until && after == until;
-
-        if (out.trace || o.step) {
-            int sound_count = 0;
-            const SoundEvent* sounds = sound_log(&sound_count);
-            line.clear();
-            append_state_json(&line, {tick, clock, sounds, sound_count, &boxes});
-            if (out.trace) write_line(out.trace, line);
-            if (o.step) {
-                write_line(stdout, line);
-                std::fflush(stdout);
-            }
-        }
-        if (!o.frames_dir.empty() && tick % o.frames_every == 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%06llu.png", (unsigned long long)tick);
-            frame_path = o.frames_dir + name;
-            write_png(frame_path, &out);
-        }
-        if (out.failed) break;
-    }
-
-    if (out.state) {
-        int sound_count = 0;
-        const SoundEvent* sounds = sound_log(&sound_count);
-        line.clear();
-        append_state_json(&line, {tick, clock, sounds, sound_count, &boxes});
-        write_line(out.state, line);
-    }
-    if (!o.frame.empty()) write_png(o.frame, &out);
-    if (!o.map_png.empty() && !map_drawn)
-        complain("no stage was loaded, so no map picture was drawn");
-    if (out.record) {
-        std::string text = format_key_script(played, replay_note(o));
-        std::fwrite(text.data(), 1, text.size(), out.record);
-    }
-    close_output(out.trace, o.trace, &out);
-    close_output(out.state, o.state, &out);
-    close_output(out.record, o.record, &out);
-
-    if (!closed) game_shutdown();
-    display_shutdown();
-    sound_shutdown();
-    host.close();
-    platform_watch_message_boxes(nullptr);
-    g_draw_frames = true;
-    if (out.failed) return SIM_EXIT_ERROR;
-    return until && !reached ? SIM_EXIT_NOT_REACHED : SIM_EXIT_OK;
+    Run r{};
+    r.o = options;
+    r.host = &host;
+    r.keyboard_plays = host.has_keyboard && !options.record.empty();
+    if (!start_run(&r, program)) return SIM_EXIT_ERROR;
+    while (r.tick < r.limit && !r.reached && !r.closed && !r.out.failed)
+        if (!run_tick(&r)) break;
+    finish_run(&r);
+    if (r.out.failed) return SIM_EXIT_ERROR;
+    return r.until && !r.reached ? SIM_EXIT_NOT_REACHED : SIM_EXIT_OK;
 }
 
 int sim_main(int argc, char** argv, const SimHost& host) {

@@ -80,136 +80,186 @@ void drop_worst(std::vector<Waiting>* open, size_t keep) {
     std::make_heap(open->begin(), open->end(), later);
 }
 
-} // namespace
+using Clock = std::chrono::steady_clock;
 
-SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point began = Clock::now();
+// One search as it goes.
+struct Search {
+    const SearchSettings* settings;
+    uint32_t clock;
+    Clock::time_point began;
     SearchOutcome out;
-    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
-
     // One distance map for each set of enemies shot down so far, made when first needed.
     std::unordered_map<uint64_t, DistanceMap> maps;
-    // Pixels along open space to the goal, for the balloon as it stands.
-    auto distance = [&]() {
-        GameRecord* now = play_game();
-        uint64_t cleared = cleared_enemies(now);
-        auto it = maps.find(cleared);
-        if (it == maps.end())
-            it = maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now))
-                     .first;
-        const PlayerRecord* p = record_of<PlayerRecord>(now->player_task);
-        return (double)distance_to_goal(it->second, p->x, p->y);
-    };
-    auto priority = [](uint32_t ticks, double weight, double d) {
-        return (double)ticks + weight * (d >= UNREACHABLE ? CUT_OFF : d / PIXELS_PER_TICK);
-    };
-
     std::vector<Node> nodes = {{-1, 0}};
-    std::vector<Strand> strands(settings.weights.size());
-    const size_t max_open = std::max<size_t>(settings.max_open / strands.size(), 2);
-    {
-        const uint64_t key = state_key(play_game(), clock);
-        const std::vector<uint8_t> start = play_save();
-        const double d = distance();
-        for (size_t i = 0; i < strands.size(); ++i) {
-            strands[i].weight = settings.weights[i];
-            key_set_insert(&strands[i].seen, key);
-            strands[i].open.push_back({priority(0, strands[i].weight, d), 0.0, d, 0, 0, start});
-        }
-    }
+    std::vector<Strand> strands;
+    size_t max_open;
     // The most promising state that lives on for a step, for a budget that runs out.
     int32_t promising = -1;
     double promise = 0.0;
-    auto finish = [&](const std::string& why) {
-        out.why = out.found ? "" : why;
-        out.states = nodes.size();
-        return out;
-    };
-    // Without a way to the goal, a search with a budget still gives its most promising way.
-    auto settle = [&](const std::string& why) {
-        out.partial = settings.max_states && !out.found && promising >= 0;
-        if (out.partial) out.keys = keys_of_way(nodes, promising);
-        return finish(why);
-    };
-    // A tick of a try that comes too near a hazard, or takes a refused one-up, counts as a
-    // burst.
-    auto refused = [&]() {
-        const GameRecord* game = play_game();
-        return (settings.hazard_margin > 0 && hazard_within(game, settings.hazard_margin)) ||
-               (settings.refuse_one_up && record_of<MapRecord>(game->map_task)->one_up_taken);
-    };
     // Once a way is found, the search goes on after shorter ones only, for a number of states
     // rather than a time, so that a stage's proof is the same however busy the machine is.
     size_t last_state = SIZE_MAX;
-
     uint64_t taken = 0;
     bool dropped = false;
-    for (size_t turn = 0;; turn = (turn + 1) % strands.size()) {
-        Strand& strand = strands[turn];
-        if (strand.open.empty()) {
-            bool all_done = true;
-            for (const Strand& s : strands)
-                all_done = all_done && s.open.empty();
-            if (all_done)
-                return settle(dropped ? "no way found among the states kept" : "every way tried");
-            continue;
-        }
-        if (nodes.size() >= last_state) return finish("");
-        if (settings.max_states && !out.found && nodes.size() >= settings.max_states)
-            return settle("the budget of " + std::to_string(settings.max_states) +
-                          " states ran out");
-        if ((++taken & 63) == 0 && elapsed() > settings.seconds)
-            return finish("no way found in " + std::to_string((int)settings.seconds) + " s");
-        if ((taken & 1023) == 0 && settings.progress)
-            settings.progress(nodes.size(), out.found ? out.goal_tick : 0);
-        std::pop_heap(strand.open.begin(), strand.open.end(), later);
-        Waiting from = std::move(strand.open.back());
-        strand.open.pop_back();
-        if (out.found && from.bound >= (double)out.goal_tick) continue;
+};
 
-        bool lives_on = false;
-        for (uint8_t action : ACTIONS) {
-            snapshot_restore(from.snapshot.data());
-            uint32_t ticks = from.ticks;
-            PlayResult result = PLAY_ON;
-            for (int i = 0; i < STEP_TICKS && result == PLAY_ON; ++i) {
-                ++ticks;
-                play_try_tick(clock + ticks * PLAY_TICK_MS, action);
-                result = play_result();
-                if (result == PLAY_ON && refused()) result = PLAY_BURST;
-            }
-            if (result == PLAY_BURST) continue;
-            lives_on = true;
-            if (result == PLAY_GOAL) {
-                if (out.found && ticks >= out.goal_tick) continue;
-                nodes.push_back({from.node, action});
-                if (!out.found) last_state = nodes.size() + settings.improve_states;
-                out.found = true;
-                out.goal_tick = ticks;
-                out.keys = keys_of_way(nodes, (int32_t)nodes.size() - 1);
-                out.keys.resize(ticks);
-                continue;
-            }
-            const double d = distance();
-            const double bound =
-                (double)ticks + (d >= UNREACHABLE ? CUT_OFF : d / FASTEST_PIXELS_PER_TICK);
-            if (out.found && bound >= (double)out.goal_tick) continue;
-            if (!key_set_insert(&strand.seen, state_key(play_game(), clock + ticks * PLAY_TICK_MS)))
-                continue;
-            nodes.push_back({from.node, action});
-            strand.open.push_back({priority(ticks, strand.weight, d), bound, d,
-                                   (int32_t)nodes.size() - 1, ticks, play_save()});
-            std::push_heap(strand.open.begin(), strand.open.end(), later);
-        }
-        const double p = priority(from.ticks, PROMISE_WEIGHT, from.distance);
-        if (lives_on && from.node > 0 && (promising < 0 || p < promise)) {
-            promising = from.node;
-            promise = p;
-        }
-        if (strand.open.size() > max_open) {
-            drop_worst(&strand.open, max_open / 2);
-            dropped = true;
-        }
+double elapsed(const Search& s) {
+    return std::chrono::duration<double>(Clock::now() - s.began).count();
+}
+
+// Pixels along open space to the goal, for the balloon as it stands.
+double goal_distance(Search* s) {
+    GameRecord* now = play_game();
+    uint64_t cleared = cleared_enemies(now);
+    auto it = s->maps.find(cleared);
+    if (it == s->maps.end())
+        it = s->maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now))
+                 .first;
+    const PlayerRecord* p = record_of<PlayerRecord>(now->player_task);
+    return (double)distance_to_goal(it->second, p->x, p->y);
+}
+
+double priority(uint32_t ticks, double weight, double d) {
+    return (double)ticks + weight * (d >= UNREACHABLE ? CUT_OFF : d / PIXELS_PER_TICK);
+}
+
+// Every strand starts from the game as it stands.
+void start_strands(Search* s) {
+    s->strands.resize(s->settings->weights.size());
+    s->max_open = std::max<size_t>(s->settings->max_open / s->strands.size(), 2);
+    const uint64_t key = state_key(play_game(), s->clock);
+    const std::vector<uint8_t> start = play_save();
+    const double d = goal_distance(s);
+    for (size_t i = 0; i < s->strands.size(); ++i) {
+        Strand& strand = s->strands[i];
+        strand.weight = s->settings->weights[i];
+        key_set_insert(&strand.seen, key);
+        strand.open.push_back({priority(0, strand.weight, d), 0.0, d, 0, 0, start});
+    }
+}
+
+SearchOutcome finish(Search* s, const std::string& why) {
+    s->out.why = s->out.found ? "" : why;
+    s->out.states = s->nodes.size();
+    return s->out;
+}
+
+// Without a way to the goal, a search with a budget still gives its most promising way.
+SearchOutcome settle(Search* s, const std::string& why) {
+    s->out.partial = s->settings->max_states && !s->out.found && s->promising >= 0;
+    if (s->out.partial) s->out.keys = keys_of_way(s->nodes, s->promising);
+    return finish(s, why);
+}
+
+// A tick of a try that comes too near a hazard, or takes a refused one-up, counts as a burst.
+bool refused(const SearchSettings& settings) {
+    const GameRecord* game = play_game();
+    return (settings.hazard_margin > 0 && hazard_within(game, settings.hazard_margin)) ||
+           (settings.refuse_one_up && record_of<MapRecord>(game->map_task)->one_up_taken);
+}
+
+bool all_strands_done(const Search& s) {
+    for (const Strand& strand : s.strands)
+        if (!strand.open.empty()) return false;
+    return true;
+}
+
+// Whether the search ends before this turn's strand takes its next state; *result is then
+// what it gives.
+bool search_ends(Search* s, SearchOutcome* result) {
+    const SearchSettings& settings = *s->settings;
+    if (all_strands_done(*s)) {
+        *result = settle(s, s->dropped ? "no way found among the states kept" : "every way tried");
+        return true;
+    }
+    if (s->nodes.size() >= s->last_state) {
+        *result = finish(s, "");
+        return true;
+    }
+    if (settings.max_states && !s->out.found && s->nodes.size() >= settings.max_states) {
+        *result =
+            settle(s, "the budget of " + std::to_string(settings.max_states) + " states ran out");
+        return true;
+    }
+    if ((++s->taken & 63) == 0 && elapsed(*s) > settings.seconds) {
+        *result = finish(s, "no way found in " + std::to_string((int)settings.seconds) + " s");
+        return true;
+    }
+    if ((s->taken & 1023) == 0 && settings.progress)
+        settings.progress(s->nodes.size(), s->out.found ? s->out.goal_tick : 0);
+    return false;
+}
+
+// One step of the action from the state; false when the balloon does not live through it.
+bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action) {
+    snapshot_restore(from.snapshot.data());
+    uint32_t ticks = from.ticks;
+    PlayResult result = PLAY_ON;
+    for (int i = 0; i < STEP_TICKS && result == PLAY_ON; ++i) {
+        ++ticks;
+        play_try_tick(s->clock + ticks * PLAY_TICK_MS, action);
+        result = play_result();
+        if (result == PLAY_ON && refused(*s->settings)) result = PLAY_BURST;
+    }
+    if (result == PLAY_BURST) return false;
+    SearchOutcome& out = s->out;
+    if (result == PLAY_GOAL) {
+        if (out.found && ticks >= out.goal_tick) return true;
+        s->nodes.push_back({from.node, action});
+        if (!out.found) s->last_state = s->nodes.size() + s->settings->improve_states;
+        out.found = true;
+        out.goal_tick = ticks;
+        out.keys = keys_of_way(s->nodes, (int32_t)s->nodes.size() - 1);
+        out.keys.resize(ticks);
+        return true;
+    }
+    const double d = goal_distance(s);
+    const double bound = (double)ticks + (d >= UNREACHABLE ? CUT_OFF : d / FASTEST_PIXELS_PER_TICK);
+    if (out.found && bound >= (double)out.goal_tick) return true;
+    if (!key_set_insert(&strand->seen, state_key(play_game(), s->clock + ticks * PLAY_TICK_MS)))
+        return true;
+    s->nodes.push_back({from.node, action});
+    strand->open.push_back({priority(ticks, strand->weight, d), bound, d,
+                            (int32_t)s->nodes.size() - 1, ticks, play_save()});
+    std::push_heap(strand->open.begin(), strand->open.end(), later);
+    return true;
+}
+
+// Takes the strand's most promising state further by every action.
+void expand(Search* s, Strand* strand) {
+    std::pop_heap(strand->open.begin(), strand->open.end(), later);
+    Waiting from = std::move(strand->open.back());
+    strand->open.pop_back();
+    if (s->out.found && from.bound >= (double)s->out.goal_tick) return;
+
+    bool lives_on = false;
+    for (uint8_t action : ACTIONS)
+        lives_on = try_action(s, strand, from, action) || lives_on;
+    const double p = priority(from.ticks, PROMISE_WEIGHT, from.distance);
+    if (lives_on && from.node > 0 && (s->promising < 0 || p < s->promise)) {
+        s->promising = from.node;
+        s->promise = p;
+    }
+    if (strand->open.size() > s->max_open) {
+        drop_worst(&strand->open, s->max_open / 2);
+        s->dropped = true;
+    }
+}
+
+} // namespace
+
+SearchOutcome search_goal(uint32_t clock, const SearchSettings& settings) {
+    Search s;
+    s.settings = &settings;
+    s.clock = clock;
+    s.began = Clock::now();
+    start_strands(&s);
+    for (size_t turn = 0;; turn = (turn + 1) % s.strands.size()) {
+        Strand& strand = s.strands[turn];
+        // An empty strand waits for the others; the search ends when none has a state left.
+        if (strand.open.empty() && !all_strands_done(s)) continue;
+        SearchOutcome result;
+        if (search_ends(&s, &result)) return result;
+        expand(&s, &strand);
     }
 }
