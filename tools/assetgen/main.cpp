@@ -11,17 +11,11 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: skyframe-assetgen DATA_DIR CONTACT_SHEET_PNG\n");
-        return 2;
-    }
-    const std::string data = argv[1];
-    std::error_code error;
-    for (const char* folder : {"/bmp", "/sound", "/icon"})
-        std::filesystem::create_directories(data + folder, error);
+namespace {
 
-    const std::vector<Picture> pictures = {
+// Every bitmap of the game, each under its file name.
+std::vector<Picture> draw_pictures() {
+    return {
         {"back_top.bmp", draw_back_top()},
         {"title.bmp", draw_title()},
         {"game_start.bmp", draw_start()},
@@ -45,17 +39,22 @@ int main(int argc, char** argv) {
         {"ho_dai.bmp", draw_turret()},
         {"palette.bmp", draw_palette_swatch()},
     };
+}
+
+bool write_sounds(const std::string& data) {
     bool ok = true;
-    for (const Picture& p : pictures)
-        ok = write_bmp(data + "/bmp/" + p.name, p.canvas) && ok;
     for (int n = 0; n < 7; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "/sound/sound_%02d.wav", n);
         ok = write_wav(data + name, synthesise_sound(n), SOUND_RATE) && ok;
     }
-    const Canvas icon = draw_icon(32), small_icon = draw_icon(16);
-    ok = write_bmp(data + "/icon/skyframe.bmp", icon) && ok;
-    // The desktop's icon sizes, each a whole multiple of one of the two drawings.
+    return ok;
+}
+
+// The window's icon, and the desktop's icon sizes, each a whole multiple of one of the two
+// drawings.
+bool write_icons(const std::string& data, const Canvas& icon, const Canvas& small_icon) {
+    bool ok = write_bmp(data + "/icon/skyframe.bmp", icon);
     const struct {
         int size;
         const Canvas& from;
@@ -65,6 +64,28 @@ int main(int argc, char** argv) {
         const std::string name = "/icon/skyframe-" + std::to_string(d.size) + ".png";
         ok = write_png(data + name, scaled(d.from, d.size / d.from.width)) && ok;
     }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: skyframe-assetgen DATA_DIR CONTACT_SHEET_PNG\n");
+        return 2;
+    }
+    const std::string data = argv[1];
+    std::error_code error;
+    for (const char* folder : {"/bmp", "/sound", "/icon"})
+        std::filesystem::create_directories(data + folder, error);
+
+    const std::vector<Picture> pictures = draw_pictures();
+    bool ok = true;
+    for (const Picture& p : pictures)
+        ok = write_bmp(data + "/bmp/" + p.name, p.canvas) && ok;
+    ok = write_sounds(data) && ok;
+    const Canvas icon = draw_icon(32), small_icon = draw_icon(16);
+    ok = write_icons(data, icon, small_icon) && ok;
 
     std::vector<Picture> shown = pictures;
     shown.push_back({"icon", icon});

@@ -47,6 +47,74 @@ bool parse_event(const char* text, SimEvent* event) {
     return false;
 }
 
+// The option's text field, or null for an option that is not one.
+std::string* text_field(const std::string& arg, SimOptions* o) {
+    return arg == "--data"      ? &o->data_dir
+           : arg == "--input"   ? &o->input
+           : arg == "--trace"   ? &o->trace
+           : arg == "--state"   ? &o->state
+           : arg == "--frame"   ? &o->frame
+           : arg == "--frames"  ? &o->frames_dir
+           : arg == "--map-png" ? &o->map_png
+           : arg == "--record"  ? &o->record
+                                : nullptr;
+}
+
+bool takes_number(const std::string& arg) {
+    return arg == "--ticks" || arg == "--start-stage" || arg == "--clock-start" ||
+           arg == "--tick-ms" || arg == "--frames-every";
+}
+
+// The value of --until or of a numeric option; false with *error when it is not one.
+bool parse_value(const std::string& arg, const char* value, SimOptions* o, std::string* error) {
+    uint64_t n = 0;
+    if (arg == "--until") {
+        if (parse_event(value, &o->until)) return true;
+        *error =
+            std::string("--until takes stage_clear, game_clear, miss, game_over or title, not ") +
+            value;
+    } else if (arg == "--ticks") {
+        if (parse_number(value, 0, UINT64_MAX, &n)) {
+            o->ticks_given = true;
+            o->ticks = n;
+            return true;
+        }
+        *error = std::string("--ticks takes a whole number, not ") + value;
+    } else if (arg == "--start-stage") {
+        if (parse_number(value, 1, 15, &n)) {
+            o->start_stage = (int)n;
+            return true;
+        }
+        *error = std::string("--start-stage takes a stage from 1 to 15, not ") + value;
+    } else if (arg == "--frames-every") {
+        if (parse_number(value, 1, UINT64_MAX, &n)) {
+            o->frames_every = n;
+            return true;
+        }
+        *error = std::string("--frames-every takes a whole number from 1, not ") + value;
+    } else {
+        if (parse_number(value, 0, UINT32_MAX, &n)) {
+            (arg == "--clock-start" ? o->clock_start : o->tick_ms) = (uint32_t)n;
+            return true;
+        }
+        *error = arg + " takes milliseconds from 0 to 4294967295, not " + value;
+    }
+    return false;
+}
+
+// The options that do not go together.
+bool options_agree(const SimOptions& o, std::string* error) {
+    if (o.window && !o.record.empty() && !o.input.empty()) {
+        *error = "--window with --record plays from the keyboard; leave out --input";
+        return false;
+    }
+    if (o.step && (o.window || !o.input.empty())) {
+        *error = "--step reads the keys from standard input; leave out --input and --window";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::string* error) {
@@ -58,18 +126,8 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
             (arg == "--window" ? o.window : o.step) = true;
             continue;
         }
-        std::string* text = arg == "--data"      ? &o.data_dir
-                            : arg == "--input"   ? &o.input
-                            : arg == "--trace"   ? &o.trace
-                            : arg == "--state"   ? &o.state
-                            : arg == "--frame"   ? &o.frame
-                            : arg == "--frames"  ? &o.frames_dir
-                            : arg == "--map-png" ? &o.map_png
-                            : arg == "--record"  ? &o.record
-                                                 : nullptr;
-        const bool numeric = arg == "--ticks" || arg == "--start-stage" || arg == "--clock-start" ||
-                             arg == "--tick-ms" || arg == "--frames-every";
-        if (!text && !numeric && arg != "--until") {
+        std::string* text = text_field(arg, &o);
+        if (!text && !takes_number(arg) && arg != "--until") {
             *error = "unknown option " + arg;
             return SIM_PARSE_ERROR;
         }
@@ -79,55 +137,16 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
             return SIM_PARSE_ERROR;
         }
         const char* value = argv[++i];
-        uint64_t n = 0;
-        if (text) {
-            if (!*value) {
-                *error = arg + " needs a value";
-                return SIM_PARSE_ERROR;
-            }
-            *text = value;
-        } else if (arg == "--until") {
-            if (!parse_event(value, &o.until)) {
-                *error = std::string("--until takes stage_clear, game_clear, miss, game_over or "
-                                     "title, not ") +
-                         value;
-                return SIM_PARSE_ERROR;
-            }
-        } else if (arg == "--ticks") {
-            if (!parse_number(value, 0, UINT64_MAX, &n)) {
-                *error = std::string("--ticks takes a whole number, not ") + value;
-                return SIM_PARSE_ERROR;
-            }
-            o.ticks_given = true;
-            o.ticks = n;
-        } else if (arg == "--start-stage") {
-            if (!parse_number(value, 1, 15, &n)) {
-                *error = std::string("--start-stage takes a stage from 1 to 15, not ") + value;
-                return SIM_PARSE_ERROR;
-            }
-            o.start_stage = (int)n;
-        } else if (arg == "--frames-every") {
-            if (!parse_number(value, 1, UINT64_MAX, &n)) {
-                *error = std::string("--frames-every takes a whole number from 1, not ") + value;
-                return SIM_PARSE_ERROR;
-            }
-            o.frames_every = n;
-        } else {
-            if (!parse_number(value, 0, UINT32_MAX, &n)) {
-                *error = arg + " takes milliseconds from 0 to 4294967295, not " + value;
-                return SIM_PARSE_ERROR;
-            }
-            (arg == "--clock-start" ? o.clock_start : o.tick_ms) = (uint32_t)n;
+        if (text && !*value) {
+            *error = arg + " needs a value";
+            return SIM_PARSE_ERROR;
         }
+        if (text)
+            *text = value;
+        else if (!parse_value(arg, value, &o, error))
+            return SIM_PARSE_ERROR;
     }
-    if (o.window && !o.record.empty() && !o.input.empty()) {
-        *error = "--window with --record plays from the keyboard; leave out --input";
-        return SIM_PARSE_ERROR;
-    }
-    if (o.step && (o.window || !o.input.empty())) {
-        *error = "--step reads the keys from standard input; leave out --input and --window";
-        return SIM_PARSE_ERROR;
-    }
+    if (!options_agree(o, error)) return SIM_PARSE_ERROR;
     *options = o;
     return SIM_PARSE_RUN;
 }

@@ -58,6 +58,68 @@ bool shot_down(const Task* t) {
     return record_of<EnemyRecord>(const_cast<Task*>(t))->defeated || t->update == idle;
 }
 
+// The enemies that stand still and have not been shot down: obstacles for the whole attempt.
+std::vector<Box> enemies_in_the_way(const GameRecord* game) {
+    std::vector<Box> in_the_way;
+    for (int32_t i = 0; i < game->enemy_count; ++i) {
+        const Task* t = game->enemies[i];
+        if (!t || shot_down(t)) continue;
+        const EnemyRecord* e = record_of<EnemyRecord>(const_cast<Task*>(t));
+        if (resting(e))
+            in_the_way.push_back({e->x, e->y, (int64_t)e->x + e->w, (int64_t)e->y + e->h});
+    }
+    return in_the_way;
+}
+
+using Item = std::pair<float, int32_t>;
+using Queue = std::priority_queue<Item, std::vector<Item>, std::greater<Item>>;
+
+// The start of the walk: every box that takes the goal (its centre strictly inside the box).
+void seed_goal_cells(const MapRecord* map, const std::vector<uint8_t>& cost, DistanceMap* d,
+                     Queue* queue) {
+    for (int32_t cy = 0; cy < d->rows; ++cy) {
+        for (int32_t cx = 0; cx < d->columns; ++cx) {
+            int32_t x = cx * DISTANCE_CELL, y = cy * DISTANCE_CELL;
+            size_t i = (size_t)cy * d->columns + cx;
+            if (cost[i] != CLOSED && x < map->goal_x && map->goal_x < x + BOX && y < map->goal_y &&
+                map->goal_y < y + BOX) {
+                d->pixels[i] = 0.0f;
+                queue->push({0.0f, (int32_t)i});
+            }
+        }
+    }
+}
+
+// Dijkstra from the goal's cells, moving to the eight neighbouring cells.
+void walk_from_goal(const std::vector<uint8_t>& cost, DistanceMap* d, Queue* queue) {
+    const float straight = (float)DISTANCE_CELL, diagonal = (float)(DISTANCE_CELL * std::sqrt(2.0));
+    while (!queue->empty()) {
+        auto [dist, i] = queue->top();
+        queue->pop();
+        if (dist > d->pixels[(size_t)i]) continue;
+        int32_t cx = i % d->columns, cy = i / d->columns;
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                int32_t nx = cx + dx, ny = cy + dy;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= d->columns || ny >= d->rows)
+                    continue;
+                size_t n = (size_t)ny * d->columns + nx;
+                if (cost[n] == CLOSED) continue;
+                // A diagonal step must not cut the corner of an obstacle.
+                if (dx != 0 && dy != 0 &&
+                    (cost[(size_t)cy * d->columns + nx] == CLOSED ||
+                     cost[(size_t)ny * d->columns + cx] == CLOSED))
+                    continue;
+                float next = dist + cost[n] * (dx != 0 && dy != 0 ? diagonal : straight);
+                if (next < d->pixels[n]) {
+                    d->pixels[n] = next;
+                    queue->push({next, (int32_t)n});
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 uint64_t cleared_enemies(const GameRecord* game) {
@@ -76,62 +138,16 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
     d.rows = map->height * BOX / DISTANCE_CELL;
     d.pixels.assign((size_t)d.columns * d.rows, UNREACHABLE);
 
-    std::vector<Box> in_the_way;
-    for (int32_t i = 0; i < game->enemy_count; ++i) {
-        const Task* t = game->enemies[i];
-        if (!t || shot_down(t)) continue;
-        const EnemyRecord* e = record_of<EnemyRecord>(const_cast<Task*>(t));
-        if (resting(e))
-            in_the_way.push_back({e->x, e->y, (int64_t)e->x + e->w, (int64_t)e->y + e->h});
-    }
-
+    const std::vector<Box> in_the_way = enemies_in_the_way(game);
     std::vector<uint8_t> cost((size_t)d.columns * d.rows);
     for (int32_t cy = 0; cy < d.rows; ++cy)
         for (int32_t cx = 0; cx < d.columns; ++cx)
             cost[(size_t)cy * d.columns + cx] =
                 cost_at(map, in_the_way, cx * DISTANCE_CELL, cy * DISTANCE_CELL);
 
-    // Dijkstra from every box that takes the goal (its centre strictly inside the box), moving
-    // to the eight neighbouring cells.
-    using Item = std::pair<float, int32_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
-    for (int32_t cy = 0; cy < d.rows; ++cy) {
-        for (int32_t cx = 0; cx < d.columns; ++cx) {
-            int32_t x = cx * DISTANCE_CELL, y = cy * DISTANCE_CELL;
-            size_t i = (size_t)cy * d.columns + cx;
-            if (cost[i] != CLOSED && x < map->goal_x && map->goal_x < x + BOX && y < map->goal_y &&
-                map->goal_y < y + BOX) {
-                d.pixels[i] = 0.0f;
-                queue.push({0.0f, (int32_t)i});
-            }
-        }
-    }
-    const float straight = (float)DISTANCE_CELL, diagonal = (float)(DISTANCE_CELL * std::sqrt(2.0));
-    while (!queue.empty()) {
-        auto [dist, i] = queue.top();
-        queue.pop();
-        if (dist > d.pixels[(size_t)i]) continue;
-        int32_t cx = i % d.columns, cy = i / d.columns;
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                int32_t nx = cx + dx, ny = cy + dy;
-                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= d.columns || ny >= d.rows)
-                    continue;
-                size_t n = (size_t)ny * d.columns + nx;
-                if (cost[n] == CLOSED) continue;
-                // A diagonal step must not cut the corner of an obstacle.
-                if (dx != 0 && dy != 0 &&
-                    (cost[(size_t)cy * d.columns + nx] == CLOSED ||
-                     cost[(size_t)ny * d.columns + cx] == CLOSED))
-                    continue;
-                float next = dist + cost[n] * (dx != 0 && dy != 0 ? diagonal : straight);
-                if (next < d.pixels[n]) {
-                    d.pixels[n] = next;
-                    queue.push({next, (int32_t)n});
-                }
-            }
-        }
-    }
+    Queue queue;
+    seed_goal_cells(map, cost, &d, &queue);
+    walk_from_goal(cost, &d, &queue);
     return d;
 }
 

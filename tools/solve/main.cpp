@@ -294,6 +294,55 @@ bool enter_data(const std::string& dir, const char* argv0) {
     return chdir(dir.c_str()) == 0;
 }
 
+// The setup from the options: the simulator to verify with, the paths made absolute before the
+// solver changes into the data folder, the output folder. False (after saying why) on a bad
+// argument.
+bool set_up(SolveOptions* options, const char* program, Setup* s) {
+    s->search = options->search;
+    if (options->decision_states) s->human.decision_states = options->decision_states;
+    s->draw = options->draw;
+    s->sim = options->sim.empty() ? find_sim(program) : options->sim;
+    if (s->sim.empty()) {
+        std::fprintf(
+            stderr,
+            "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");
+        return false;
+    }
+    s->sim = fs::absolute(s->sim).string();
+    for (std::string& file : options->check)
+        file = fs::absolute(file).string();
+    // A proof too large to be one is a bad argument, as in the simulator.
+    for (const std::string& file : options->check) {
+        std::string text, error;
+        if (read_key_file(file, &text, &error) == KEY_FILE_TOO_LARGE) {
+            std::fprintf(stderr, "skyframe-solve: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (!options->out_dir.empty()) s->out_dir = fs::absolute(options->out_dir).string();
+    if (!enter_data(options->data_dir, program)) {
+        std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
+                     options->data_dir.empty() ? "(none found; name it with --data DIR)"
+                                               : options->data_dir.c_str());
+        return false;
+    }
+    s->data_dir = fs::current_path().string();
+    const bool human = options->mode == SOLVE_HUMAN || options->mode == SOLVE_BAR;
+    if (s->out_dir.empty()) s->out_dir = s->data_dir + (human ? "/replays/human" : "/replays");
+    return true;
+}
+
+// Every stage with every seed, played at a person's pace.
+bool run_human(const Setup& s, const SolveOptions& options) {
+    const std::vector<int>& stages = options.stages;
+    const std::vector<int>& seeds = options.seeds;
+    const int count = (int)(stages.size() * seeds.size());
+    return run_jobs(count, options.jobs, [&](int i) {
+        return play_stage_human(s, stages[(size_t)i / seeds.size()],
+                                seeds[(size_t)i % seeds.size()]);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -309,39 +358,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Setup s;
-    s.search = options.search;
-    if (options.decision_states) s.human.decision_states = options.decision_states;
-    s.draw = options.draw;
-    s.sim = options.sim.empty() ? find_sim(argv[0]) : options.sim;
-    if (s.sim.empty()) {
-        std::fprintf(
-            stderr,
-            "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");
-        return 2;
-    }
-    s.sim = fs::absolute(s.sim).string();
-    // Paths from the command line are taken before the solver changes into the data folder.
-    for (std::string& file : options.check)
-        file = fs::absolute(file).string();
-    // A proof too large to be one is a bad argument, as in the simulator.
-    for (const std::string& file : options.check) {
-        std::string text, error;
-        if (read_key_file(file, &text, &error) == KEY_FILE_TOO_LARGE) {
-            std::fprintf(stderr, "skyframe-solve: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (!options.out_dir.empty()) s.out_dir = fs::absolute(options.out_dir).string();
-    if (!enter_data(options.data_dir, argv[0])) {
-        std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
-                     options.data_dir.empty() ? "(none found; name it with --data DIR)"
-                                              : options.data_dir.c_str());
-        return 2;
-    }
-    s.data_dir = fs::current_path().string();
-    const bool human = options.mode == SOLVE_HUMAN || options.mode == SOLVE_BAR;
-    if (s.out_dir.empty()) s.out_dir = s.data_dir + (human ? "/replays/human" : "/replays");
-
+    if (!set_up(&options, argv[0], &s)) return 2;
     if (options.mode == SOLVE_CHECK) return check_files(s, options.check, options.jobs) ? 0 : 1;
     std::error_code ec;
     fs::create_directories(s.out_dir, ec);
@@ -349,21 +366,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skyframe-solve: cannot make the folder %s\n", s.out_dir.c_str());
         return 2;
     }
-    if (options.mode == SOLVE_FULL_GAME) return solve_full_game(s) ? 0 : 1;
-    const std::vector<int>& stages = options.stages;
-    if (options.mode == SOLVE_BAR) return run_bar(s, stages, options.jobs) ? 0 : 1;
-    if (options.mode == SOLVE_HUMAN) {
-        const std::vector<int>& seeds = options.seeds;
-        const int count = (int)(stages.size() * seeds.size());
-        return run_jobs(count, options.jobs,
-                        [&](int i) {
-                            return play_stage_human(s, stages[(size_t)i / seeds.size()],
-                                                    seeds[(size_t)i % seeds.size()]);
-                        })
-                   ? 0
-                   : 1;
+    bool ok = false;
+    switch (options.mode) {
+    case SOLVE_FULL_GAME:
+        ok = solve_full_game(s);
+        break;
+    case SOLVE_BAR:
+        ok = run_bar(s, options.stages, options.jobs);
+        break;
+    case SOLVE_HUMAN:
+        ok = run_human(s, options);
+        break;
+    default: // SOLVE_STAGES
+        ok = run_jobs((int)options.stages.size(), options.jobs,
+                      [&](int i) { return solve_stage(s, options.stages[(size_t)i]); });
+        break;
     }
-    bool ok = run_jobs((int)stages.size(), options.jobs,
-                       [&](int i) { return solve_stage(s, stages[(size_t)i]); });
     return ok ? 0 : 1;
 }

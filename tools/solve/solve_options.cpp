@@ -34,101 +34,98 @@ bool parse_double(const char* text, double low, double high, double* value) {
     return true;
 }
 
-} // namespace
-
-bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std::string* error) {
-    *help = false;
+// The modes and flags the command line has named so far.
+struct Named {
     bool all = false, full = false, check = false, human = false, bar = false;
     bool weights_given = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            *help = true;
-            return true;
-        }
-        if (arg == "--all") {
-            all = true;
-            continue;
-        }
-        if (arg == "--draw") {
-            o->draw = true;
-            continue;
-        }
-        if (arg == "--full-game") {
-            full = true;
-            continue;
-        }
-        if (arg == "--human" || arg == "--bar") {
-            (arg == "--human" ? human : bar) = true;
-            continue;
-        }
-        if (arg == "--check") {
-            check = true;
-            for (; i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0; ++i)
-                o->check.push_back(argv[i + 1]);
-            continue;
-        }
-        if (i + 1 >= argc) {
-            *error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+};
+
+// An option without a value (--check takes the file names after it); false for any other.
+bool parse_flag(const std::string& arg, int argc, char** argv, int* i, SolveOptions* o,
+                Named* named) {
+    if (arg == "--all")
+        named->all = true;
+    else if (arg == "--draw")
+        o->draw = true;
+    else if (arg == "--full-game")
+        named->full = true;
+    else if (arg == "--human")
+        named->human = true;
+    else if (arg == "--bar")
+        named->bar = true;
+    else if (arg == "--check") {
+        named->check = true;
+        for (; *i + 1 < argc && std::strncmp(argv[*i + 1], "--", 2) != 0; ++*i)
+            o->check.push_back(argv[*i + 1]);
+    } else
+        return false;
+    return true;
+}
+
+// A number within its range, or the error saying which range.
+bool number_of(const char* value, int low, int high, int* n, const char* wants,
+               std::string* error) {
+    if (parse_int(value, low, high, n)) return true;
+    *error = wants;
+    return false;
+}
+
+// An option with its value; false with *error for a bad value or an unknown option.
+bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Named* named,
+                 std::string* error) {
+    int n = 0;
+    if (arg == "--data")
+        o->data_dir = value;
+    else if (arg == "--out")
+        o->out_dir = value;
+    else if (arg == "--sim")
+        o->sim = value;
+    else if (arg == "--stage") {
+        if (!number_of(value, 1, 15, &n, "--stage takes a stage from 1 to 15", error)) return false;
+        o->stages.push_back(n);
+    } else if (arg == "--seed") {
+        if (!number_of(value, 1, 1000000000, &n, "--seed takes a number from 1 to a billion",
+                       error))
+            return false;
+        o->seeds.push_back(n);
+    } else if (arg == "--budget") {
+        if (!number_of(value, 1, 100000000, &n,
+                       "--budget takes a number of states from 1 to 100 million", error))
+            return false;
+        o->decision_states = (uint64_t)n;
+    } else if (arg == "--jobs") {
+        if (!number_of(value, 1, 64, &o->jobs, "--jobs takes a number from 1 to 64", error))
+            return false;
+    } else if (arg == "--seconds") {
+        if (!parse_double(value, 0.1, 86400.0, &o->search.seconds)) {
+            *error = "--seconds takes a time in seconds, up to a day";
             return false;
         }
-        const char* value = argv[++i];
-        int n = 0;
-        if (arg == "--data")
-            o->data_dir = value;
-        else if (arg == "--out")
-            o->out_dir = value;
-        else if (arg == "--sim")
-            o->sim = value;
-        else if (arg == "--stage") {
-            if (!parse_int(value, 1, 15, &n)) {
-                *error = "--stage takes a stage from 1 to 15";
-                return false;
-            }
-            o->stages.push_back(n);
-        } else if (arg == "--seed") {
-            if (!parse_int(value, 1, 1000000000, &n)) {
-                *error = "--seed takes a number from 1 to a billion";
-                return false;
-            }
-            o->seeds.push_back(n);
-        } else if (arg == "--budget") {
-            if (!parse_int(value, 1, 100000000, &n)) {
-                *error = "--budget takes a number of states from 1 to 100 million";
-                return false;
-            }
-            o->decision_states = (uint64_t)n;
-        } else if (arg == "--jobs") {
-            if (!parse_int(value, 1, 64, &o->jobs)) {
-                *error = "--jobs takes a number from 1 to 64";
-                return false;
-            }
-        } else if (arg == "--seconds") {
-            if (!parse_double(value, 0.1, 86400.0, &o->search.seconds)) {
-                *error = "--seconds takes a time in seconds, up to a day";
-                return false;
-            }
-        } else if (arg == "--improve") {
-            if (!parse_int(value, 0, 1000000000, &n)) {
-                *error = "--improve takes a number of states, up to a billion";
-                return false;
-            }
-            o->search.improve_states = (uint64_t)n;
-        } else if (arg == "--weight") {
-            double w = 0.0;
-            if (!parse_double(value, 0.0, 1000.0, &w)) {
-                *error = "--weight takes a number from 0 to 1000";
-                return false;
-            }
-            if (!weights_given) o->search.weights.clear();
-            weights_given = true;
-            o->search.weights.push_back(w);
-        } else {
-            *error = "unknown argument " + arg;
+    } else if (arg == "--improve") {
+        if (!number_of(value, 0, 1000000000, &n,
+                       "--improve takes a number of states, up to a billion", error))
+            return false;
+        o->search.improve_states = (uint64_t)n;
+    } else if (arg == "--weight") {
+        double w = 0.0;
+        if (!parse_double(value, 0.0, 1000.0, &w)) {
+            *error = "--weight takes a number from 0 to 1000";
             return false;
         }
+        if (!named->weights_given) o->search.weights.clear();
+        named->weights_given = true;
+        o->search.weights.push_back(w);
+    } else {
+        *error = "unknown argument " + arg;
+        return false;
     }
-    int modes = (all || !o->stages.empty()) + full + check;
+    return true;
+}
+
+// The one mode the options name, and the options that go with it.
+bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
+    const bool human = named.human, bar = named.bar, full = named.full, check = named.check;
+    int modes = (named.all || !o->stages.empty()) + full + check;
     if (modes != 1) {
         *error = "give one of --stage N, --all, --full-game or --check FILE...";
         return false;
@@ -146,7 +143,7 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
         *error = "--check needs the proofs to replay";
         return false;
     }
-    if (all)
+    if (named.all)
         for (int s = 1; s <= 15; ++s)
             o->stages.push_back(s);
     o->mode = full    ? SOLVE_FULL_GAME
@@ -155,4 +152,25 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
               : bar   ? SOLVE_BAR
                       : SOLVE_STAGES;
     return true;
+}
+
+} // namespace
+
+bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std::string* error) {
+    *help = false;
+    Named named;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            *help = true;
+            return true;
+        }
+        if (parse_flag(arg, argc, argv, &i, o, &named)) continue;
+        if (i + 1 >= argc) {
+            *error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            return false;
+        }
+        if (!parse_value(arg, argv[++i], o, &named, error)) return false;
+    }
+    return choose_mode(named, o, error);
 }
