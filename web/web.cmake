@@ -3,9 +3,10 @@
 # skyframe.data (the data folder) into the build folder; scripts/build-web puts them beside
 # web/index.html into the site.
 
-# The game page's module; its test mode reads the simulator's key scripts.
+# The game page's module: its entry (web/game_main.cpp) stands on the shell and the web
+# backend, as the tools stand on the game; its test mode reads the simulator's key scripts.
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_executable(skyframe ${platform_web_sources} tools/sim/key_script.cpp)
+add_executable(skyframe web/game_main.cpp ${platform_web_sources} tools/sim/key_script.cpp)
 target_include_directories(skyframe PRIVATE tools/sim)
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_core)
 

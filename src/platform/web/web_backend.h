@@ -29,3 +29,13 @@ struct PlatformSurface;
 // The picture and the 0x00RRGGBB lookup of the last present, for the test mode's frames; false
 // before the first present and once the screen is closed.
 bool web_last_present(const PlatformSurface** picture, const uint32_t** lookup);
+
+// The page's frame loop: frame runs once a display refresh until web_stop_frames.
+void web_run_frames(void (*frame)());
+void web_stop_frames();
+// Test mode: hands the last presented frame to the page as that of the tick; false when
+// nothing was presented yet.
+bool web_test_frame(int tick);
+// Test mode: the run ended after `ticks` ticks, with an error or none (null), and the time of
+// each tick with its present in milliseconds.
+void web_test_done(int ticks, const char* error, const double* tick_ms, int count);

@@ -7,12 +7,9 @@
 // MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
 // to the page for the test to compare with the simulator's.
 #include "key_script.h"
-#include "media/surface.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "shell/shell.h"
-
-#include <emscripten.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +37,7 @@ void play_frame() {
     web_audio_idle();
     if (web_plate_open()) return;
     if (!drain_events()) {
-        emscripten_cancel_main_loop();
+        web_stop_frames();
         web_show_play_again();
         return;
     }
@@ -56,62 +53,9 @@ struct TestRun {
 };
 TestRun g_test;
 
-// A presented picture as the page's tests read it: the palette indices and the palette as
-// red, green, blue triples. In test mode it joins the frames, with a count of the canvas's
-// pixels that do not show those indices through that palette; else it is the latest.
-// clang-format off
-EM_JS(void, js_capture,
-      (int tick, const uint8_t* pixels, int pitch, const uint32_t* lookup, int test_frame), {
-    const w = 640, h = 480;
-    const indices = new Uint8Array(w * h);
-    for (let y = 0; y < h; ++y)
-        indices.set(HEAPU8.subarray(pixels + y * pitch, pixels + y * pitch + w), y * w);
-    const palette = new Uint8Array(768);
-    for (let i = 0; i < 256; ++i) {
-        const c = HEAPU32[(lookup >> 2) + i];
-        palette[3 * i] = (c >> 16) & 255;
-        palette[3 * i + 1] = (c >> 8) & 255;
-        palette[3 * i + 2] = c & 255;
-    }
-    const frame = {tick: tick, indices: indices, palette: palette, canvasDiffering: -1};
-    if (!test_frame) {
-        Module.skyframeLatest = frame;
-        return;
-    }
-    const shown = Module.skyframeScreen.ctx.getImageData(0, 0, w, h).data;
-    let differing = 0;
-    for (let i = 0; i < w * h; ++i) {
-        const p = 3 * indices[i];
-        if (shown[4 * i] !== palette[p] || shown[4 * i + 1] !== palette[p + 1] ||
-            shown[4 * i + 2] !== palette[p + 2])
-            ++differing;
-    }
-    frame.canvasDiffering = differing;
-    Module.skyframeTest.frames.push(frame);
-});
-// clang-format on
-
-bool capture(int tick, bool test_frame) {
-    const PlatformSurface* picture;
-    const uint32_t* lookup;
-    if (!web_last_present(&picture, &lookup)) return false;
-    js_capture(tick, picture->pixels, picture->pitch, lookup, test_frame);
-    return true;
-}
-
-// clang-format off
-EM_JS(void, js_test_done, (int ticks, const char* error, const double* times, int count), {
-    const t = Module.skyframeTest;
-    t.ticks = ticks;
-    t.tickTimes = Array.from(HEAPF64.subarray(times >> 3, (times >> 3) + count));
-    t.error = error ? UTF8ToString(error) : "";
-    t.state = error ? "failed" : "done";
-});
-// clang-format on
-
 void test_finish(const char* error) {
-    emscripten_cancel_main_loop();
-    js_test_done((int)g_test.tick, error, g_test.tick_ms.data(), (int)g_test.tick_ms.size());
+    web_stop_frames();
+    web_test_done((int)g_test.tick, error, g_test.tick_ms.data(), (int)g_test.tick_ms.size());
 }
 
 // The simulator's run, tick for tick: the script's keys and the clock 50 ms on, then the
@@ -130,7 +74,7 @@ void test_frame() {
         const double start = web_now_ms();
         if (!shell_tick_if_due()) return test_finish("a tick 50 ms after the last was not due");
         g_test.tick_ms.push_back(web_now_ms() - start);
-        if (g_test.tick % TEST_FRAME_EVERY == 0 && !capture((int)g_test.tick, true))
+        if (g_test.tick % TEST_FRAME_EVERY == 0 && !web_test_frame((int)g_test.tick))
             return test_finish("nothing was presented");
     } while (web_now_ms() < slice_end);
 }
@@ -198,24 +142,19 @@ bool test_start(const char* name, const char* clock, std::string* error) {
 
 } // namespace
 
-// The picture shown last, for the page's tests in either mode; 0 before the first present.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_capture_latest() {
-    return capture(0, false) ? 1 : 0;
-}
-
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--script") == 0 &&
         std::strcmp(argv[3], "--clock") == 0) {
         std::string error;
         if (!test_start(argv[2], argv[4], &error)) {
-            js_test_done(0, error.c_str(), nullptr, 0);
+            web_test_done(0, error.c_str(), nullptr, 0);
             return 1;
         }
-        emscripten_set_main_loop(test_frame, 0, false);
+        web_run_frames(test_frame);
         return 0;
     }
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
-    emscripten_set_main_loop(play_frame, 0, false);
+    web_run_frames(play_frame);
     return 0;
 }
