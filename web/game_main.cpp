@@ -6,6 +6,9 @@
 // script from the replays instead, on the headless backend's scripted clock: the clock starts at
 // MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
 // to the page for the test to compare with the simulator's.
+//
+// The stage editor's Play (--editor-stage, from index.html?play=editor) is editor_play.cpp.
+#include "game_page.h"
 #include "key_script.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
@@ -17,6 +20,13 @@
 #include <string>
 #include <vector>
 
+bool drain_events() {
+    PlatformEvent event;
+    while (platform_poll_event(&event))
+        if (!shell_handle_event(event)) return false;
+    return true;
+}
+
 namespace {
 
 constexpr uint32_t TEST_TICK_MS = 50;
@@ -24,14 +34,6 @@ constexpr int TEST_FRAME_EVERY = 50;
 // Ticks run in one call of the test loop until this many milliseconds have passed, so the page
 // still draws and answers the test between calls.
 constexpr double TEST_SLICE_MS = 10;
-
-// Handles the pending events; false once the frame loop has ended.
-bool drain_events() {
-    PlatformEvent event;
-    while (platform_poll_event(&event))
-        if (!shell_handle_event(event)) return false;
-    return true;
-}
 
 void play_frame() {
     web_audio_idle();
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
         web_run_frames(test_frame);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--editor-stage") == 0)
+        return editor_play_start() ? 0 : 1;
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

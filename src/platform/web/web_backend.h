@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The page's clock: milliseconds since it was loaded, with a fraction (performance.now()).
 double web_now_ms();
@@ -13,6 +14,17 @@ void web_set_scripted_clock(uint32_t ms);
 // The keys (KEY_BIT_*) of the ticks while the clock is scripted; the keyboard is not listened
 // to then.
 void web_set_scripted_keys(uint8_t keys);
+
+// The stage editor's Play: a clock that reads ms and goes on only when told (50 ms a tick, as the
+// simulator's), with the keys still the keyboard's.
+void web_set_paced_clock(uint32_t ms);
+// The stage text the editor keeps in the page's storage; false when there is none (or it is
+// larger than max_bytes).
+bool web_editor_stage(std::string* text, int max_bytes);
+// A Space key event on the page, as if the keyboard had sent it.
+void web_send_space(bool down);
+// The run written down as a key script, handed to the editor that framed the page.
+void web_editor_run_ended(const char* keys);
 
 // A message plate is open. A box on the desktop is modal, so no tick runs until it is closed.
 bool web_plate_open();

@@ -18,6 +18,8 @@ namespace {
 bool g_scripted;
 uint32_t g_script_clock;
 uint8_t g_script_keys; // KEY_BIT_*
+bool g_paced;
+uint32_t g_paced_clock;
 
 // The game's clock stops while paused; the keys a tick reads keep the taps between ticks.
 PauseClock g_pause;
@@ -169,8 +171,14 @@ void web_show_play_again() {
     js_show_play_again();
 }
 
+void web_set_paced_clock(uint32_t ms) {
+    g_paced = true;
+    g_paced_clock = ms;
+}
+
 uint32_t platform_clock() {
     if (g_scripted) return g_script_clock;
+    if (g_paced) return g_paced_clock;
     return pause_clock_read(&g_pause, real_tick_count());
 }
 

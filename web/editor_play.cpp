@@ -1,0 +1,85 @@
+// The stage editor's Play (index.html?play=editor): the stage the editor keeps in the page's
+// storage is played as stage 1, the title left at once (Space through the first three ticks, as
+// the simulator's runs start), until Escape. The clock goes 50 ms a tick as the simulator's
+// does, ticking at the page's own pace, so the run, written down tick by tick as a key script,
+// replays the same in skyframe-sim; the editor offers it for saving.
+#include "game_page.h"
+#include "key_script.h"
+#include "platform/platform.h"
+#include "platform/web/web_backend.h"
+#include "shell/shell.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr uint32_t CLOCK_START = 1000000;
+constexpr uint32_t TICK_MS = 50;
+constexpr uint64_t TITLE_TICKS = 3;
+// A page held up this long (a hidden tab) starts its ticks afresh instead of catching up.
+constexpr double LATE_MS = 250;
+constexpr int MAX_STAGE_BYTES = 4 << 20;
+
+struct EditorPlay {
+    KeyScript script;
+    uint32_t clock = CLOCK_START;
+    double next_tick_ms = 0;
+};
+EditorPlay g_play;
+
+bool write_stage() {
+    std::string text;
+    if (!web_editor_stage(&text, MAX_STAGE_BYTES)) return false;
+    FILE* file = std::fopen("stage/stage01.std", "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// The keys the tick just run read: its input holds until the next tick begins.
+uint8_t tick_keys() {
+    return (uint8_t)((platform_key_down(KEY_UP) ? KEY_BIT_UP : 0) |
+                     (platform_key_down(KEY_DOWN) ? KEY_BIT_DOWN : 0) |
+                     (platform_key_down(KEY_SPACE) ? KEY_BIT_SPACE : 0));
+}
+
+void editor_frame() {
+    web_audio_idle();
+    if (web_plate_open()) return;
+    if (!drain_events()) {
+        web_stop_frames();
+        web_editor_run_ended(
+            format_key_script(g_play.script, "skyframe stage editor: a run of the stage").c_str());
+        web_show_play_again();
+        return;
+    }
+    const double now = web_now_ms();
+    if (now < g_play.next_tick_ms) return;
+    g_play.next_tick_ms =
+        now - g_play.next_tick_ms > LATE_MS ? now + TICK_MS : g_play.next_tick_ms + TICK_MS;
+    if (g_play.script.total_ticks == 0) web_send_space(true);
+    // The clock goes on only for a tick that runs: none runs while the game is paused.
+    web_set_paced_clock(g_play.clock + TICK_MS);
+    if (!shell_tick_if_due()) {
+        web_set_paced_clock(g_play.clock);
+        return;
+    }
+    g_play.clock += TICK_MS;
+    append_tick(&g_play.script, tick_keys());
+    if (g_play.script.total_ticks == TITLE_TICKS) web_send_space(false);
+}
+
+} // namespace
+
+bool editor_play_start() {
+    if (!write_stage()) {
+        platform_message_box("The stage editor has no stage for this page to play.", nullptr, true);
+        return false;
+    }
+    web_set_paced_clock(g_play.clock);
+    if (!shell_start()) return false;
+    g_play.next_tick_ms = web_now_ms();
+    web_run_frames(editor_frame);
+    return true;
+}
