@@ -1,5 +1,45 @@
-// Play: the game's own page in a frame over the editor, on this stage.
+// Play: the game's own page (index.html?play=editor) in a frame over the editor. It plays the
+// stage the editor keeps in the browser's storage, from the title left at once; Escape ends the
+// game and brings the editor back, and the run comes back as a key script to save.
 import { state } from "./state.js";
-import { stageText } from "./stage_text.js";
 
-export function startPlay() {}
+const $ = (id) => document.getElementById(id);
+let run = null; // the last run's key script
+
+export function startPlay() {
+  if (!state.stage || !$("play-layer").hidden) return;
+  const frame = $("play-frame");
+  $("play-layer").hidden = false;
+  frame.src = "index.html?play=editor";
+  frame.onload = () => {
+    frame.contentWindow.focus();
+    // Escape ends the game in the page; the editor comes back once the run is handed over,
+    // or at once if it never comes.
+    frame.contentWindow.addEventListener("keydown", (e) => {
+      if (e.code === "Escape") setTimeout(stopPlay, 500);
+    });
+  };
+}
+
+function stopPlay() {
+  if ($("play-layer").hidden) return;
+  $("play-layer").hidden = true;
+  $("play-frame").src = "about:blank";
+  $("save-run").hidden = !run;
+  $("map").focus();
+}
+
+window.addEventListener("message", (event) => {
+  if (event.origin !== location.origin || !event.data || event.data.type !== "skyframe-run") return;
+  run = event.data.keys;
+  state.run = run;
+  stopPlay();
+});
+
+$("save-run").addEventListener("click", () => {
+  if (!run) return;
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([run], { type: "text/plain" }));
+  link.download = state.name.replace(/\.std$/, "") + "-run.keys";
+  link.click();
+});
