@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"repe_that_is_a_move",
              sound_stage("enec 1,\nenem 6,240,288,48,48,2,0,0\nMOVE 1,0,5\nREPE 0,0,5\n"),
              PROBLEM_WARNING, 16, "REPE with 5 frames"},
+        Case{"entry_cut_short", sound_stage("enec 1,\nenem 6,240,288,48,48,1,0,0\nMOVE 1 ,0,5\n"),
+             PROBLEM_WARNING, 15, "move 0 reads only 1 of its three"},
         Case{"shot_word_unknown",
              sound_stage("enec 1,\nenem 15,576,336,48,48,0,2,1\nSHOT -4,0,20\nshot 0,0,40\n"),
              PROBLEM_WARNING, 16, "\"shot\""},

@@ -21,20 +21,11 @@ from selenium.webdriver.common.keys import Keys
 
 import browser_test
 import webpage
+from browser_test import check, failures
 
 TILE = 48
 SHIPPED_STAGES = 15
 PATH_COLOUR = (0, 224, 255)
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
-
 
 class Editor:
     def __init__(self, driver, address, downloads):

@@ -272,6 +272,17 @@ int32_t entry_line(const Checker& c, const std::vector<StageMark>& marks, int32_
     return index < (int32_t)marks.size() ? c.line_of(marks[(size_t)index].offset) : enemy_line;
 }
 
+// An entry that the file cut short: its missing numbers are 0 and the next words are read in
+// its place.
+void check_entry_numbers(Checker* c, const std::vector<StageMark>& marks, int32_t s, int32_t at,
+                         size_t enemy, const char* kind) {
+    if (s < (int32_t)marks.size() && marks[(size_t)s].count < 3)
+        c->add(PROBLEM_WARNING, at,
+               format("enemy %d, %s %d reads only %d of its three numbers", (int)enemy, kind, s,
+                      marks[(size_t)s].count),
+               "the missing numbers are 0, and the entries after it may be read out of step");
+}
+
 void check_moves(Checker* c, const Places& p, size_t i, const EnemyRecord& e) {
     const std::vector<StageMark>& marks = p.moves[i];
     const int32_t line = p.enemy_lines[i];
@@ -280,11 +291,7 @@ void check_moves(Checker* c, const Places& p, size_t i, const EnemyRecord& e) {
         const int32_t at = entry_line(*c, marks, s, line);
         const std::string word =
             s < (int32_t)marks.size() ? c->word_at(marks[(size_t)s].offset) : std::string();
-        if (s < (int32_t)marks.size() && marks[(size_t)s].count < 3)
-            c->add(PROBLEM_WARNING, at,
-                   format("enemy %d, move %d reads only %d of its three numbers", (int)i, s,
-                          marks[(size_t)s].count),
-                   "the missing numbers are 0, and the entries after it may be read out of step");
+        check_entry_numbers(c, marks, s, at, i, "move");
         if (step.frames == -1) {
             if (word != "REPE")
                 c->add(
@@ -320,11 +327,7 @@ void check_shots(Checker* c, const Places& p, size_t i, const EnemyRecord& e) {
     for (int32_t s = 0; s < e.shot_count; ++s) {
         const ShotStep& step = e.shots[s];
         const int32_t at = entry_line(*c, marks, s, p.enemy_lines[i]);
-        if (s < (int32_t)marks.size() && marks[(size_t)s].count < 3)
-            c->add(PROBLEM_WARNING, at,
-                   format("enemy %d, shot %d reads only %d of its three numbers", (int)i, s,
-                          marks[(size_t)s].count),
-                   "the missing numbers are 0, and the entries after it may be read out of step");
+        check_entry_numbers(c, marks, s, at, i, "shot");
         if (step.kind == 2)
             c->add(PROBLEM_WARNING, at,
                    format("enemy %d, shot %d: the word \"%.20s\"", (int)i, s,
