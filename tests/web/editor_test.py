@@ -164,7 +164,7 @@ def enemy_path(editor):
               f"the path is not drawn at ({x}, {y}): {editor.canvas_pixel(x, y)}")
 
 
-def prove_small_stage(editor, screenshot):
+def prove_small_stage(editor, screenshot, sim, data, work):
     """A 14 x 10 stage with a turret and a shuttling platform, opened from disk."""
     editor.open()
     editor.open_file(os.path.join(os.path.dirname(os.path.abspath(__file__)), "editor_small.std"))
@@ -181,6 +181,10 @@ def prove_small_stage(editor, screenshot):
     check(len(proof["path"]) == 2 * (proof["goal_tick"] + 1),
           f"the proof's path has {len(proof['path']) // 2} positions for {proof['goal_tick']} ticks")
     print(f"prove: {status} ({took:.1f} s)", flush=True)
+    # The way the solver found in the page clears the stage in the desktop's simulator too.
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "editor_small.std")) as f:
+        states = replayed_states(sim, data, work, "proof", f.read(), proof["keys"])
+    check("stage_clear_wait" in states, "the page's proof does not clear the stage in skyframe-sim")
     human = webpage.wait_for(lambda: (lambda s: s if re.search(r"cleared in \d of 5 seeds", s) else None)(
         editor.driver.find_element(By.ID, "human-status").text), 60, step=0.5)
     check(human, "the human-paced check did not finish its 5 seeds within 60 s")
@@ -190,6 +194,24 @@ def prove_small_stage(editor, screenshot):
               "s.dispatchEvent(new Event('input')); window.skyframeEditor.state.enemy = 1;"
               "window.skyframeEditor.state.camera = false; window.skyframeEditor.draw();")
     editor.driver.save_screenshot(screenshot)
+
+
+def replayed_states(sim, data, work, name, stage_text, keys):
+    """The states skyframe-sim goes through replaying the keys on a data folder whose stage 1
+    is the stage given."""
+    folder = os.path.join(work, name)
+    os.makedirs(os.path.join(folder, "stage"))
+    for part in ("bmp", "sound"):
+        shutil.copytree(os.path.join(data, part), os.path.join(folder, part))
+    with open(os.path.join(folder, "stage", "stage01.std"), "w") as f:
+        f.write(stage_text)
+    script = os.path.join(work, f"{name}.keys")
+    with open(script, "w") as f:
+        f.write(keys)
+    trace = os.path.join(work, f"{name}.jsonl")
+    subprocess.run([sim, "--data", folder, "--input", script, "--trace", trace], check=True,
+                   stdout=subprocess.DEVNULL)
+    return [json.loads(line)["state"] for line in open(trace)]
 
 
 def play(editor, sim, data, work):
@@ -213,19 +235,8 @@ def play(editor, sim, data, work):
     run = editor.state("run")
     if not check(run and run.split("\n")[1] == "3 S", f"Play: the run's key script is {run!r}"):
         return
-    editor.driver.find_element(By.ID, "save-run").click()
-    stage_dir = os.path.join(work, "play-data")
-    os.makedirs(os.path.join(stage_dir, "stage"))
-    for folder in ("bmp", "sound"):
-        shutil.copytree(os.path.join(data, folder), os.path.join(stage_dir, folder))
-    shutil.copy(os.path.join(data, "stage", "stage01.std"), os.path.join(stage_dir, "stage"))
-    keys = os.path.join(work, "run.keys")
-    with open(keys, "w") as f:
-        f.write(run)
-    trace = os.path.join(work, "run.jsonl")
-    subprocess.run([sim, "--data", stage_dir, "--input", keys, "--trace", trace], check=True,
-                   stdout=subprocess.DEVNULL)
-    states = [json.loads(line)["state"] for line in open(trace)]
+    with open(os.path.join(data, "stage", "stage01.std")) as f:
+        states = replayed_states(sim, data, work, "run", f.read(), run)
     check("ready_countdown" in states, f"Play: the run replayed in skyframe-sim never got to READY: "
           f"{sorted(set(states))}")
 
@@ -270,7 +281,7 @@ def main():
             for name, test in (("paint", lambda: paint_undo_redo_save(editor)),
                                ("enemy", lambda: enemy_path(editor)),
                                ("play", lambda: play(editor, args.sim, args.data, work)),
-                               ("prove", lambda: prove_small_stage(editor, args.screenshot)),
+                               ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
                                ("round trip", lambda: round_trip(editor, work))):
                 try:
                     test()
