@@ -241,6 +241,20 @@ def play(editor, sim, data, work):
           f"{sorted(set(states))}")
 
 
+def cancel_proof(editor):
+    """Cancel ends a search that is under way: the progress line stops and Prove comes back."""
+    editor.open("?stage=15")
+    editor.driver.find_element(By.ID, "prove").click()
+    status = lambda: editor.driver.find_element(By.ID, "proof-status").text
+    check(webpage.wait_for(lambda: status().startswith("Searching"), 20, step=0.1),
+          f"Prove on stage 15 shows no progress: {status()}")
+    editor.driver.find_element(By.ID, "cancel-proof").click()
+    check(status() == "Cancelled." and editor.driver.find_element(By.ID, "prove").is_enabled(),
+          f"Cancel left the status {status()!r}")
+    time.sleep(1)
+    check(status() == "Cancelled.", f"the search went on after Cancel: {status()!r}")
+
+
 def round_trip(editor, work):
     """Each shipped stage saved unchanged loads into the same game; a file the editor wrote
     comes back byte for byte."""
@@ -282,6 +296,7 @@ def main():
                                ("enemy", lambda: enemy_path(editor)),
                                ("play", lambda: play(editor, args.sim, args.data, work)),
                                ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                               ("cancel", lambda: cancel_proof(editor)),
                                ("round trip", lambda: round_trip(editor, work))):
                 try:
                     test()

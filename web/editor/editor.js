@@ -68,6 +68,7 @@ function save() {
 let timelineDue = 0;
 function stageChanged() {
   const text = stageText(state.stage);
+  state.written = text;
   if (edited || history.past.length) {
     edited = true;
     state.text = text;

@@ -136,24 +136,31 @@ function drawEnemies(g) {
   }
 }
 
+// A proof of the stage as it was before the last edit is drawn faintly.
+function stale() {
+  return state.provenText !== state.written;
+}
+
 function drawProof(g) {
   const p = state.proof;
   if (!p || !p.found) return;
+  g.globalAlpha = stale() ? 0.3 : 1;
   const points = [];
   for (let i = 0; i < p.path.length; i += 2) points.push([p.path[i] + 24, p.path[i + 1] + 24]);
   drawPolyline(g, points, COLOURS.proof, 2);
   // The balloon every 20 ticks (a second of play), and where it stands at the slider's tick.
-  g.globalAlpha = 0.45;
+  g.globalAlpha = stale() ? 0.15 : 0.45;
   for (let i = 0; i < points.length; i += 20)
     drawSprite(g, SLOT.BALLOON, points[i][0] - 20, points[i][1] - 20, 40, 40);
-  g.globalAlpha = 1;
+  g.globalAlpha = stale() ? 0.3 : 1;
   const at = points[Math.min(state.tick, points.length - 1)];
   drawSprite(g, SLOT.BALLOON, at[0] - 20, at[1] - 20, 40, 40);
+  g.globalAlpha = 1;
 }
 
 // Where the human-paced player's runs burst: a red cross on the balloon's box, with the seed.
 function drawHumanEnds(g) {
-  if (!state.human) return;
+  if (!state.human || stale()) return;
   g.lineWidth = 3 / state.zoom;
   g.strokeStyle = g.fillStyle = COLOURS.harmful;
   g.font = "bold 14px sans-serif";

@@ -57,6 +57,8 @@ export function startProof() {
   if (worker || !state.stage) return;
   const text = stageText(state.stage);
   state.proof = null;
+  state.human = null;
+  state.provenText = text;
   $("save-proof").hidden = true;
   $("prove").disabled = true;
   $("cancel-proof").hidden = false;

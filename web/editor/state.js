@@ -5,6 +5,7 @@ export const state = {
   stage: null,       // the model (stage_text.js)
   name: "stage.std", // the file name Save gives
   text: "",          // the file the problems refer to: as opened, then as it will be saved
+  written: "",       // the file as Save writes it now
   read: null,        // the game reader's view of text (editor_stage)
   timeline: null,    // the enemies over the ticks of play (editor_timeline)
   timelineText: "",  // the text the timeline was run on
@@ -18,6 +19,7 @@ export const state = {
   enemy: -1,     // the chosen enemy
   drag: null,    // what a held mouse button is doing
   proof: null,   // the last proof found (prove_worker.js)
+  provenText: "", // the text the last proof was asked for
   human: null,   // the human-paced check's result
 };
 
