@@ -116,7 +116,10 @@ function showProblems() {
     list.appendChild(item);
   }
   const errors = problems.filter((p) => p.level === "error").length;
-  $("problem-count").textContent = problems.length ? `(${errors} errors, ${problems.length - errors} more)` : "(none)";
+  const others = problems.length - errors;
+  const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
+  $("problem-count").textContent = problems.length
+    ? `(${plural(errors, "error")}, ${plural(others, "other")})` : "(none)";
 }
 
 function showText(line = 0) {
