@@ -89,6 +89,10 @@ class Editor:
         if not name:
             raise AssertionError("Save downloaded nothing")
         path = os.path.join(self.downloads, name)
+        # The file may show before all of it is written: read it once its size stands still.
+        sizes = []
+        webpage.wait_for(lambda: sizes.append(os.path.getsize(path)) or
+                         (len(sizes) > 2 and sizes[-1] == sizes[-2] == sizes[-3] > 0), 5)
         with open(path, "rb") as f:
             data = f.read()
         os.remove(path)
@@ -271,7 +275,8 @@ def round_trip(editor, work):
         editor.open_file(path)
         webpage.wait_for(lambda: editor.state("name") == os.path.basename(path), 5)
         _, second = editor.save()
-        check(second == first, f"stage {stage}: the editor's own file did not come back byte for byte")
+        if not check(second == first, f"stage {stage}: the editor's own file did not come back byte for byte"):
+            print(first[:200], second[:200], sep="\n")
 
 
 def main():
