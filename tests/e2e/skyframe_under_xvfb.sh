@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game on a virtual X display with SDL's dummy sound driver: started from a folder
 # without data, it shows a frame within five seconds (a loaded machine is slow to start it),
-# ends with exit value 0 shortly after Escape, and leaves no process behind. A message box would wait for a click that never comes, so
-# every step has a time limit.
+# ends with exit value 0 shortly after Escape, and leaves no process behind. A message box
+# would wait for a click that never comes, so every step has a time limit.
 set -euo pipefail
 
 game=$(realpath "$1")
