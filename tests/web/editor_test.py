@@ -245,6 +245,27 @@ def play(editor, sim, data, work):
           f"{sorted(set(states))}")
 
 
+def drop_broken_file(editor):
+    """A file dropped on the page opens, and the game's reader lists its problems with their
+    lines: here a jump out of range and a second start."""
+    editor.open()
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "editor_small.std")) as f:
+        lines = f.read().split("\n")
+    lines[3] = "1,3,0,0,0,0,0,0,0,0,0,0,0,1,"  # a second start on line 4, before the real one
+    lines[20] = "REPE 7,0,-1"  # line 21: the platform's jump to a step it does not have
+    editor.js("const t = new DataTransfer();"
+              "t.items.add(new File([arguments[0]], 'dropped.std', {type: 'text/plain'}));"
+              "document.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true}));",
+              "\n".join(lines))
+    check(webpage.wait_for(lambda: editor.state("name") == "dropped.std", 5), "the dropped file did not open")
+    shown = editor.js("return Array.from(document.querySelectorAll('#problems li'))"
+                      ".map(li => [li.className, li.dataset.line, li.textContent])")
+    wanted = [("error", "21", "jumps to step 7"), ("warning", "10", "2 start tiles")]
+    for level, line, text in wanted:
+        check(any(c == level and l == line and text in t for c, l, t in shown),
+              f"the problems list has no {level} on line {line} about {text!r}: {shown}")
+
+
 def cancel_proof(editor):
     """Cancel ends a search that is under way: the progress line stops and Prove comes back."""
     editor.open("?stage=15")
@@ -301,6 +322,7 @@ def main():
                                ("enemy", lambda: enemy_path(editor)),
                                ("play", lambda: play(editor, args.sim, args.data, work)),
                                ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                               ("drop", lambda: drop_broken_file(editor)),
                                ("cancel", lambda: cancel_proof(editor)),
                                ("round trip", lambda: round_trip(editor, work))):
                 try:
