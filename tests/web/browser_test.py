@@ -3,7 +3,8 @@
 serves: the stage-1 proof and the full-game replay played in the page's test mode show, at every
 50th tick, the very pixels of skyframe-sim's frames; in real time the title comes within 2 s of
 loading, Space brings the intro and then READY (a screenshot is taken); the console stays
-free of errors. Exit 77 (skipped) when the site has not been built."""
+free of errors; a lost focus pauses and P resumes; Escape ends the game with a "Play again"
+plate, which starts it again. Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
 import os
@@ -115,6 +116,20 @@ def real_time(driver, address, sim, data, screenshot):
     ActionChains(driver).send_keys("p").perform()
     check(webpage.wait_for(lambda: webpage.differing_pixels(webpage.latest_frame(driver), paused),
                            3), "P did not resume the game")
+
+    # The cursor stays hidden over the canvas while the game runs; Escape ends the game, which
+    # shows it again, and the page offers to play again.
+    check(driver.execute_script("return document.getElementById('screen').style.cursor") == "none",
+          "the cursor shows over the canvas during the game")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    check(webpage.wait_for(lambda: driver.execute_script(
+        "return !document.getElementById('again').hidden"), 3), "Escape did not end the game")
+    check(driver.execute_script("return document.getElementById('screen').style.cursor") == "",
+          "the cursor stays hidden after the game")
+    driver.find_element("css selector", "#again button").click()
+    check(webpage.wait_for(lambda: showing(title), 5), "Play again did not bring the title")
+    check(not webpage.console_errors(driver), f"after Play again: errors on the console: "
+          f"{webpage.console_errors(driver)}")
     check(not webpage.console_errors(driver), f"real time: errors on the console: "
           f"{webpage.console_errors(driver)}")
 

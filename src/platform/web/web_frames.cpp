@@ -13,6 +13,9 @@ namespace {
 // clang-format off
 EM_JS(void, js_capture,
       (int tick, const uint8_t* pixels, int pitch, const uint32_t* lookup, int test_frame), {
+    // A timing run (frames=0 in the address) keeps no frames: their copies would cost the
+    // garbage collector's pauses in the ticks it times.
+    if (test_frame && Module.skyframeTest.noFrames) return;
     const w = 640, h = 480;
     const indices = new Uint8Array(w * h);
     for (let y = 0; y < h; ++y)
