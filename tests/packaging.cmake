@@ -11,9 +11,12 @@ add_test(NAME packaging.metainfo
          COMMAND ${SKYFRAME_APPSTREAMCLI} validate --no-net --explain
                  ${CMAKE_BINARY_DIR}/packaging/skyframe.metainfo.xml)
 
-add_test(NAME packaging.man_page_lists_options
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/man_page_lists_options.sh
-                 $<TARGET_FILE:skyframe> ${CMAKE_BINARY_DIR}/packaging/skyframe.6)
+foreach(page skyframe.6 skyframe-sim.1 skyframe-solve.1)
+  get_filename_component(program ${page} NAME_WLE)
+  add_test(NAME packaging.man_page_lists_options.${program}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/man_page_lists_options.sh
+                   $<TARGET_FILE:${program}> ${CMAKE_BINARY_DIR}/packaging/${page})
+endforeach()
 
 set(packages ${CMAKE_BINARY_DIR}/packages)
 add_test(NAME packaging.debs
