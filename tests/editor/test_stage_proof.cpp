@@ -1,0 +1,69 @@
+// Prove in the editor: a proof from the start of play, then the human-paced player from the
+// same start, in one run of the game (the page's worker does the same).
+#include "stage_proof.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint64_t g_states_told = 0;
+
+// A data folder of its own: the game's pictures and sounds, and the stage as its stage 1.
+class ProofFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = fs::current_path();
+        root_ = fs::temp_directory_path() /
+                ("skyframe-editor-proof-" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string((long)getpid()));
+        fs::create_directories(root_ / "stage");
+        for (const char* part : {"bmp", "sound"})
+            fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / part, root_ / part);
+        fs::copy_file(fs::path(SKYFRAME_SOURCE_DIR) / "tests/web/editor_small.std",
+                      root_ / "stage/stage01.std");
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(home_);
+        fs::remove_all(root_);
+    }
+    fs::path home_, root_;
+};
+
+TEST_F(ProofFolder, ProvesAndPlaysHumanPacedFromTheSameStart) {
+    StageStart start;
+    ASSERT_TRUE(open_first_stage(&start));
+    EXPECT_EQ(start.time_limit, 120);
+    HumanEndPlace first_place;
+    const HumanRun first = human_run_from(start, 2, &first_place);
+
+    SearchSettings settings;
+    settings.improve_states = 20000;
+    settings.progress = [](uint64_t states, uint32_t) { g_states_told = states; };
+    const StageProof proof = prove_stage_from(start, settings);
+    ASSERT_TRUE(proof.found) << proof.why;
+    EXPECT_GT(g_states_told, 0u);
+    // The balloon at the start of play and after every tick up to the goal's.
+    ASSERT_EQ(proof.path.size(), 2 * ((size_t)proof.goal_tick + 1));
+    EXPECT_EQ(proof.path[0], 96.0f); // the start tile, column 2 and row 7
+    EXPECT_EQ(proof.path[1], 336.0f);
+    EXPECT_NE(proof.keys.find("\n3 S\n"), std::string::npos) << proof.keys.substr(0, 80);
+
+    // The search leaves nothing behind that a later run from the start would see.
+    HumanEndPlace again_place;
+    const HumanRun again = human_run_from(start, 2, &again_place);
+    EXPECT_EQ(again.end, first.end);
+    EXPECT_EQ(again.end_tick, first.end_tick);
+    EXPECT_EQ(again_place.x, first_place.x);
+    EXPECT_EQ(again_place.y, first_place.y);
+}
+
+} // namespace
