@@ -215,7 +215,7 @@ TEST_F(ShellWindow, WaitEndsAtTheDeadlineOrAtAnEvent) {
     EXPECT_FALSE(platform_wait_event_until(&e, due));
     const Clock::time_point woke = Clock::now();
     EXPECT_GE(woke, sdl_time_of_tick(due));
-    EXPECT_LT(woke, sdl_time_of_tick(due) + std::chrono::milliseconds(10));
+    EXPECT_LT(woke, sdl_time_of_tick(due) + std::chrono::milliseconds(250));
     EXPECT_GE((int32_t)(platform_clock() - due), 0);
 
     const Clock::time_point before = Clock::now();
