@@ -2,11 +2,18 @@
 #include "platform/headless/headless.h"
 #include "platform/screen.h"
 
+#include <cstring>
+
 namespace {
 ScreenResult g_fail_at = SCREEN_OPEN;
 bool g_open;
 uint32_t g_presents;
 uint32_t g_screen[SCREEN_WIDTH * SCREEN_HEIGHT];
+// The last presented frame as it was presented: its palette indices and lookup. They are turned
+// into g_screen's colours only when someone reads the screen, so a present costs a copy.
+uint8_t g_presented[SCREEN_WIDTH * SCREEN_HEIGHT];
+uint32_t g_presented_lookup[256];
+bool g_converted = true;
 } // namespace
 
 void headless_fail_screen_at(ScreenResult step) {
@@ -19,6 +26,12 @@ bool headless_screen_is_open() {
     return g_open;
 }
 const uint32_t* headless_screen_pixels() {
+    if (!g_converted) {
+        const PlatformSurface frame = {g_presented, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, 256,
+                                       nullptr,     false,        nullptr,       nullptr};
+        surface_convert(&frame, g_presented_lookup, g_screen, SCREEN_WIDTH);
+        g_converted = true;
+    }
     return g_screen;
 }
 uint32_t headless_present_count() {
@@ -42,7 +55,11 @@ ScreenResult screen_open() {
 
 void screen_present(const PlatformSurface* picture, const uint32_t lookup[256]) {
     if (!g_open || picture->width != SCREEN_WIDTH || picture->height != SCREEN_HEIGHT) return;
-    surface_convert(picture, lookup, g_screen, SCREEN_WIDTH);
+    for (int32_t y = 0; y < SCREEN_HEIGHT; ++y)
+        std::memcpy(g_presented + y * SCREEN_WIDTH, picture->pixels + (size_t)y * picture->pitch,
+                    SCREEN_WIDTH);
+    std::memcpy(g_presented_lookup, lookup, sizeof g_presented_lookup);
+    g_converted = false;
     ++g_presents;
 }
 
