@@ -4,10 +4,13 @@ serves: the stage-1 proof and the full-game replay played in the page's test mod
 50th tick, the very pixels of skyframe-sim's frames; in real time the title comes within 2 s of
 loading, Space brings the intro and then READY (a screenshot is taken); the console stays
 free of errors; a lost focus pauses and P resumes; Escape ends the game with a "Play again"
-plate, which starts it again. Exit 77 (skipped) when the site has not been built."""
+plate, which starts it again; a broken sound file shows its plate, which holds the game until OK.
+Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -85,8 +88,8 @@ def reference_frames(sim, data):
         return at(40, None), at(intro_tick, keys), at(ready_tick, keys)
 
 
-def real_time(driver, address, sim, data, screenshot):
-    title, intro, ready = reference_frames(sim, data)
+def real_time(driver, address, references, screenshot):
+    title, intro, ready = references
     driver.get(address + "index.html")
 
     def showing(reference, where=None):
@@ -134,6 +137,39 @@ def real_time(driver, address, sim, data, screenshot):
           f"{webpage.console_errors(driver)}")
 
 
+def broken_sound(driver, site_dir, title):
+    """A site whose first sound has no RIFF header: the box's plate, with its cause, holds the
+    game as a modal box would until OK."""
+    with tempfile.TemporaryDirectory() as tmp:
+        broken = os.path.join(tmp, "site")
+        shutil.copytree(site_dir, broken)
+        script = open(os.path.join(broken, "skyframe.js")).read()
+        entry = re.search(r'"filename":"/sound/sound_00.wav","start":(\d+)', script)
+        with open(os.path.join(broken, "skyframe.data"), "r+b") as f:
+            f.seek(int(entry.group(1)))
+            f.write(b"\0" * 12)
+        with webpage.Site(broken) as site:
+            driver.get(site.address + "index.html")
+            plate = "document.getElementById('message')"
+            shown = webpage.wait_for(lambda: driver.execute_script(
+                f"const p = {plate}; return !p.hidden && [p.querySelector('.caption').textContent,"
+                " p.querySelector('.text').textContent, p.querySelector('.cause').textContent]"), 5)
+            if not check(shown, "a broken sound showed no plate"):
+                return
+            check(shown[:2] == ["エラー発生", "ウエイブファイルが見つかりません"] and "sound_00" in shown[2],
+                  f"the plate said {shown}")
+            presents = driver.execute_script("return skyframeTest.presentTimes().length")
+            time.sleep(0.5)
+            check(driver.execute_script("return skyframeTest.presentTimes().length") == presents,
+                  "ticks ran while the plate was open")
+            driver.find_element("css selector", "#message button").click()
+            check(webpage.wait_for(lambda: (lambda f: f is not None and webpage.share_alike(f, title) >= 0.9)(
+                webpage.latest_frame(driver)), 5), "the title did not come after OK")
+            print(f"broken sound: the plate said {shown[1]} / {shown[2]}", flush=True)
+            check(not webpage.console_errors(driver), f"broken sound: errors on the console: "
+                  f"{webpage.console_errors(driver)}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
@@ -151,7 +187,9 @@ def main():
             for script in ("stage01.keys", "full-game.keys"):
                 compare_replay(driver, site.address, args.sim, args.data,
                                os.path.join(replays, script))
-            real_time(driver, site.address, args.sim, args.data, args.screenshot)
+            references = reference_frames(args.sim, args.data)
+            real_time(driver, site.address, references, args.screenshot)
+            broken_sound(driver, args.site, references[0])
         finally:
             driver.quit()
     return 1 if failures else 0
