@@ -43,6 +43,7 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAUSE,  // P, the Pause key or a lost focus: the clock has stopped
     PLATFORM_EVENT_RESUME, // P or Pause again: the clock goes on from where it stopped
     PLATFORM_EVENT_REDRAW, // the window must be shown again (uncovered, resized)
+    PLATFORM_EVENT_KEY,    // any other key went down (the game polls its keys instead)
 };
 
 struct PlatformEvent {

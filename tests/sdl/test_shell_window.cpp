@@ -64,8 +64,8 @@ TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
         {"window close", window_close, PLATFORM_EVENT_CLOSE},
         {"window moved", window_moved, PLATFORM_EVENT_OTHER},
         {"escape", key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE), PLATFORM_EVENT_ESCAPE},
-        {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_OTHER},
-        {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_OTHER},
+        {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_KEY},
+        {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_KEY},
     };
     for (const Case& c : cases)
         EXPECT_EQ(seen(c.event), c.kind) << c.name;
@@ -100,12 +100,12 @@ TEST_F(ShellWindow, ACloseRequestedWhileHandlingAnEventIsPendingAtOnce) {
 TEST_F(ShellWindow, AltEnterTogglesFullScreenAndPlainEnterDoesNot) {
     SDL_Window* w = sdl_window();
     ASSERT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
-    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE)), PLATFORM_EVENT_OTHER);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE)), PLATFORM_EVENT_KEY);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
-    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)), PLATFORM_EVENT_OTHER);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)), PLATFORM_EVENT_KEY);
     EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
-    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_OTHER);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_KEY);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
 }
 
@@ -168,7 +168,7 @@ TEST_F(ShellWindow, UncoveredOrResizedWindowsAskForARedraw) {
 TEST_F(ShellWindow, MTogglesTheSoundAndRepeatsDoNot) {
     const bool before = platform_preferences().muted;
     SDL_Event m = key_down(SDLK_m, SDL_SCANCODE_M, KMOD_NONE);
-    EXPECT_EQ(seen(m), PLATFORM_EVENT_OTHER);
+    EXPECT_EQ(seen(m), PLATFORM_EVENT_KEY);
     EXPECT_NE(platform_preferences().muted, before);
     m.key.repeat = 1;
     seen(m);

@@ -67,14 +67,44 @@ bool write_icons(const std::string& data, const Canvas& icon, const Canvas& smal
     return ok;
 }
 
+const char* const USAGE =
+    "usage: skyframe-assetgen DATA_DIR CONTACT_SHEET_PNG\n"
+    "       skyframe-assetgen --help | --version\n"
+    "Draws every bitmap into DATA_DIR/bmp, every sound into DATA_DIR/sound and the icons into\n"
+    "DATA_DIR/icon, and all of them side by side into CONTACT_SHEET_PNG.\n";
+
+// The two paths, or the exit value of a run that ends here (--help, --version, a bad option).
+int parse(int argc, char** argv, std::vector<std::string>* paths) {
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!options_end && arg == "--") {
+            options_end = true;
+        } else if (!options_end && (arg == "--help" || arg == "-h")) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (!options_end && arg == "--version") {
+            std::printf("skyframe-assetgen %s\n", SKYFRAME_VERSION);
+            return 0;
+        } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "skyframe-assetgen: unknown option %s\n%s", arg.c_str(), USAGE);
+            return 2;
+        } else {
+            paths->push_back(arg);
+        }
+    }
+    if (paths->size() == 2) return -1;
+    std::fprintf(stderr, "skyframe-assetgen: give a data folder and a contact sheet\n%s", USAGE);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: skyframe-assetgen DATA_DIR CONTACT_SHEET_PNG\n");
-        return 2;
-    }
-    const std::string data = argv[1];
+    std::vector<std::string> paths;
+    const int done = parse(argc, argv, &paths);
+    if (done >= 0) return done;
+    const std::string data = paths[0];
     std::error_code error;
     for (const char* folder : {"/bmp", "/sound", "/icon"})
         std::filesystem::create_directories(data + folder, error);
@@ -90,7 +120,7 @@ int main(int argc, char** argv) {
     std::vector<Picture> shown = pictures;
     shown.push_back({"icon", icon});
     shown.push_back({"icon 16", small_icon});
-    ok = write_png(argv[2], contact_sheet(shown)) && ok;
+    ok = write_png(paths[1], contact_sheet(shown)) && ok;
     if (!ok) {
         std::fprintf(stderr, "skyframe-assetgen: a file could not be written\n");
         return 1;

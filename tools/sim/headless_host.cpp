@@ -17,4 +17,5 @@ void close_headless() {}
 
 } // namespace
 
-const SimHost g_headless_host = {open_headless, scripted_keys, close_headless, false, false};
+const SimHost g_headless_host = {open_headless,  scripted_keys, nullptr,
+                                 close_headless, false,         false};

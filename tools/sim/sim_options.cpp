@@ -122,6 +122,7 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
+        if (arg == "--version") return SIM_PARSE_VERSION;
         if (arg == "--window" || arg == "--step") {
             (arg == "--window" ? o.window : o.step) = true;
             continue;

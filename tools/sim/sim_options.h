@@ -34,7 +34,7 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
 };
 
-enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_ERROR };
+enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };
 
 // SIM_PARSE_ERROR with a one-line reason in *error.
 SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::string* error);

@@ -305,6 +305,7 @@ void finish_run(Run* r) {
     close_output(r->out.state, o.state, &r->out);
     close_output(r->out.record, o.record, &r->out);
 
+    if (!r->closed && r->host->hold_last_frame) r->host->hold_last_frame();
     if (!r->closed) game_shutdown();
     display_shutdown();
     sound_shutdown();
@@ -335,8 +336,12 @@ int sim_main(int argc, char** argv, const SimHost& host) {
     case SIM_PARSE_HELP:
         std::fputs(SIM_USAGE, stdout);
         return SIM_EXIT_OK;
+    case SIM_PARSE_VERSION:
+        std::printf("skyframe-sim %s\n", SKYFRAME_VERSION);
+        return SIM_EXIT_OK;
     case SIM_PARSE_ERROR:
         complain(error);
+        std::fputs(SIM_USAGE, stderr);
         return SIM_EXIT_ERROR;
     case SIM_PARSE_RUN:
         break;

@@ -15,6 +15,8 @@ struct SimHost {
     // Waits until the next tick is due and gives the keys down in it (KEY_BIT_*): the
     // script's, or the keyboard's when it plays, with KEY_BIT_ESCAPE for a close request.
     uint8_t (*tick_keys)(uint8_t scripted, bool keyboard_plays);
+    // After a run that was not closed, with its last frame still on show (null: nothing).
+    void (*hold_last_frame)();
     // After the run, once the display and the sound device are shut down.
     void (*close)();
     // Whether --record means the keyboard plays.

@@ -1,5 +1,6 @@
 #include "window_host.h"
 
+#include "display/display.h"
 #include "key_script.h"
 #include "platform/platform.h"
 
@@ -48,10 +49,25 @@ uint8_t window_tick_keys(uint8_t scripted, bool keyboard_plays) {
     return g_close_requested ? (uint8_t)(keys | KEY_BIT_ESCAPE) : keys;
 }
 
+// A replay that ran to its end (to game clear, say) stays on its last frame until a key is
+// pressed or the window is closed.
+void hold_last_frame() {
+    std::fputs("skyframe-sim: the run is over; press a key to close the window\n", stderr);
+    PlatformEvent event;
+    for (;;) {
+        if (!platform_wait_event_until(&event, platform_clock() + 1000)) continue;
+        if (event.kind == PLATFORM_EVENT_REDRAW) present_frame();
+        if (event.kind == PLATFORM_EVENT_KEY || event.kind == PLATFORM_EVENT_ESCAPE ||
+            event.kind == PLATFORM_EVENT_CLOSE || event.kind == PLATFORM_EVENT_QUIT)
+            return;
+    }
+}
+
 void close_window() {
     platform_window_destroy();
 }
 
 } // namespace
 
-const SimHost g_window_host = {open_window, window_tick_keys, close_window, true, true};
+const SimHost g_window_host = {open_window, window_tick_keys, hold_last_frame, close_window, true,
+                               true};

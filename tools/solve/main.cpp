@@ -5,6 +5,7 @@
 #include "jobs.h"
 #include "limit_rule.h"
 #include "play.h"
+#include "progress.h"
 #include "proof.h"
 #include "search.h"
 #include "solve_options.h"
@@ -90,7 +91,7 @@ std::vector<uint8_t> stage_keys(const Proof& proof) {
 // Finds the stage's keys from the game as it stands at the start of play and plays them: first
 // the stage's own proof, when there is one that also works from here, else a search. The goal's
 // tick of play, or 0 with the reason in *why.
-uint32_t clear_stage(const Setup& s, Play* play, const Proof* known, std::string* why,
+uint32_t clear_stage(const Setup& s, int stage, Play* play, const Proof* known, std::string* why,
                      uint64_t* states) {
     const std::vector<uint8_t> start = play_save();
     const Play before = *play;
@@ -100,7 +101,11 @@ uint32_t clear_stage(const Setup& s, Play* play, const Proof* known, std::string
         snapshot_restore(start.data());
         *play = before;
     }
-    SearchOutcome found = search_goal(play->clock, s.search);
+    SearchSettings search = s.search;
+    search.progress = progress_show;
+    progress_start(stage_name(stage));
+    SearchOutcome found = search_goal(play->clock, search);
+    progress_end();
     *states = found.states;
     snapshot_restore(start.data());
     if (!found.found) {
@@ -127,7 +132,7 @@ JobReport solve_stage(const Setup& s, int stage) {
 
     std::string why;
     uint64_t states = 0;
-    uint32_t goal = clear_stage(s, &play, nullptr, &why, &states);
+    uint32_t goal = clear_stage(s, stage, &play, nullptr, &why, &states);
     if (!goal) return {name + ": not proven (" + why + ")", false};
     proof.event_tick = proof.play_start + goal;
     proof.script = play.script;
@@ -162,7 +167,7 @@ bool solve_full_game(const Setup& s) {
         std::string error, why;
         bool have = read_proof(proof_path(s, stage), &known, &error) && known.last_stage == stage;
         uint64_t states = 0;
-        uint32_t goal = clear_stage(s, &play, have ? &known : nullptr, &why, &states);
+        uint32_t goal = clear_stage(s, stage, &play, have ? &known : nullptr, &why, &states);
         if (!goal) {
             std::printf("full game: not proven (%s: %s)\n", stage_name(stage).c_str(), why.c_str());
             return false;
@@ -319,7 +324,9 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
             return false;
         }
     }
-    if (!options->out_dir.empty()) s->out_dir = fs::absolute(options->out_dir).string();
+    // Proofs go where the solver was started, never into the (perhaps installed) data.
+    s->out_dir = options->out_dir.empty() ? fs::current_path().string()
+                                          : fs::absolute(options->out_dir).string();
     if (!enter_data(options->data_dir, program)) {
         std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
                      options->data_dir.empty() ? "(none found; name it with --data DIR)"
@@ -327,8 +334,6 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
         return false;
     }
     s->data_dir = fs::current_path().string();
-    const bool human = options->mode == SOLVE_HUMAN || options->mode == SOLVE_BAR;
-    if (s->out_dir.empty()) s->out_dir = s->data_dir + (human ? "/replays/human" : "/replays");
     return true;
 }
 
@@ -354,7 +359,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (help) {
-        std::fputs(SOLVE_USAGE, stdout);
+        if (options.version)
+            std::printf("skyframe-solve %s\n", SKYFRAME_VERSION);
+        else
+            std::fputs(SOLVE_USAGE, stdout);
         return 0;
     }
     Setup s;

@@ -9,12 +9,15 @@ const char* const SOLVE_USAGE =
     "       skyframe-solve [--data DIR] --check FILE...\n"
     "       skyframe-solve [--data DIR] --human (--stage N | --all) [--seed N] [--out DIR]\n"
     "       skyframe-solve [--data DIR] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
+    "       skyframe-solve --help | --version\n"
     "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time; each\n"
     "         --weight adds a search that runs by turns with the others; default 2, 3 and 5),\n"
     "         --improve N (after the first way, try N more states for shorter ones; 200000),\n"
     "         --draw (the search draws every tick, as the game does; slower),\n"
     "         --budget N (states the human-paced player searches for each decision; 1500)\n"
-    "--stage may be given more than once; --full-game reuses the stage proofs found in --out\n";
+    "--stage may be given more than once; --full-game reuses the stage proofs found in --out.\n"
+    "Proofs go to --out DIR, by default the folder the solver was started in; progress goes\n"
+    "to standard error.\n";
 
 namespace {
 
@@ -70,7 +73,7 @@ bool number_of(const char* value, int low, int high, int* n, const char* wants,
     return false;
 }
 
-// An option with its value; false with *error for a bad value or an unknown option.
+// An option with its value (one that takes_value names); false with *error for a bad value.
 bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Named* named,
                  std::string* error) {
     int n = 0;
@@ -115,11 +118,15 @@ bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Nam
         if (!named->weights_given) o->search.weights.clear();
         named->weights_given = true;
         o->search.weights.push_back(w);
-    } else {
-        *error = "unknown argument " + arg;
-        return false;
     }
     return true;
+}
+
+bool takes_value(const std::string& arg) {
+    for (const char* name : {"--data", "--out", "--sim", "--stage", "--seed", "--budget", "--jobs",
+                             "--seconds", "--improve", "--weight"})
+        if (arg == name) return true;
+    return false;
 }
 
 // The one mode the options name, and the options that go with it.
@@ -161,13 +168,18 @@ bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std
     Named named;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
             *help = true;
+            o->version = arg == "--version";
             return true;
         }
         if (parse_flag(arg, argc, argv, &i, o, &named)) continue;
+        if (!takes_value(arg)) {
+            *error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ") + arg;
+            return false;
+        }
         if (i + 1 >= argc) {
-            *error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            *error = arg + " needs a value";
             return false;
         }
         if (!parse_value(arg, argv[++i], o, &named, error)) return false;

@@ -13,7 +13,7 @@ enum SolveMode : int { SOLVE_STAGES, SOLVE_FULL_GAME, SOLVE_CHECK, SOLVE_HUMAN, 
 struct SolveOptions {
     SolveMode mode = SOLVE_STAGES;
     std::string data_dir;           // empty: the shipped data, found as the game finds it
-    std::string out_dir;            // empty: the data folder's replays
+    std::string out_dir;            // empty: the folder the solver was started in
     std::string sim;                // empty: skyframe-sim found beside this program
     std::vector<int> stages;        // --stage N (repeatable) or --all
     std::vector<std::string> check; // proofs to replay with --check
@@ -22,9 +22,10 @@ struct SolveOptions {
     bool draw = false; // --draw: the search draws every tick, as the game does
     SearchSettings search;
     uint64_t decision_states = 0; // --budget N for the human-paced player; 0: its default
+    bool version = false;         // --version rather than --help
 };
 
-// False with a one-line reason in *error; *help for --help.
+// False with a one-line reason in *error; *help for --help and --version.
 bool parse_solve_options(int argc, char** argv, SolveOptions* options, bool* help,
                          std::string* error);
 

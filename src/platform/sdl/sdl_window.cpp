@@ -134,7 +134,7 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (code == SDL_SCANCODE_M) platform_toggle_mute();
     if (g_window && is_alt_enter(key)) toggle_full_screen();
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(code));
-    return PLATFORM_EVENT_OTHER;
+    return PLATFORM_EVENT_KEY;
 }
 
 // What the game sees of an event; the rest is the backend's own business, done here.
