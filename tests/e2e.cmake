@@ -4,3 +4,7 @@ add_test(NAME e2e.skyframe_under_xvfb
 # Its own X server and a real window, kept apart from the other tests' processor load so that
 # the first frame's one-second limit measures the game.
 set_tests_properties(e2e.skyframe_under_xvfb PROPERTIES TIMEOUT 30 RUN_SERIAL TRUE)
+# Pause, taps, the settings file and the messages, on its own virtual display.
+add_test(NAME e2e.player_comforts
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/player_comforts.sh $<TARGET_FILE:skyframe>)
+set_tests_properties(e2e.player_comforts PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)

@@ -249,10 +249,20 @@ TEST_F(SimRun, AMalformedScriptLineOrABadArgumentStopsTheRunWithTwo) {
     EXPECT_EQ(run("--input bad.keys --trace trace.jsonl"), 2);
     EXPECT_NE(error_.find("bad.keys: line 3:"), std::string::npos) << error_;
     EXPECT_FALSE(fs::exists(file("trace.jsonl"))); // nothing ran
-    for (const char* args : {"--input missing.keys", "--ticks", "--until goal", "--frobnicate",
-                             "--trace no/such/folder/trace.jsonl --ticks 1"}) {
-        EXPECT_EQ(run(args), 2) << args;
-        EXPECT_EQ(error_.find('\n'), error_.size() - 1) << args << ": " << error_;
+    // One line says why; a bad option is followed by the usage.
+    struct Case {
+        const char* args;
+        bool usage;
+    };
+    for (const Case& c : {Case{"--input missing.keys", false}, Case{"--ticks", true},
+                          Case{"--until goal", true}, Case{"--frobnicate", true},
+                          Case{"--trace no/such/folder/trace.jsonl --ticks 1", false}}) {
+        EXPECT_EQ(run(c.args), 2) << c.args;
+        const std::string rest = error_.substr(error_.find('\n') + 1);
+        EXPECT_EQ(rest.rfind("usage: skyframe-sim ", 0) == 0, c.usage) << c.args << ": " << error_;
+        if (!c.usage) {
+            EXPECT_EQ(rest, "") << c.args;
+        }
     }
     EXPECT_EQ(std::system(("cd /tmp && '" + std::string(SKYFRAME_SIM_EXE) +
                            "' --data /no/such/data --ticks 1 2>/dev/null")

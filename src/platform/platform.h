@@ -62,6 +62,9 @@ void platform_post_close();
 bool platform_window_create(const char* title);
 // Destroys the window and queues the quit event.
 void platform_window_destroy();
+// Whether a person can see the window and press keys in it: not under a video driver that
+// shows nothing (SDL's dummy and offscreen drivers), nor headless.
+bool platform_window_seen();
 void platform_show_cursor(bool shown);
 
 // A modal box with one OK button. A null caption gives the platform's default title;

@@ -198,6 +198,11 @@ TEST_F(ShellWindow, TapsBetweenTicksAreLatched) {
     EXPECT_EQ(platform_read_input().keys, 0);
 }
 
+// Nobody sees a window of the dummy driver: nothing may wait there for a key.
+TEST_F(ShellWindow, TheDummyDriversWindowIsNotSeen) {
+    EXPECT_FALSE(platform_window_seen());
+}
+
 TEST_F(ShellWindow, RenderResetsLoseEverySurface) {
     for (Uint32 type : {(Uint32)SDL_RENDER_TARGETS_RESET, (Uint32)SDL_RENDER_DEVICE_RESET}) {
         PlatformSurface* s = surface_create(4, 4);

@@ -6,8 +6,12 @@ const char* const SIM_USAGE =
     "usage: skyframe-sim [--data DIR] [--input FILE] [--ticks N] [--start-stage N]\n"
     "                    [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
-    "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
-    "                    [--step]\n"
+    "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]
+"
+    "                    [--step]
+"
+    "       skyframe-sim --help | --version
+"
     "EVENT: stage_clear, game_clear, miss, game_over or title\n";
 
 namespace {

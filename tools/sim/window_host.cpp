@@ -50,8 +50,9 @@ uint8_t window_tick_keys(uint8_t scripted, bool keyboard_plays) {
 }
 
 // A replay that ran to its end (to game clear, say) stays on its last frame until a key is
-// pressed or the window is closed.
+// pressed or the window is closed; a window nobody sees (SDL's dummy driver) closes at once.
 void hold_last_frame() {
+    if (!platform_window_seen()) return;
     std::fputs("skyframe-sim: the run is over; press a key to close the window\n", stderr);
     PlatformEvent event;
     for (;;) {

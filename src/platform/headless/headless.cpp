@@ -138,6 +138,10 @@ void platform_window_destroy() {
     headless_push_event(PLATFORM_EVENT_QUIT);
 }
 
+bool platform_window_seen() {
+    return false;
+}
+
 void platform_show_cursor(bool shown) {
     g_cursor_shown = shown;
     headless_note_call(shown ? "cursor_shown" : "cursor_hidden");

@@ -268,6 +268,12 @@ void platform_window_destroy() {
     push_shell_event(SHELL_QUIT);
 }
 
+bool platform_window_seen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return g_window && driver && SDL_strcmp(driver, "dummy") != 0 &&
+           SDL_strcmp(driver, "offscreen") != 0;
+}
+
 void platform_show_cursor(bool shown) {
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
