@@ -6,12 +6,9 @@ const char* const SIM_USAGE =
     "usage: skyframe-sim [--data DIR] [--input FILE] [--ticks N] [--start-stage N]\n"
     "                    [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
-    "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]
-"
-    "                    [--step]
-"
-    "       skyframe-sim --help | --version
-"
+    "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
+    "                    [--step]\n"
+    "       skyframe-sim --help | --version\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title\n";
 
 namespace {
