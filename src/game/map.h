@@ -13,8 +13,11 @@ void map_frozen(Task* task);
 void free_tiles(Task* task);
 
 // The index of the tile holding a map position: division by the 48-pixel tile rounded down.
+// Positions are sums of a few 32-bit values, far inside the +-12 billion pixels for which the
+// shift by a whole number of tiles keeps the division unsigned, without a branch.
 inline int64_t tile_of(int64_t position) {
-    return position >= 0 ? position / 48 : -((-position + 47) / 48);
+    constexpr int64_t SHIFT_TILES = int64_t{1} << 28;
+    return (int64_t)((uint64_t)(position + 48 * SHIFT_TILES) / 48) - SHIFT_TILES;
 }
 
 // Draws the w x h rectangle at the top-left corner of a sprite slot with its top-left corner at

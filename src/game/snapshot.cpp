@@ -118,8 +118,13 @@ void snapshot_restore(const uint8_t* in) {
         t.owner = s.owner;
         t.update = s.update;
         t.cleanup = s.cleanup;
-        std::memcpy(t.work, in + at + sizeof s, (size_t)s.work_bytes);
-        std::memset(t.work + s.work_bytes, 0, RECORD_BYTES - (size_t)s.work_bytes);
+        // Word by word over the records' room: the saved words, then zeros.
+        const size_t saved_words = (size_t)s.work_bytes / 8;
+        for (size_t w = 0; w < RECORD_BYTES / 8; ++w) {
+            uint64_t word = 0;
+            if (w < saved_words) std::memcpy(&word, in + at + sizeof s + 8 * w, 8);
+            std::memcpy(t.work + 8 * w, &word, 8);
+        }
         at += padded(sizeof s + (size_t)s.work_bytes);
     }
     size_t field_at = sizeof head;
