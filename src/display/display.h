@@ -28,6 +28,9 @@ extern uint32_t g_fill_value;
 // without frames) clears it before the first tick; the tasks then skip their drawing, while
 // whatever a drawing step changes in the game (the camera, the goal's turn) still changes.
 extern bool g_draw_frames;
+// Whether a drawn frame is presented. The headless simulator saves its frames from the back
+// buffer and shows none, so it clears this; the game and the replay viewer present every one.
+extern bool g_present_frames;
 
 bool display_init();
 void present_frame();

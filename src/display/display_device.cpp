@@ -7,6 +7,7 @@
 
 PlatformSurface* g_primary;
 PlatformSurface* g_back_buffer;
+bool g_present_frames = true;
 
 namespace {
 bool g_device; // a screen device was obtained; display_shutdown has something to close

@@ -9,7 +9,7 @@ const RootTask GAME_ROOT = {title_setup, free_enemy_list, PRIORITY_ROOT};
 void game_tick() {
     if (g_draw_frames) clear_back_buffer();
     frame_tick(GAME_ROOT);
-    if (g_draw_frames) present_frame();
+    if (g_draw_frames && g_present_frames) present_frame();
 }
 
 void game_shutdown() {

@@ -8,7 +8,8 @@
 extern const RootTask GAME_ROOT;
 
 // One tick: the back buffer cleared, every task run (the first tick creates the root task and
-// runs title_setup), the frame presented; with g_draw_frames false, only the tasks run.
+// runs title_setup), the frame presented; with g_draw_frames false only the tasks run, with
+// g_present_frames false the frame stays in the back buffer.
 void game_tick();
 // The close: every task killed and swept, the root's cleanup last, no update run.
 void game_shutdown();

@@ -223,6 +223,7 @@ bool start_run(Run* r, const char* program) {
     r->clock = o.clock_start;
     platform_begin_tick({r->clock, 0});
     g_draw_frames = r->host->shows_frames || !o.frame.empty() || !o.frames_dir.empty();
+    g_present_frames = r->host->shows_frames;
     return true;
 }
 
@@ -312,6 +313,7 @@ void finish_run(Run* r) {
     r->host->close();
     platform_watch_message_boxes(nullptr);
     g_draw_frames = true;
+    g_present_frames = true;
 }
 
 } // namespace
