@@ -1,8 +1,10 @@
 // One typical frame of play on the headless screen: clear, the 16x12 background squares of
 // 40x40, 14x11 tiles of 48x48 (a camera that is not tile-aligned, so the edge tiles are
 // clipped), 30 sprites of 48x48, and the present (the palette conversion into 32 bits).
-// Every sprite has about a third of its pixels transparent. The drawing alone is set against a
-// memcpy of as many bytes as it writes, copied into the back buffer a whole frame at a time.
+// Every sprite has about a third of its pixels transparent. A frame of play as the game draws it
+// follows, with the shipped pictures. The drawing alone of each is set against a memcpy of as
+// many bytes as it writes: copied into the back buffer a whole frame at a time, and in one copy
+// between two buffers of that size.
 #include "display/display.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,6 +121,98 @@ void BM_OneMemcpyOfTheBytesDrawn(benchmark::State& state) {
     state.counters["bytes"] = (double)bytes;
 }
 BENCHMARK(BM_OneMemcpyOfTheBytesDrawn)->Unit(benchmark::kMicrosecond);
+
+// A frame of play from the shipped pictures, laid out as the map, the enemies, the balls, the
+// balloon and the HUD draw it: the background's grid, 14x11 tiles at a camera off the tile grid
+// (blocks, needles and the goal), six turrets, twenty balls, the frame and the balloon, the time
+// and the lives.
+enum : int { BACK = 2, BLOCK, NEEDLE, GOAL, TURRET, BALL, FRAME, BALLOON, TIME, LIVES, DIGITS };
+
+bool load_game_pictures() {
+    const std::string dir = std::string(SKYFRAME_BENCH_DATA) + "/bmp/";
+    if (!load_palette((dir + "palette.bmp").c_str())) return false;
+    const std::pair<int, const char*> files[] = {
+        {BACK, "back.bmp"},         {BLOCK, "block.bmp"},     {NEEDLE, "needle.bmp"},
+        {GOAL, "Goal.bmp"},         {TURRET, "ho_dai.bmp"},   {BALL, "ball.bmp"},
+        {FRAME, "frame.bmp"},       {BALLOON, "balloon.bmp"}, {TIME, "ato.bmp"},
+        {LIVES, "rest_chance.bmp"}, {DIGITS, "font_n.bmp"},
+    };
+    for (const auto& [slot, name] : files)
+        if (!load_sprite(&g_sprites[slot], (dir + name).c_str())) return false;
+    return true;
+}
+
+int64_t draw_game_frame() {
+    int64_t bytes = 640 * 480;
+    auto blit = [&](int x, int y, int slot, int left, int top, int right, int bottom) {
+        blit_sprite(x, y, &g_sprites[slot], left, top, right, bottom);
+        bytes += on_screen(x, y, right - left, bottom - top);
+    };
+    clear_back_buffer();
+    blit_sprite_grid(0, 0, &g_sprites[BACK], 40, 40, 16, 12);
+    bytes += 640 * 480;
+    for (int c = 0; c < 14; ++c)
+        for (int r = 0; r < 11; ++r) {
+            const int x = c * 48 - 20, y = r * 48 - 30, k = (c * 7 + r * 3) % 5;
+            if (r == 0 || r == 10 || k == 0)
+                blit(x, y, BLOCK, 0, 0, 48, 48);
+            else if (k == 1)
+                blit(x, y, NEEDLE, 0, 0, 48, 48);
+            else if (c == 12 && r == 5)
+                blit(x, y, GOAL, 0, 96, 48, 144);
+        }
+    for (int i = 0; i < 6; ++i)
+        blit(60 + i * 90, 100 + (i % 3) * 96, TURRET, 0, 0, 48, 48);
+    for (int i = 0; i < 20; ++i)
+        blit(30 + i * 29, 60 + (i * 53) % 360, BALL, 0, 0, 8, 8);
+    blit(296, 216, FRAME, 48, 96, 96, 144);
+    blit(300, 220, BALLOON, 0, 0, 40, 40);
+    blit(410, 400, TIME, 0, 0, 230, 80);
+    for (int i = 0; i < 3; ++i)
+        blit(480 + 40 * i, 426, DIGITS, 40 * (i + 4), 0, 40 * (i + 5), 54);
+    blit(0, 435, LIVES, 0, 0, 100, 45);
+    blit(100, 424, DIGITS, 120, 0, 160, 54);
+    return bytes;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    headless_reset();
+    headless_display_reset();
+    if (!display_init() || !load_game_pictures()) {
+        state.SkipWithError("the display or the shipped pictures did not load");
+        return;
+    }
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = draw_game_frame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = (double)bytes;
+    display_shutdown();
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyOfTheBytesOfTheGameFrame(benchmark::State& state) {
+    headless_reset();
+    headless_display_reset();
+    if (!display_init() || !load_game_pictures()) {
+        state.SkipWithError("the display or the shipped pictures did not load");
+        return;
+    }
+    const int64_t bytes = draw_game_frame();
+    int32_t pitch = 0;
+    uint8_t* back = const_cast<uint8_t*>(back_buffer_pixels(&pitch));
+    const size_t frame = (size_t)pitch * 480;
+    std::vector<uint8_t> source(frame, 7);
+    for (auto _ : state) {
+        for (int64_t left = bytes; left > 0; left -= (int64_t)frame)
+            std::memcpy(back, source.data(), std::min((size_t)left, frame));
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = (double)bytes;
+    display_shutdown();
+}
+BENCHMARK(BM_MemcpyOfTheBytesOfTheGameFrame)->Unit(benchmark::kMicrosecond);
 
 // The parts on their own, to see where the time goes.
 void BM_PresentOnly(benchmark::State& state) {
