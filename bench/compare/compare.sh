@@ -6,7 +6,8 @@
 #     CPU second (the whole process: start, loads and every tick);
 #   - skyframe-bench-solve on stage 15: ticks of play per CPU second drawn and not drawn, and the
 #     search's states per CPU second;
-#   - skyframe-bench-display: a typical frame with and without the present;
+#   - skyframe-bench-display: a typical frame with and without the present, a frame of play from
+#     the shipped pictures, and memcpy of the bytes each writes (this tree's benchmark only);
 #   - with --all-stages, skyframe-solve --all --jobs 2: the wall time to prove all fifteen stages.
 # Results must not change: the traces of every committed replay and the frame of every 50th tick
 # of the full-game replay must be byte-identical between the builds, and with --all-stages the
@@ -69,6 +70,8 @@ for side in before after; do
   figure[$side.frame]=$(awk '$1 == "BM_TypicalFrame" { print $2 " " $3 }' <<<"$display")
   figure[$side.draw]=$(awk '$1 == "BM_DrawFrame" { print $2 " " $3 }' <<<"$display")
   figure[$side.memcpy]=$(awk '$1 == "BM_MemcpyOfTheBytesDrawn" { print $2 " " $3 }' <<<"$display")
+  figure[$side.game]=$(awk '$1 == "BM_GameFrame" { print $2 " " $3 }' <<<"$display")
+  figure[$side.game_memcpy]=$(awk '$1 == "BM_MemcpyOfTheBytesOfTheGameFrame" { print $2 " " $3 }' <<<"$display")
   if $all_stages; then
     start=$(date +%s.%N)
     "$dir/tools/solve/skyframe-solve" --data "$data" --all --jobs 2 --out "$work/$side-proofs" \
@@ -87,6 +90,8 @@ row "stage 15 search, states per CPU second" "${figure[before.states]}" "${figur
 row "typical frame with the present" "${figure[before.frame]}" "${figure[after.frame]}"
 row "typical frame, drawing only" "${figure[before.draw]:-n/a}" "${figure[after.draw]:-n/a}"
 row "memcpy of the bytes that frame draws" "${figure[before.memcpy]:-n/a}" "${figure[after.memcpy]:-n/a}"
+row "frame of play from the shipped pictures" "${figure[before.game]:-n/a}" "${figure[after.game]:-n/a}"
+row "memcpy of the bytes that frame draws" "${figure[before.game_memcpy]:-n/a}" "${figure[after.game_memcpy]:-n/a}"
 if $all_stages; then
   row "all fifteen stages proven, two jobs, wall" "${figure[before.all]}" "${figure[after.all]}"
 fi
