@@ -16,6 +16,8 @@
 #   BASE_COMMIT defaults to 8cc4d6c, the tree before the player's near contact scan, drawing only
 #   when frames are seen, the faster blitter and the bitmap cache; BUILD_DIR to build/release.
 set -euo pipefail
+# The whole script is read before it runs, so editing it meanwhile cannot change a run.
+{
 all_stages=false
 if [ "${1:-}" = --all-stages ]; then
   all_stages=true
@@ -137,3 +139,4 @@ if $all_stages; then
   echo "compared the solver's $(ls "$work"/after-proofs/stage*.keys | wc -l) proofs"
 fi
 exit $failed
+}
