@@ -29,6 +29,8 @@ bool run_until_play(Play* play, int stage) {
 } // namespace
 
 bool play_open() {
+    // No screen shows the solver's frames: drawn (with --draw), they stay in the back buffer.
+    g_present_frames = false;
     return g_headless_host.open();
 }
 
