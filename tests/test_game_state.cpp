@@ -19,6 +19,7 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"display_device.cpp.o (anonymous namespace)::g_device", "the screen device is open"},
     {"display_device.cpp.o g_primary", "the screen's surface"},
     {"display_device.cpp.o g_back_buffer", "the frame being drawn, cleared every tick"},
+    {"display_device.cpp.o g_present_frames", "the host's choice to show frames, fixed for a run"},
     {"drawing.cpp.o g_draw_frames", "the host's choice to draw, fixed for a whole run"},
     {"palette.cpp.o (anonymous namespace)::g_cache_valid", "a cache of the palette lookup"},
     {"palette.cpp.o (anonymous namespace)::g_cache", "a cache of the palette lookup"},
