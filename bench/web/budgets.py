@@ -22,13 +22,14 @@ MB = 1000 * 1000
 
 
 def transfer(site):
+    """Every file of the site, in its folders too: {name: (bytes, gzip bytes)}."""
     sizes = {}
-    for name in sorted(os.listdir(site)):
-        path = os.path.join(site, name)
-        if os.path.isfile(path):
+    for folder, _, names in sorted(os.walk(site)):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 data = f.read()
-            sizes[name] = (len(data), len(gzip.compress(data, 9)))
+            sizes[os.path.relpath(path, site)] = (len(data), len(gzip.compress(data, 9)))
     return sizes
 
 
@@ -61,7 +62,7 @@ def main():
     total = sum(z for _, z in sizes.values())
     print("transfer (gzip -9):")
     for name, (raw, z) in sizes.items():
-        print(f"  {name:16} {raw / 1000:8.1f} kB  ->  {z / 1000:7.1f} kB")
+        print(f"  {name:24} {raw / 1000:8.1f} kB  ->  {z / 1000:7.1f} kB")
     print(f"  total {total / MB:.3f} MB (budget 1.5 MB): {'ok' if total <= 1.5 * MB else 'OVER'}")
 
     tick = first_title_tick(args.sim, args.data)
