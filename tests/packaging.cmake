@@ -11,7 +11,7 @@ add_test(NAME packaging.metainfo
          COMMAND ${SKYFRAME_APPSTREAMCLI} validate --no-net --explain
                  ${CMAKE_BINARY_DIR}/packaging/skyframe.metainfo.xml)
 
-foreach(page skyframe.6 skyframe-sim.1 skyframe-solve.1)
+foreach(page skyframe.6 skyframe-sim.1 skyframe-solve.1 skyframe-assetgen.1)
   get_filename_component(program ${page} NAME_WLE)
   add_test(NAME packaging.man_page_lists_options.${program}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/man_page_lists_options.sh
