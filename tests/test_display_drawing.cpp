@@ -178,6 +178,54 @@ TEST_F(DisplayTest, AGridDrawsWhatACopyOfEachSquareDraws) {
     release_sprite(&square);
 }
 
+// A clear is carried out when the frame is first drawn in or read, and left out when the
+// background's grid covers the screen; every pixel must still be what clearing at once gives.
+TEST_F(DisplayTest, AClearShowsWhereverNothingCoversIt) {
+    SpriteSlot opaque{}, keyed{};
+    make_slot(&opaque, 40, 40, [](int x, int y) { return (uint8_t)(100 + (x + y) % 20); });
+    make_slot(
+        &keyed, 40, 40, [](int x, int y) { return (uint8_t)(x == 5 && y == 5 ? 7 : 150); }, 7);
+    auto clear_with = [](uint8_t value) {
+        g_fill_value = value;
+        clear_back_buffer();
+        g_fill_value = 0;
+    };
+    clear_with(9);
+    blit_sprite_grid(0, 0, &opaque, 40, 40, 16, 12);
+    EXPECT_EQ(back(0, 0), 100);
+    EXPECT_EQ(back(639, 479), 100 + (39 + 39) % 20);
+    // Key pixels show the fill under them.
+    clear_with(9);
+    blit_sprite_grid(0, 0, &keyed, 40, 40, 16, 12);
+    EXPECT_EQ(back(5, 5), 9);
+    EXPECT_EQ(back(45, 45), 9);
+    EXPECT_EQ(back(0, 0), 150);
+    // A grid over part of the screen, and a sprite: the fill around them.
+    clear_with(9);
+    blit_sprite_grid(40, 40, &opaque, 40, 40, 2, 2);
+    blit_sprite(300, 300, &opaque, 0, 0, 40, 40);
+    EXPECT_EQ(back(0, 0), 9);
+    EXPECT_EQ(back(40, 40), 100);
+    EXPECT_EQ(back(300, 300), 100);
+    EXPECT_EQ(back(299, 300), 9);
+    // The last of two clears; a clear after the grid in the same frame.
+    clear_with(12);
+    clear_with(13);
+    EXPECT_EQ(back(0, 0), 13);
+    clear_with(9);
+    blit_sprite_grid(0, 0, &opaque, 40, 40, 16, 12);
+    clear_with(14);
+    EXPECT_EQ(back(320, 240), 14);
+    // A clear that nothing draws over reaches the screen.
+    clear_with(11);
+    present_frame();
+    const Rgb want = display_palette_entry(11);
+    EXPECT_EQ(headless_screen_pixels()[0],
+              (uint32_t)want.red << 16 | (uint32_t)want.green << 8 | want.blue);
+    release_sprite(&opaque);
+    release_sprite(&keyed);
+}
+
 // A stretch drawn again comes from a copy kept of the last one: it must still show what lies
 // under its key pixels now, and follow a new key, another rectangle and another picture.
 TEST_F(DisplayTest, AStretchDrawnAgainFollowsTheBackgroundTheKeyAndThePicture) {

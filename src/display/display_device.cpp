@@ -14,6 +14,7 @@ bool g_device; // a screen device was obtained; display_shutdown has something t
 } // namespace
 
 bool display_init() {
+    drop_back_buffer_fill();
     switch (screen_open()) {
     case SCREEN_OPEN:
         break;
@@ -39,6 +40,7 @@ bool display_init() {
 
 void present_frame() {
     if (!g_primary || !g_back_buffer) return;
+    settle_back_buffer();
     // A lost frame is dropped, not retried; the drawing restores the back buffer and the
     // sprites when their blits meet the loss.
     if (surface_blit_fast(g_primary, 0, 0, g_back_buffer, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT,
@@ -51,6 +53,7 @@ void present_frame() {
 
 void display_shutdown() {
     if (!g_device) return;
+    drop_back_buffer_fill();
     for (SpriteSlot& slot : g_sprites)
         release_sprite(&slot);
     surface_release(g_back_buffer);
@@ -63,6 +66,7 @@ void display_shutdown() {
 
 uint8_t* back_buffer_pixels(int32_t* pitch) {
     if (!g_back_buffer) return nullptr;
+    settle_back_buffer();
     *pitch = g_back_buffer->pitch;
     return g_back_buffer->pixels;
 }

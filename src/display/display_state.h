@@ -9,6 +9,12 @@ struct PlatformSurface;
 extern PlatformSurface* g_primary;
 extern PlatformSurface* g_back_buffer;
 
+// clear_back_buffer's fill is carried out by the first copy into the back buffer, or by
+// whatever reads it; a grid that covers the screen drops it. Opening and closing the display
+// drops it too.
+void settle_back_buffer();
+void drop_back_buffer_fill();
+
 // The palette index for a colour 0x00BBGGRR by the colour table read from the palette file:
 // the first entry of exactly that colour, else the nearest by squared RGB distance. Changes
 // of the live palette do not touch this mapping.

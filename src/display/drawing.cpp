@@ -13,6 +13,12 @@ uint32_t g_fill_value;
 bool g_draw_frames = true;
 
 namespace {
+// clear_back_buffer leaves its fill pending: a frame of play starts with the background's grid
+// over the whole screen, which makes the fill needless. Whatever draws into the back buffer or
+// reads it carries out a pending fill first, so every pixel is what filling at once gives.
+bool g_fill_pending;
+uint32_t g_pending_value;
+
 // Nothing is drawn in the call that met the loss; the slot draws again from the next call on.
 void recover_slot(SpriteSlot* slot) {
     surface_restore(g_primary);
@@ -29,6 +35,7 @@ bool fits_int32(int64_t v) {
 void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t top, int64_t right,
                   int64_t bottom) {
     if (!slot->surface || !g_back_buffer) return;
+    settle_back_buffer();
     if (x + (right - left) > SCREEN_WIDTH) right = left - x + SCREEN_WIDTH;
     if (y + (bottom - top) > SCREEN_HEIGHT) bottom = top - y + SCREEN_HEIGHT;
     if (x < 0) {
@@ -48,10 +55,23 @@ void blit_clipped(int64_t x, int64_t y, SpriteSlot* slot, int64_t left, int64_t 
 }
 } // namespace
 
-void clear_back_buffer() {
+void settle_back_buffer() {
+    if (!g_fill_pending) return;
+    g_fill_pending = false;
     // A lost back buffer is left to the next sprite copy of the tick.
     if (g_back_buffer)
-        surface_fill(g_back_buffer, SurfaceRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, g_fill_value);
+        surface_fill(g_back_buffer, SurfaceRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT},
+                     g_pending_value);
+}
+
+void drop_back_buffer_fill() {
+    g_fill_pending = false;
+}
+
+void clear_back_buffer() {
+    if (!g_back_buffer) return;
+    g_fill_pending = true;
+    g_pending_value = g_fill_value;
 }
 
 void blit_sprite(int x, int y, SpriteSlot* slot, int left, int top, int right, int bottom) {
@@ -67,10 +87,23 @@ void blit_sprite_grid(int x, int y, SpriteSlot* slot, int w, int h, int columns,
                   bottom = (int64_t)y + (int64_t)h * rows;
     if (x >= 0 && y >= 0 && right <= SCREEN_WIDTH && bottom <= SCREEN_HEIGHT &&
         w <= sprite->width && h <= sprite->height && w > 0 && h > 0 && !sprite->lost &&
-        !g_back_buffer->lost &&
-        surface_blit_grid(g_back_buffer, x, y, sprite, SurfaceRect{0, 0, w, h}, columns, rows) ==
-            BLIT_OK)
-        return;
+        !g_back_buffer->lost) {
+        // A grid of key-free rows over the whole screen leaves nothing of a pending fill.
+        bool keyed = false;
+        for (int r = 0; r < h && sprite->color_key <= 255; ++r)
+            keyed = keyed || sprite->keyed_rows[r];
+        const bool covers =
+            x == 0 && y == 0 && right == SCREEN_WIDTH && bottom == SCREEN_HEIGHT && !keyed;
+        const bool pending = g_fill_pending;
+        if (covers)
+            g_fill_pending = false;
+        else
+            settle_back_buffer();
+        if (surface_blit_grid(g_back_buffer, x, y, sprite, SurfaceRect{0, 0, w, h}, columns,
+                              rows) == BLIT_OK)
+            return;
+        g_fill_pending = pending && covers;
+    }
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
             blit_clipped((int64_t)x + (int64_t)c * w, (int64_t)y + (int64_t)r * h, slot, 0, 0, w,
@@ -107,6 +140,7 @@ void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, i
     const SurfaceRect from{(int32_t)from_left, (int32_t)from_top, (int32_t)from_right,
                            (int32_t)from_bottom};
     // An empty or inverted result (a sprite wholly off the screen) is rejected by the copy.
+    settle_back_buffer();
     if (surface_blit_stretch(g_back_buffer, to, slot->surface, from) == BLIT_SURFACE_LOST)
         recover_slot(slot);
 }

@@ -7,6 +7,7 @@
 
 bool save_back_buffer_png(const char* path) {
     if (!g_back_buffer) return false;
+    settle_back_buffer();
     Rgb colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = display_palette_entry(i);
