@@ -142,8 +142,10 @@ bool load_game_pictures() {
     return true;
 }
 
+// The clear is left out under the grid, which covers the screen: the grid's bytes count, not
+// the clear's.
 int64_t draw_game_frame() {
-    int64_t bytes = 640 * 480;
+    int64_t bytes = 0;
     auto blit = [&](int x, int y, int slot, int left, int top, int right, int bottom) {
         blit_sprite(x, y, &g_sprites[slot], left, top, right, bottom);
         bytes += on_screen(x, y, right - left, bottom - top);
