@@ -2,7 +2,9 @@
 // plays nothing; the disk driver writes what the callback mixed into a file.
 #include "media/mixer.h"
 #include "platform/audio.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
+#include "sound/sound_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,49 @@ TEST_F(SdlAudio, DiskDriverRecordsTheMixedSamples) {
     EXPECT_TRUE(std::all_of(stereo.begin(), start, [](int16_t v) { return v == 0; }));
     EXPECT_TRUE(
         std::all_of(start + (long)ramp.size(), stereo.end(), [](int16_t v) { return v == 0; }));
+}
+
+uint32_t position_of(const SoundBuffer* buffer) {
+    platform_audio_lock();
+    const uint32_t position = buffer->voice.position;
+    platform_audio_unlock();
+    return position;
+}
+
+// P pressed alone, and what the game sees of it.
+PlatformEventKind press_p() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_p;
+    e.key.keysym.scancode = SDL_SCANCODE_P;
+    SDL_PushEvent(&e);
+    PlatformEvent event{};
+    platform_poll_event(&event);
+    return event.kind;
+}
+
+// While the game is paused its sounds stand where they are (a looping warning does not sound on
+// through the pause), and they go on from there after it.
+TEST_F(SdlAudio, APauseHoldsTheSoundsWhereTheyAre) {
+    ASSERT_TRUE(platform_window_create("skyframe"));
+    ASSERT_TRUE(sound_init());
+    std::string path = write_wave(temp("long.wav"), std::vector<int16_t>(MIXER_RATE, 5));
+    ASSERT_TRUE(load_wave(&g_sounds[4], path.c_str()));
+    play_sound_looping(g_sounds[4]);
+    ASSERT_EQ(press_p(), PLATFORM_EVENT_PAUSE);
+    SDL_Delay(40); // a callback under way when the pause came ends
+    const uint32_t held = position_of(g_sounds[4]);
+    SDL_Delay(100);
+    EXPECT_EQ(position_of(g_sounds[4]), held);
+    EXPECT_TRUE(sound_playing(g_sounds[4]));
+    ASSERT_EQ(press_p(), PLATFORM_EVENT_RESUME);
+    SDL_Delay(100);
+    EXPECT_NE(position_of(g_sounds[4]), held);
+    sound_shutdown();
+    platform_window_destroy();
 }
 
 // No playback device: one line on standard error, and a silent device whose callback still runs

@@ -8,6 +8,7 @@
 
 namespace {
 SDL_AudioDeviceID g_device;
+bool g_paused; // the game is paused: a device opened meanwhile starts paused as well
 
 void fill(void*, Uint8* stream, int bytes) {
     mixer_mix((int16_t*)stream, bytes / (int)(MIXER_CHANNELS * sizeof(int16_t)));
@@ -33,7 +34,7 @@ SDL_AudioDeviceID open_device(const char* driver) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(device, g_paused ? 1 : 0);
     return device;
 }
 } // namespace
@@ -60,6 +61,11 @@ void platform_audio_close() {
     SDL_CloseAudioDevice(g_device);
     g_device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void sdl_audio_pause(bool paused) {
+    g_paused = paused;
+    if (g_device) SDL_PauseAudioDevice(g_device, paused ? 1 : 0);
 }
 
 void platform_audio_lock() {

@@ -13,6 +13,10 @@ SDL_Window* sdl_window();
 // clock, so a wait can end right as a tick falls due instead of up to a millisecond later.
 std::chrono::steady_clock::time_point sdl_time_of_tick(uint32_t tick);
 
+// While the game is paused the sound device stands still too: the voices keep their places
+// (a looping warning does not sound on through the pause) and go on from there.
+void sdl_audio_pause(bool paused);
+
 // The window's event pump calls this when the renderer reports SDL_RENDER_TARGETS_RESET
 // (device_reset false) or SDL_RENDER_DEVICE_RESET (true): every surface is lost at once, and
 // after a device reset the screen's texture is made again before the next present.

@@ -67,12 +67,14 @@ bool held_now(int virtual_key) {
 PlatformEventKind pause() {
     if (g_pause.paused) return PLATFORM_EVENT_OTHER;
     pause_clock_pause(&g_pause, real_tick_count());
+    sdl_audio_pause(true);
     return PLATFORM_EVENT_PAUSE;
 }
 
 PlatformEventKind toggle_pause() {
     if (!g_pause.paused) return pause();
     pause_clock_resume(&g_pause, real_tick_count());
+    sdl_audio_pause(false);
     key_latch_forget(&g_latch);
     return PLATFORM_EVENT_RESUME;
 }
