@@ -1,5 +1,6 @@
 #include "shell/pause_plate.h"
 
+#include "display/display.h"
 #include "platform/screen.h"
 
 #include <cstring>
@@ -83,4 +84,10 @@ void draw_pause_plate(uint8_t* pixels, int32_t pitch) {
         if (g) draw_glyph(pixels, pitch, pen, y + PAD_Y, *g);
         pen += advance(g);
     }
+}
+
+void show_pause_plate() {
+    int32_t pitch = 0;
+    if (uint8_t* pixels = back_buffer_pixels(&pitch)) draw_pause_plate(pixels, pitch);
+    present_frame();
 }

@@ -8,3 +8,7 @@ extern const char* const PAUSE_TEXT; // "PAUSED — P to resume"
 // Draws the plate, white on black with a white rim, in the middle of a 640x480 picture of
 // palette indices (entries 0 and 255 stay black and white in every palette the game sets).
 void draw_pause_plate(uint8_t* pixels, int32_t pitch);
+
+// Draws the plate over the last frame in the back buffer (which the next tick clears anyway)
+// and shows it.
+void show_pause_plate();

@@ -37,13 +37,6 @@ void shut_down() {
     platform_window_destroy();
 }
 
-// The plate goes into the back buffer, which the next tick clears anyway.
-void show_pause_plate() {
-    int32_t pitch = 0;
-    if (uint8_t* pixels = back_buffer_pixels(&pitch)) draw_pause_plate(pixels, pitch);
-    present_frame();
-}
-
 void run_tick() {
     const TickInput input = platform_read_input();
     g_last_tick = input.tick_count;

@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "key_script.h"
 #include "platform/platform.h"
+#include "shell/pause_plate.h"
 
 #include <cstdio>
 
@@ -15,11 +16,16 @@ constexpr uint32_t TICK_MS = 50;
 
 uint32_t g_last_tick_real; // the machine's clock when the last tick began
 bool g_close_requested;    // Escape, or the window's close button
+bool g_paused;             // P: no tick runs, the last frame stays under the plate
 
 void handle(const PlatformEvent& event) {
     if (event.kind == PLATFORM_EVENT_ESCAPE || event.kind == PLATFORM_EVENT_CLOSE ||
         event.kind == PLATFORM_EVENT_QUIT)
         g_close_requested = true;
+    if (event.kind == PLATFORM_EVENT_PAUSE || event.kind == PLATFORM_EVENT_RESUME)
+        g_paused = event.kind == PLATFORM_EVENT_PAUSE;
+    if (event.kind == PLATFORM_EVENT_PAUSE) show_pause_plate();
+    if (event.kind == PLATFORM_EVENT_REDRAW && g_paused) present_frame();
 }
 
 bool open_window() {
