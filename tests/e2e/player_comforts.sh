@@ -38,6 +38,11 @@ motion() {
   frame "$work/m1.xwd"; sleep 0.4; frame "$work/m2.xwd"
   cmp -s "$work/m1.xwd" "$work/m2.xwd" && echo still || echo moving
 }
+# "moving" once two frames differ, within two seconds on a loaded machine; else what stands.
+moves() {
+  for _ in 1 2 3 4 5; do [ "$(motion)" = moving ] && { echo moving; return; }; done
+  plate_shown "$work/m2.xwd" && echo "still, under the PAUSED plate" || echo still
+}
 # The plate: a white rim at (121, 218), black inside it at (125, 222) on the 640x480 window.
 plate_shown() {
   [ "$(pixel "$1" 121 218)" = "255,255,255" ] && [ "$(pixel "$1" 125 222)" = "0,0,0" ]
@@ -51,7 +56,8 @@ xprop -id "$window" WM_CLASS | grep -q '= "skyframe", "skyframe"$' ||
   fail "class: $(xprop -id "$window" WM_CLASS)"
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
 sleep 0.5
-[ "$(motion)" = moving ] || fail "the title does not move"
+state=$(moves)
+[ "$state" = moving ] || fail "the title does not move ($state)"
 
 xdotool key --window "$window" p
 sleep 0.2
@@ -59,7 +65,7 @@ sleep 0.2
 plate_shown "$work/m2.xwd" || fail "no PAUSED plate after P"
 xdotool key --window "$window" p
 sleep 0.2
-[ "$(motion)" = moving ] || fail "P did not resume"
+[ "$(moves)" = moving ] || fail "P did not resume"
 
 xlogo -geometry 100x100+0+0 &
 logo=$!
@@ -75,7 +81,7 @@ plate_shown "$work/m2.xwd" || fail "no PAUSED plate after a lost focus"
 kill "$logo"
 xdotool key --window "$window" p
 sleep 0.2
-[ "$(motion)" = moving ] || fail "P did not resume after a lost focus"
+[ "$(moves)" = moving ] || fail "P did not resume after a lost focus"
 
 # A 5 ms tap of Space, between two ticks: the title gives way to the bright stage intro.
 title=$(brightness "$work/m2.xwd")
