@@ -105,8 +105,10 @@ TEST_F(ShellWindow, AltEnterTogglesFullScreenAndPlainEnterDoesNot) {
     EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)), PLATFORM_EVENT_KEY);
     EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+    EXPECT_FALSE(platform_preferences().full_screen); // what settings.ini keeps at the close
     EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_KEY);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(platform_preferences().full_screen);
 }
 
 SDL_Event key_up(SDL_Keycode sym, SDL_Scancode code) {
@@ -230,6 +232,19 @@ TEST_F(ShellWindow, WaitEndsAtTheDeadlineOrAtAnEvent) {
     platform_post_close();
     EXPECT_TRUE(platform_wait_event_until(&e, platform_clock() + 1000));
     EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
+}
+
+// --window (or the kept choice) opens a resizable window, not a full-screen one.
+TEST(SdlWindow, TheChoiceOfAWindowIsKeptAtCreation) {
+    PlatformPreferences windowed;
+    windowed.full_screen = false;
+    platform_set_preferences(windowed);
+    ASSERT_TRUE(platform_window_create("skyframe"));
+    const Uint32 flags = SDL_GetWindowFlags(sdl_window());
+    EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+    platform_window_destroy();
+    platform_set_preferences(PlatformPreferences{});
 }
 
 TEST(SdlClock, CountsWholeMillisecondsOfTheSteadyClock) {
