@@ -14,7 +14,7 @@ set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 # on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
 # Stages whose rework is still to come: their replays must hold, and the check must say plainly
 # that the bar is not met yet.
-set(stages_below_the_bar 13 14)
+set(stages_below_the_bar 14)
 foreach(n RANGE 1 15)
   string(LENGTH "${n}" digits)
   set(stage ${n})
