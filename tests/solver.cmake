@@ -12,9 +12,6 @@ set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 # replay in skyframe-sim to the ends their headers name, and the stage's time limit meets the
 # bar by them (4 of 5 runs cleared without the one-up; the limit at least 3 times their median
 # on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
-# Stages whose rework is still to come: their replays must hold, and the check must say plainly
-# that the bar is not met yet.
-set(stages_below_the_bar 14)
 foreach(n RANGE 1 15)
   string(LENGTH "${n}" digits)
   set(stage ${n})
@@ -25,11 +22,6 @@ foreach(n RANGE 1 15)
   add_test(NAME bar_stage${stage}
            COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --jobs 2
                    --check ${CMAKE_SOURCE_DIR}/data/replays/stage${stage}.keys ${human_runs})
-  if(stage IN_LIST stages_below_the_bar)
-    set_tests_properties(bar_stage${stage} PROPERTIES
-      PASS_REGULAR_EXPRESSION "stage ${stage}: limit [0-9]+ s;.*: FAILS the bar"
-      FAIL_REGULAR_EXPRESSION "keys: fails \\(")
-  endif()
 endforeach()
 add_test(NAME replay_full-game
          COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${CMAKE_SOURCE_DIR}/data/replays/full-game.keys)
