@@ -91,11 +91,11 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_MemcpyOfTheBytesDrawn(benchmark::State& state) {
-    if (!open_display(state)) return;
-    const int64_t bytes = draw_frame();
+// A memcpy of as many bytes as the frame just drawn wrote, into the back buffer a whole frame
+// at a time.
+void memcpy_into_back_buffer(benchmark::State& state, int64_t bytes) {
     int32_t pitch = 0;
-    uint8_t* back = const_cast<uint8_t*>(back_buffer_pixels(&pitch));
+    uint8_t* back = back_buffer_pixels(&pitch);
     const size_t frame = (size_t)pitch * 480;
     std::vector<uint8_t> source(frame, 7);
     for (auto _ : state) {
@@ -104,6 +104,11 @@ void BM_MemcpyOfTheBytesDrawn(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = (double)bytes;
+}
+
+void BM_MemcpyOfTheBytesDrawn(benchmark::State& state) {
+    if (!open_display(state)) return;
+    memcpy_into_back_buffer(state, draw_frame());
     display_shutdown();
 }
 BENCHMARK(BM_MemcpyOfTheBytesDrawn)->Unit(benchmark::kMicrosecond);
@@ -177,13 +182,16 @@ int64_t draw_game_frame() {
     return bytes;
 }
 
-void BM_GameFrame(benchmark::State& state) {
+bool open_game_display(benchmark::State& state) {
     headless_reset();
     headless_display_reset();
-    if (!display_init() || !load_game_pictures()) {
-        state.SkipWithError("the display or the shipped pictures did not load");
-        return;
-    }
+    if (display_init() && load_game_pictures()) return true;
+    state.SkipWithError("the display or the shipped pictures did not load");
+    return false;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    if (!open_game_display(state)) return;
     int64_t bytes = 0;
     for (auto _ : state) {
         bytes = draw_game_frame();
@@ -195,23 +203,8 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyOfTheBytesOfTheGameFrame(benchmark::State& state) {
-    headless_reset();
-    headless_display_reset();
-    if (!display_init() || !load_game_pictures()) {
-        state.SkipWithError("the display or the shipped pictures did not load");
-        return;
-    }
-    const int64_t bytes = draw_game_frame();
-    int32_t pitch = 0;
-    uint8_t* back = const_cast<uint8_t*>(back_buffer_pixels(&pitch));
-    const size_t frame = (size_t)pitch * 480;
-    std::vector<uint8_t> source(frame, 7);
-    for (auto _ : state) {
-        for (int64_t left = bytes; left > 0; left -= (int64_t)frame)
-            std::memcpy(back, source.data(), std::min((size_t)left, frame));
-        benchmark::ClobberMemory();
-    }
-    state.counters["bytes"] = (double)bytes;
+    if (!open_game_display(state)) return;
+    memcpy_into_back_buffer(state, draw_game_frame());
     display_shutdown();
 }
 BENCHMARK(BM_MemcpyOfTheBytesOfTheGameFrame)->Unit(benchmark::kMicrosecond);
