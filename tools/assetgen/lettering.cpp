@@ -33,7 +33,9 @@ FT_Face face_of(Typeface face) {
     }
     if (!fonts.faces[face] &&
         FT_New_Face(fonts.library, face_files[face], 0, &fonts.faces[face]) != 0) {
-        std::fprintf(stderr, "skyframe-assetgen: cannot read %s (install fonts-dejavu-core)\n",
+        std::fprintf(stderr,
+                     "skyframe-assetgen: cannot read %s (install fonts-dejavu-core and "
+                     "fonts-dejavu-extra)\n",
                      face_files[face]);
         std::exit(1);
     }
