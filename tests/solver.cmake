@@ -26,6 +26,34 @@ endforeach()
 add_test(NAME replay_full-game
          COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${CMAKE_SOURCE_DIR}/data/replays/full-game.keys)
 
+# What a player sees on the way, over every committed human-paced run: the balloon never flies
+# along under the time or the lives, and a stage's one-up comes on screen in every run that
+# clears it. Fixture stage 7's only way runs along the bottom row under the time; fixture stage
+# 8 hides its one-up at the far end: each is caught.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(route_in_sight ${CMAKE_CURRENT_SOURCE_DIR}/stages/route_in_sight.py)
+file(GLOB all_human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/stage*-seed*.keys)
+add_test(NAME stages_route_in_sight
+         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
+                 ${CMAKE_SOURCE_DIR}/data ${all_human_runs})
+foreach(stage 07 08)
+  add_test(NAME solver_proves_fixture_stage${stage}
+           COMMAND skyframe-solve --data ${solver_fixture} --stage ${stage} --out ${solver_work}/sight --improve 0)
+  set_tests_properties(solver_proves_fixture_stage${stage} PROPERTIES FIXTURES_SETUP solver_sight_proof${stage})
+endforeach()
+add_test(NAME route_in_sight_finds_a_way_under_the_hud
+         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
+                 ${solver_fixture} ${solver_work}/sight/stage07.keys)
+set_tests_properties(route_in_sight_finds_a_way_under_the_hud PROPERTIES
+  FIXTURES_REQUIRED solver_sight_proof07
+  PASS_REGULAR_EXPRESSION "^stage07.keys: the balloon is under the HUD for [0-9]+ ticks in a row\n1 runs: 1 problems\n$")
+add_test(NAME route_in_sight_finds_a_one_up_out_of_view
+         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
+                 ${solver_fixture} ${solver_work}/sight/stage08.keys)
+set_tests_properties(route_in_sight_finds_a_one_up_out_of_view PROPERTIES
+  FIXTURES_REQUIRED solver_sight_proof08
+  PASS_REGULAR_EXPRESSION "^stage08.keys: the one-up never comes wholly on screen\n1 runs: 1 problems\n$")
+
 foreach(stage 01 02 03)
   if(EXISTS ${CMAKE_SOURCE_DIR}/data/stage/stage${stage}.std)
     add_test(NAME solve_stage${stage}
