@@ -121,13 +121,13 @@ def paint_undo_redo_save(editor):
     name, data = editor.save()
     check(name == "stage01.std", f"Save named the file {name}")
     lines = data.decode().split("\n")
-    check(lines[0] == "stat 60,26,10" and lines[1] == "csdt", f"the saved file begins {lines[:2]}")
-    saved_row = lines[2 + row].rstrip(",").split(",")
-    check(saved_row[column] == "1", f"the saved row {row} is {lines[2 + row]}")
-    # Only that tile differs from the shipped stage, in what the game loads.
     with open(os.path.join(webpage.ROOT, "data", "stage", "stage01.std")) as f:
         shipped = f.read()
     shipped_rows = shipped.split("\n")
+    check(lines[0] == shipped_rows[0] and lines[1] == "csdt", f"the saved file begins {lines[:2]}")
+    saved_row = lines[2 + row].rstrip(",").split(",")
+    check(saved_row[column] == "1", f"the saved row {row} is {lines[2 + row]}")
+    # Only that tile differs from the shipped stage, in what the game loads.
     check(shipped_rows[2 + row].split(",")[column] == "0" and
           [l for i, l in enumerate(lines[:12]) if i != 2 + row] ==
           [l for i, l in enumerate(shipped_rows[:12]) if i != 2 + row],
