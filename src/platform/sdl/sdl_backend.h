@@ -21,3 +21,15 @@ void sdl_audio_pause(bool paused);
 // (device_reset false) or SDL_RENDER_DEVICE_RESET (true): every surface is lost at once, and
 // after a device reset the screen's texture is made again before the next present.
 void sdl_display_reset(bool device_reset);
+
+// The process around the window (sdl_process.cpp).
+// Starts SDL's video with a driver that shows a window to a person (x11, wayland or kmsdrm)
+// unless SDL_VIDEODRIVER names one; false, after a line on standard error saying why, when
+// there is no display to open a window on.
+bool sdl_start_video();
+// Every child of the game (SDL shows its message boxes from one) dies with it, even when the
+// game is killed outright.
+void sdl_children_die_with_the_game();
+// While a message box is up SDL's event loop does not run, so SIGTERM and SIGINT end the game
+// at once instead of queueing a quit nobody reads; the box's process goes with it.
+void sdl_box_signals_end_the_game(bool box_up);

@@ -244,7 +244,7 @@ bool platform_window_create(const char* title) {
     // Video alone (the sound opens audio): with the joystick, game controller or sensor
     // subsystems open, SDL_WaitEventTimeout polls instead of sleeping.
     if (!g_video_started) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!sdl_start_video()) return false;
         g_video_started = true;
         std::atexit(SDL_Quit);
     }
@@ -288,6 +288,9 @@ void platform_message_box(const char* text, const char* caption, bool owned) {
     std::fprintf(stderr, "skyframe: %s\n", text);
     if (!cause.empty() && !on_stderr) std::fprintf(stderr, "skyframe: %s\n", cause.c_str());
     const std::string shown = cause.empty() ? std::string(text) : text + ("\n" + cause);
+    sdl_children_die_with_the_game();
+    sdl_box_signals_end_the_game(true);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "Error", shown.c_str(),
                              owned ? g_window : nullptr);
+    sdl_box_signals_end_the_game(false);
 }

@@ -1,0 +1,85 @@
+// Ending cleanly when the display goes away or none is there, and when the desktop asks the game
+// to end while a message box waits for a click.
+#include "platform/sdl/sdl_backend.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// The exit value of a failed start.
+constexpr int EXIT_FAILED = 1;
+
+pid_t g_game_pid;
+struct sigaction g_saved_term, g_saved_interrupt;
+
+void die_with_the_game() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The game may have died between the fork and the line above.
+    if (getppid() != g_game_pid) _exit(EXIT_FAILED);
+}
+
+// Xlib ends the process with exit() after a broken connection: the exit handlers would then
+// call SDL_Quit, which spins on the dead connection. This ends it at once instead.
+int lost_display(void*) {
+    static const char line[] = "skyframe: lost the connection to the display\n";
+    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+    _exit(EXIT_FAILED);
+}
+
+// Through the loaded Xlib itself, so that the game links no X11 library of its own.
+void watch_x11_connection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    auto set_io_error_handler = (SetHandler)dlsym(xlib, "XSetIOErrorHandler");
+    if (set_io_error_handler) set_io_error_handler(lost_display);
+    dlclose(xlib);
+}
+
+void end_by_signal(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+} // namespace
+
+bool sdl_start_video() {
+    // A hint of normal priority: SDL_VIDEODRIVER in the environment still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "skyframe: no display to open a window on (%s)\n", SDL_GetError());
+        return false;
+    }
+    watch_x11_connection();
+    return true;
+}
+
+void sdl_children_die_with_the_game() {
+    if (g_game_pid) return;
+    g_game_pid = getpid();
+    pthread_atfork(nullptr, nullptr, die_with_the_game);
+}
+
+void sdl_box_signals_end_the_game(bool box_up) {
+    if (box_up) {
+        struct sigaction end {};
+        end.sa_handler = end_by_signal;
+        sigemptyset(&end.sa_mask);
+        sigaction(SIGTERM, &end, &g_saved_term);
+        sigaction(SIGINT, &end, &g_saved_interrupt);
+    } else {
+        sigaction(SIGTERM, &g_saved_term, nullptr);
+        sigaction(SIGINT, &g_saved_interrupt, nullptr);
+    }
+}

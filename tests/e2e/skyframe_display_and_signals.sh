@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The real game where things go wrong around it, each on an X server of its own:
+# - the X server dies under the running game: it ends within a second, with exit value 1 and
+#   one line naming the cause, and takes no processor time on the way out;
+# - there is no display at all: it says so at once and ends with 1, never running unseen;
+# - a message box is up (the data folder named is missing): SIGTERM and SIGINT end the game
+#   within a second, SIGKILL too, and no process of the box outlives it.
+set -euo pipefail
+
+game=$(realpath "$1")
+for tool in Xvfb xwininfo; do
+  command -v "$tool" >/dev/null ||
+    { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+finish() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "e2e: $*" >&2; exit 1; }
+since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+
+# Xvfb picks a free display and writes its number into the pipe.
+start_x() {
+  rm -f "$work/display"
+  exec 3> >(cat > "$work/display")
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
+}
+stop_x() {
+  kill -9 "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+# Waits up to five seconds for a window of that name (a message box too, which xdotool misses).
+wait_for_window() {
+  for _ in $(seq 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q "^ *0x[0-9a-f]* \"$1\":" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits up to the given milliseconds for the game to end; sets status (empty: still running).
+wait_for_end() {
+  local limit=$1 from
+  from=$(date +%s%N)
+  status=
+  while [ "$(since "$from")" -lt "$limit" ]; do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      set +e; wait "$game_pid"; status=$?; set -e
+      game_pid=
+      return
+    fi
+    sleep 0.02
+  done
+}
+
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+cd "$work"
+
+# 1. The X server dies while the game runs.
+start_x
+"$game" 2>"$work/lost.log" &
+game_pid=$!
+wait_for_window skyframe || fail "no window: $(cat lost.log)"
+sleep 0.3
+stop_x
+wait_for_end 1000
+[ -n "$status" ] || fail "still running a second after the X server died"
+[ "$status" -eq 1 ] || fail "exit value $status after the X server died, not 1: $(cat lost.log)"
+grep -qx "skyframe: lost the connection to the display" lost.log ||
+  fail "no line naming the lost display: $(cat lost.log)"
+echo "e2e: a lost display ends the game with 1"
+
+# 2. No display at all.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$game" 2>"$work/none.log"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "exit value $status without a display, not 1: $(cat none.log)"
+grep -q "^skyframe: no display to open a window on (.*)$" none.log ||
+  fail "no line saying there is no display: $(cat none.log)"
+echo "e2e: no display ends the game with 1"
+
+# 3. Signals while a message box is up. The box runs in a process of its own.
+start_x
+for signal in TERM INT KILL; do
+  "$game" --data "$work/no-such-data" 2>"$work/box.log" &
+  game_pid=$!
+  wait_for_window skyframe || fail "no message box: $(cat box.log)"
+  children=$(pgrep -P "$game_pid" || true)
+  kill -s "$signal" "$game_pid"
+  wait_for_end 1000
+  [ -n "$status" ] || fail "still running a second after SIG$signal during a message box"
+  sleep 0.2
+  # A dead child may wait as a zombie for whoever adopted it to reap it.
+  for child in $children; do
+    state=$(ps -o stat= -p "$child" || true)
+    [ -z "$state" ] || [[ "$state" == Z* ]] || fail "the box's process $child outlived SIG$signal"
+  done
+  echo "e2e: SIG$signal during a message box ends the game ($status), and its box"
+done
+echo "e2e: passed"
