@@ -14,15 +14,13 @@ if(SKYFRAME_XVFB_RUN AND SKYFRAME_XDOTOOL)
     COMMAND ${SKYFRAME_XVFB_RUN} -a sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/record_from_keyboard.sh
             $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data
             ${CMAKE_SOURCE_DIR}/tests/data/sim/stage)
-  # The X11 client libraries under the viewer keep a few blocks to the end without symbols a
-  # leak suppression could name; the game code it runs is leak-checked by the headless runs.
   set_tests_properties(sim.record_from_keyboard PROPERTIES
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=detect_leaks=0" TIMEOUT 60)
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60)
   add_test(NAME sim.viewer_holds_its_last_frame
     COMMAND ${SKYFRAME_XVFB_RUN} -a sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/viewer_holds_last_frame.sh
             $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
   set_tests_properties(sim.viewer_holds_its_last_frame PROPERTIES
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=detect_leaks=0" TIMEOUT 60)
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60)
 endif()
 
 # The example key script and trace in docs/ stay what the simulator gives.

@@ -142,7 +142,7 @@ class DisplayTest : public ::testing::Test {
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         FILE* f = std::fopen(path(name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
 

@@ -68,6 +68,8 @@ wait_for_end() {
 }
 
 export SDL_AUDIODRIVER=dummy
+# Under LeakSanitizer a leak ends the game with 23, which no other ending gives.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=23"
 unset SDL_VIDEODRIVER
 cd "$work"
 

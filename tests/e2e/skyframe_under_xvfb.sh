@@ -14,6 +14,8 @@ fail() { echo "e2e: $*" >&2; exit 1; }
 
 start_xvfb "$work" -wr || fail "no virtual display"
 export SDL_AUDIODRIVER=dummy
+# Under LeakSanitizer a leak ends the game with 23, which no other ending gives.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=23"
 export XDG_CONFIG_HOME="$work/config" # never the settings of whoever runs the tests
 unset SDL_VIDEODRIVER
 

@@ -33,3 +33,7 @@ void sdl_children_die_with_the_game();
 // While a message box is up SDL's event loop does not run, so SIGTERM and SIGINT end the game
 // at once instead of queueing a quit nobody reads; the box's process goes with it.
 void sdl_box_signals_end_the_game(bool box_up);
+// In a build with AddressSanitizer: keeps the OpenGL driver that SDL loaded in memory to the
+// end, so that LeakSanitizer can still name the library of the blocks it leaves (and the
+// suppressions for system libraries apply). Does nothing in other builds.
+void sdl_keep_gl_driver_for_leak_reports();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -34,7 +35,9 @@ int lost_display(void*) {
     _exit(EXIT_FAILED);
 }
 
-// Through the loaded Xlib itself, so that the game links no X11 library of its own.
+// Through the loaded Xlib itself, so that the game links no X11 library of its own. The handle
+// is kept: Xlib must stay loaded as long as it holds the handler, and so LeakSanitizer still
+// knows which library its blocks left at exit come from.
 void watch_x11_connection() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
@@ -44,7 +47,6 @@ void watch_x11_connection() {
     using SetHandler = Handler (*)(Handler);
     auto set_io_error_handler = (SetHandler)dlsym(xlib, "XSetIOErrorHandler");
     if (set_io_error_handler) set_io_error_handler(lost_display);
-    dlclose(xlib);
 }
 
 void end_by_signal(int signal_number) {
@@ -82,4 +84,18 @@ void sdl_box_signals_end_the_game(bool box_up) {
         sigaction(SIGTERM, &g_saved_term, nullptr);
         sigaction(SIGINT, &g_saved_interrupt, nullptr);
     }
+}
+
+void sdl_keep_gl_driver_for_leak_reports() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const size_t length = name ? std::strlen(name) : 0;
+            if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+#endif
 }

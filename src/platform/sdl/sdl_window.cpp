@@ -265,6 +265,7 @@ bool platform_window_create(const char* title) {
 }
 
 void platform_window_destroy() {
+    sdl_keep_gl_driver_for_leak_reports();
     if (g_window) SDL_DestroyWindow(g_window);
     g_window = nullptr;
     push_shell_event(SHELL_QUIT);
