@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/records.h"
+#include "game/root.h"
 #include "live_tasks.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
@@ -127,8 +128,7 @@ int main(int argc, char** argv) {
         keys.next();
         const TaskFn before = root_update();
         g_draw_frames = tick % 16 == 0;
-        clear_back_buffer();
-        frame_tick();
+        game_tick();
         const TaskFn after = root_update();
         if (before == title_wait && after == stage_setup) {
             apply_start_stage(before, after, next_stage);
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         if (tick == SETTLE_TICKS) settled_kb = peak_rss_kb();
     }
     const long peak_kb = peak_rss_kb();
-    shutdown_tasks();
+    game_shutdown();
     display_shutdown();
     sound_shutdown();
     std::printf("skyframe-soak: %llu ticks, %llu games, %llu stage attempts; peak RSS %ld KiB "

@@ -4,8 +4,9 @@
 #include "fuzz_files.h"
 
 #include "display/display.h"
-#include "platform/surface.h"
+#include "media/surface.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,10 +17,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = fuzz_write_input("input.bmp", data, size);
+    // A fresh name for every input: the decoded-bitmap cache knows a file by its path, size,
+    // inode and time stamp, and rewrites within the same tick of the file clock look alike.
+    static uint64_t serial = 0;
+    const std::string name = "input-" + std::to_string(serial++) + ".bmp";
+    const std::string path = fuzz_write_input(name.c_str(), data, size);
     SpriteSlot* slot = &g_sprites[0];
     if (!load_sprite(slot, path.c_str())) {
         if (slot->surface) std::abort(); // a failed load leaves the slot empty
+        std::remove(path.c_str());
         return 0;
     }
     const PlatformSurface* s = slot->surface;
@@ -36,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     draw_text(0, 0, "SKY 15", slot);
     draw_number(0, 100, 40, 54, 3, 123, slot);
     release_sprite(slot);
+    std::remove(path.c_str());
     return 0;
 }
