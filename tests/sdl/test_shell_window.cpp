@@ -248,10 +248,13 @@ TEST(SdlWindow, TheChoiceOfAWindowIsKeptAtCreation) {
 }
 
 TEST(SdlClock, CountsWholeMillisecondsOfTheSteadyClock) {
+    // Read between two looks at the clock, so that a busy machine pausing the test in between
+    // cannot move the tick past either.
+    const Clock::time_point before = Clock::now();
     const uint32_t tick = platform_clock();
-    const Clock::time_point now = Clock::now();
-    EXPECT_LE(sdl_time_of_tick(tick), now);
-    EXPECT_GT(sdl_time_of_tick(tick + 1), now);
+    const Clock::time_point after = Clock::now();
+    EXPECT_LE(sdl_time_of_tick(tick), after);
+    EXPECT_GT(sdl_time_of_tick(tick + 1), before);
     EXPECT_EQ(sdl_time_of_tick(tick + 50) - sdl_time_of_tick(tick), std::chrono::milliseconds(50));
 }
 

@@ -10,6 +10,7 @@
 #include <link.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +33,9 @@ int lost_display(void*) {
     static const char line[] = "skyframe: lost the connection to the display\n";
     ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
     (void)written;
-    _exit(EXIT_FAILED);
+    // The system call itself: a sanitizer's _exit would first check the whole heap for leaks.
+    syscall(SYS_exit_group, EXIT_FAILED);
+    return 0;
 }
 
 // Through the loaded Xlib itself, so that the game links no X11 library of its own. The handle
