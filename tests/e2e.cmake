@@ -8,8 +8,8 @@ set_tests_properties(e2e.skyframe_under_xvfb PROPERTIES TIMEOUT 30 RUN_SERIAL TR
 add_test(NAME e2e.player_comforts
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/player_comforts.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.player_comforts PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
-# A lost X server, no display at all, and signals while a message box is up: the game ends
-# within a second each time. Kept apart from the other tests' load for that second.
+# A lost X server, no display at all, and signals while a message box is up: the game ends at
+# once each time. Kept apart from the other tests' load, as its limits are in seconds.
 add_test(NAME e2e.skyframe_display_and_signals
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/skyframe_display_and_signals.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)

@@ -1,10 +1,11 @@
 // skyframe-soak [--ticks N] [--seed S]: the game on the headless backend, ticked as the frame
 // loop ticks it, with random keys held for random spans: Space starts games and continues
 // after misses, Up and Down turn, Space fires. Each game starts at the next stage of 1 to 15
-// in turn. After every tick the run list must hold: every slot in use appears in it once,
-// priorities never decrease along it, the live count is its length, at most 512 tasks live,
-// the root among them. The peak resident memory after the first 10,000 ticks may grow by at most
-// 1 MiB to the end. Every sixteenth tick is drawn. Prints the figures; exits 1 on a failure.
+// in turn, after a first tour that starts each stage once. After every tick the run list must
+// hold: every slot in use appears in it once, priorities never decrease along it, the live
+// count is its length, at most 512 tasks live, the root among them. The peak resident memory
+// after the first 10,000 ticks may grow by at most 1 MiB to the end. Every sixteenth tick is
+// drawn. Prints the figures; exits 1 on a failure.
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/records.h"
@@ -92,6 +93,38 @@ struct RandomKeys {
     }
 };
 
+// One tick as the frame loop runs it, with only Space set as given.
+void tick_with_space(bool space) {
+    headless_advance(50);
+    headless_set_key(KEY_SPACE, space);
+    headless_set_key(KEY_UP, false);
+    headless_set_key(KEY_DOWN, false);
+    g_draw_frames = true;
+    game_tick();
+}
+
+// Each stage is started once and left at its intro, and the game goes back to program start:
+// the memory measured after the first 10,000 ticks has then seen every stage's blocks (under
+// AddressSanitizer each new size of block maps memory of its own). Returns the ticks it took.
+uint64_t tour_the_stages() {
+    uint64_t ticks = 0;
+    for (int stage = 1; stage <= 15; ++stage) {
+        for (bool space : {false, true, false}) {
+            const TaskFn before = root_update();
+            tick_with_space(space);
+            apply_start_stage(before, root_update(), stage);
+            ++ticks;
+        }
+        while (root_update() != stage_intro && ticks < 100 * (uint64_t)stage) {
+            tick_with_space(false);
+            ++ticks;
+        }
+        game_shutdown();
+        g_tasks_started = false;
+    }
+    return ticks;
+}
+
 bool parse_number(const char* text, uint64_t* value) {
     char* end = nullptr;
     *value = std::strtoull(text, &end, 10);
@@ -123,7 +156,8 @@ int main(int argc, char** argv) {
     uint64_t games = 0, stages_started = 0;
     long settled_kb = -1;
     headless_set_tick_count(1000000);
-    for (uint64_t tick = 1; tick <= ticks; ++tick) {
+    const uint64_t toured = tour_the_stages();
+    for (uint64_t tick = toured + 1; tick <= ticks; ++tick) {
         headless_advance(50);
         keys.next();
         const TaskFn before = root_update();

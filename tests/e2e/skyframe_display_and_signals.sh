@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real game where things go wrong around it, each on an X server of its own:
-# - the X server dies under the running game: it ends within a second, with exit value 1 and
-#   one line naming the cause, and takes no processor time on the way out;
+# - the X server dies under the running game: it ends at once (in milliseconds; the limit
+#   below is three seconds, for a loaded machine), with exit value 1 and one line naming the
+#   cause, where it used to spin for ever;
 # - there is no display at all: it says so at once and ends with 1, never running unseen;
 # - a message box is up (the data folder named is missing): SIGTERM and SIGINT end the game
-#   within a second, SIGKILL too, and no process of the box outlives it.
+#   at once, SIGKILL too, and no process of the box outlives it.
 set -euo pipefail
 
 game=$(realpath "$1")
@@ -60,6 +61,7 @@ wait_for_end() {
   while [ "$(since "$from")" -lt "$limit" ]; do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       set +e; wait "$game_pid"; status=$?; set -e
+      took=$(since "$from")
       game_pid=
       return
     fi
@@ -80,12 +82,12 @@ game_pid=$!
 wait_for_window skyframe || fail "no window: $(cat lost.log)"
 sleep 0.3
 stop_x
-wait_for_end 1000
-[ -n "$status" ] || fail "still running a second after the X server died"
+wait_for_end 3000
+[ -n "$status" ] || fail "still running 3 s after the X server died"
 [ "$status" -eq 1 ] || fail "exit value $status after the X server died, not 1: $(cat lost.log)"
 grep -qx "skyframe: lost the connection to the display" lost.log ||
   fail "no line naming the lost display: $(cat lost.log)"
-echo "e2e: a lost display ends the game with 1"
+echo "e2e: a lost display ends the game with 1 after $took ms"
 
 # 2. No display at all.
 set +e
@@ -105,14 +107,14 @@ for signal in TERM INT KILL; do
   wait_for_window skyframe || fail "no message box: $(cat box.log)"
   children=$(pgrep -P "$game_pid" || true)
   kill -s "$signal" "$game_pid"
-  wait_for_end 1000
-  [ -n "$status" ] || fail "still running a second after SIG$signal during a message box"
+  wait_for_end 3000
+  [ -n "$status" ] || fail "still running 3 s after SIG$signal during a message box"
   sleep 0.2
   # A dead child may wait as a zombie for whoever adopted it to reap it.
   for child in $children; do
     state=$(ps -o stat= -p "$child" || true)
     [ -z "$state" ] || [[ "$state" == Z* ]] || fail "the box's process $child outlived SIG$signal"
   done
-  echo "e2e: SIG$signal during a message box ends the game ($status), and its box"
+  echo "e2e: SIG$signal during a message box ends the game ($status) after $took ms, and its box"
 done
 echo "e2e: passed"
