@@ -17,6 +17,8 @@ viewer=$!
 window=$(xdotool search --sync --onlyvisible --name '^skyframe-sim$' | head -n 1)
 # Without a window manager the window gets the keyboard only when told to.
 xdotool windowfocus --sync "$window"
+# Keys pressed before the viewer's first tick would be lost: wait for its first state.
+for _ in $(seq 100); do [ -s "$work/window.jsonl" ] && break; sleep 0.05; done
 sleep 0.3
 xdotool keydown space; sleep 0.3; xdotool keyup space
 sleep 0.5
