@@ -51,3 +51,20 @@ quit_with_escape() {
     sleep 0.05
   done
 }
+
+# drawn_window NAME BEFORE PID: the id of the window named NAME once the game (PID) has drawn its
+# first frame, within ten seconds: the screen no longer shows BEFORE, an xwd of the root window
+# taken before the game started. SDL may replace the window it opened first with a new one while
+# it makes its renderer, so a window found before the first frame can be gone a moment later.
+drawn_window() {
+  for _ in $(seq 200); do
+    kill -0 "$3" 2>/dev/null || return 1
+    xwd -root -silent >"$work/drawn.xwd"
+    if ! cmp -s "$2" "$work/drawn.xwd"; then
+      xdotool search --name "$1" | head -n 1
+      return
+    fi
+    sleep 0.05
+  done
+  return 1
+}

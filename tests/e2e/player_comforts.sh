@@ -48,10 +48,11 @@ plate_shown() {
   [ "$(pixel "$1" 121 218)" = "255,255,255" ] && [ "$(pixel "$1" 125 222)" = "0,0,0" ]
 }
 
+xwd -root -silent >before.xwd
 "$game" --window --volume 40 >game.log 2>&1 &
 game_pid=$!
-window=$(timeout 5 xdotool search --sync --name '^skyframe$' | head -n 1) ||
-  fail "no window named skyframe: $(cat game.log)"
+window=$(drawn_window '^skyframe$' before.xwd "$game_pid") && [ -n "$window" ] ||
+  fail "no frame in a window named skyframe: $(cat game.log)"
 xprop -id "$window" WM_CLASS | grep -q '= "skyframe", "skyframe"$' ||
   fail "class: $(xprop -id "$window" WM_CLASS)"
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
@@ -107,9 +108,10 @@ grep -qx 'fullscreen = false' "$settings" && grep -qx 'mute = true' "$settings" 
 
 # A broken settings file: one line, the defaults, and the file written anew on exit.
 printf 'volume = loud\n' >"$settings"
+xwd -root -silent >before.xwd
 "$game" >game.log 2>&1 &
 game_pid=$!
-window=$(timeout 5 xdotool search --sync --name '^skyframe$' | head -n 1) || fail "no window"
+window=$(drawn_window '^skyframe$' before.xwd "$game_pid") && [ -n "$window" ] || fail "no window"
 timeout 5 xdotool windowfocus --sync "$window"
 sleep 0.3
 quit_with_escape "$window" "$game_pid"

@@ -16,7 +16,7 @@ game_deb=$packages/skyframe_${version}_${arch}.deb
 tools_deb=$packages/skyframe-tools_${version}_${arch}.deb
 # shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-need_programs Xvfb xdotool file
+need_programs Xvfb xdotool xwd cmp file
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -54,10 +54,11 @@ mkdir -p "$HOME"
 # play_and_quit GAME DATA: GAME, started from /, reads its data from DATA, opens a window named
 # and classed as the desktop entry says, and ends with exit value 0 on Escape.
 play_and_quit() {
+  xwd -root -silent >"$work/before.xwd"
   (cd / && exec "$1") >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^skyframe$' | head -n 1) ||
-    fail "$1: no window named skyframe: $(cat "$work/game.log")"
+  window=$(drawn_window '^skyframe$' "$work/before.xwd" "$game_pid") && [ -n "$window" ] ||
+    fail "$1: no frame in a window named skyframe: $(cat "$work/game.log")"
   xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
     fail "$1: the window's class is not the desktop entry's StartupWMClass $wm_class"
   data=$(readlink "/proc/$game_pid/cwd")
