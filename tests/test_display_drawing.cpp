@@ -139,43 +139,55 @@ TEST_F(DisplayTest, BlitScaledDoublesAndCutsAsTruncationGives) {
 // The background's grid is drawn row by row across all its squares at once; it must leave the
 // screen as a copy of each square would, key pixels and clipped edges included.
 TEST_F(DisplayTest, AGridDrawsWhatACopyOfEachSquareDraws) {
-    SpriteSlot under{}, square{};
+    SpriteSlot under{}, keyed{}, key_free{};
     make_slot(&under, 640, 480, [](int x, int y) { return (uint8_t)(1 + (x * 3 + y * 5) % 200); });
     // Rows 0 to 9 hold key pixels (7) here and there; the rest are opaque.
     make_slot(
-        &square, 40, 40,
+        &keyed, 40, 40,
         [](int x, int y) { return (uint8_t)(y < 10 && (x + y) % 3 == 0 ? 7 : 210 + (x ^ y) % 40); },
         7);
+    make_slot(
+        &key_free, 64, 40, [](int x, int y) { return (uint8_t)(100 + (x * 5 ^ y * 3) % 90); }, 7);
     struct Case {
         int x, y, w, h, columns, rows;
     };
     const Case cases[] = {
         {0, 0, 40, 40, 16, 12}, // the screen, as the map draws it
-        {5, 7, 40, 40, 3, 2},   {0, 0, 40, 12, 5, 3},
-        {7, 3, 11, 9, 6, 4},                              // parts of the square
-        {600, 0, 40, 40, 2, 2}, {-10, -20, 40, 40, 2, 2}, // over the edges
-        {0, 0, 41, 40, 2, 2},                             // more than the sprite
+        {5, 7, 40, 40, 3, 2},
+        {0, 0, 40, 12, 5, 3},
+        {7, 3, 11, 9, 6, 4}, // parts of the square
+        {600, 0, 40, 40, 2, 2},
+        {-10, -20, 40, 40, 2, 2}, // over the edges
+        {0, 0, 41, 40, 2, 2},     // more than the sprite
+        // As wide as the screen, so that the bands lie end to end in the back buffer.
+        {0, 100, 40, 40, 16, 3},
+        {0, 7, 64, 7, 10, 5},
+        {0, 0, 40, 13, 16, 1},
+        {0, 473, 64, 7, 10, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
-        blit_sprite(0, 0, &under, 0, 0, 640, 480);
-        blit_sprite_grid(c.x, c.y, &square, c.w, c.h, c.columns, c.rows);
-        std::vector<uint8_t> grid;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                grid.push_back(back(x, y));
-        blit_sprite(0, 0, &under, 0, 0, 640, 480);
-        for (int i = 0; i < c.columns; ++i)
-            for (int j = 0; j < c.rows; ++j)
-                blit_sprite(c.x + i * c.w, c.y + j * c.h, &square, 0, 0, c.w, c.h);
-        int differ = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                differ += grid[(size_t)y * 640 + x] != back(x, y);
-        EXPECT_EQ(differ, 0);
-    }
+    for (SpriteSlot* square : {&keyed, &key_free})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h
+                                            << (square == &keyed ? " keyed" : " key-free"));
+            blit_sprite(0, 0, &under, 0, 0, 640, 480);
+            blit_sprite_grid(c.x, c.y, square, c.w, c.h, c.columns, c.rows);
+            std::vector<uint8_t> grid;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    grid.push_back(back(x, y));
+            blit_sprite(0, 0, &under, 0, 0, 640, 480);
+            for (int i = 0; i < c.columns; ++i)
+                for (int j = 0; j < c.rows; ++j)
+                    blit_sprite(c.x + i * c.w, c.y + j * c.h, square, 0, 0, c.w, c.h);
+            int differ = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    differ += grid[(size_t)y * 640 + x] != back(x, y);
+            EXPECT_EQ(differ, 0);
+        }
     release_sprite(&under);
-    release_sprite(&square);
+    release_sprite(&keyed);
+    release_sprite(&key_free);
 }
 
 // A clear is carried out when the frame is first drawn in or read, and left out when the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,6 +144,48 @@ TEST(Surface, AStretchAgainAfterALossDraws) {
     s.target->pixels[15] = 0;
     ASSERT_EQ(surface_blit_stretch(s.target, to, s.source, from), BLIT_OK);
     EXPECT_EQ(s.target->pixels[15], 8);
+}
+
+// Wide rows of a few opaque runs are copied run by run: runs of every length the copy treats
+// apart (1 to 3, 4 to 7, 8 to 15, 16 and more), runs on the row's ends, rows all key and rows
+// without a key, each cut on the left and on the right by the copied rectangle, must give what
+// a pixel-by-pixel copy gives.
+TEST(Surface, AKeyedCopyRunByRunMatchesAPixelByPixelCopy) {
+    constexpr int W = 320, H = 6; // up to 10 runs a row are copied run by run
+    PlatformSurface* src = surface_create(W, H);
+    PlatformSurface* dst = surface_create(W + 8, H + 2);
+    const std::vector<std::pair<int, int>> runs[H] = {
+        {},         // all key
+        {{0, W}},   // no key
+        {{70, 71}}, // one pixel
+        {{0, 1}, {3, 5}, {8, 11}, {14, 18}, {21, 28}, {31, 39}, {42, 57}, {60, 76}, {79, 96}},
+        {{0, 33}, {100, W}}, // on both ends
+        {{5, 6}, {40, 80}, {120, 159}, {200, 319}},
+    };
+    for (int y = 0; y < H; ++y) {
+        std::memset(src->pixels + y * src->pitch, 9, W);
+        for (auto [a, b] : runs[y])
+            for (int x = a; x < b; ++x)
+                src->pixels[y * src->pitch + x] = (uint8_t)(20 + x + y);
+    }
+    surface_set_color_key(src, 9);
+    std::vector<uint8_t> want((size_t)dst->pitch * dst->height);
+    for (int left : {0, 1, 2, 4, 15, 33, 41, 70, 96, 200})
+        for (int right : {W, W - 1, W - 3, left + 64, left + 65, left + 100})
+            if (right <= W && right - left >= 64) {
+                SCOPED_TRACE(testing::Message() << "columns " << left << " to " << right);
+                for (size_t i = 0; i < want.size(); ++i)
+                    dst->pixels[i] = want[i] = (uint8_t)(i % 7);
+                for (int y = 0; y < H; ++y)
+                    for (int x = left; x < right; ++x) {
+                        const uint8_t p = src->pixels[y * src->pitch + x];
+                        if (p != 9) want[(size_t)(y + 1) * dst->pitch + 3 + x - left] = p;
+                    }
+                ASSERT_EQ(surface_blit_fast(dst, 3, 1, src, left, 0, right, H, true), BLIT_OK);
+                ASSERT_EQ(std::vector<uint8_t>(dst->pixels, dst->pixels + want.size()), want);
+            }
+    surface_release(src);
+    surface_release(dst);
 }
 
 // Rows of some widths are copied by code of their own; every width, offset and key must still

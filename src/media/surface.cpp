@@ -1,6 +1,7 @@
 #include "media/surface.h"
 
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,89 @@ inline void copy_keyed_row(uint8_t* d, const uint8_t* s, int32_t n, uint8_t key)
         d[i] = s[i] == key ? d[i] : s[i];
 }
 
+// One opaque run of n >= 1 pixels in at most a few fixed moves; the moves of a run may overlap
+// one another, as they write the same bytes.
+inline void copy_run(uint8_t* d, const uint8_t* s, int32_t n) {
+    if (n >= 16) {
+        for (int32_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        d[0] = s[0];
+        if (n > 1) d[1] = s[1];
+        if (n > 2) d[2] = s[2];
+    }
+}
+
+// The part in [left, right) of a row's opaque runs [run, end), to d (which stands for column
+// left): the key pixels between the runs are neither read nor written.
+[[gnu::noinline]] void copy_runs(uint8_t* d, const uint8_t* s, const SurfaceRun* run,
+                                 const SurfaceRun* end, int32_t left, int32_t right) {
+    while (run < end && run->end <= left)
+        ++run;
+    for (; run < end && run->start < right; ++run) {
+        const int32_t a = run->start > left ? run->start : left;
+        const int32_t b = run->end < right ? run->end : right;
+        copy_run(d + (a - left), s + (a - left), b - a);
+    }
+}
+
+// The width of row, in pixels, that pays for one run: below it a select of every pixel costs less.
+constexpr int64_t RUN_PIXELS = 32;
+
+// Finds the opaque runs of every row for the key (at most 255); leaves none when out of memory.
+void find_runs(PlatformSurface* surface, uint8_t key) {
+    const int32_t w = surface->width, h = surface->height;
+    int64_t count = 0;
+    for (int32_t row = 0; row < h; ++row) {
+        const uint8_t* p = surface->pixels + (size_t)row * surface->pitch;
+        for (int32_t i = 0; i < w; ++i)
+            count += p[i] != key && (i == 0 || p[i - 1] == key);
+    }
+    if (count > INT32_MAX) return;
+    auto* runs =
+        static_cast<SurfaceRun*>(std::malloc((size_t)(count ? count : 1) * sizeof(SurfaceRun)));
+    auto* first = static_cast<int32_t*>(std::malloc(((size_t)h + 1) * sizeof(int32_t)));
+    if (!runs || !first) {
+        std::free(runs);
+        std::free(first);
+        return;
+    }
+    int32_t n = 0;
+    for (int32_t row = 0; row < h; ++row) {
+        first[row] = n;
+        const uint8_t* p = surface->pixels + (size_t)row * surface->pitch;
+        for (int32_t i = 0; i < w;) {
+            while (i < w && p[i] == key)
+                ++i;
+            if (i == w) break;
+            const int32_t start = i;
+            while (i < w && p[i] != key)
+                ++i;
+            runs[n++] = SurfaceRun{start, i};
+        }
+        // A keyed row of few runs is copied run by run; one of many short runs pixel by pixel.
+        if (surface->keyed_rows[row] && (int64_t)(n - first[row]) * RUN_PIXELS <= w)
+            surface->keyed_rows[row] = ROW_RUNS;
+    }
+    first[h] = n;
+    surface->runs = runs;
+    surface->run_first = first;
+}
+
+void forget_runs(PlatformSurface* surface) {
+    std::free(surface->runs);
+    std::free(surface->run_first);
+    surface->runs = nullptr;
+    surface->run_first = nullptr;
+}
+
 // The rows of one copy, with the surfaces' fields taken into locals once: the stores through
 // the pixel pointers may alias anything, so fields read in the loop would be read every row.
 struct Rows {
@@ -58,15 +142,23 @@ struct Rows {
     const uint8_t* s;
     size_t dst_pitch, src_pitch;
     int32_t width, height;
-    const uint8_t* keyed; // per row, 1 when it holds a key pixel; null for an unkeyed copy
+    const uint8_t* keyed; // per row, a RowKind; null for an unkeyed copy
     uint8_t key;
+    // For rows copied by runs: the source's runs, row r's from run_first[r], and its columns.
+    const SurfaceRun* runs;
+    const int32_t* run_first;
+    int32_t left;
 };
 
 // W > 0 is the width known when compiled, so a row is a few fixed moves; 0 takes it from r.
 template <int32_t W> void copy_rows(Rows r) {
     const int32_t w = W > 0 ? W : r.width;
     for (int32_t row = 0; row < r.height; ++row, r.s += r.src_pitch, r.d += r.dst_pitch) {
-        if (r.keyed && r.keyed[row])
+        const uint8_t kind = r.keyed ? r.keyed[row] : (uint8_t)ROW_KEY_FREE;
+        if (kind == ROW_RUNS && r.runs)
+            copy_runs(r.d, r.s, r.runs + r.run_first[row], r.runs + r.run_first[row + 1], r.left,
+                      r.left + w);
+        else if (kind != ROW_KEY_FREE)
             copy_keyed_row(r.d, r.s, w, r.key);
         else if (W > 0 || w >= 64)
             std::memcpy(r.d, r.s, (size_t)w);
@@ -104,6 +196,7 @@ PlatformSurface* surface_create(int32_t width, int32_t height) {
 void surface_release(PlatformSurface* surface) {
     if (!surface) return;
     forget_stretch(surface);
+    forget_runs(surface);
     if (surface->prev)
         surface->prev->next = surface->next;
     else
@@ -117,11 +210,13 @@ void surface_release(PlatformSurface* surface) {
 void surface_set_color_key(PlatformSurface* surface, uint32_t key) {
     forget_stretch(surface);
     surface->color_key = key;
+    forget_runs(surface);
     for (int32_t row = 0; row < surface->height; ++row) {
         const uint8_t* p = surface->pixels + (size_t)row * surface->pitch;
-        surface->keyed_rows[row] =
-            key <= 255 && std::memchr(p, (int)key, (size_t)surface->width) != nullptr;
+        const bool keyed = key <= 255 && std::memchr(p, (int)key, (size_t)surface->width);
+        surface->keyed_rows[row] = keyed ? ROW_KEYED : ROW_KEY_FREE;
     }
+    if (key <= 255) find_runs(surface, (uint8_t)key);
 }
 
 BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
@@ -140,6 +235,9 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const P
            w,
            h,
            nullptr,
+           0,
+           nullptr,
+           nullptr,
            0};
     if (!use_key || src->color_key > 255) {
         // The one copy that may overlap itself: a surface onto itself.
@@ -151,6 +249,14 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const P
     } else {
         r.keyed = src->keyed_rows + top;
         r.key = (uint8_t)src->color_key;
+        // Runs read the source a run at a time: not for a copy onto the same surface. Rows as
+        // narrow as a tile are done sooner by a select of every pixel than by runs of varying
+        // length.
+        if (src != dst && src->runs && w >= 64) {
+            r.runs = src->runs;
+            r.run_first = src->run_first + top;
+            r.left = left;
+        }
     }
     // The background squares, the tiles, the frame and the balloon, and the font's glyphs.
     switch (w) {
@@ -169,6 +275,15 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const P
     return BLIT_OK;
 }
 
+namespace {
+// A row of w pixels written once at d, then doubled across until it spans span pixels.
+void copy_across(uint8_t* d, const uint8_t* s, int32_t w, int64_t span) {
+    std::memcpy(d, s, (size_t)w);
+    for (int64_t done = w; done < span; done *= 2)
+        std::memcpy(d + done, d, (size_t)(done < span - done ? done : span - done));
+}
+} // namespace
+
 BlitResult surface_blit_grid(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
                              SurfaceRect from, int32_t columns, int32_t rows) {
     if (dst->lost || src->lost) return BLIT_SURFACE_LOST;
@@ -179,6 +294,21 @@ BlitResult surface_blit_grid(PlatformSurface* dst, int32_t x, int32_t y, const P
     const bool use_key = src->color_key <= 255;
     const uint8_t key = (uint8_t)src->color_key;
     const size_t dst_pitch = (size_t)dst->pitch, band = (size_t)h * dst_pitch;
+    // Bands as wide as the target's rows lie end to end in memory: with no key pixel to show
+    // through, the first band is drawn and doubled down in a few long copies.
+    bool whole_bands = span == (int64_t)dst_pitch;
+    for (int32_t row = 0; row < h && whole_bands; ++row)
+        whole_bands = !(use_key && src->keyed_rows[from.top + row]);
+    if (whole_bands) {
+        uint8_t* top = dst->pixels + (size_t)y * dst_pitch;
+        for (int32_t row = 0; row < h; ++row)
+            copy_across(top + (size_t)row * dst_pitch,
+                        src->pixels + (size_t)(from.top + row) * src->pitch + from.left, w, span);
+        const size_t all = band * (size_t)rows;
+        for (size_t done = band; done < all; done *= 2)
+            std::memcpy(top + done, top, done < all - done ? done : all - done);
+        return BLIT_OK;
+    }
     for (int32_t row = 0; row < h; ++row) {
         const uint8_t* s = src->pixels + (size_t)(from.top + row) * src->pitch + from.left;
         uint8_t* first = dst->pixels + (size_t)(y + row) * dst_pitch + x;
@@ -190,9 +320,7 @@ BlitResult surface_blit_grid(PlatformSurface* dst, int32_t x, int32_t y, const P
             continue;
         }
         // The row of the first band doubled across, then copied into every band below.
-        std::memcpy(first, s, (size_t)w);
-        for (int64_t done = w; done < span; done *= 2)
-            std::memcpy(first + done, first, (size_t)(done < span - done ? done : span - done));
+        copy_across(first, s, w, span);
         for (int32_t r = 1; r < rows; ++r)
             std::memcpy(first + r * band, first, (size_t)span);
     }

@@ -6,13 +6,29 @@
 
 #include <cstdint>
 
+// Pixels [start, end) of a row that are not the colour key.
+struct SurfaceRun {
+    int32_t start, end;
+};
+
+// How a row of a keyed copy is written.
+enum RowKind : uint8_t {
+    ROW_KEY_FREE = 0, // no key pixel: copied whole
+    ROW_KEYED,        // key pixels: every pixel chosen between source and target
+    ROW_RUNS,         // key pixels between a few long runs: the runs copied, the rest skipped
+};
+
 struct PlatformSurface {
     uint8_t* pixels;
     int32_t width;
     int32_t height;
     int32_t pitch;
     uint32_t color_key;  // source key; a value above 255 matches no pixel
-    uint8_t* keyed_rows; // per row: 1 when it holds a key pixel (found when the key is set)
+    uint8_t* keyed_rows; // per row, a RowKind (found when the key is set)
+    // The opaque runs of each row, found when the key is set: row r's are runs[run_first[r]] up
+    // to runs[run_first[r + 1]]. Null without a key, or when there was no memory for them.
+    SurfaceRun* runs;
+    int32_t* run_first;
     bool lost;
     PlatformSurface* prev; // every live surface is on one list, so a loss reaches them all
     PlatformSurface* next;
@@ -30,7 +46,8 @@ PlatformSurface* surface_create(int32_t width, int32_t height);
 void surface_release(PlatformSurface* surface);
 
 // Sets the source colour key. Sprites are written before their key is set and never after, so
-// the rows that hold key pixels are found here once and the others are copied whole.
+// the rows that hold key pixels and the opaque runs of every row are found here once: a keyed
+// copy writes only the runs and skips the key pixels between them.
 void surface_set_color_key(PlatformSurface* surface, uint32_t key);
 
 // Copies src's rectangle (left, top)-(right, bottom) unscaled to (x, y) of dst; with use_key,

@@ -27,8 +27,9 @@ bool headless_screen_is_open() {
 }
 const uint32_t* headless_screen_pixels() {
     if (!g_converted) {
-        const PlatformSurface frame = {g_presented, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, 256,
-                                       nullptr,     false,        nullptr,       nullptr};
+        const PlatformSurface frame = {g_presented, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH,
+                                       256,         nullptr,      nullptr,       nullptr,
+                                       false,       nullptr,      nullptr};
         surface_convert(&frame, g_presented_lookup, g_screen, SCREEN_WIDTH);
         g_converted = true;
     }
