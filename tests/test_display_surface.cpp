@@ -184,6 +184,15 @@ TEST(Surface, AKeyedCopyRunByRunMatchesAPixelByPixelCopy) {
                 ASSERT_EQ(surface_blit_fast(dst, 3, 1, src, left, 0, right, H, true), BLIT_OK);
                 ASSERT_EQ(std::vector<uint8_t>(dst->pixels, dst->pixels + want.size()), want);
             }
+    // Another key takes the runs of the old one away: the old key's pixels are drawn now.
+    surface_set_color_key(src, 1);
+    std::memset(dst->pixels, 0xEE, (size_t)dst->pitch * dst->height);
+    ASSERT_EQ(surface_blit_fast(dst, 0, 0, src, 0, 0, W, H, true), BLIT_OK);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint8_t p = src->pixels[y * src->pitch + x];
+            ASSERT_EQ(dst->pixels[y * dst->pitch + x], p == 1 ? 0xEE : p) << x << "," << y;
+        }
     surface_release(src);
     surface_release(dst);
 }

@@ -87,6 +87,9 @@ inline void copy_run(uint8_t* d, const uint8_t* s, int32_t n) {
 
 // The width of row, in pixels, that pays for one run: below it a select of every pixel costs less.
 constexpr int64_t RUN_PIXELS = 32;
+// Copies as narrow as a tile are done sooner by a select of every pixel than by runs of varying
+// length, whose copies branch on the length.
+constexpr int32_t RUN_MIN_WIDTH = 64;
 
 // Finds the opaque runs of every row for the key (at most 255); leaves none when out of memory.
 void find_runs(PlatformSurface* surface, uint8_t key) {
@@ -216,7 +219,6 @@ void surface_set_color_key(PlatformSurface* surface, uint32_t key) {
         const bool keyed = key <= 255 && std::memchr(p, (int)key, (size_t)surface->width);
         surface->keyed_rows[row] = keyed ? ROW_KEYED : ROW_KEY_FREE;
     }
-    if (key <= 255) find_runs(surface, (uint8_t)key);
 }
 
 BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
@@ -249,10 +251,13 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const P
     } else {
         r.keyed = src->keyed_rows + top;
         r.key = (uint8_t)src->color_key;
-        // Runs read the source a run at a time: not for a copy onto the same surface. Rows as
-        // narrow as a tile are done sooner by a select of every pixel than by runs of varying
-        // length.
-        if (src != dst && src->runs && w >= 64) {
+        // Runs read the source a run at a time: not for a copy onto the same surface.
+        // The runs are found on the first copy that can use them, so that a sprite loaded and
+        // never drawn wide (the solver draws nothing) costs no scan: found once, as the pixels are
+        // final once the key is set.
+        if (src != dst && w >= RUN_MIN_WIDTH && !src->runs)
+            find_runs(const_cast<PlatformSurface*>(src), r.key);
+        if (src != dst && w >= RUN_MIN_WIDTH && src->runs) {
             r.runs = src->runs;
             r.run_first = src->run_first + top;
             r.left = left;

@@ -25,8 +25,8 @@ struct PlatformSurface {
     int32_t pitch;
     uint32_t color_key;  // source key; a value above 255 matches no pixel
     uint8_t* keyed_rows; // per row, a RowKind (found when the key is set)
-    // The opaque runs of each row, found when the key is set: row r's are runs[run_first[r]] up
-    // to runs[run_first[r + 1]]. Null without a key, or when there was no memory for them.
+    // The opaque runs of each row, found on the first wide keyed copy: row r's are
+    // runs[run_first[r]] up to runs[run_first[r + 1]]. Null until then, and without memory.
     SurfaceRun* runs;
     int32_t* run_first;
     bool lost;
@@ -46,8 +46,8 @@ PlatformSurface* surface_create(int32_t width, int32_t height);
 void surface_release(PlatformSurface* surface);
 
 // Sets the source colour key. Sprites are written before their key is set and never after, so
-// the rows that hold key pixels and the opaque runs of every row are found here once: a keyed
-// copy writes only the runs and skips the key pixels between them.
+// the rows that hold key pixels are found here once. The opaque runs of every row are found
+// once too, on the first keyed copy wide enough to use them: it writes only the runs.
 void surface_set_color_key(PlatformSurface* surface, uint32_t key);
 
 // Copies src's rectangle (left, top)-(right, bottom) unscaled to (x, y) of dst; with use_key,
