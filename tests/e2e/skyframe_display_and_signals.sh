@@ -9,16 +9,34 @@
 set -euo pipefail
 
 game=$(realpath "$1")
-# shellcheck source=../../scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-need_programs Xvfb xwininfo
+for tool in Xvfb xwininfo; do
+  command -v "$tool" >/dev/null ||
+    { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+finish() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 
-# A fresh X server for each case.
+# Xvfb picks a free display and writes its number into the pipe.
 start_x() {
   rm -f "$work/display"
-  start_xvfb "$work" || fail "no X server"
+  exec 3> >(cat > "$work/display")
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
 }
 stop_x() {
   kill -9 "$xvfb_pid" 2>/dev/null || true
