@@ -3,7 +3,6 @@
 #include "enemy_timeline.h"
 #include "game/assets.h"
 #include "game/stage_reader.h"
-#include "game/stage_scanner.h"
 #include "stage_check.h"
 #include "stage_world.h"
 #include "state_json.h"
@@ -40,13 +39,8 @@ void append_field(std::string* out, const char* key, int64_t value) {
 // that reads as the same kind.
 std::string entry_word(const char* text, size_t size, const std::vector<StageMark>& marks,
                        size_t mark, const char* none) {
-    if (mark < marks.size()) {
-        StageScanner s{text + marks[mark].offset, text + size};
-        const char* word;
-        size_t length;
-        if (scan_word(&s, &word, &length)) return std::string(word, length);
-    }
-    return none;
+    std::string word = mark < marks.size() ? stage_word_at(text, size, marks[mark].offset) : "";
+    return word.empty() ? none : word;
 }
 
 struct Numbers {

@@ -64,13 +64,7 @@ struct Checker {
         out.push_back({level, line, std::move(what), std::move(effect)});
     }
     // The word that begins at offset, as the reader took it.
-    std::string word_at(size_t offset) const {
-        StageScanner s{text + offset, text + size};
-        const char* word;
-        size_t length;
-        if (!scan_word(&s, &word, &length)) return "";
-        return std::string(word, length);
-    }
+    std::string word_at(size_t offset) const { return stage_word_at(text, size, offset); }
 };
 
 Places gather(const Checker& c, const std::vector<StageMark>& marks) {
@@ -423,6 +417,14 @@ void check_run(Checker* c, const Places& p, const StageFile& f) {
 }
 
 } // namespace
+
+std::string stage_word_at(const char* text, size_t size, size_t offset) {
+    StageScanner s{text + offset, text + size};
+    const char* word;
+    size_t length;
+    if (!scan_word(&s, &word, &length)) return "";
+    return std::string(word, length);
+}
 
 std::vector<StageProblem> check_stage(const char* text, size_t size) {
     Checker c{text, size, {0}, {}};

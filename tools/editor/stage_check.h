@@ -26,3 +26,6 @@ constexpr int32_t CHECK_ONE_UP_SECONDS = 20;
 constexpr int32_t CHECK_MAX_TICKS = 24000;
 
 std::vector<StageProblem> check_stage(const char* text, size_t size);
+
+// The word that begins at offset in the text, as the reader took it; empty when none is left.
+std::string stage_word_at(const char* text, size_t size, size_t offset);
