@@ -225,6 +225,14 @@ void check_tiles(Checker* c, const Places& p, const StageFile& f) {
         return format("row %d, column %d", (int)(i / f.width), (int)(i % f.width));
     };
     if (count == 0) return;
+    // Tiles of which all are drawn but only the last one acts.
+    auto several = [&](int32_t tile, const char* name, const char* acts) {
+        const std::vector<int64_t>& at = found[tile];
+        if (at.size() > 1)
+            c->add(PROBLEM_WARNING, tile_line(p, at.back()),
+                   format("%d %s tiles", (int)at.size(), name),
+                   "all are drawn, but only the last one (" + where(at.back()) + ") " + acts);
+    };
     if (found[TILE_START].empty())
         c->add(PROBLEM_ERROR, p.tiles, "no start tile",
                "the balloon starts at the map's top-left corner (0, 0)");
@@ -236,16 +244,8 @@ void check_tiles(Checker* c, const Places& p, const StageFile& f) {
     if (found[TILE_GOAL].empty())
         c->add(PROBLEM_ERROR, p.tiles, "no goal tile",
                "the goal counts at the map's corner (0, 0): the stage cannot be cleared");
-    else if (found[TILE_GOAL].size() > 1)
-        c->add(PROBLEM_WARNING, tile_line(p, found[TILE_GOAL].back()),
-               format("%d goal tiles", (int)found[TILE_GOAL].size()),
-               "all are drawn, but only the last one (" + where(found[TILE_GOAL].back()) +
-                   ") clears the stage");
-    if (found[TILE_ONE_UP].size() > 1)
-        c->add(PROBLEM_WARNING, tile_line(p, found[TILE_ONE_UP].back()),
-               format("%d one-up tiles", (int)found[TILE_ONE_UP].size()),
-               "all are drawn, but only the last one (" + where(found[TILE_ONE_UP].back()) +
-                   ") can be taken, and taking it hides them all");
+    several(TILE_GOAL, "goal", "clears the stage");
+    several(TILE_ONE_UP, "one-up", "can be taken, and taking it hides them all");
     if (odd)
         c->add(PROBLEM_WARNING, tile_line(p, first_odd),
                format("tile value %d at %s is no tile%s", f.tiles[first_odd],
