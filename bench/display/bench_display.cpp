@@ -79,15 +79,19 @@ void BM_TypicalFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawFrame(benchmark::State& state) {
-    if (!open_display(state)) return;
+// The drawing alone, with the bytes it writes; the display is shut down after.
+void time_drawing(benchmark::State& state, int64_t (*draw)()) {
     int64_t bytes = 0;
     for (auto _ : state) {
-        bytes = draw_frame();
+        bytes = draw();
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = (double)bytes;
     display_shutdown();
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+    if (open_display(state)) time_drawing(state, draw_frame);
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
 
@@ -191,14 +195,7 @@ bool open_game_display(benchmark::State& state) {
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    if (!open_game_display(state)) return;
-    int64_t bytes = 0;
-    for (auto _ : state) {
-        bytes = draw_game_frame();
-        benchmark::ClobberMemory();
-    }
-    state.counters["bytes"] = (double)bytes;
-    display_shutdown();
+    if (open_game_display(state)) time_drawing(state, draw_game_frame);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
