@@ -227,12 +227,12 @@ bool start_run(Run* r, const char* program) {
     return true;
 }
 
-void write_state_line(Run* r, FILE* file) {
+// The game's state as it stands after the last tick, into r->line.
+void make_state_line(Run* r) {
     int sound_count = 0;
     const SoundEvent* sounds = sound_log(&sound_count);
     r->line.clear();
     append_state_json(&r->line, {r->tick, r->clock, sounds, sound_count, &r->boxes});
-    write_line(file, r->line);
 }
 
 // After a tick: the map picture once the first stage has loaded, the trace line (and the --step
@@ -247,9 +247,10 @@ void report_tick(Run* r, TaskFn before, TaskFn after) {
             r->out.failed = true;
         }
     }
-    if (r->out.trace) write_state_line(r, r->out.trace);
+    if (r->out.trace || o.step) make_state_line(r);
+    if (r->out.trace) write_line(r->out.trace, r->line);
     if (o.step) {
-        write_state_line(r, stdout);
+        write_line(stdout, r->line);
         std::fflush(stdout);
     }
     if (!o.frames_dir.empty() && r->tick % o.frames_every == 0) {
@@ -294,7 +295,10 @@ bool run_tick(Run* r) {
 // down and the host closed.
 void finish_run(Run* r) {
     const SimOptions& o = r->o;
-    if (r->out.state) write_state_line(r, r->out.state);
+    if (r->out.state) {
+        make_state_line(r);
+        write_line(r->out.state, r->line);
+    }
     if (!o.frame.empty()) write_png(o.frame, &r->out);
     if (!o.map_png.empty() && !r->map_drawn)
         complain("no stage was loaded, so no map picture was drawn");
