@@ -100,8 +100,7 @@ HumanRun play_human(Play* play, const HumanSettings& settings) {
         play_tick(play, down);
         if (play_result() != PLAY_ON) {
             HumanRun run = ending(tick);
-            while (play->script.runs.back().ticks < MIN_RUN)
-                play_tick(play, down);
+            play_hold_last_keys(play);
             return run;
         }
         seen[tick % (LAG + 1)] = play_save();

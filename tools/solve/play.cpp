@@ -74,12 +74,16 @@ uint32_t play_for_goal(Play* play, const std::vector<uint8_t>& keys) {
         PlayResult result = play_result();
         if (result == PLAY_BURST) return 0;
         if (result == PLAY_GOAL) {
-            while (play->script.runs.back().ticks < MIN_RUN_TICKS)
-                play_tick(play, keys[i]);
+            play_hold_last_keys(play);
             return (uint32_t)i + 1;
         }
     }
     return 0;
+}
+
+void play_hold_last_keys(Play* play) {
+    while (play->script.runs.back().ticks < MIN_RUN_TICKS)
+        play_tick(play, play->script.runs.back().keys);
 }
 
 bool play_to_stage(Play* play, int stage) {

@@ -44,6 +44,10 @@ std::vector<uint8_t> play_save();
 // three ticks: no key of the script changes sooner than three ticks after the last change.
 uint32_t play_for_goal(Play* play, const std::vector<uint8_t>& keys);
 
+// After the end of a run nothing reads the keys: the last keys are held until they have been
+// down three ticks, as no key of a script changes sooner than three ticks after the last change.
+void play_hold_last_keys(Play* play);
+
 // From program start to the start of play of the stage: Space on the title for three ticks (a
 // key never changes sooner), the game moved to the stage as it leaves the title, then no key
 // through the intro and the countdown. False when play never starts (no stage file).
