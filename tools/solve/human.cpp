@@ -65,8 +65,7 @@ HumanRun play_human(Play* play, const HumanSettings& settings) {
     uint8_t intent = 0, down = 0;
     uint8_t pending = 0;
     bool has_pending = false;
-    uint64_t pending_at = 0, last_change = 0;
-    bool changed_before = false;
+    uint64_t pending_at = 0, last_change = 0; // 0: no key has changed yet
 
     for (uint32_t now = 0;; ++now) {
         if (now % DECIDE_EVERY == 0) {
@@ -81,7 +80,7 @@ HumanRun play_human(Play* play, const HumanSettings& settings) {
             if (keys != intent) {
                 intent = keys;
                 uint64_t at = now + 1 + next_random(&random) % (MOST_LATE + 1);
-                if (changed_before && at < last_change + MIN_RUN) at = last_change + MIN_RUN;
+                if (last_change && at < last_change + MIN_RUN) at = last_change + MIN_RUN;
                 pending = keys;
                 pending_at = at;
                 has_pending = true;
@@ -94,7 +93,6 @@ HumanRun play_human(Play* play, const HumanSettings& settings) {
             if (pending != down) {
                 down = pending;
                 last_change = tick;
-                changed_before = true;
             }
         }
         play_tick(play, down);
