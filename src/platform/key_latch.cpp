@@ -3,11 +3,11 @@
 #include "platform/platform.h"
 
 namespace {
-constexpr int LATCHED[LATCHED_KEYS] = {KEY_ESCAPE, KEY_SPACE, KEY_UP, KEY_DOWN};
+static_assert(sizeof TICK_KEYS / sizeof TICK_KEYS[0] == LATCHED_KEYS);
 
 int slot_of(int virtual_key) {
     for (int i = 0; i < LATCHED_KEYS; ++i)
-        if (LATCHED[i] == virtual_key) return i;
+        if (TICK_KEYS[i] == virtual_key) return i;
     return -1;
 }
 } // namespace
@@ -19,7 +19,7 @@ void key_latch_press(KeyLatch* latch, int virtual_key) {
 
 void key_latch_begin_tick(KeyLatch* latch, bool (*held)(int virtual_key)) {
     for (int i = 0; i < LATCHED_KEYS; ++i) {
-        latch->down[i] = held(LATCHED[i]) || latch->pressed[i];
+        latch->down[i] = held(TICK_KEYS[i]) || latch->pressed[i];
         latch->pressed[i] = false;
     }
 }
@@ -35,8 +35,8 @@ bool key_latch_down(const KeyLatch* latch, int virtual_key) {
 }
 
 uint8_t key_latch_bits(const KeyLatch* latch) {
-    return (uint8_t)((key_latch_down(latch, KEY_UP) ? KEY_BIT_UP : 0) |
-                     (key_latch_down(latch, KEY_DOWN) ? KEY_BIT_DOWN : 0) |
-                     (key_latch_down(latch, KEY_SPACE) ? KEY_BIT_SPACE : 0) |
-                     (key_latch_down(latch, KEY_ESCAPE) ? KEY_BIT_ESCAPE : 0));
+    uint8_t bits = 0;
+    for (int i = 0; i < LATCHED_KEYS; ++i)
+        if (latch->down[i]) bits |= key_bit(TICK_KEYS[i]);
+    return bits;
 }

@@ -15,6 +15,22 @@ uint32_t platform_clock();
 
 // The keys of one tick as bits.
 enum : uint8_t { KEY_BIT_UP = 1, KEY_BIT_DOWN = 2, KEY_BIT_SPACE = 4, KEY_BIT_ESCAPE = 8 };
+// The four keys the game polls, and the bit of each; 0 for any other key.
+constexpr int TICK_KEYS[] = {KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESCAPE};
+constexpr uint8_t key_bit(int virtual_key) {
+    switch (virtual_key) {
+    case KEY_UP:
+        return KEY_BIT_UP;
+    case KEY_DOWN:
+        return KEY_BIT_DOWN;
+    case KEY_SPACE:
+        return KEY_BIT_SPACE;
+    case KEY_ESCAPE:
+        return KEY_BIT_ESCAPE;
+    default:
+        return 0;
+    }
+}
 
 // Everything a tick of the game reads from the machine: the clock and the keys. A host hands it
 // to the platform as each tick begins, so the same game runs on the machine's input (the frame

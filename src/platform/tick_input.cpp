@@ -15,16 +15,5 @@ uint32_t platform_tick_count() {
 }
 
 bool platform_key_down(int virtual_key) {
-    switch (virtual_key) {
-    case KEY_UP:
-        return g_input.keys & KEY_BIT_UP;
-    case KEY_DOWN:
-        return g_input.keys & KEY_BIT_DOWN;
-    case KEY_SPACE:
-        return g_input.keys & KEY_BIT_SPACE;
-    case KEY_ESCAPE:
-        return g_input.keys & KEY_BIT_ESCAPE;
-    default:
-        return false;
-    }
+    return (g_input.keys & key_bit(virtual_key)) != 0;
 }

@@ -94,9 +94,9 @@ uint32_t platform_clock() {
 
 // The keys set are the keys of the tick: there are no taps between ticks to latch.
 TickInput platform_read_input() {
-    uint8_t keys = (g_keys[KEY_UP] ? KEY_BIT_UP : 0) | (g_keys[KEY_DOWN] ? KEY_BIT_DOWN : 0) |
-                   (g_keys[KEY_SPACE] ? KEY_BIT_SPACE : 0) |
-                   (g_keys[KEY_ESCAPE] ? KEY_BIT_ESCAPE : 0);
+    uint8_t keys = 0;
+    for (int key : TICK_KEYS)
+        if (g_keys[key]) keys |= key_bit(key);
     return {g_ticks, keys};
 }
 

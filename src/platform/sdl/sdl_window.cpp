@@ -49,7 +49,7 @@ SDL_Scancode scancode_of(int virtual_key) {
 }
 
 int virtual_key_of(SDL_Scancode code) {
-    for (int key : {KEY_ESCAPE, KEY_SPACE, KEY_UP, KEY_DOWN})
+    for (int key : TICK_KEYS)
         if (scancode_of(key) == code) return key;
     return 0;
 }
