@@ -36,23 +36,21 @@ file(GLOB all_human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/huma
 add_test(NAME stages_route_in_sight
          COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
                  ${CMAKE_SOURCE_DIR}/data ${all_human_runs})
-foreach(stage 07 08)
+# route_in_sight_catches(NAME STAGE SAID): the solver's proof of fixture stage STAGE, checked,
+# gives the one problem SAID.
+function(route_in_sight_catches name stage said)
   add_test(NAME solver_proves_fixture_stage${stage}
            COMMAND skyframe-solve --data ${solver_fixture} --stage ${stage} --out ${solver_work}/sight --improve 0)
   set_tests_properties(solver_proves_fixture_stage${stage} PROPERTIES FIXTURES_SETUP solver_sight_proof${stage})
-endforeach()
-add_test(NAME route_in_sight_finds_a_way_under_the_hud
-         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
-                 ${solver_fixture} ${solver_work}/sight/stage07.keys)
-set_tests_properties(route_in_sight_finds_a_way_under_the_hud PROPERTIES
-  FIXTURES_REQUIRED solver_sight_proof07
-  PASS_REGULAR_EXPRESSION "^stage07.keys: the balloon is under the HUD for [0-9]+ ticks in a row\n1 runs: 1 problems\n$")
-add_test(NAME route_in_sight_finds_a_one_up_out_of_view
-         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
-                 ${solver_fixture} ${solver_work}/sight/stage08.keys)
-set_tests_properties(route_in_sight_finds_a_one_up_out_of_view PROPERTIES
-  FIXTURES_REQUIRED solver_sight_proof08
-  PASS_REGULAR_EXPRESSION "^stage08.keys: the one-up never comes wholly on screen\n1 runs: 1 problems\n$")
+  add_test(NAME route_in_sight_${name}
+           COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
+                   ${solver_fixture} ${solver_work}/sight/stage${stage}.keys)
+  set_tests_properties(route_in_sight_${name} PROPERTIES
+    FIXTURES_REQUIRED solver_sight_proof${stage}
+    PASS_REGULAR_EXPRESSION "^stage${stage}.keys: ${said}\n1 runs: 1 problems\n$")
+endfunction()
+route_in_sight_catches(finds_a_way_under_the_hud 07 "the balloon is under the HUD for [0-9]+ ticks in a row")
+route_in_sight_catches(finds_a_one_up_out_of_view 08 "the one-up never comes wholly on screen")
 
 foreach(stage 01 02 03)
   if(EXISTS ${CMAKE_SOURCE_DIR}/data/stage/stage${stage}.std)
