@@ -12,12 +12,7 @@ set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 # replay in skyframe-sim to the ends their headers name, and the stage's time limit meets the
 # bar by them (4 of 5 runs cleared without the one-up; the limit at least 3 times their median
 # on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
-foreach(n RANGE 1 15)
-  string(LENGTH "${n}" digits)
-  set(stage ${n})
-  if(digits EQUAL 1)
-    set(stage 0${n})
-  endif()
+foreach(stage 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
   file(GLOB human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/stage${stage}-seed*.keys)
   add_test(NAME bar_stage${stage}
            COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --jobs 2
