@@ -15,8 +15,6 @@ const char* const GAME_USAGE =
     "The window, mute and volume choices are kept in $XDG_CONFIG_HOME/skyframe/settings.ini\n"
     "(~/.config/skyframe/settings.ini when XDG_CONFIG_HOME is not set).\n";
 
-namespace {
-
 bool parse_volume(const std::string& text, int* volume) {
     if (text.empty() || text.size() > 3) return false;
     int n = 0;
@@ -28,8 +26,6 @@ bool parse_volume(const std::string& text, int* volume) {
     *volume = n;
     return true;
 }
-
-} // namespace
 
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error) {
     GameOptions o;

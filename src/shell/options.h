@@ -16,3 +16,7 @@ enum GameParse : int { GAME_PARSE_RUN, GAME_PARSE_HELP, GAME_PARSE_VERSION, GAME
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error);
 
 extern const char* const GAME_USAGE;
+
+// A volume as both the command line and the settings file write it: a whole number from 0 to
+// 100 in at most three digits. False, with *volume untouched, for anything else.
+bool parse_volume(const std::string& text, int* volume);

@@ -1,5 +1,7 @@
 #include "shell/settings.h"
 
+#include "shell/options.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,15 +27,6 @@ bool parse_switch(const std::string& text, bool* value) {
     return on || off;
 }
 
-bool parse_percent(const std::string& text, int* value) {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != text.npos)
-        return false;
-    int n = std::atoi(text.c_str());
-    if (n > 100) return false;
-    *value = n;
-    return true;
-}
-
 // One line into *p; false with the reason in *why.
 bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why) {
     const std::string line = trimmed(raw);
@@ -51,7 +44,7 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
     else if (key == "mute")
         ok = parse_switch(value, &p->muted);
     else if (key == "volume")
-        ok = parse_percent(value, &p->volume);
+        ok = parse_volume(value, &p->volume);
     else {
         *why = "unknown key '" + key + "'";
         return false;
