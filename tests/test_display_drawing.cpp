@@ -272,6 +272,37 @@ TEST_F(DisplayTest, AStretchDrawnAgainFollowsTheBackgroundTheKeyAndThePicture) {
     release_sprite(&slot);
 }
 
+// A screen-wide grid drawn again comes from a band kept of the last one: it must follow another
+// picture in the slot, another rectangle and a new key.
+TEST_F(DisplayTest, AGridDrawnAgainFollowsThePictureTheRectangleAndTheKey) {
+    SpriteSlot slot{};
+    make_slot(
+        &slot, 40, 40, [](int x, int y) { return (uint8_t)(20 + x + y); }, 7);
+    auto grid = [&](uint8_t under, int h, int rows) {
+        fill_back(under);
+        blit_sprite_grid(0, 0, &slot, 40, h, 16, rows);
+    };
+    grid(3, 40, 12);
+    grid(3, 40, 12);
+    EXPECT_EQ(back(41, 42), 20 + 1 + 2);
+    EXPECT_EQ(back(639, 479), 20 + 39 + 39);
+    // Another picture in the slot, perhaps at the same address.
+    make_slot(
+        &slot, 40, 40, [](int x, int y) { return (uint8_t)(100 + x - y / 2); }, 7);
+    grid(3, 40, 12);
+    EXPECT_EQ(back(41, 42), 100 + 1 - 1);
+    // Another rectangle: the top 20 rows, twice as many bands.
+    grid(3, 20, 24);
+    EXPECT_EQ(back(0, 20), 100);
+    EXPECT_EQ(back(0, 479), 100 - 9);
+    // A new key that the picture holds: the background shows through it.
+    surface_set_color_key(slot.surface, 100);
+    grid(3, 40, 12);
+    EXPECT_EQ(back(0, 0), 3);
+    EXPECT_EQ(back(1, 0), 101);
+    release_sprite(&slot);
+}
+
 namespace {
 // A glyph sheet of 10 x 4 cells of 30x30, each filled with its glyph number + 1, and a digit
 // strip of 40x54 cells filled with digit + 1.

@@ -26,6 +26,17 @@ struct Surfaces {
         return true;
     }
 };
+// The copies that follow run once with the processor's masked stores, where it has them, and
+// once with the plain copies.
+class SurfaceCopy : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { surface_use_masked_stores(GetParam()); }
+    void TearDown() override { surface_use_masked_stores(true); }
+};
+INSTANTIATE_TEST_SUITE_P(Stores, SurfaceCopy, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Masked" : "Plain";
+                         });
 } // namespace
 
 TEST(Surface, FastCopyRejectsWhatLeavesASurface) {
@@ -113,7 +124,7 @@ TEST(Surface, ConversionFollowsEveryLookupChange) {
     surface_release(picture);
 }
 
-TEST(Surface, KeyedCopySkipsKeyPixelsOnlyInTheRowsThatHoldThem) {
+TEST_P(SurfaceCopy, KeyedCopySkipsKeyPixelsOnlyInTheRowsThatHoldThem) {
     PlatformSurface* sprite = surface_create(4, 3);
     PlatformSurface* target = surface_create(4, 3);
     const uint8_t rows[3][4] = {{1, 2, 3, 4}, {5, 9, 9, 6}, {7, 8, 7, 8}};
@@ -146,11 +157,31 @@ TEST(Surface, AStretchAgainAfterALossDraws) {
     EXPECT_EQ(s.target->pixels[15], 8);
 }
 
+// The kept band of the last screen-wide grid: the pixels written into a restored surface
+// after a loss are the ones the grid draws next.
+TEST(Surface, AGridAgainAfterALossDrawsThePixelsWrittenSince) {
+    PlatformSurface* target = surface_create(64, 12);
+    PlatformSurface* square = surface_create(8, 4);
+    std::memset(square->pixels, 30, (size_t)square->pitch * 4);
+    ASSERT_EQ(surface_blit_grid(target, 0, 0, square, {0, 0, 8, 4}, 8, 3), BLIT_OK);
+    EXPECT_EQ(target->pixels[63], 30);
+    surfaces_mark_lost();
+    EXPECT_EQ(surface_blit_grid(target, 0, 0, square, {0, 0, 8, 4}, 8, 3), BLIT_SURFACE_LOST);
+    surface_restore(target);
+    surface_restore(square);
+    std::memset(square->pixels, 31, (size_t)square->pitch * 4);
+    ASSERT_EQ(surface_blit_grid(target, 0, 0, square, {0, 0, 8, 4}, 8, 3), BLIT_OK);
+    EXPECT_EQ(target->pixels[63], 31);
+    EXPECT_EQ(target->pixels[11 * target->pitch + 63], 31);
+    surface_release(target);
+    surface_release(square);
+}
+
 // Wide rows of a few opaque runs are copied run by run: runs of every length the copy treats
 // apart (1 to 3, 4 to 7, 8 to 15, 16 and more), runs on the row's ends, rows all key and rows
 // without a key, each cut on the left and on the right by the copied rectangle, must give what
 // a pixel-by-pixel copy gives.
-TEST(Surface, AKeyedCopyRunByRunMatchesAPixelByPixelCopy) {
+TEST_P(SurfaceCopy, AKeyedCopyRunByRunMatchesAPixelByPixelCopy) {
     constexpr int W = 320, H = 6; // up to 10 runs a row are copied run by run
     PlatformSurface* src = surface_create(W, H);
     PlatformSurface* dst = surface_create(W + 8, H + 2);
@@ -199,7 +230,7 @@ TEST(Surface, AKeyedCopyRunByRunMatchesAPixelByPixelCopy) {
 
 // Rows of some widths are copied by code of their own; every width, offset and key must still
 // give what a pixel-by-pixel copy gives.
-TEST(Surface, FastCopyOfEveryWidthMatchesAPixelByPixelCopy) {
+TEST_P(SurfaceCopy, FastCopyOfEveryWidthMatchesAPixelByPixelCopy) {
     PlatformSurface* src = surface_create(100, 6);
     PlatformSurface* dst = surface_create(120, 8);
     // Rows 0, 2 and 4 hold key pixels (9); rows 1, 3 and 5 do not.

@@ -5,8 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SKYFRAME_MASKED_STORES 1
+#endif
+
 namespace {
 PlatformSurface* g_live; // head of the list of live surfaces
+bool g_masked_stores = true;
 
 // The last stretch, kept: the title draws its doubled backdrop every tick. A sprite's pixels are
 // final once its key is set, so the copy stays good until its source is keyed again, restored
@@ -19,8 +25,21 @@ struct StretchCopy {
 };
 StretchCopy g_stretch;
 
-void forget_stretch(const PlatformSurface* src) {
+// The last screen-wide band of a grid, kept on the same terms: the map's background is the same
+// band every tick, drawn in a few long copies of it.
+struct BandCopy {
+    const PlatformSurface* src; // null when nothing is kept
+    SurfaceRect from;
+    int32_t columns;
+    uint8_t* pixels; // the band's rows end to end
+    size_t bytes;
+};
+BandCopy g_band;
+
+// Drops what is kept of src once its pixels may change.
+void forget_kept(const PlatformSurface* src) {
     if (g_stretch.src == src) g_stretch.src = nullptr;
+    if (g_band.src == src) g_band.src = nullptr;
 }
 
 bool inside(const PlatformSurface* s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -169,7 +188,30 @@ template <int32_t W> void copy_rows(Rows r) {
             copy_row(r.d, r.s, w);
     }
 }
+#ifdef SKYFRAME_MASKED_STORES
+// Processors with byte-masked stores write a keyed copy's opaque pixels 64 at a time and never
+// read the target, which a select must do first: a row of a tile is one load and one store.
+// The masked load reads nothing past the row's end.
+[[gnu::target("avx512bw")]] void copy_rows_masked(Rows r) {
+    const __m512i key = _mm512_set1_epi8((char)r.key);
+    // The last piece of a row holds 1 to 64 pixels.
+    const int32_t whole = (r.width - 1) / 64 * 64;
+    const __mmask64 last = ~0ull >> (64 - (r.width - whole));
+    for (int32_t row = 0; row < r.height; ++row, r.s += r.src_pitch, r.d += r.dst_pitch) {
+        for (int32_t i = 0; i < whole; i += 64) {
+            const __m512i p = _mm512_loadu_si512(r.s + i);
+            _mm512_mask_storeu_epi8(r.d + i, _mm512_cmpneq_epi8_mask(p, key), p);
+        }
+        const __m512i p = _mm512_maskz_loadu_epi8(last, r.s + whole);
+        _mm512_mask_storeu_epi8(r.d + whole, _mm512_mask_cmpneq_epi8_mask(last, p, key), p);
+    }
+}
+#endif
 } // namespace
+
+void surface_use_masked_stores(bool use) {
+    g_masked_stores = use;
+}
 
 PlatformSurface* surface_create(int32_t width, int32_t height) {
     // Rows are padded to 4 bytes, as display memory is. The side limit only keeps the sizes
@@ -198,7 +240,7 @@ PlatformSurface* surface_create(int32_t width, int32_t height) {
 
 void surface_release(PlatformSurface* surface) {
     if (!surface) return;
-    forget_stretch(surface);
+    forget_kept(surface);
     forget_runs(surface);
     if (surface->prev)
         surface->prev->next = surface->next;
@@ -211,7 +253,7 @@ void surface_release(PlatformSurface* surface) {
 }
 
 void surface_set_color_key(PlatformSurface* surface, uint32_t key) {
-    forget_stretch(surface);
+    forget_kept(surface);
     surface->color_key = key;
     forget_runs(surface);
     for (int32_t row = 0; row < surface->height; ++row) {
@@ -251,6 +293,12 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const P
     } else {
         r.keyed = src->keyed_rows + top;
         r.key = (uint8_t)src->color_key;
+#ifdef SKYFRAME_MASKED_STORES
+        if (src != dst && g_masked_stores && __builtin_cpu_supports("avx512bw")) {
+            copy_rows_masked(r);
+            return BLIT_OK;
+        }
+#endif
         // Runs read the source a run at a time: not for a copy onto the same surface.
         // The runs are found on the first copy that can use them, so that a sprite loaded and
         // never drawn wide (the solver draws nothing) costs no scan: found once, as the pixels are
@@ -287,6 +335,38 @@ void copy_across(uint8_t* d, const uint8_t* s, int32_t w, int64_t span) {
     for (int64_t done = w; done < span; done *= 2)
         std::memcpy(d + done, d, (size_t)(done < span - done ? done : span - done));
 }
+
+// One band of a grid: each of src's rows doubled across columns copies, pitch bytes apart.
+void draw_band(uint8_t* d, size_t pitch, const PlatformSurface* src, SurfaceRect from,
+               int32_t columns) {
+    const int32_t w = from.right - from.left;
+    for (int32_t row = from.top; row < from.bottom; ++row, d += pitch)
+        copy_across(d, src->pixels + (size_t)row * src->pitch + from.left, w, (int64_t)w * columns);
+}
+
+// The kept band of this grid, drawn when it is not the last one; null when out of memory.
+const uint8_t* kept_band(const PlatformSurface* src, SurfaceRect from, int32_t columns,
+                         size_t bytes) {
+    BandCopy& k = g_band;
+    if (k.src == src && k.from.left == from.left && k.from.top == from.top &&
+        k.from.right == from.right && k.from.bottom == from.bottom && k.columns == columns &&
+        k.bytes == bytes)
+        return k.pixels;
+    k.src = nullptr;
+    if (k.bytes != bytes) {
+        std::free(k.pixels);
+        k.bytes = 0;
+        k.pixels = static_cast<uint8_t*>(std::malloc(bytes));
+        if (!k.pixels) return nullptr;
+        k.bytes = bytes;
+    }
+    const int32_t w = from.right - from.left;
+    draw_band(k.pixels, (size_t)w * columns, src, from, columns);
+    k.src = src;
+    k.from = from;
+    k.columns = columns;
+    return k.pixels;
+}
 } // namespace
 
 BlitResult surface_blit_grid(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
@@ -306,9 +386,12 @@ BlitResult surface_blit_grid(PlatformSurface* dst, int32_t x, int32_t y, const P
         whole_bands = !(use_key && src->keyed_rows[from.top + row]);
     if (whole_bands) {
         uint8_t* top = dst->pixels + (size_t)y * dst_pitch;
-        for (int32_t row = 0; row < h; ++row)
-            copy_across(top + (size_t)row * dst_pitch,
-                        src->pixels + (size_t)(from.top + row) * src->pitch + from.left, w, span);
+        if (const uint8_t* kept = kept_band(src, from, columns, band)) {
+            for (int32_t r = 0; r < rows; ++r)
+                std::memcpy(top + (size_t)r * band, kept, band);
+            return BLIT_OK;
+        }
+        draw_band(top, dst_pitch, src, from, columns);
         const size_t all = band * (size_t)rows;
         for (size_t done = band; done < all; done *= 2)
             std::memcpy(top + done, top, done < all - done ? done : all - done);
@@ -408,7 +491,7 @@ void surfaces_mark_lost() {
 }
 
 void surface_restore(PlatformSurface* surface) {
-    forget_stretch(surface);
+    forget_kept(surface);
     surface->lost = false;
 }
 

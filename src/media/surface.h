@@ -50,6 +50,11 @@ void surface_release(PlatformSurface* surface);
 // once too, on the first keyed copy wide enough to use them: it writes only the runs.
 void surface_set_color_key(PlatformSurface* surface, uint32_t key);
 
+// Keyed copies use the processor's byte-masked stores where it has them, which write the opaque
+// pixels without reading the target first. Off, every copy takes the plain path any processor
+// runs, so that tests cover both on one machine.
+void surface_use_masked_stores(bool use);
+
 // Copies src's rectangle (left, top)-(right, bottom) unscaled to (x, y) of dst; with use_key,
 // pixels equal to src's colour key are skipped.
 BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const PlatformSurface* src,
