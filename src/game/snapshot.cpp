@@ -41,6 +41,8 @@ constexpr size_t RECORD_BYTES =
      7) &
     ~(size_t)7;
 static_assert(RECORD_BYTES <= TASK_WORK_BYTES);
+// Copied over a slot's records' room to clear it: a fixed copy compiles to a few vector moves.
+alignas(16) constexpr uint8_t NO_RECORD[RECORD_BYTES] = {};
 
 // Each saved task starts on an 8-byte boundary of the snapshot.
 size_t padded(size_t n) {
@@ -118,13 +120,11 @@ void snapshot_restore(const uint8_t* in) {
         t.owner = s.owner;
         t.update = s.update;
         t.cleanup = s.cleanup;
-        // Word by word over the records' room: the saved words, then zeros.
+        // The records' room cleared in a few fixed moves, then the saved words, which are few.
+        std::memcpy(t.work, NO_RECORD, RECORD_BYTES);
         const size_t saved_words = (size_t)s.work_bytes / 8;
-        for (size_t w = 0; w < RECORD_BYTES / 8; ++w) {
-            uint64_t word = 0;
-            if (w < saved_words) std::memcpy(&word, in + at + sizeof s + 8 * w, 8);
-            std::memcpy(t.work + 8 * w, &word, 8);
-        }
+        for (size_t w = 0; w < saved_words; ++w)
+            std::memcpy(t.work + 8 * w, in + at + sizeof s + 8 * w, 8);
         at += padded(sizeof s + (size_t)s.work_bytes);
     }
     size_t field_at = sizeof head;
