@@ -74,6 +74,7 @@ for side in before after; do
   figure[$side.memcpy]=$(awk '$1 == "BM_MemcpyOfTheBytesDrawn" { print $2 " " $3 }' <<<"$display")
   figure[$side.game]=$(awk '$1 == "BM_GameFrame" { print $2 " " $3 }' <<<"$display")
   figure[$side.game_memcpy]=$(awk '$1 == "BM_MemcpyOfTheBytesOfTheGameFrame" { print $2 " " $3 }' <<<"$display")
+  figure[$side.game_plain]=$(awk '$1 == "BM_GameFrameWithPlainStores" { print $2 " " $3 }' <<<"$display")
   if $all_stages; then
     start=$(date +%s.%N)
     "$dir/tools/solve/skyframe-solve" --data "$data" --all --jobs 2 --out "$work/$side-proofs" \
@@ -94,6 +95,7 @@ row "typical frame, drawing only" "${figure[before.draw]:-n/a}" "${figure[after.
 row "memcpy of the bytes that frame draws" "${figure[before.memcpy]:-n/a}" "${figure[after.memcpy]:-n/a}"
 row "frame of play from the shipped pictures" "${figure[before.game]:-n/a}" "${figure[after.game]:-n/a}"
 row "memcpy of the bytes that frame draws" "${figure[before.game_memcpy]:-n/a}" "${figure[after.game_memcpy]:-n/a}"
+row "the same frame without masked stores" "${figure[before.game_plain]:-n/a}" "${figure[after.game_plain]:-n/a}"
 if $all_stages; then
   row "all fifteen stages proven, two jobs, wall" "${figure[before.all]}" "${figure[after.all]}"
 fi

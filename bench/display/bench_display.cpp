@@ -2,9 +2,10 @@
 // 40x40, 14x11 tiles of 48x48 (a camera that is not tile-aligned, so the edge tiles are
 // clipped), 30 sprites of 48x48, and the present (the palette conversion into 32 bits).
 // Every sprite has about a third of its pixels transparent. A frame of play as the game draws it
-// follows, with the shipped pictures. The drawing alone of each is set against a memcpy of as
-// many bytes as it writes: copied into the back buffer a whole frame at a time, and in one copy
-// between two buffers of that size.
+// follows, with the shipped pictures, drawn with the processor's byte-masked stores where it has
+// them and once more without. The drawing alone of each is set against a memcpy of as many bytes
+// as it writes: copied into the back buffer a whole frame at a time, and in one copy between two
+// buffers of that size.
 #include "display/display.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
@@ -198,6 +199,14 @@ void BM_GameFrame(benchmark::State& state) {
     if (open_game_display(state)) time_drawing(state, draw_game_frame);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame as a processor without byte-masked stores draws it.
+void BM_GameFrameWithPlainStores(benchmark::State& state) {
+    surface_use_masked_stores(false);
+    if (open_game_display(state)) time_drawing(state, draw_game_frame);
+    surface_use_masked_stores(true);
+}
+BENCHMARK(BM_GameFrameWithPlainStores)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyOfTheBytesOfTheGameFrame(benchmark::State& state) {
     if (!open_game_display(state)) return;
