@@ -2,6 +2,8 @@
 // same start, in one run of the game (the page's worker does the same).
 #include "stage_proof.h"
 
+#include "game/snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,3 +69,26 @@ TEST_F(ProofFolder, ProvesAndPlaysHumanPacedFromTheSameStart) {
 }
 
 } // namespace
+
+// A step holding Space while the shot cools down is not played: the search takes the outcome of
+// the same step without Space. A search that plays every step must find the same way through
+// the same states, in more steps.
+TEST_F(ProofFolder, StepsLeftUnplayedWhileTheShotCoolsChangeNothing) {
+    StageStart start;
+    ASSERT_TRUE(open_first_stage(&start));
+    SearchSettings settings;
+    settings.improve_states = 20000;
+    auto search = [&](bool every_step) {
+        settings.play_every_step = every_step;
+        snapshot_restore(start.snapshot.data());
+        return search_goal(start.play.clock, settings);
+    };
+    const SearchOutcome every = search(true), known = search(false);
+    snapshot_restore(start.snapshot.data());
+    ASSERT_TRUE(every.found) << every.why;
+    EXPECT_EQ(known.found, every.found);
+    EXPECT_EQ(known.keys, every.keys);
+    EXPECT_EQ(known.goal_tick, every.goal_tick);
+    EXPECT_EQ(known.states, every.states);
+    EXPECT_LT(known.steps_played, every.steps_played);
+}

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
 
 constexpr int STEP_TICKS = 3;
-// The key sets a step may hold: nothing, a turn, a shot, or a shot while turning.
+// The key sets a step may hold: nothing, a turn, a shot, or a shot while turning. Each of the
+// last three is one of the first three with Space as well.
 constexpr uint8_t ACTIONS[] = {
     0,
     KEY_BIT_UP,
@@ -25,6 +27,7 @@ constexpr uint8_t ACTIONS[] = {
     KEY_BIT_UP | KEY_BIT_SPACE,
     KEY_BIT_DOWN | KEY_BIT_SPACE,
 };
+constexpr size_t WITHOUT_SPACE = 3;
 // Sustained flight covers about 4 to 5 pixels a tick; nothing is faster than a fresh kick's 10.
 constexpr double PIXELS_PER_TICK = 4.0;
 constexpr double FASTEST_PIXELS_PER_TICK = 10.0;
@@ -190,13 +193,22 @@ bool search_ends(Search* s, SearchOutcome* result) {
     return false;
 }
 
+// Whether the balloon's shot is still cooling down, so that Space held now would fire nothing.
+bool shot_cooling() {
+    return record_of<PlayerRecord>(play_game()->player_task)->shot_tick != 0;
+}
+
 // One step of the action from the state; false when the balloon does not live through it.
-bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action) {
+// *cooling tells whether the shot was cooling down before every tick the step played.
+bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action, bool* cooling) {
+    ++s->out.steps_played;
     snapshot_restore(from.snapshot.data());
     uint32_t ticks = from.ticks;
     PlayResult result = PLAY_ON;
+    *cooling = true;
     for (int i = 0; i < STEP_TICKS && result == PLAY_ON; ++i) {
         ++ticks;
+        *cooling = *cooling && shot_cooling();
         play_try_tick(s->clock + ticks * PLAY_TICK_MS, action);
         result = play_result();
         if (result == PLAY_ON && refused(*s->settings)) result = PLAY_BURST;
@@ -232,9 +244,23 @@ void expand(Search* s, Strand* strand) {
     strand->open.pop_back();
     if (s->out.found && from.bound >= (double)s->out.goal_tick) return;
 
+    // Space is read only to fire, and the shot fires only once it has cooled down: a step that
+    // holds Space while it cools plays exactly as the same step without Space, and its outcome
+    // is that step's (its state is a repeat of that step's, so it adds none).
     bool lives_on = false;
-    for (uint8_t action : ACTIONS)
-        lives_on = try_action(s, strand, from, action) || lives_on;
+    bool lived[WITHOUT_SPACE] = {}, cooling[WITHOUT_SPACE] = {};
+    for (size_t i = 0; i < std::size(ACTIONS); ++i) {
+        bool lives;
+        if (i < WITHOUT_SPACE)
+            lives = lived[i] = try_action(s, strand, from, ACTIONS[i], &cooling[i]);
+        else if (cooling[i - WITHOUT_SPACE] && !s->settings->play_every_step)
+            lives = lived[i - WITHOUT_SPACE];
+        else {
+            bool ignored;
+            lives = try_action(s, strand, from, ACTIONS[i], &ignored);
+        }
+        lives_on = lives || lives_on;
+    }
     const double p = priority(from.ticks, PROMISE_WEIGHT, from.distance);
     if (lives_on && from.node > 0 && (s->promising < 0 || p < s->promise)) {
         s->promising = from.node;

@@ -22,6 +22,9 @@ struct SearchSettings {
     // Pixels by which needles, harmful enemies and enemy shots count as larger (0: as they are).
     int32_t hazard_margin = 0;
     bool refuse_one_up = false; // a step that takes the one-up is dropped
+    // Plays even the steps whose outcome is known without playing them (a step holding Space
+    // while the shot cools down), for the test that shows knowing it changes nothing.
+    bool play_every_step = false;
     // Told now and then how far the search has come: states reached, and the goal's tick of
     // the best way found so far (0 while none is).
     void (*progress)(uint64_t states, uint32_t goal_tick) = nullptr;
@@ -34,6 +37,7 @@ struct SearchOutcome {
     uint32_t goal_tick = 0;    // the tick of play (1 = the first) in which the goal counts: the
                                // soonest of the ways found
     uint64_t states = 0;       // states reached by the search
+    uint64_t steps_played = 0; // steps played from a state reached
     std::string why;           // when nothing was found
 };
 
