@@ -348,10 +348,7 @@ void draw_band(uint8_t* d, size_t pitch, const PlatformSurface* src, SurfaceRect
 const uint8_t* kept_band(const PlatformSurface* src, SurfaceRect from, int32_t columns,
                          size_t bytes) {
     BandCopy& k = g_band;
-    if (k.src == src && k.from.left == from.left && k.from.top == from.top &&
-        k.from.right == from.right && k.from.bottom == from.bottom && k.columns == columns &&
-        k.bytes == bytes)
-        return k.pixels;
+    if (k.src == src && k.from == from && k.columns == columns) return k.pixels;
     k.src = nullptr;
     if (k.bytes != bytes) {
         std::free(k.pixels);
@@ -441,9 +438,8 @@ void stretch_rows(PlatformSurface* dst, SurfaceRect to, const PlatformSurface* s
 const PlatformSurface* stretched(const PlatformSurface* src, SurfaceRect from, int32_t w,
                                  int32_t h) {
     StretchCopy& k = g_stretch;
-    const bool same = k.src == src && k.from.left == from.left && k.from.top == from.top &&
-                      k.from.right == from.right && k.from.bottom == from.bottom && k.copy &&
-                      k.copy->width == w && k.copy->height == h && !k.copy->lost;
+    const bool same = k.src == src && k.from == from && k.copy && k.copy->width == w &&
+                      k.copy->height == h && !k.copy->lost;
     if (same) return k.copy;
     k.src = nullptr;
     if (!k.copy || k.copy->width != w || k.copy->height != h) {

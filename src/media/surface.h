@@ -63,6 +63,7 @@ BlitResult surface_blit_fast(PlatformSurface* dst, int32_t x, int32_t y, const P
 
 struct SurfaceRect {
     int32_t left, top, right, bottom;
+    bool operator==(const SurfaceRect&) const = default;
 };
 
 // columns x rows copies of src's rectangle side by side from (x, y) of dst, edge to edge, with

@@ -5,11 +5,7 @@
 set -eu
 sim=$1
 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$source/data/bmp" "$work/bmp"
-ln -s "$source/data/sound" "$work/sound"
-ln -s "$source/tests/data/sim/stage" "$work/stage"
+. "$source/tests/sim/example_folder.sh"
 "$sim" --data "$work" --input "$source/docs/sim-example.keys" --trace "$work/trace.jsonl"
 if [ "${3:-}" = --write ]; then
     cp "$work/trace.jsonl" "$source/docs/sim-example.jsonl"

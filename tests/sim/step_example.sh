@@ -5,11 +5,7 @@
 set -eu
 sim=$1
 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-ln -s "$source/data/bmp" "$work/bmp"
-ln -s "$source/data/sound" "$work/sound"
-ln -s "$source/tests/data/sim/stage" "$work/stage"
+. "$source/tests/sim/example_folder.sh"
 # The code block right after the marker line.
 sed -n '/^<!-- step-example -->$/,/^```$/p' "$source/docs/simulator.md" | sed '1,2d;$d' > "$work/bot.py"
 said=$(sed -n 's/^`\([^`]*\)`; the test `sim.step_example` runs it there\.$/\1/p' "$source/docs/simulator.md")

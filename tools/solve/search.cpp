@@ -245,21 +245,15 @@ void expand(Search* s, Strand* strand) {
     if (s->out.found && from.bound >= (double)s->out.goal_tick) return;
 
     // Space is read only to fire, and the shot fires only once it has cooled down: a step that
-    // holds Space while it cools plays exactly as the same step without Space, and its outcome
-    // is that step's (its state is a repeat of that step's, so it adds none).
+    // holds Space while it cools plays exactly as the same step without Space, so its outcome
+    // is that step's, already counted (its state is a repeat of that step's, so it adds none).
     bool lives_on = false;
-    bool lived[WITHOUT_SPACE] = {}, cooling[WITHOUT_SPACE] = {};
+    bool cooling[WITHOUT_SPACE] = {}, unused;
     for (size_t i = 0; i < std::size(ACTIONS); ++i) {
-        bool lives;
-        if (i < WITHOUT_SPACE)
-            lives = lived[i] = try_action(s, strand, from, ACTIONS[i], &cooling[i]);
-        else if (cooling[i - WITHOUT_SPACE] && !s->settings->play_every_step)
-            lives = lived[i - WITHOUT_SPACE];
-        else {
-            bool ignored;
-            lives = try_action(s, strand, from, ACTIONS[i], &ignored);
-        }
-        lives_on = lives || lives_on;
+        const bool with_space = i >= WITHOUT_SPACE;
+        if (with_space && cooling[i - WITHOUT_SPACE] && !s->settings->play_every_step) continue;
+        lives_on =
+            try_action(s, strand, from, ACTIONS[i], with_space ? &unused : &cooling[i]) || lives_on;
     }
     const double p = priority(from.ticks, PROMISE_WEIGHT, from.distance);
     if (lives_on && from.node > 0 && (s->promising < 0 || p < s->promise)) {
