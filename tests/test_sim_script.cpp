@@ -1,5 +1,5 @@
 // The simulator's key scripts, command line and JSON pieces.
-#include "key_script.h"
+#include "shell/key_script.h"
 #include "sim_options.h"
 #include "state_json.h"
 

@@ -10,7 +10,7 @@
 #include "game/flow.h"
 #include "game/records.h"
 #include "game/root.h"
-#include "live_tasks.h"
+#include "game/live_tasks.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"

@@ -3,7 +3,7 @@
 #include "display/display.h"
 #include "game/assets.h"
 #include "game/records.h"
-#include "live_tasks.h"
+#include "game/live_tasks.h"
 #include "media/png_writer.h"
 #include "media/surface.h"
 #include "platform/numeric.h"

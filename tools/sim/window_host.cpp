@@ -1,7 +1,7 @@
 #include "window_host.h"
 
 #include "display/display.h"
-#include "key_script.h"
+#include "shell/key_script.h"
 #include "platform/platform.h"
 #include "shell/pause_plate.h"
 

@@ -5,7 +5,7 @@
 #include "game/root.h"
 #include "game/snapshot.h"
 #include "headless_host.h"
-#include "live_tasks.h"
+#include "game/live_tasks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // longer), so the tick is checked too.
 #pragma once
 
-#include "key_script.h"
+#include "shell/key_script.h"
 
 #include <cstdint>
 #include <string>

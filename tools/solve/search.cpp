@@ -3,7 +3,7 @@
 #include "distance_map.h"
 #include "game/snapshot.h"
 #include "hazard_margin.h"
-#include "key_script.h"
+#include "shell/key_script.h"
 #include "key_set.h"
 #include "play.h"
 #include "state_key.h"

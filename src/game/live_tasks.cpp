@@ -1,4 +1,4 @@
-#include "live_tasks.h"
+#include "game/live_tasks.h"
 
 #include "game/flow.h"
 #include "game/records.h"

@@ -1,4 +1,4 @@
-#include "key_script.h"
+#include "shell/key_script.h"
 
 #include <cerrno>
 #include <cstdio>
