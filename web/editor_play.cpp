@@ -4,9 +4,9 @@
 // does, ticking at the page's own pace, so the run, written down tick by tick as a key script,
 // replays the same in skyframe-sim; the editor offers it for saving.
 #include "game_page.h"
-#include "shell/key_script.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "shell/key_script.h"
 #include "shell/shell.h"
 
 #include <cstdio>

@@ -9,9 +9,9 @@
 //
 // The stage editor's Play (--editor-stage, from index.html?play=editor) is editor_play.cpp.
 #include "game_page.h"
-#include "shell/key_script.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "shell/key_script.h"
 #include "shell/shell.h"
 
 #include <cstdio>

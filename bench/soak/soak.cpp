@@ -8,9 +8,9 @@
 // drawn. Prints the figures; exits 1 on a failure.
 #include "display/display.h"
 #include "game/flow.h"
+#include "game/live_tasks.h"
 #include "game/records.h"
 #include "game/root.h"
-#include "game/live_tasks.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"

@@ -54,6 +54,16 @@ void draw_text(int x, int y, const char* text, SpriteSlot* slot);
 void draw_number(int x, int y, int digit_width, int digit_height, int digits, int value,
                  SpriteSlot* slot);
 
+// What the shell draws over the picture as it is shown, never into the back buffer (null for
+// nothing): present_frame calls it once the frame is on the screen surface. A host that saves
+// its frames from the back buffer asks for it there instead, after the tick.
+using FrameOverlay = void (*)();
+void set_frame_overlay(FrameOverlay overlay);
+void draw_overlay_into_back_buffer();
+// For the overlay while it draws: a keyed copy of the slot's rectangle onto the picture it draws
+// over; a copy that does not fit the screen wholly is left out.
+void overlay_blit(int x, int y, const SpriteSlot* slot, int left, int top, int right, int bottom);
+
 // For the shell's pause plate, tools and tests: the back buffer's pixels (palette indices, *pitch
 // bytes a row; null while the display is closed), a live palette entry, and a screenshot of the
 // back buffer through the live palette as an 8-bit PNG file (false when closed or not written).

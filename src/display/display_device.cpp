@@ -48,6 +48,7 @@ void present_frame() {
         surface_restore(g_primary);
         return;
     }
+    draw_overlay_onto(g_primary);
     screen_present(g_primary, palette_lookup());
 }
 

@@ -60,6 +60,7 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_RESUME, // P or Pause again: the clock goes on from where it stopped
     PLATFORM_EVENT_REDRAW, // the window must be shown again (uncovered, resized)
     PLATFORM_EVENT_KEY,    // any other key went down (the game polls its keys instead)
+    PLATFORM_EVENT_TIMER,  // T: the player's timer on or off
 };
 
 struct PlatformEvent {
@@ -105,7 +106,8 @@ std::string platform_take_cause(bool* on_stderr = nullptr);
 struct PlatformPreferences {
     bool full_screen = true;
     bool muted = false;
-    int volume = 100; // percent, 0 to 100
+    int volume = 100;   // percent, 0 to 100
+    bool timer = false; // the stage timer over the picture (T)
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

@@ -2,9 +2,13 @@
 // then the game.
 #include "platform/platform.h"
 #include "shell/data_dir.h"
+#include "shell/key_script.h"
 #include "shell/options.h"
+#include "shell/play_modes.h"
+#include "shell/records_session.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/timer_overlay.h"
 
 #include <cstdio>
 #include <string>
@@ -20,6 +24,29 @@ bool enter_data(const std::string& dir, const char* argv0) {
                              : is_data_dir(dir) && chdir(dir.c_str()) == 0;
     if (!found) platform_message_box(missing_data_message(looked).c_str(), "skyframe", false);
     return found;
+}
+
+// The key script of --replay, read before the game changes into its data folder.
+bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
+    std::string text, error;
+    if (read_key_file(path, &text, &error) == KEY_FILE_OK &&
+        parse_key_script(text, script, &error)) {
+        *start_stage = replay_start_stage(text);
+        return true;
+    }
+    std::fprintf(stderr, "skyframe: %s%s\n",
+                 error.rfind("line ", 0) == 0 ? (path + ": ").c_str() : "", error.c_str());
+    return false;
+}
+
+// --stage N is open once stage N has been reached in a game; stage 1 always is.
+bool stage_open(const GameOptions& options) {
+    const StageSetRecords* set = find_records_set(g_records.store.records, g_records.store.hash);
+    const uint16_t reached = (set ? set->reached : 0) | 1;
+    if (options.any || (reached & (1u << (options.stage - 1)))) return true;
+    std::fprintf(stderr, "skyframe: stage %d is not open yet; the open stages are %s\n",
+                 options.stage, open_stages_text(reached).c_str());
+    return false;
 }
 
 } // namespace
@@ -50,11 +77,34 @@ int main(int argc, char** argv) {
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
 
+    if (options.timer) preferences.timer = true;
+
+    KeyScript replay;
+    int replay_stage = 0;
+    if (!options.replay.empty() && !read_replay(options.replay, &replay, &replay_stage))
+        return SHELL_USAGE;
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
+    const bool replaying = !options.replay.empty();
+    records_session_start(default_records_dir(),
+                          shipped_stage_hash(executable_path(argv[0]).c_str()),
+                          replaying ? replay_stage : options.stage, !replaying && !options.records);
+    if (options.records) {
+        std::fputs(records_table(g_records.store).c_str(), stdout);
+        return SHELL_CLOSED;
+    }
+    if (options.stage && !stage_open(options)) return SHELL_FAILED;
+    if (replaying)
+        play_mode_replay(replay, replay_stage);
+    else
+        play_mode_play(options.stage);
+    shell_set_tick_hooks(play_mode_hooks());
+    g_timer.shown = preferences.timer;
+
     platform_set_preferences(preferences);
     const int status = shell_run();
-    if (status == SHELL_CLOSED && !settings.empty() &&
-        !write_settings(settings, platform_preferences(), &error))
+    PlatformPreferences kept = platform_preferences();
+    kept.timer = g_timer.shown;
+    if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
     return status;
 }

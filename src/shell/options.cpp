@@ -3,17 +3,24 @@
 #include <cstring>
 
 const char* const GAME_USAGE =
-    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR]\n"
-    "       skyframe --help | --version\n"
+    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR] [--timer]\n"
+    "                [--stage N [--any] | --replay FILE]\n"
+    "       skyframe --records | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
     "  --volume N    sound volume from 0 to 100\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "  --timer       show the stage timer and best (T switches while playing)\n"
+    "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
+    "  --replay FILE play a key script (a best's replay) in the window\n"
+    "  --records     print the best times and exit\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, Escape quits.\n"
-    "The window, mute and volume choices are kept in $XDG_CONFIG_HOME/skyframe/settings.ini\n"
-    "(~/.config/skyframe/settings.ini when XDG_CONFIG_HOME is not set).\n";
+    "Alt+Enter switches full screen, T shows the timer, Escape quits.\n"
+    "The window, mute, volume and timer choices are kept in\n"
+    "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when it is not set),\n"
+    "the records and the replays of the bests in $XDG_DATA_HOME/skyframe/ "
+    "(~/.local/share/skyframe/).\n";
 
 bool parse_volume(const std::string& text, int* volume) {
     if (text.empty() || text.size() > 3) return false;
@@ -26,6 +33,17 @@ bool parse_volume(const std::string& text, int* volume) {
     *volume = n;
     return true;
 }
+
+namespace {
+
+bool parse_stage_number(const std::string& text, int* stage) {
+    int n = 0;
+    if (!parse_volume(text, &n) || n < 1 || n > 15) return false;
+    *stage = n;
+    return true;
+}
+
+} // namespace
 
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error) {
     GameOptions o;
@@ -40,7 +58,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             arg.resize(equals);
             joined = true;
         }
-        const bool takes_value = arg == "--volume" || arg == "--data";
+        const bool takes_value =
+            arg == "--volume" || arg == "--data" || arg == "--stage" || arg == "--replay";
         if (joined && !takes_value) {
             *error = arg + " takes no value";
             return GAME_PARSE_ERROR;
@@ -49,8 +68,11 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         if (arg == "--version") return GAME_PARSE_VERSION;
         if (arg == "--window" || arg == "--fullscreen") {
             o.full_screen = arg == "--fullscreen";
-        } else if (arg == "--mute") {
-            o.mute = true;
+        } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records") {
+            (arg == "--mute"    ? o.mute
+             : arg == "--any"   ? o.any
+             : arg == "--timer" ? o.timer
+                                : o.records) = true;
         } else if (takes_value) {
             if (!joined) {
                 if (i + 1 == argc) {
@@ -59,12 +81,17 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 }
                 value = argv[++i];
             }
-            if (arg == "--data") {
+            if (arg == "--data" || arg == "--replay") {
                 if (value.empty()) {
-                    *error = "--data needs a folder";
+                    *error = arg + " needs " + (arg == "--data" ? "a folder" : "a file");
                     return GAME_PARSE_ERROR;
                 }
-                o.data_dir = value;
+                (arg == "--data" ? o.data_dir : o.replay) = value;
+            } else if (arg == "--stage") {
+                if (!parse_stage_number(value, &o.stage)) {
+                    *error = "--stage takes a stage from 1 to 15, not '" + value + "'";
+                    return GAME_PARSE_ERROR;
+                }
             } else if (!parse_volume(value, &o.volume)) {
                 *error = "--volume takes a whole number from 0 to 100, not '" + value + "'";
                 return GAME_PARSE_ERROR;
@@ -73,6 +100,14 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             *error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
             return GAME_PARSE_ERROR;
         }
+    }
+    if (o.any && !o.stage) {
+        *error = "--any goes with --stage N";
+        return GAME_PARSE_ERROR;
+    }
+    if (o.stage && !o.replay.empty()) {
+        *error = "--replay plays the stages its key script names; leave out --stage";
+        return GAME_PARSE_ERROR;
     }
     *options = o;
     return GAME_PARSE_RUN;

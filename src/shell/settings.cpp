@@ -45,6 +45,8 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->muted);
     else if (key == "volume")
         ok = parse_volume(value, &p->volume);
+    else if (key == "timer")
+        ok = parse_switch(value, &p->timer);
     else {
         *why = "unknown key '" + key + "'";
         return false;
@@ -99,7 +101,8 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         out << "# skyframe's settings, written when the game closes\n"
             << "fullscreen = " << (p.full_screen ? "true" : "false") << "\n"
             << "mute = " << (p.muted ? "true" : "false") << "\n"
-            << "volume = " << p.volume << "\n";
+            << "volume = " << p.volume << "\n"
+            << "timer = " << (p.timer ? "true" : "false") << "\n";
         out.close();
         if (!out) {
             *error = "cannot write " + fresh + ": " + std::strerror(errno);

@@ -1,9 +1,11 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
 #include "shell/pause_plate.h"
+#include "shell/timer_overlay.h"
 #include "sound/sound.h"
 
 namespace {
@@ -18,6 +20,7 @@ uint32_t g_last_tick;
 bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
 bool g_paused;
+ShellTickHooks g_hooks;
 
 // What creating the window does: nothing is loaded yet.
 void clear_tables() {
@@ -37,11 +40,16 @@ void shut_down() {
     platform_window_destroy();
 }
 
-void run_tick() {
-    const TickInput input = platform_read_input();
+// False when the run's hooks hold the tick back.
+bool run_tick() {
+    TickInput input = platform_read_input();
     g_last_tick = input.tick_count;
+    if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
+    const TaskFn before = root_update();
     game_tick();
+    if (g_hooks.after) g_hooks.after(input, before, root_update());
+    return true;
 }
 } // namespace
 
@@ -65,6 +73,7 @@ bool shell_start() {
         platform_message_box("ダイレクトサウンドの初期化に失敗しました", "", true);
         return false;
     }
+    set_frame_overlay(draw_timer);
     g_last_tick = platform_clock();
     platform_show_cursor(false);
     return true;
@@ -90,6 +99,10 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_REDRAW:
         if (g_paused) present_frame();
         break;
+    case PLATFORM_EVENT_TIMER:
+        g_timer.shown = !g_timer.shown;
+        if (g_paused) show_pause_plate();
+        break;
     default:
         break;
     }
@@ -98,8 +111,11 @@ bool shell_handle_event(const PlatformEvent& event) {
 
 bool shell_tick_if_due() {
     if (g_paused || !tick_due(platform_clock(), g_last_tick)) return false;
-    run_tick();
-    return true;
+    return run_tick();
+}
+
+void shell_set_tick_hooks(const ShellTickHooks& hooks) {
+    g_hooks = hooks;
 }
 
 int shell_run() {

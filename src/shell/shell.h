@@ -1,9 +1,10 @@
 // The program around the game: its one window, start-up, the frame loop and the shutdown.
 #pragma once
 
-#include <cstdint>
+#include "platform/platform.h"
+#include "tasks/tasks.h"
 
-struct PlatformEvent;
+#include <cstdint>
 
 // A tick starts once 50 ms have passed since the last one began; the counter may wrap between.
 bool tick_due(uint32_t now, uint32_t last_tick);
@@ -24,3 +25,13 @@ int shell_run();
 bool shell_start();
 bool shell_handle_event(const PlatformEvent& event);
 bool shell_tick_if_due();
+
+// What a run adds around each tick (null: nothing). input may change the tick's input before the
+// tick (a replay's keys and clock, a practice start's Space); false: no tick runs now, as at a
+// replay's end. after looks at the tick once it has run: its input and the root task's update
+// function before and after it.
+struct ShellTickHooks {
+    bool (*input)(TickInput* input);
+    void (*after)(const TickInput& input, TaskFn before, TaskFn after);
+};
+void shell_set_tick_hooks(const ShellTickHooks& hooks);

@@ -79,7 +79,7 @@ LetterStyle title_letters() {
 
 Canvas draw_font() {
     Canvas c = canvas_make(300, 120);
-    glyph_sheet(c, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!?", FACE_CONDENSED_BOLD, 30, 30, 10,
+    glyph_sheet(c, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!?.+", FACE_CONDENSED_BOLD, 30, 30, 10,
                 cream_letters(2));
     return c;
 }

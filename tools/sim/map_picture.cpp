@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "game/assets.h"
-#include "game/records.h"
 #include "game/live_tasks.h"
+#include "game/records.h"
 #include "media/png_writer.h"
 #include "media/surface.h"
 #include "platform/numeric.h"

@@ -7,7 +7,7 @@ const char* const SIM_USAGE =
     "                    [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
-    "                    [--step]\n"
+    "                    [--step] [--records DIR] [--timer]\n"
     "       skyframe-sim --help | --version\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title\n";
 
@@ -58,6 +58,7 @@ std::string* text_field(const std::string& arg, SimOptions* o) {
            : arg == "--frames"  ? &o->frames_dir
            : arg == "--map-png" ? &o->map_png
            : arg == "--record"  ? &o->record
+           : arg == "--records" ? &o->records_dir
                                 : nullptr;
 }
 
@@ -124,8 +125,8 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
         if (arg == "--version") return SIM_PARSE_VERSION;
-        if (arg == "--window" || arg == "--step") {
-            (arg == "--window" ? o.window : o.step) = true;
+        if (arg == "--window" || arg == "--step" || arg == "--timer") {
+            (arg == "--window" ? o.window : arg == "--step" ? o.step : o.timer) = true;
             continue;
         }
         std::string* text = text_field(arg, &o);

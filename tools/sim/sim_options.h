@@ -32,6 +32,8 @@ struct SimOptions {
     bool window = false;       // the replay viewer
     bool step = false;         // one key line a tick from standard input, its state object out
     std::string record;        // the keys of the run as a key script
+    std::string records_dir;   // keep records as the game does, in this folder
+    bool timer = false;        // the game's timer drawn into the frames
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };

@@ -2,11 +2,13 @@
 
 #include "display/display.h"
 #include "game/flow.h"
-#include "game/root.h"
-#include "shell/key_script.h"
 #include "game/live_tasks.h"
+#include "game/root.h"
 #include "map_picture.h"
 #include "shell/data_dir.h"
+#include "shell/key_script.h"
+#include "shell/records_session.h"
+#include "shell/timer_overlay.h"
 #include "sound/sound.h"
 
 #include <cerrno>
@@ -206,8 +208,10 @@ uint64_t tick_limit(const Run& r) {
 bool start_run(Run* r, const char* program) {
     SimOptions& o = r->o;
     if (!o.input.empty() && !load_script(o.input, &r->script)) return false;
-    for (std::string* path : {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record})
+    for (std::string* path :
+         {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record, &o.records_dir})
         make_absolute(path);
+    const std::string shipped = shipped_stage_hash(executable_path(program).c_str());
     g_shown_boxes.clear();
     platform_watch_message_boxes(note_box);
     if (!open_outputs(o, &r->out) || !enter_data(o.data_dir, program) || !r->host->open()) {
@@ -216,6 +220,13 @@ bool start_run(Run* r, const char* program) {
             if (file) std::fclose(file);
         return false;
     }
+    // The records and the timer follow the run as they do in the game.
+    if (!o.records_dir.empty() || o.timer) {
+        records_session_start(o.records_dir, shipped, o.start_stage, true);
+        g_timer = TimerView{};
+        g_timer.shown = o.timer;
+    }
+    set_frame_overlay(o.timer ? draw_timer : nullptr);
     r->limit = tick_limit(*r);
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
@@ -286,6 +297,9 @@ bool run_tick(Run* r) {
     r->boxes.clear();
     r->boxes.swap(g_shown_boxes);
     apply_start_stage(before, after, r->o.start_stage);
+    if (!r->o.records_dir.empty() || r->o.timer)
+        records_session_tick({r->clock, keys}, before, after);
+    if (r->o.timer && g_draw_frames && !r->host->shows_frames) draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);
     return true;

@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "game/assets.h"
-#include "game/records.h"
 #include "game/live_tasks.h"
+#include "game/records.h"
 #include "sound/sound.h"
 #include "state_names.h"
 

@@ -1,8 +1,8 @@
 #include "window_host.h"
 
 #include "display/display.h"
-#include "shell/key_script.h"
 #include "platform/platform.h"
+#include "shell/key_script.h"
 #include "shell/pause_plate.h"
 
 #include <cstdio>

@@ -2,10 +2,10 @@
 
 #include "display/display.h"
 #include "game/flow.h"
+#include "game/live_tasks.h"
 #include "game/root.h"
 #include "game/snapshot.h"
 #include "headless_host.h"
-#include "game/live_tasks.h"
 
 namespace {
 

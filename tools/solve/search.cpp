@@ -3,9 +3,9 @@
 #include "distance_map.h"
 #include "game/snapshot.h"
 #include "hazard_margin.h"
-#include "shell/key_script.h"
 #include "key_set.h"
 #include "play.h"
+#include "shell/key_script.h"
 #include "state_key.h"
 
 #include <algorithm>

@@ -127,13 +127,14 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
     }
 }
 
-// Escape, P, Pause, M and Alt+Enter belong to the window; the game's keys are latched.
+// Escape, P, Pause, M, T and Alt+Enter belong to the window; the game's keys are latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (code == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
     if (code == SDL_SCANCODE_P || code == SDL_SCANCODE_PAUSE) return toggle_pause();
     if (code == SDL_SCANCODE_M) platform_toggle_mute();
+    if (code == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
     if (g_window && is_alt_enter(key)) toggle_full_screen();
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(code));
     return PLATFORM_EVENT_KEY;

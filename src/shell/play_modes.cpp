@@ -1,0 +1,65 @@
+#include "shell/play_modes.h"
+
+#include "game/flow.h"
+#include "game/live_tasks.h"
+#include "shell/records_session.h"
+
+#include <cstdio>
+
+namespace {
+
+int g_start_stage;
+bool g_space_pending; // a practice start presses Space at the title once
+bool g_replay_mode;
+KeyScript g_script;
+KeyCursor g_cursor;
+uint64_t g_played; // ticks of the script played so far
+uint32_t g_clock;  // the replay's clock
+
+bool play_input(TickInput* input) {
+    if (g_space_pending && root_update() == title_wait) {
+        input->keys |= KEY_BIT_SPACE;
+        g_space_pending = false;
+    }
+    return true;
+}
+
+bool replay_input(TickInput* input) {
+    if (g_played == g_script.total_ticks || g_played == UINT64_MAX) {
+        if (g_played != UINT64_MAX)
+            std::fputs("skyframe: the replay is over; Escape closes the window\n", stderr);
+        g_played = UINT64_MAX; // said once
+        return false;
+    }
+    g_clock = g_played++ ? g_clock + 50 : input->tick_count;
+    const uint8_t keys = next_keys(&g_cursor);
+    if (keys & KEY_BIT_ESCAPE) platform_post_close();
+    *input = {g_clock, (uint8_t)(keys & ~KEY_BIT_ESCAPE)};
+    return true;
+}
+
+void after_tick(const TickInput& input, TaskFn before, TaskFn after) {
+    apply_start_stage(before, after, g_start_stage);
+    records_session_tick(input, before, after);
+}
+
+} // namespace
+
+void play_mode_play(int start_stage) {
+    g_start_stage = start_stage;
+    g_space_pending = start_stage != 0;
+    g_replay_mode = false;
+}
+
+void play_mode_replay(const KeyScript& script, int start_stage) {
+    g_start_stage = start_stage;
+    g_space_pending = false;
+    g_script = script;
+    g_cursor = key_cursor(&g_script);
+    g_replay_mode = true;
+    g_played = 0;
+}
+
+ShellTickHooks play_mode_hooks() {
+    return {g_replay_mode ? replay_input : play_input, after_tick};
+}

@@ -1,0 +1,154 @@
+#include "shell/record_keeper.h"
+
+#include "game/flow.h"
+#include "game/live_tasks.h"
+#include "game/player.h"
+#include "game/records.h"
+#include "shell/records.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t TICK_MS = 50;
+constexpr uint8_t PLAY_KEYS = KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE;
+
+// The player's key states are polled only in play and never reset, so the first tick of play
+// reads them as the last one left them: a fresh start, where all are up, reads the same keys
+// the same way only when they are all up now.
+bool keys_fresh() {
+    return g_player_keys.up == KEY_STATE_UP && g_player_keys.down == KEY_STATE_UP &&
+           g_player_keys.space == KEY_STATE_UP;
+}
+
+// Ticks first to last (1 is the first tick) of script into *out.
+void append_span(KeyScript* out, const KeyScript& script, uint64_t first, uint64_t last) {
+    uint64_t at = 1;
+    for (const KeyRun& run : script.runs) {
+        const uint64_t from = at > first ? at : first;
+        const uint64_t end = at + run.ticks - 1;
+        const uint64_t to = end < last ? end : last;
+        for (uint64_t t = from; t <= to; ++t)
+            append_tick(out, run.keys);
+        at += run.ticks;
+        if (at > last) break;
+    }
+}
+
+// The keys that play the ticks from `from` to `goal` again on a fresh start. A start from the
+// title (from > 1) takes two ticks: the title's first, and its Space; the run's ticks follow.
+KeptReplay replay_from(const RecordKeeper& k, uint64_t from, uint64_t goal, int start_stage) {
+    KeptReplay replay;
+    replay.start_stage = start_stage;
+    if (from > 1) {
+        append_tick(&replay.keys, KEY_BIT_SPACE);
+        append_tick(&replay.keys, KEY_BIT_SPACE);
+        replay.goal_tick = 2;
+    }
+    append_span(&replay.keys, k.session, from, goal);
+    replay.goal_tick += goal - from + 1;
+    replay.proven = true;
+    return replay;
+}
+
+// The shortest replay that proves a run ending at the goal tick: from its own stage attempt
+// when that may start fresh, else from the game's start, else from the very first tick. The
+// clock is the game's: every tick from the start on must have come 50 ms after the one before.
+KeptReplay stage_replay(const RecordKeeper& k) {
+    const uint64_t goal = k.tick;
+    if (k.attempt_clean && k.last_uneven <= k.attempt_start + 1)
+        return replay_from(k, k.attempt_start + 1, goal, k.stage);
+    return k.game_clean && k.last_uneven <= k.game_start + 1
+               ? replay_from(k, k.game_start + 1, goal, k.start_stage)
+           : k.last_uneven <= 1 ? replay_from(k, 1, goal, k.start_stage)
+                                : KeptReplay{};
+}
+
+KeptReplay game_replay(const RecordKeeper& k) {
+    const uint64_t goal = k.tick;
+    if (k.game_clean && k.last_uneven <= k.game_start + 1)
+        return replay_from(k, k.game_start + 1, goal, k.start_stage);
+    return k.last_uneven <= 1 ? replay_from(k, 1, goal, k.start_stage) : KeptReplay{};
+}
+
+} // namespace
+
+void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn after,
+                 std::vector<KeptRun>* kept) {
+    ++k->tick;
+    if (k->tick > 1 && input.tick_count - k->last_clock != TICK_MS) k->last_uneven = k->tick;
+    k->last_clock = input.tick_count;
+    append_tick(&k->session, input.keys & PLAY_KEYS);
+    Task* root = live_root();
+    if (!root || before == after) return;
+    const GameRecord* game = record_of<GameRecord>(root);
+
+    if (before == title_wait && after == stage_setup) {
+        k->in_game = true;
+        k->game_start = k->tick;
+        k->continues = 0;
+        k->first_attempt = true;
+        k->stage = 0;
+    }
+    if (after == title_setup) k->in_game = false;
+    if (!k->in_game) return;
+    if (before == continue_prompt && after == stage_setup) ++k->continues;
+    if (after == stage_setup) {
+        if (game->stage != k->stage) {
+            k->stage = game->stage;
+            k->stage_lives = game->lives;
+            kept->push_back({KEPT_REACHED, game->stage, 0, 0, {}});
+        }
+        k->attempt_start = k->tick;
+        k->play_start = 0;
+        k->shown_ticks = 0;
+        k->stage_shown = true;
+    } else if (after == play_watch) {
+        k->play_start = k->tick;
+        k->attempt_clean = keys_fresh();
+        if (k->first_attempt) k->game_clean = k->attempt_clean;
+        k->first_attempt = false;
+    }
+    if (before != play_watch || !k->play_start) return;
+    // The attempt's outcome: its time holds from here.
+    k->shown_ticks = (uint32_t)(k->tick - k->play_start);
+    if (after != stage_clear_wait && after != game_clear_wait) return;
+    kept->push_back(
+        {KEPT_STAGE, game->stage, k->shown_ticks, k->stage_lives - game->lives, stage_replay(*k)});
+    if (after == game_clear_wait && k->start_stage == 0)
+        kept->push_back({KEPT_GAME, game->stage, (uint32_t)(k->tick - k->game_start), k->continues,
+                         game_replay(*k)});
+}
+
+std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file) {
+    const bool game = run.kind == KEPT_GAME;
+    std::string what =
+        game ? "the whole game in " + game_time_text(run.ticks) + " (" + std::to_string(run.ticks) +
+                   " ticks), " + std::to_string(run.count) + " continues"
+             : "stage " + std::to_string(run.stage) + " in " + stage_time_text(run.ticks) + " s (" +
+                   std::to_string(run.ticks) + " ticks of play)";
+    const KeptReplay& r = run.replay;
+    std::string check = "skyframe-sim";
+    if (r.start_stage) check += " --start-stage " + std::to_string(r.start_stage);
+    check += " --input " + file + " --ticks " + std::to_string(r.goal_tick);
+    const std::string header = "skyframe record: " + what + ", " + date + "\n" + "The goal of " +
+                               (game ? "stage 15" : "stage " + std::to_string(run.stage)) +
+                               " counts on tick " + std::to_string(r.goal_tick) +
+                               " of this script.\nCheck: " + check + "\nWatch: skyframe --replay " +
+                               file;
+    return format_key_script(r.keys, header);
+}
+
+int replay_start_stage(const std::string& text) {
+    const std::string option = "--start-stage ";
+    size_t at = 0;
+    while ((at = text.find(option, at)) != std::string::npos) {
+        const size_t line = text.rfind('\n', at);
+        const size_t line_start = line == std::string::npos ? 0 : line + 1;
+        at += option.size();
+        if (text[line_start] != '#') continue;
+        const int stage = std::atoi(text.c_str() + at);
+        if (stage >= 1 && stage <= RECORD_STAGES) return stage;
+    }
+    return 0;
+}

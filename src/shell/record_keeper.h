@@ -1,0 +1,72 @@
+// What a run of the game sets on the records, read from what the game shows between ticks: the
+// root task's state, the stage and lives of its record, the tick's keys and clock. The keeper
+// holds every key of the run, so each time it reports comes with the key script that plays it
+// again from a fresh start to the same outcome on the same tick.
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/key_script.h"
+#include "tasks/tasks.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum KeptKind : int {
+    KEPT_REACHED, // a stage was set up (stage)
+    KEPT_STAGE,   // a stage was cleared (stage, ticks of play, lives lost in it)
+    KEPT_GAME,    // stage 15 was cleared in a game from stage 1 (ticks, continues)
+};
+
+// A replay of a kept run: the keys from a fresh start of skyframe-sim with --start-stage
+// start_stage (0: none), reaching the outcome on tick goal_tick.
+struct KeptReplay {
+    KeyScript keys;
+    int start_stage = 0;
+    uint64_t goal_tick = 0;
+    bool proven = false; // false: no key script of this run plays it again to the tick
+};
+
+struct KeptRun {
+    KeptKind kind;
+    int stage;
+    uint32_t ticks;
+    int count; // lives lost in the stage, or continues in the game
+    KeptReplay replay;
+};
+
+struct RecordKeeper {
+    int start_stage = 0; // practice: every game starts at this stage; 0 a game from stage 1
+    KeyScript session;   // the keys of every tick so far
+    uint64_t tick = 0;
+    uint32_t last_clock = 0;
+    uint64_t last_uneven = 0; // the last tick that did not begin 50 ms after the one before
+    // The game in play: the tick of the title's Space, whether a fresh start would meet the
+    // same key states at its first tick of play, the continues so far.
+    bool in_game = false;
+    uint64_t game_start = 0;
+    bool game_clean = false;
+    int continues = 0;
+    // The stage attempt in play: the tick that set it up, its first tick of play (0 before),
+    // whether a fresh start at its stage meets the same key states, the lives it began with.
+    int stage = 0;
+    uint64_t attempt_start = 0;
+    uint64_t play_start = 0;
+    bool attempt_clean = false;
+    int stage_lives = 0;
+    bool first_attempt = false;
+    // For the timer: the ticks of play of the attempt, held at its outcome.
+    uint32_t shown_ticks = 0;
+    bool stage_shown = false;
+};
+
+// After each tick: its input, the root's update function before and after it. What the tick
+// set goes into *kept.
+void keeper_tick(RecordKeeper* keeper, const TickInput& input, TaskFn before, TaskFn after,
+                 std::vector<KeptRun>* kept);
+
+// A replay's text: a header saying what it proves (the stage or the game, the ticks, the date,
+// the command that checks it), then the keys.
+std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file);
+// The --start-stage a replay's header names; 0 when it names none.
+int replay_start_stage(const std::string& text);

@@ -1,0 +1,54 @@
+// The player's best runs, per set of stages: for each stage its best time, and for the whole
+// game its best time, with the date of each and which stages have been reached. Times are tick
+// counts (20 ticks a second), so they are the same on every machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int RECORD_STAGES = 15;
+
+struct StageBest {
+    uint32_t ticks = 0; // ticks of play of the attempt that cleared it; 0: never cleared
+    std::string date;   // YYYY-MM-DD
+    int lives_lost = 0; // in that stage, before the clearing attempt
+};
+
+struct GameBest {
+    uint32_t ticks = 0; // from the Space at the title to the goal of stage 15; 0: never won
+    std::string date;
+    int continues = 0;
+};
+
+// The records of one set of stages, named by the hash of its stage files.
+struct StageSetRecords {
+    std::string hash;
+    StageBest stages[RECORD_STAGES];
+    GameBest game;
+    uint16_t reached = 0; // bit n - 1: stage n has been reached in a game
+};
+
+struct Records {
+    std::vector<StageSetRecords> sets;
+};
+
+// The set named hash, made empty when there is none yet.
+StageSetRecords* records_set(Records* records, const std::string& hash);
+const StageSetRecords* find_records_set(const Records& records, const std::string& hash);
+
+// records.ini as text, and back. A line that is not one of the file's is an error: false with
+// "line N: what is wrong" in *error.
+std::string format_records(const Records& records);
+bool parse_records(const std::string& text, Records* records, std::string* error);
+
+// Whether a run of `ticks` beats the best `best` (0: none yet).
+bool beats(uint32_t ticks, uint32_t best);
+// Everything of `from` that is better than what `into` has, and every stage either reached.
+void merge_records(Records* into, const Records& from);
+
+// 427 ticks as "21.35", 11627 as "9:41.35"; a stage time as seconds, a game time with minutes.
+std::string stage_time_text(uint32_t ticks);
+std::string game_time_text(uint32_t ticks);
+// The stages of `reached` as "1-9, 12" (stage 1 is always open).
+std::string open_stages_text(uint16_t reached);

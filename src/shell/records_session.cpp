@@ -1,0 +1,67 @@
+#include "shell/records_session.h"
+
+#include "game/flow.h"
+#include "game/live_tasks.h"
+#include "shell/timer_overlay.h"
+
+#include <cstdio>
+
+RecordsSession g_records;
+
+namespace {
+
+constexpr uint32_t FLASH_TICKS = 40; // two seconds
+
+uint32_t stage_best(const RecordsSession& s, int stage) {
+    const StageSetRecords* set = find_records_set(s.store.records, s.store.hash);
+    return set && stage >= 1 && stage <= RECORD_STAGES ? set->stages[stage - 1].ticks : 0;
+}
+
+void follow_with_timer(const RecordsSession& s, TaskFn after) {
+    const RecordKeeper& k = s.keeper;
+    g_timer.stage_shown = k.in_game && k.stage_shown && after && after != title_setup;
+    g_timer.ticks =
+        after == play_watch && k.play_start ? (uint32_t)(k.tick - k.play_start) : k.shown_ticks;
+    g_timer.best = stage_best(s, k.stage);
+    if (g_timer.flash_ticks) --g_timer.flash_ticks;
+}
+
+void note_results(const std::vector<KeepResult>& results) {
+    for (const KeepResult& r : results) {
+        if (r.run.kind != KEPT_STAGE) continue;
+        g_timer.flash = clear_flash(r.run.ticks, r.previous, r.best);
+        g_timer.flash_ticks = FLASH_TICKS;
+        if (!r.run.replay.proven)
+            std::fprintf(stderr,
+                         "skyframe: stage %d cleared in %s s, but a late tick means no key script "
+                         "plays it again to the tick; it is not kept as a record\n",
+                         r.run.stage, stage_time_text(r.run.ticks).c_str());
+    }
+}
+
+} // namespace
+
+void records_session_start(const std::string& dir, const std::string& shipped_hash, int start_stage,
+                           bool keeping) {
+    g_records = RecordsSession{};
+    g_records.keeping = keeping;
+    g_records.keeper.start_stage = start_stage;
+    g_records.store.dir = dir;
+    g_records.store.hash = stage_set_hash(".");
+    g_records.store.shipped = g_records.store.hash == shipped_hash;
+    open_records(&g_records.store);
+}
+
+void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
+    RecordsSession& s = g_records;
+    std::vector<KeptRun> kept;
+    keeper_tick(&s.keeper, input, before, after, &kept);
+    if (s.keeping && !kept.empty()) {
+        std::vector<KeepResult> results;
+        std::string error;
+        if (!keep_runs(&s.store, kept, today(), &results, &error))
+            std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+        note_results(results);
+    }
+    follow_with_timer(s, after);
+}

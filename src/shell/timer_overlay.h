@@ -1,0 +1,25 @@
+// The timer players can turn on (T): at the top right of the shown picture, the running stage
+// time and the stage's best, and for two seconds after a clear "NEW BEST 21.35" or how far off
+// the best it was ("+0.85"). Drawn over the picture as it is shown, in the game's own glyphs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TimerView {
+    bool shown = false;       // T
+    bool stage_shown = false; // a stage is under way: from its setup to its outcome's end
+    uint32_t ticks = 0;       // ticks of play of the attempt
+    uint32_t best = 0;        // the stage's best; 0: none
+    std::string flash;        // what the last clear set, while flash_ticks lasts
+    uint32_t flash_ticks = 0;
+};
+
+// The view the overlay draws (set_frame_overlay(draw_timer) shows it).
+extern TimerView g_timer;
+
+// The line a clear sets: "NEW BEST 21.35" for a best, "+0.85" for a slower run.
+std::string clear_flash(uint32_t ticks, uint32_t previous_best, bool best);
+
+// Draws g_timer while it is shown; the frame overlay's function.
+void draw_timer();
