@@ -1,5 +1,6 @@
 #include "shell/records_store.h"
 
+#include "platform/file_replace.h"
 #include "shell/data_dir.h"
 
 #include <cerrno>
@@ -35,25 +36,11 @@ void hash_bytes(uint64_t* h, const char* bytes, size_t n) {
     }
 }
 
-// Writes text beside path and renames it into place: no half-written file is ever seen.
+// The file replaced whole, its folder made first (replays/<hash>/ for another set of stages).
 bool write_whole_file(const std::string& path, const std::string& text, std::string* error) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = ::write(fd, text.data(), text.size()) == (ssize_t)text.size();
-    ok = fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-    }
-    return ok;
+    return replace_file(path, text, 0644, error);
 }
 
 // The records file moved aside, never overwritten: records.ini.broken-<date>, or with .2, .3
