@@ -169,13 +169,13 @@ bool cell_edges_clear(const Indexed& image, int left, int top, int w, int h) {
 }
 
 // Texts are drawn at a 30-pixel pitch: a glyph touching its cell's edge would run into its
-// neighbour. Glyphs 0 to 37 are drawn; the two cells after them stay empty.
+// neighbour. Every cell has its glyph: the game's 0 to 37, then the timer's dot and plus.
 TEST(AssetBitmaps, GlyphsAndDigitsSitInsideTheirCells) {
     const Indexed font = indexed("font.bmp");
     for (int g = 0; g < 40; ++g) {
         SCOPED_TRACE("glyph " + std::to_string(g));
         const int left = 30 * (g % 10), top = 30 * (g / 10);
-        EXPECT_EQ(cell_has_ink(font, left, top, 30, 30), g < 38);
+        EXPECT_TRUE(cell_has_ink(font, left, top, 30, 30));
         EXPECT_TRUE(cell_edges_clear(font, left, top, 30, 30));
     }
     const Indexed digits = indexed("font_n.bmp");

@@ -34,6 +34,8 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"palette.cpp.o (anonymous namespace)::g_generation", "which palette the bitmap cache holds"},
     {"bitmap_cache.cpp.o (anonymous namespace)::g_entries", "decoded bitmaps kept across loads"},
     {"bitmap_cache.cpp.o (anonymous namespace)::g_calls", "the bitmap cache's age counter"},
+    {"frame_overlay.cpp.o (anonymous namespace)::g_overlay", "the shell's drawing over the picture"},
+    {"frame_overlay.cpp.o (anonymous namespace)::g_target", "set only while the overlay draws"},
     {"sprites.cpp.o g_sprites", "the sprite table: pictures loaded from their files"},
     {"sound.cpp.o g_sounds", "the sound table: sounds loaded from their files"},
     {"sound.cpp.o (anonymous namespace)::g_device_open", "the sound device is open"},

@@ -78,6 +78,11 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--speed", "2"}, GAME_PARSE_ERROR, "unknown option --speed"},
         {{"-w"}, GAME_PARSE_ERROR, "unknown option -w"},
         {{"stage01.std"}, GAME_PARSE_ERROR, "unexpected argument stage01.std"},
+        {{"--stage", "0"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0'"},
+        {{"--stage", "16"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '16'"},
+        {{"--any"}, GAME_PARSE_ERROR, "--any goes with --stage N"},
+        {{"--replay", "a.keys", "--stage", "2"}, GAME_PARSE_ERROR, "--replay plays the stages"},
+        {{"--replay="}, GAME_PARSE_ERROR, "--replay needs a file"},
     };
     for (const Case& c : cases) {
         GameOptions o;
@@ -85,6 +90,18 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         EXPECT_EQ(parse(c.args, &o, &error), c.result) << c.args[0];
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+TEST(GameOptions, RecordsReplaysPracticeAndTheTimer) {
+    GameOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--stage=12", "--any", "--timer"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.stage, 12);
+    EXPECT_TRUE(o.any && o.timer && !o.records);
+    ASSERT_EQ(parse({"--replay", "best.keys", "--records"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.replay, "best.keys");
+    EXPECT_TRUE(o.records);
+    EXPECT_EQ(o.stage, 0);
 }
 
 // A scratch home for the settings file; the environment is put back afterwards.
@@ -148,6 +165,7 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.full_screen = false;
     written.muted = true;
     written.volume = 35;
+    written.timer = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
     EXPECT_FALSE(fs::exists(path + ".new"));
@@ -156,6 +174,7 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_FALSE(read.full_screen);
     EXPECT_TRUE(read.muted);
     EXPECT_EQ(read.volume, 35);
+    EXPECT_TRUE(read.timer);
 }
 
 TEST_F(Settings, AMissingFileChangesNothing) {
@@ -215,7 +234,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     std::string error;
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
-                              "fullscreen = true\nmute = false\nvolume = 100\n");
+                              "fullscreen = true\nmute = false\nvolume = 100\ntimer = false\n");
 }
 
 TEST_F(Settings, AFolderThatCannotBeMadeIsSaid) {
