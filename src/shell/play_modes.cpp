@@ -26,8 +26,16 @@ bool play_input(TickInput* input) {
 
 bool replay_input(TickInput* input) {
     if (g_played == g_script.total_ticks || g_played == UINT64_MAX) {
-        if (g_played != UINT64_MAX)
-            std::fputs("skyframe: the replay is over; Escape closes the window\n", stderr);
+        if (g_played != UINT64_MAX) {
+            // A window nobody sees (SDL's dummy driver) closes at once.
+            const bool seen = platform_window_seen();
+            const std::string& last = g_records.last_clear;
+            std::fprintf(stderr, "skyframe: the replay is over%s%s%s\n",
+                         last.empty() ? "" : " (", last.c_str(),
+                         last.empty() ? (seen ? "; Escape closes the window" : "")
+                                      : (seen ? "); Escape closes the window" : ")"));
+            if (!seen) platform_post_close();
+        }
         g_played = UINT64_MAX; // said once
         return false;
     }

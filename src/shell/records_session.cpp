@@ -56,6 +56,13 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
     RecordsSession& s = g_records;
     std::vector<KeptRun> kept;
     keeper_tick(&s.keeper, input, before, after, &kept);
+    for (const KeptRun& run : kept)
+        if (run.kind != KEPT_REACHED)
+            s.last_clear = (run.kind == KEPT_GAME ? "the game won in " + game_time_text(run.ticks)
+                                                  : "stage " + std::to_string(run.stage) +
+                                                        " cleared in " + stage_time_text(run.ticks) +
+                                                        " s") +
+                           " on tick " + std::to_string(s.keeper.tick);
     if (s.keeping && !kept.empty()) {
         std::vector<KeepResult> results;
         std::string error;

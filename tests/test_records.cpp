@@ -1,0 +1,106 @@
+// The records file's text, merging two versions of it, and how times are written.
+#include "shell/records.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const HASH = "0123456789abcdef";
+
+TEST(RecordsFile, WrittenAndReadBack) {
+    Records records;
+    StageSetRecords* set = records_set(&records, HASH);
+    set->reached = 0x7; // stages 1 to 3
+    set->stages[0] = {133, "2026-12-31", 0};
+    set->stages[2] = {465, "2027-01-02", 3};
+    set->game = {10019, "2027-01-05", 2};
+    records_set(&records, "fedcba9876543210")->reached = 1;
+
+    Records read;
+    std::string error;
+    ASSERT_TRUE(parse_records(format_records(records), &read, &error)) << error;
+    EXPECT_EQ(format_records(read), format_records(records));
+    const StageSetRecords* back = find_records_set(read, HASH);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->reached, 0x7);
+    EXPECT_EQ(back->stages[2].ticks, 465u);
+    EXPECT_EQ(back->stages[2].lives_lost, 3);
+    EXPECT_EQ(back->stages[1].ticks, 0u);
+    EXPECT_EQ(back->game.continues, 2);
+    EXPECT_EQ(read.sets.size(), 2u);
+}
+
+// Anything but the file's own lines makes it broken as a whole.
+TEST(RecordsFile, ABrokenTextIsRefused) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"stage01 = 133 2026-12-31 0\n", "line 1: an entry before the first"},
+        {"[stages 0123]\n", "line 1: not a '[stages HASH]' line"},
+        {"[stages 0123456789abcdef]\nstage16 = 1 2026-12-31 0\n", "line 2: unknown key"},
+        {"[stages 0123456789abcdef]\nstage01 = 0 2026-12-31 0\n", "line 2: stage01 wants"},
+        {"[stages 0123456789abcdef]\nstage01 = 133 31.12.2026 0\n", "line 2: stage01 wants"},
+        {"[stages 0123456789abcdef]\nstage01 = 133 2026-12-31 0 x\n", "line 2: stage01 wants"},
+        {"[stages 0123456789abcdef]\ngame = 9999999999 2026-12-31 0\n", "line 2: game wants"},
+        {"[stages 0123456789abcdef]\nreached = 1 16\n", "line 2: '16' is no stage"},
+        {"[stages 0123456789abcdef]\n[stages 0123456789abcdef]\n", "line 2: the stages"},
+        {"[stages 0123456789abcdef]\nvolume\n", "line 2: not a 'key = value' line"},
+        {"\x89PNG\r\n\x1a\n", "line 1: an entry before the first"},
+    };
+    for (const Case& c : cases) {
+        Records read;
+        records_set(&read, HASH)->reached = 3;
+        std::string error;
+        EXPECT_FALSE(parse_records(c.text, &read, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(read.sets.size(), 1u) << "a refused text leaves the records as they were";
+    }
+}
+
+// What another game wrote meanwhile: the better time of each entry wins, with its date and
+// count; the stages reached are those of either.
+TEST(RecordsFile, MergingKeepsTheBetterOfEach) {
+    Records mine, theirs;
+    StageSetRecords* a = records_set(&mine, HASH);
+    a->reached = 0x3;
+    a->stages[0] = {133, "2026-12-31", 0};
+    a->stages[1] = {300, "2026-12-31", 1};
+    StageSetRecords* b = records_set(&theirs, HASH);
+    b->reached = 0x5;
+    b->stages[0] = {140, "2027-01-01", 2};
+    b->stages[1] = {264, "2027-01-01", 0};
+    b->game = {10019, "2027-01-01", 1};
+    records_set(&theirs, "fedcba9876543210")->stages[4] = {397, "2027-01-01", 0};
+
+    merge_records(&mine, theirs);
+    const StageSetRecords* m = find_records_set(mine, HASH);
+    EXPECT_EQ(m->reached, 0x7);
+    EXPECT_EQ(m->stages[0].ticks, 133u);
+    EXPECT_EQ(m->stages[0].date, "2026-12-31");
+    EXPECT_EQ(m->stages[1].ticks, 264u);
+    EXPECT_EQ(m->stages[1].lives_lost, 0);
+    EXPECT_EQ(m->game.ticks, 10019u);
+    ASSERT_NE(find_records_set(mine, "fedcba9876543210"), nullptr);
+    EXPECT_EQ(find_records_set(mine, "fedcba9876543210")->stages[4].ticks, 397u);
+}
+
+TEST(RecordsFile, TimesAndOpenStagesAsThePlayerReadsThem) {
+    EXPECT_EQ(stage_time_text(133), "6.65");
+    EXPECT_EQ(stage_time_text(427), "21.35");
+    EXPECT_EQ(stage_time_text(20), "1.00");
+    EXPECT_EQ(stage_time_text(0), "0.00");
+    EXPECT_EQ(game_time_text(11627), "9:41.35");
+    EXPECT_EQ(game_time_text(1201), "1:00.05");
+    EXPECT_EQ(game_time_text(72000 * 2), "120:00.00");
+    EXPECT_EQ(open_stages_text(0), "1");
+    EXPECT_EQ(open_stages_text(0x1FF), "1-9");
+    EXPECT_EQ(open_stages_text(0x1FF | (1u << 11)), "1-9, 12");
+    EXPECT_EQ(open_stages_text(1u << 14), "1, 15");
+    EXPECT_TRUE(beats(1, 0));
+    EXPECT_FALSE(beats(133, 133));
+    EXPECT_FALSE(beats(0, 133));
+}
+
+} // namespace
