@@ -1,15 +1,19 @@
 // The frame loop, start-up and shutdown, run on the headless backend with a scripted clock:
 // the loop's waits jump the clock to the next event or to the next tick's deadline.
 #include "display/display.h"
+#include "game/assets.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "shell/timer_overlay.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +35,11 @@ uint32_t g_first_tick_ms;
 // Every tick draws this one red pixel at (0, 0), after looking at what is there.
 constexpr int MARK = 9;
 SpriteSlot g_mark;
+// A test's own look at each tick before it draws.
+std::function<void()> g_tick_look;
 
 void record_tick(Task*) {
+    if (g_tick_look) g_tick_look();
     int32_t pitch = 0;
     g_seen.push_back({platform_tick_count(), headless_pending_events(), headless_cursor_shown(),
                       headless_present_count(), back_buffer_pixels(&pitch)[0],
@@ -318,3 +325,39 @@ TEST_F(ShellRun, CreatingTheWindowEmptiesTheSpriteAndSoundTables) {
 }
 
 } // namespace
+
+// The timer (T) goes over the picture as it is shown: the back buffer keeps the game's frame.
+// Its glyphs come from the font's slot, here a sheet of solid marks put there by the first tick
+// (the start empties the sprite table).
+TEST_F(ShellRun, TheTimerGoesOverTheShownPictureNeverIntoTheBackBuffer) {
+    SpriteSlot& font = g_sprites[SPRITE_FONT];
+    g_timer = TimerView{};
+    g_timer.stage_shown = true;
+    g_timer.ticks = 133;
+    start(1000);
+    headless_push_event_at(1010, PLATFORM_EVENT_TIMER); // on
+    headless_push_event_at(1110, PLATFORM_EVENT_TIMER); // off again
+    headless_push_event_at(1210, PLATFORM_EVENT_ESCAPE);
+    std::vector<std::pair<bool, bool>> marked; // (on the screen, in the back buffer), a tick
+    g_tick_look = [&marked, &font] {
+        if (!font.surface) {
+            font.surface = surface_create(300, 120);
+            std::fill(font.surface->pixels, font.surface->pixels + font.surface->pitch * 120, MARK);
+        }
+        int32_t pitch = 0;
+        const uint8_t* back = back_buffer_pixels(&pitch);
+        // The last digit of "6.65" ends at the right edge, on the first line.
+        const int x = 620, y = 20;
+        marked.push_back(
+            {headless_screen_pixels()[y * 640 + x] == 0xFF0000u, back[y * pitch + x] == MARK});
+    };
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
+    g_tick_look = nullptr;
+    release_sprite(&font);
+    g_timer = TimerView{};
+    // Each tick sees the frame the tick before presented.
+    ASSERT_EQ(marked.size(), 4u);
+    EXPECT_EQ(marked[1], std::make_pair(true, false));
+    EXPECT_EQ(marked[2], std::make_pair(true, false));
+    EXPECT_EQ(marked[3], std::make_pair(false, false));
+}

@@ -200,7 +200,8 @@ std::string records_table(const RecordsStore& store) {
                           stage_time_text(best.ticks).c_str(), best.date.c_str(), best.lives_lost);
         else
             std::snprintf(line, sizeof line, "stage %02d  %s\n", stage,
-                          set->reached & (1u << (stage - 1)) ? "not cleared yet" : "not reached");
+                          (set->reached | 1) & (1u << (stage - 1)) ? "not cleared yet"
+                                                                   : "not reached");
         table += line;
     }
     if (set->game.ticks)

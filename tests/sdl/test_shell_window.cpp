@@ -66,6 +66,7 @@ TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
         {"escape", key_down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE), PLATFORM_EVENT_ESCAPE},
         {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_KEY},
         {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_KEY},
+        {"t", key_down(SDLK_t, SDL_SCANCODE_T, KMOD_NONE), PLATFORM_EVENT_TIMER},
     };
     for (const Case& c : cases)
         EXPECT_EQ(seen(c.event), c.kind) << c.name;
