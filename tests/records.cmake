@@ -5,3 +5,8 @@ add_test(NAME records.game_command_line
           $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(records.game_command_line PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+
+# The timer's frame is the picture in docs/ that a person looked at.
+add_test(NAME records.timer_picture
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/records/timer_picture.sh $<TARGET_FILE:skyframe-sim>
+          ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR})
