@@ -30,8 +30,8 @@ bool replay_input(TickInput* input) {
             // A window nobody sees (SDL's dummy driver) closes at once.
             const bool seen = platform_window_seen();
             const std::string& last = g_records.last_clear;
-            std::fprintf(stderr, "skyframe: the replay is over%s%s%s\n",
-                         last.empty() ? "" : " (", last.c_str(),
+            std::fprintf(stderr, "skyframe: the replay is over%s%s%s\n", last.empty() ? "" : " (",
+                         last.c_str(),
                          last.empty() ? (seen ? "; Escape closes the window" : "")
                                       : (seen ? "); Escape closes the window" : ")"));
             if (!seen) platform_post_close();

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint32_t TICK_MS = 50;
+
 constexpr uint8_t PLAY_KEYS = KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE;
 
 // The player's key states are polled only in play and never reset, so the first tick of play
@@ -37,6 +38,7 @@ void append_span(KeyScript* out, const KeyScript& script, uint64_t first, uint64
 
 // The keys that play the ticks from `from` to `goal` again on a fresh start. A start from the
 // title (from > 1) takes two ticks: the title's first, and its Space; the run's ticks follow.
+// What is measured in the run starts with its tick `from`: the clock before it does not count.
 KeptReplay replay_from(const RecordKeeper& k, uint64_t from, uint64_t goal, int start_stage) {
     KeptReplay replay;
     replay.start_stage = start_stage;
@@ -47,28 +49,22 @@ KeptReplay replay_from(const RecordKeeper& k, uint64_t from, uint64_t goal, int 
     }
     append_span(&replay.keys, k.session, from, goal);
     replay.goal_tick += goal - from + 1;
-    replay.proven = true;
+    replay.even = k.last_uneven <= from;
     return replay;
 }
 
-// The shortest replay that proves a run ending at the goal tick: from its own stage attempt
-// when that may start fresh, else from the game's start, else from the very first tick. The
-// clock is the game's: every tick from the start on must have come 50 ms after the one before.
-KeptReplay stage_replay(const RecordKeeper& k) {
-    const uint64_t goal = k.tick;
-    if (k.attempt_clean && k.last_uneven <= k.attempt_start + 1)
-        return replay_from(k, k.attempt_start + 1, goal, k.stage);
-    return k.game_clean && k.last_uneven <= k.game_start + 1
-               ? replay_from(k, k.game_start + 1, goal, k.start_stage)
-           : k.last_uneven <= 1 ? replay_from(k, 1, goal, k.start_stage)
-                                : KeptReplay{};
+// A replay of the game: from its start when a fresh start meets the same key states at its
+// first tick of play, else from the run's very first tick.
+KeptReplay game_replay(const RecordKeeper& k) {
+    if (k.game_clean) return replay_from(k, k.game_start + 1, k.tick, k.start_stage);
+    return replay_from(k, 1, k.tick, k.start_stage);
 }
 
-KeptReplay game_replay(const RecordKeeper& k) {
-    const uint64_t goal = k.tick;
-    if (k.game_clean && k.last_uneven <= k.game_start + 1)
-        return replay_from(k, k.game_start + 1, goal, k.start_stage);
-    return k.last_uneven <= 1 ? replay_from(k, 1, goal, k.start_stage) : KeptReplay{};
+// The shortest replay of a stage's clear: from its own stage attempt when a fresh start meets
+// the same key states, else as the game's.
+KeptReplay stage_replay(const RecordKeeper& k) {
+    if (k.attempt_clean) return replay_from(k, k.attempt_start + 1, k.tick, k.stage);
+    return game_replay(k);
 }
 
 } // namespace

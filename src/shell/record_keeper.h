@@ -19,12 +19,14 @@ enum KeptKind : int {
 };
 
 // A replay of a kept run: the keys from a fresh start of skyframe-sim with --start-stage
-// start_stage (0: none), reaching the outcome on tick goal_tick.
+// start_stage (0: none), meant to reach the outcome on tick goal_tick.
 struct KeptReplay {
     KeyScript keys;
     int start_stage = 0;
     uint64_t goal_tick = 0;
-    bool proven = false; // false: no key script of this run plays it again to the tick
+    // Every tick of the replay's span began 50 ms after the one before, as in skyframe-sim:
+    // the replay plays the run again for certain. Otherwise only playing it tells.
+    bool even = false;
 };
 
 struct KeptRun {

@@ -28,13 +28,19 @@ void follow_with_timer(const RecordsSession& s, TaskFn after) {
 
 void note_results(const std::vector<KeepResult>& results) {
     for (const KeepResult& r : results) {
+        if (r.run.kind == KEPT_GAME && r.unproven)
+            std::fprintf(stderr,
+                         "skyframe: the game won in %s is not kept as a record: its key "
+                         "script does not play it again to the tick\n",
+                         game_time_text(r.run.ticks).c_str());
         if (r.run.kind != KEPT_STAGE) continue;
         g_timer.flash = clear_flash(r.run.ticks, r.previous, r.best);
         g_timer.flash_ticks = FLASH_TICKS;
-        if (!r.run.replay.proven)
+        if (r.unproven)
             std::fprintf(stderr,
-                         "skyframe: stage %d cleared in %s s, but a late tick means no key script "
-                         "plays it again to the tick; it is not kept as a record\n",
+                         "skyframe: stage %d cleared in %s s, but with the late ticks of this run "
+                         "its key script does not play it again to the tick; it is not kept as a "
+                         "record\n",
                          r.run.stage, stage_time_text(r.run.ticks).c_str());
     }
 }
@@ -58,11 +64,11 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
     keeper_tick(&s.keeper, input, before, after, &kept);
     for (const KeptRun& run : kept)
         if (run.kind != KEPT_REACHED)
-            s.last_clear = (run.kind == KEPT_GAME ? "the game won in " + game_time_text(run.ticks)
-                                                  : "stage " + std::to_string(run.stage) +
-                                                        " cleared in " + stage_time_text(run.ticks) +
-                                                        " s") +
-                           " on tick " + std::to_string(s.keeper.tick);
+            s.last_clear =
+                (run.kind == KEPT_GAME ? "the game won in " + game_time_text(run.ticks)
+                                       : "stage " + std::to_string(run.stage) + " cleared in " +
+                                             stage_time_text(run.ticks) + " s") +
+                " on tick " + std::to_string(s.keeper.tick);
     if (s.keeping && !kept.empty()) {
         std::vector<KeepResult> results;
         std::string error;

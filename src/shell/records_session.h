@@ -12,7 +12,7 @@
 struct RecordsSession {
     RecordKeeper keeper;
     RecordsStore store;
-    bool keeping = false; // false: a replay; the timer runs, nothing is written
+    bool keeping = false;   // false: a replay; the timer runs, nothing is written
     std::string last_clear; // "stage 1 cleared in 6.65 s on tick 296", the last one so far
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_replace.h"
 #include "shell/data_dir.h"
+#include "shell/replay_check.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -155,7 +156,11 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
         const bool game = run.kind == KEPT_GAME;
         uint32_t* best = game ? &set->game.ticks : &set->stages[run.stage - 1].ticks;
         result.previous = *best;
-        result.best = run.replay.proven && beats(run.ticks, *best);
+        result.best = beats(run.ticks, *best);
+        if (result.best && !run.replay.even && !replay_proves(run)) {
+            result.best = false;
+            result.unproven = true;
+        }
         if (result.best && on_disk) {
             const std::string path = replay_path(*store, game ? 0 : run.stage);
             result.best = write_whole_file(

@@ -36,9 +36,11 @@ struct KeepResult {
     KeptRun run;
     bool best = false;
     uint32_t previous = 0;
+    bool unproven = false; // it would be the best, but its replay does not play it again
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
-// their replays. False with the reason in *error when the files could not be written.
+// their replays, each proven first (replay_proves) unless its ticks all came 50 ms apart. False
+// with the reason in *error when the files could not be written.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::string* error);
 

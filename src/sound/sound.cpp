@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 SoundBuffer* g_sounds[SOUND_ENTRIES];
+bool g_play_sounds = true;
 
 namespace {
 bool g_device_open;
@@ -25,7 +26,7 @@ void halt(SoundBuffer* buffer) {
 }
 
 void start(SoundBuffer* buffer, bool looping) {
-    if (!buffer) return;
+    if (!buffer || !g_play_sounds) return;
     platform_audio_lock();
     mixer_play(&buffer->voice, looping);
     platform_audio_unlock();

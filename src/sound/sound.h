@@ -11,6 +11,9 @@ void sound_shutdown();
 // Loads a PCM WAV file into an empty entry; false (after a message box) on any failure.
 bool load_wave(SoundBuffer** entry, const char* path);
 void release_sound(SoundBuffer** entry);
+// Whether play_sound and play_sound_looping start (and log) anything: a host that runs the game
+// unheard for a moment, as the check of a record's replay does, clears it and sets it again.
+extern bool g_play_sounds;
 // Each does nothing for a null buffer.
 void play_sound(SoundBuffer* buffer);
 void play_sound_looping(SoundBuffer* buffer);
