@@ -5,12 +5,13 @@
 // The page's test mode (--script NAME.keys --clock MS, from the page's address) runs a key
 // script from the replays instead, on the headless backend's scripted clock: the clock starts at
 // MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
-// to the page for the test to compare with the simulator's.
+// to the page for the test to compare with the simulator's. Its records are kept as in play.
 //
 // The stage editor's Play (--editor-stage, from index.html?play=editor) is editor_play.cpp.
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "records_page.h"
 #include "shell/key_script.h"
 #include "shell/shell.h"
 
@@ -135,6 +136,7 @@ bool test_start(const char* name, const char* clock, std::string* error) {
     g_test.tick_ms.reserve(g_test.script.total_ticks);
     web_set_scripted_clock(g_test.clock);
     web_set_scripted_keys(0);
+    web_records_start();
     if (!shell_start()) {
         *error = "the game did not start";
         return false;
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "--editor-stage") == 0)
         return editor_play_start() ? 0 : 1;
+    web_records_start();
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

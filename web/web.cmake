@@ -6,7 +6,8 @@
 # The game page's module: its entry (web/game_main.cpp) stands on the shell and the web
 # backend, as the tools stand on the game; its test mode reads the simulator's key scripts.
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_executable(skyframe web/game_main.cpp web/editor_play.cpp ${platform_web_sources})
+add_executable(skyframe web/game_main.cpp web/editor_play.cpp web/records_page.cpp
+  ${platform_web_sources})
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_core)
 
 # The game's data as the page's files, the folders at the root of its file system, where the

@@ -75,6 +75,7 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
         if (!keep_runs(&s.store, kept, today(), &results, &error))
             std::fprintf(stderr, "skyframe: %s\n", error.c_str());
         note_results(results);
+        if (s.kept) s.kept(results);
     }
     follow_with_timer(s, after);
 }

@@ -14,6 +14,9 @@ struct RecordsSession {
     RecordsStore store;
     bool keeping = false;   // false: a replay; the timer runs, nothing is written
     std::string last_clear; // "stage 1 cleared in 6.65 s on tick 296", the last one so far
+    // Told what each keep did, for a host that keeps the records elsewhere than in files (the
+    // browser's storage); null for none.
+    void (*kept)(const std::vector<KeepResult>& results);
 };
 
 extern RecordsSession g_records;

@@ -61,6 +61,47 @@ def compare_replay(driver, address, sim, data, script):
           f"{webpage.console_errors(driver)}")
 
 
+def records_in_browser(driver, address, sim, data):
+    """After the page's run of stage 1's proof: the record and its replay in the page's storage,
+    the replay the same text skyframe-sim --records writes, the panel beside the canvas showing
+    the best with a download of its replay; then a full storage: the error shown, and nothing
+    that was kept lost."""
+    stored = driver.execute_script("return localStorage.getItem('skyframe.records') || ''")
+    check("\nstage01 = 133 " in stored, f"records in the page's storage: {stored!r}")
+    with tempfile.TemporaryDirectory() as records:
+        subprocess.run([sim, "--data", data, "--records", records, "--until", "stage_clear",
+                        "--input", os.path.join(data, "replays", "stage01.keys")], check=True)
+        with open(os.path.join(records, "replays", "stage01.keys")) as f:
+            expected = f.read()
+    replay = driver.execute_script(
+        "const k = Object.keys(localStorage).find(k => k.endsWith('.stage01'));"
+        "return k ? localStorage.getItem(k) : ''")
+    check(replay == expected, "the page's replay of stage 1 is not skyframe-sim's")
+    panel = driver.execute_script(
+        "const p = document.getElementById('records'), s = document.getElementById('screen');"
+        "const a = p.getBoundingClientRect(), b = s.getBoundingClientRect();"
+        "return {text: p.querySelector('pre').textContent, apart: a.left >= b.right || "
+        "a.right <= b.left, buttons: [...p.querySelectorAll('button')].map(b => b.textContent)}")
+    check("stage 01  best 6.65 s" in panel["text"], f"the panel shows {panel['text']!r}")
+    check(panel["apart"], "the records panel covers the canvas")
+    check(panel["buttons"] == ["stage01.keys"], f"the panel's downloads: {panel['buttons']}")
+
+    # Storage full to the last byte: the next best cannot be kept, and says so.
+    driver.execute_script(
+        "localStorage.clear(); let chunk = 'x'.repeat(1 << 20), n = 0;"
+        "for (;;) { try { localStorage.setItem('filler' + n++, chunk); }"
+        " catch (e) { if (chunk.length === 1) break; chunk = chunk.slice(chunk.length / 2); } }")
+    fillers = driver.execute_script("return localStorage.length")
+    run = webpage.run_test_mode(driver, address, "stage01.keys", timeout=240, frames=False)
+    check(run["state"] == "done", f"the run with full storage failed: {run['error']}")
+    error = driver.execute_script(
+        "return document.querySelector('#records .error').textContent")
+    check("storage is full" in error, f"with full storage the panel says {error!r}")
+    check(driver.execute_script("return localStorage.length") == fillers,
+          "with full storage something kept was lost or half a record kept")
+    driver.execute_script("localStorage.clear()")
+
+
 def reference_frames(sim, data):
     """The title, an intro and a READY frame as skyframe-sim draws them."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -187,6 +228,8 @@ def main():
             for script in ("stage01.keys", "full-game.keys"):
                 compare_replay(driver, site.address, args.sim, args.data,
                                os.path.join(replays, script))
+                if script == "stage01.keys":
+                    records_in_browser(driver, site.address, args.sim, args.data)
             references = reference_frames(args.sim, args.data)
             real_time(driver, site.address, references, args.screenshot)
             broken_sound(driver, args.site, references[0])

@@ -73,7 +73,7 @@ void toggle_pause() {
     push_event(PLATFORM_EVENT_RESUME);
 }
 
-// Escape, P, Pause and M belong to the page; the game's keys are latched, and arrows and Space
+// Escape, P, Pause, M and T belong to the page; the game's keys are latched, and arrows and Space
 // do not scroll the page. Any key is a gesture, after which the page may start its sound.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (g_scripted || !g_window) return EM_FALSE;
@@ -91,6 +91,7 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (e->repeat) return key != 0;
     if (std::strcmp(e->code, "KeyP") == 0 || std::strcmp(e->code, "Pause") == 0) toggle_pause();
     if (std::strcmp(e->code, "KeyM") == 0) platform_toggle_mute();
+    if (std::strcmp(e->code, "KeyT") == 0) push_event(PLATFORM_EVENT_TIMER);
     if (key && !g_pause.paused) key_latch_press(&g_latch, key);
     return key != 0;
 }
@@ -219,6 +220,11 @@ bool platform_window_create(const char*) {
 void platform_window_destroy() {
     g_window = false;
     push_event(PLATFORM_EVENT_QUIT);
+}
+
+// The page's canvas is seen by whoever opened the page.
+bool platform_window_seen() {
+    return g_window;
 }
 
 void platform_show_cursor(bool shown) {

@@ -1,0 +1,48 @@
+'use strict';
+// The records panel beside the canvas: the table the game keeps in the browser's storage, what
+// could not be kept, and a button for each best that downloads its replay as a key script
+// (for skyframe-sim, or skyframe --replay on the desktop).
+(function () {
+  function download(name, text) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function replayKeys(hash) {
+    const prefix = 'skyframe.replay.' + hash + '.';
+    try {
+      return Object.keys(localStorage).filter((k) => k.startsWith(prefix)).sort();
+    } catch (e) {
+      return [];
+    }
+  }
+
+  window.skyframeRecords = {
+    show(table, hash, error) {
+      const panel = document.getElementById('records');
+      if (!panel) return;
+      panel.querySelector('pre').textContent = table;
+      panel.querySelector('.error').textContent = error;
+      const list = panel.querySelector('.replays');
+      list.textContent = '';
+      for (const key of replayKeys(hash)) {
+        const name = key.slice(key.lastIndexOf('.') + 1) + '.keys';
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = name;
+        button.title = 'Download the replay of this best';
+        button.addEventListener('click', (e) => {
+          e.currentTarget.blur();
+          download(name, localStorage.getItem(key) || '');
+        });
+        list.appendChild(button);
+      }
+      window.dispatchEvent(new Event('resize'));
+    },
+  };
+})();

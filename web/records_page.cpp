@@ -1,0 +1,68 @@
+#include "records_page.h"
+
+#include "platform/web/web_storage.h"
+#include "shell/play_modes.h"
+#include "shell/records_session.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The records text is one line a stage per set of stages; far below this.
+constexpr int RECORDS_MAX_BYTES = 1 << 20;
+const char* const RECORDS_KEY = "skyframe.records";
+
+// "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
+std::string replay_key(const std::string& hash, int stage) {
+    char name[16];
+    std::snprintf(name, sizeof name, stage ? "stage%02d" : "game", stage);
+    return "skyframe.replay." + hash + "." + name;
+}
+
+void show(const std::string& error) {
+    web_show_records(records_table(g_records.store), g_records.store.hash, error);
+}
+
+// Each best's replay first, then the records: a refusal of the storage leaves the records that
+// were kept before as they were, and says so in the panel.
+void keep_in_storage(const std::vector<KeepResult>& results) {
+    RecordsStore& store = g_records.store;
+    std::string error;
+    for (const KeepResult& r : results) {
+        if (!r.best) continue;
+        const int stage = r.run.kind == KEPT_GAME ? 0 : r.run.stage;
+        const std::string key = replay_key(store.hash, stage);
+        const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
+        if (!web_storage_write(key.c_str(), format_replay(r.run, today(), file)))
+            error = "The browser's storage is full: the replay of this best could not be kept.";
+    }
+    if (error.empty() && !web_storage_write(RECORDS_KEY, format_records(store.records)))
+        error = "The browser's storage is full: the records could not be kept.";
+    if (!error.empty()) {
+        // What is kept stays what the panel shows.
+        std::string text, why;
+        store.records = Records{};
+        if (web_storage_read(RECORDS_KEY, &text, RECORDS_MAX_BYTES))
+            parse_records(text, &store.records, &why);
+    }
+    show(error);
+}
+
+} // namespace
+
+void web_records_start() {
+    records_session_start("", "", 0, true);
+    std::string text, error;
+    if (web_storage_read(RECORDS_KEY, &text, RECORDS_MAX_BYTES) &&
+        !parse_records(text, &g_records.store.records, &error)) {
+        // Never overwritten: kept aside under a name of its own, as the desktop moves its file.
+        web_storage_write((std::string(RECORDS_KEY) + ".broken-" + today()).c_str(), text);
+        g_records.store.records = Records{};
+        error = "The kept records were broken (" + error + "); they were put aside.";
+    }
+    g_records.kept = keep_in_storage;
+    play_mode_play(0);
+    shell_set_tick_hooks(play_mode_hooks());
+    show(error);
+}
