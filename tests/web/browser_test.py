@@ -99,6 +99,8 @@ def records_in_browser(driver, address, sim, data):
     check("storage is full" in error, f"with full storage the panel says {error!r}")
     check(driver.execute_script("return localStorage.length") == fillers,
           "with full storage something kept was lost or half a record kept")
+    print(f"records: {stored.count(chr(10))} lines kept, downloads {panel['buttons']}, "
+          f"with full storage: {error!r}", flush=True)
     driver.execute_script("localStorage.clear()")
 
 
