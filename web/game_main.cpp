@@ -45,6 +45,7 @@ void play_frame() {
         return;
     }
     shell_tick_if_due();
+    web_records_frame();
 }
 
 struct TestRun {
@@ -136,7 +137,7 @@ bool test_start(const char* name, const char* clock, std::string* error) {
     g_test.tick_ms.reserve(g_test.script.total_ticks);
     web_set_scripted_clock(g_test.clock);
     web_set_scripted_keys(0);
-    web_records_start();
+    web_records_start(false);
     if (!shell_start()) {
         *error = "the game did not start";
         return false;
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "--editor-stage") == 0)
         return editor_play_start() ? 0 : 1;
-    web_records_start();
+    web_records_start(true);
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

@@ -3,6 +3,7 @@
 #include "platform/web/web_storage.h"
 #include "shell/play_modes.h"
 #include "shell/records_session.h"
+#include "shell/timer_overlay.h"
 
 #include <cstdio>
 #include <string>
@@ -12,6 +13,8 @@ namespace {
 // The records text is one line a stage per set of stages; far below this.
 constexpr int RECORDS_MAX_BYTES = 1 << 20;
 const char* const RECORDS_KEY = "skyframe.records";
+const char* const TIMER_KEY = "skyframe.timer";
+bool g_timer_kept; // the choice as the storage has it
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
 std::string replay_key(const std::string& hash, int stage) {
@@ -51,7 +54,7 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
 
 } // namespace
 
-void web_records_start() {
+void web_records_start(bool remembered_timer) {
     records_session_start("", "", 0, true);
     std::string text, error;
     if (web_storage_read(RECORDS_KEY, &text, RECORDS_MAX_BYTES) &&
@@ -62,7 +65,18 @@ void web_records_start() {
         error = "The kept records were broken (" + error + "); they were put aside.";
     }
     g_records.kept = keep_in_storage;
+    std::string timer;
+    g_timer_kept = web_storage_read(TIMER_KEY, &timer, 8) && timer == "on";
+    g_timer.shown = remembered_timer && g_timer_kept;
+    if (!remembered_timer) g_timer_kept = false;
     play_mode_play(0);
     shell_set_tick_hooks(play_mode_hooks());
     show(error);
+}
+
+void web_records_frame() {
+    if (g_timer.shown == g_timer_kept) return;
+    // Tried once a change: a full storage keeps the old choice.
+    web_storage_write(TIMER_KEY, g_timer.shown ? "on" : "off");
+    g_timer_kept = g_timer.shown;
 }

@@ -2,5 +2,8 @@
 // shown in the panel beside the canvas with a download of each best's replay.
 #pragma once
 
-// Reads the records the page kept, and keeps the run's from now on.
-void web_records_start();
+// Reads the records the page kept, and keeps the run's from now on; with remembered_timer the
+// timer starts as the last visit left it (the test mode starts without it, as the simulator).
+void web_records_start(bool remembered_timer);
+// Once a frame: the timer's choice (T) kept for the next visit when it changed.
+void web_records_frame();

@@ -104,6 +104,32 @@ def records_in_browser(driver, address, sim, data):
     driver.execute_script("localStorage.clear()")
 
 
+def timer_in_browser(driver, address):
+    """T in the page: the choice kept in the page's storage, and the timer drawn over the shown
+    picture at the top right once a stage is under way (here its intro, on the white fill)."""
+    driver.execute_script("localStorage.clear()")
+    driver.get(address + "index.html")
+    webpage.wait_for(lambda: webpage.latest_frame(driver) is not None, 30)
+    timer = "return localStorage.getItem('skyframe.timer')"
+    ActionChains(driver).send_keys("t").perform()
+    check(webpage.wait_for(lambda: driver.execute_script(timer) == "on", 10),
+          "T was not kept in the page's storage")
+    ActionChains(driver).send_keys(Keys.SPACE).perform()
+
+    def timer_shown():
+        frame = webpage.latest_frame(driver)
+        if frame is None:
+            return False
+        corner, middle = frame.indices[8:38, 560:632], frame.indices[8:38, 200:272]
+        return middle.min() == middle.max() and corner.min() != corner.max()
+
+    check(webpage.wait_for(timer_shown, 30), "no timer at the top right of the stage's intro")
+    ActionChains(driver).send_keys("t").perform()
+    check(webpage.wait_for(lambda: driver.execute_script(timer) == "off", 10),
+          "T off was not kept in the page's storage")
+    driver.execute_script("localStorage.clear()")
+
+
 def reference_frames(sim, data):
     """The title, an intro and a READY frame as skyframe-sim draws them."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -235,6 +261,7 @@ def main():
             references = reference_frames(args.sim, args.data)
             real_time(driver, site.address, references, args.screenshot)
             broken_sound(driver, args.site, references[0])
+            timer_in_browser(driver, site.address)
         finally:
             driver.quit()
     return 1 if failures else 0
