@@ -38,6 +38,16 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
+# What became of the X server this script started, for a failure's line: "" while it answers.
+x_server_state() {
+  [ -n "$xvfb_pid" ] || return 0
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo " (the X server $DISPLAY has ended: $(tail -n 1 "$work/xvfb.log" 2>/dev/null))"
+  elif ! xwininfo -root >/dev/null 2>&1; then
+    echo " (the X server $DISPLAY does not answer)"
+  fi
+}
+
 # x_do STEP WINDOW XDOTOOL_ARGUMENT...: xdotool on the game's window. A failure is one line on
 # standard error that names the step and the window, never a raw Xlib error, and returns 1.
 x_do() {
@@ -67,7 +77,8 @@ game_window() {
   local pid=$1 name=${2:-skyframe} id last= stable_since=0 now colours
   for _ in $(seq 400); do
     kill -0 "$pid" 2>/dev/null ||
-      { echo "e2e: process $pid ended before its window $name showed a frame" >&2; return 1; }
+      { echo "e2e: process $pid ended before its window $name showed a frame$(x_server_state)" >&2
+        return 1; }
     id=$(xdotool search --all --pid "$pid" --name "^$name\$" 2>/dev/null | head -n 1 || true)
     now=$(date +%s%N)
     if [ -z "$id" ] || [ "$id" != "$last" ]; then

@@ -84,7 +84,7 @@ start_x
 for signal in TERM INT KILL; do
   "$game" --data "$work/no-such-data" 2>"$work/box.log" &
   game_pid=$!
-  wait_for_window skyframe || fail "no message box: $(cat box.log)"
+  wait_for_window skyframe || fail "no message box: $(cat box.log)$(x_server_state)"
   # The box is up once the game has said why on standard error.
   for _ in $(seq 100); do [ -s box.log ] && break; sleep 0.05; done
   children=$(pgrep -P "$game_pid" || true)
