@@ -20,22 +20,45 @@ need_programs() {
   done
 }
 
-# start_xvfb WORK [XVFB_OPTION...]: starts Xvfb at 640x480x24 (or the -screen option given) on
-# a display it picks itself (-displayfd, so runs side by side never race for a number), logs
-# into WORK/xvfb.log, sets xvfb_pid and exports DISPLAY. A loaded machine gets 20 seconds.
+# start_xvfb WORK [XVFB_OPTION...]: starts Xvfb at 640x480x24 (or the -screen option given),
+# logs into WORK/xvfb.log, sets xvfb_pid and exports DISPLAY. A loaded machine gets 20 seconds.
+# An X server started on a display number in use, even one that then gives up, takes that
+# display's socket from the server there, and its clients fail to connect; Xvfb's own search for
+# a free number (-displayfd alone) tries every number in use from 0 up. So each run takes a
+# number of its own: one no server holds, claimed with a lock that the shell and its children
+# keep to the end (flock, so that a killed run frees it), from 100 up, away from the numbers
+# other programs search.
+xvfb_lock_fd=
 start_xvfb() {
   local work=$1
   shift
-  local screen=(-screen 0 640x480x24)
+  local screen=(-screen 0 640x480x24) n pid fd
   [[ " $* " == *" -screen "* ]] && screen=()
+  [ -z "$xvfb_lock_fd" ] || exec {xvfb_lock_fd}>&-
+  xvfb_lock_fd=
+  for n in $(seq $((100 + $$ % 800)) 999) $(seq 100 999); do
+    exec {fd}>>"/tmp/.skyframe-xvfb-$n.lock" 2>/dev/null || continue
+    if flock -n "$fd"; then
+      pid=$(tr -dc 0-9 <"/tmp/.X$n-lock" 2>/dev/null || true)
+      if [ ! -e "/tmp/.X$n-lock" ] || { [ -n "$pid" ] && [ ! -d "/proc/$pid" ]; }; then
+        [ -e "/tmp/.X11-unix/X$n" ] && [ -z "$pid" ] || { xvfb_lock_fd=$fd; break; }
+      fi
+    fi
+    exec {fd}>&-
+  done
+  [ -n "$xvfb_lock_fd" ] || { echo "no free X display number from 100 to 999" >&2; return 1; }
   rm -f "$work/display"
   exec 3> >(cat >"$work/display")
-  Xvfb -displayfd 3 "${screen[@]}" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$n" -displayfd 3 "${screen[@]}" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; return 1; }
-  export DISPLAY=":$(cat "$work/display")"
+  export DISPLAY=":$n"
 }
 
 # What became of the X server this script started, for a failure's line: "" while it answers.
