@@ -32,33 +32,46 @@ xvfb_lock_fd=
 start_xvfb() {
   local work=$1
   shift
-  local screen=(-screen 0 640x480x24) n pid fd
+  local screen=(-screen 0 640x480x24) n
   [[ " $* " == *" -screen "* ]] && screen=()
+  for n in $(seq $((100 + $$ % 800)) 999) $(seq 100 999); do
+    claim_display "$n" || continue
+    rm -f "$work/display"
+    exec 3> >(cat >"$work/display")
+    Xvfb ":$n" -displayfd 3 "${screen[@]}" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 200); do
+      [ -s "$work/display" ] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    # A server of another system (a container beside this one) may hold the number unseen.
+    grep -q "already running\|already active" "$work/xvfb.log" || break
+  done
+  echo "Xvfb did not start: $(cat "$work/xvfb.log" 2>/dev/null)" >&2
+  return 1
+}
+
+# claim_display N: takes display number N when no server has it (no live lock file, no socket of
+# that name), holding the lock in xvfb_lock_fd; returns 1 when it is taken.
+claim_display() {
+  local n=$1 fd pid
   [ -z "$xvfb_lock_fd" ] || exec {xvfb_lock_fd}>&-
   xvfb_lock_fd=
-  for n in $(seq $((100 + $$ % 800)) 999) $(seq 100 999); do
-    exec {fd}>>"/tmp/.skyframe-xvfb-$n.lock" 2>/dev/null || continue
-    if flock -n "$fd"; then
-      pid=$(tr -dc 0-9 <"/tmp/.X$n-lock" 2>/dev/null || true)
-      if [ ! -e "/tmp/.X$n-lock" ] || { [ -n "$pid" ] && [ ! -d "/proc/$pid" ]; }; then
-        [ -e "/tmp/.X11-unix/X$n" ] && [ -z "$pid" ] || { xvfb_lock_fd=$fd; break; }
+  exec {fd}>>"/tmp/.skyframe-xvfb-$n.lock" 2>/dev/null || return 1
+  if flock -n "$fd"; then
+    pid=$(tr -dc 0-9 <"/tmp/.X$n-lock" 2>/dev/null || true)
+    if { [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; } ||
+       { [ -n "$pid" ] && [ ! -d "/proc/$pid" ]; }; then
+      if ! grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
+        xvfb_lock_fd=$fd
+        return 0
       fi
     fi
-    exec {fd}>&-
-  done
-  [ -n "$xvfb_lock_fd" ] || { echo "no free X display number from 100 to 999" >&2; return 1; }
-  rm -f "$work/display"
-  exec 3> >(cat >"$work/display")
-  Xvfb ":$n" -displayfd 3 "${screen[@]}" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; return 1; }
-  export DISPLAY=":$n"
+  fi
+  exec {fd}>&-
+  return 1
 }
 
 # What became of the X server this script started, for a failure's line: "" while it answers.
