@@ -26,15 +26,15 @@ need_programs() {
 # display's socket from the server there, and its clients fail to connect; Xvfb's own search for
 # a free number (-displayfd alone) tries every number in use from 0 up. So each run takes a
 # number of its own: one no server holds, claimed with a lock that the shell and its children
-# keep to the end (flock, so that a killed run frees it), from 100 up, away from the numbers
-# other programs search.
+# keep to the end (flock, so that a killed run frees it), between 2000 and 7999, far from the
+# numbers other programs search (from 0 up, or from 99 up for xvfb-run).
 xvfb_lock_fd=
 start_xvfb() {
   local work=$1
   shift
   local screen=(-screen 0 640x480x24) n
   [[ " $* " == *" -screen "* ]] && screen=()
-  for n in $(seq $((100 + $$ % 800)) 999) $(seq 100 999); do
+  for n in $(seq $((2000 + $$ % 6000)) 7999) $(seq 2000 7999); do
     claim_display "$n" || continue
     rm -f "$work/display"
     exec 3> >(cat >"$work/display")
@@ -59,9 +59,10 @@ claim_display() {
   local n=$1 fd pid
   [ -z "$xvfb_lock_fd" ] || exec {xvfb_lock_fd}>&-
   xvfb_lock_fd=
-  exec {fd}>>"/tmp/.skyframe-xvfb-$n.lock" 2>/dev/null || return 1
+  # The braces keep the shell's standard error: exec alone would send it to /dev/null for good.
+  { exec {fd}>>"/tmp/.skyframe-xvfb-$n.lock"; } 2>/dev/null || return 1
   if flock -n "$fd"; then
-    pid=$(tr -dc 0-9 <"/tmp/.X$n-lock" 2>/dev/null || true)
+    pid=$(tr -dc 0-9 2>/dev/null <"/tmp/.X$n-lock" || true)
     if { [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; } ||
        { [ -n "$pid" ] && [ ! -d "/proc/$pid" ]; }; then
       if ! grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
