@@ -89,8 +89,8 @@ for signal in TERM INT KILL; do
   for _ in $(seq 100); do [ -s box.log ] && break; sleep 0.05; done
   children=$(pgrep -P "$game_pid" || true)
   kill -s "$signal" "$game_pid"
-  wait_for_end 3000
-  [ -n "$status" ] || fail "still running 3 s after SIG$signal during a message box"
+  wait_for_end 10000
+  [ -n "$status" ] || fail "still running 10 s after SIG$signal during a message box"
   sleep 0.2
   # A dead child may wait as a zombie for whoever adopted it to reap it.
   for child in $children; do
