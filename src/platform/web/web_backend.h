@@ -34,7 +34,7 @@ void web_show_play_again();
 // Until the page may start its audio (the first key press), the mixer is run for the time
 // that passed and its output dropped, so voices end when they would have been heard ending.
 void web_audio_idle();
-// The first key press: a page may start sound only after a gesture of the player.
+// The first key press or touch: a page may start sound only after a gesture of the player.
 void web_audio_start();
 
 struct PlatformSurface;
