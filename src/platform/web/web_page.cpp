@@ -197,8 +197,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_keys(int source, int keys) {
     g_source_keys[source] = (uint8_t)keys;
     for (int key : TICK_KEYS) {
         if (!(pressed & key_bit(key))) continue;
-        if (key == KEY_ESCAPE) push_event(PLATFORM_EVENT_ESCAPE);
-        else if (!g_pause.paused) key_latch_press(&g_latch, key);
+        if (key == KEY_ESCAPE)
+            push_event(PLATFORM_EVENT_ESCAPE);
+        else if (!g_pause.paused)
+            key_latch_press(&g_latch, key);
     }
 }
 
@@ -206,8 +208,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_keys(int source, int keys) {
 // focus does.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_page_pause(int toggle) {
     if (g_scripted || !g_window) return;
-    if (toggle) toggle_pause();
-    else pause();
+    if (toggle)
+        toggle_pause();
+    else
+        pause();
 }
 
 // A touch is a gesture too, after which the page may start its sound.
