@@ -44,7 +44,9 @@
 
   // A small plate over the picture for a moment: the sound went off or on, a pad came or went.
   let noteTimer = 0;
+  page.notes = []; // every plate shown, for the page's tests
   page.note = (text) => {
+    page.notes.push(text);
     const note = $('sound-note');
     note.textContent = text;
     note.hidden = false;

@@ -94,13 +94,14 @@ void toggle_pause() {
 EM_JS(void, js_sound_toggled, (int muted), {
     if (Module.onSoundToggled) Module.onSoundToggled(!!muted);
 });
-// The keys each tick read, the latest 256, for the page's tests.
+// The keys each tick read, the latest 256 of tickCount, for the page's tests.
 EM_JS(void, js_note_tick_keys, (int keys), {
     const t = window.skyframeTest;
     if (!t) return;
     t.tickKeys = t.tickKeys || [];
     t.tickKeys.push(keys);
     if (t.tickKeys.length > 256) t.tickKeys.shift();
+    t.tickCount = (t.tickCount || 0) + 1;
 });
 // clang-format on
 
