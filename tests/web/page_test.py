@@ -155,6 +155,9 @@ def fits(page, name, width, height, ratio, touch):
           f"{name}: the canvas of {backing} is shown at {view[2:]} CSS px, not one to one")
     check(near(view[0], round(view[0] * ratio)) and near(view[1], round(view[1] * ratio)),
           f"{name}: the picture does not start on a device pixel: {view[:2]}")
+    still = page.js("const e = document.scrollingElement; return [e.scrollWidth <= innerWidth && "
+                    "e.scrollHeight <= innerHeight, getComputedStyle(document.body).touchAction]")
+    check(still == [True, "none"], f"{name}: the page may scroll or zoom (fits, touch-action): {still}")
     buttons = {}
     if touch:
         for label, element_id in BUTTONS.items():
@@ -248,10 +251,9 @@ def touch_play(page, references, screenshots):
         check(webpage.wait_for(lambda: page.js("return !document.getElementById('touch').hidden"), 3),
               f"{name}: a touch did not bring the buttons back")
         # A tap shorter than a tick: both its events come before the next tick, which reads it.
-        count = page.tick_count()
-        page.js("const fire = document.getElementById('fire');"
-                "for (const type of ['pointerdown', 'pointerup']) fire.dispatchEvent(new PointerEvent(type, "
-                "{pointerId: 7, pointerType: 'touch', bubbles: true}))")
+        count = page.js("const fire = document.getElementById('fire');"
+                        "for (const type of ['pointerdown', 'pointerup']) fire.dispatchEvent(new PointerEvent(type, "
+                        "{pointerId: 7, pointerType: 'touch', bubbles: true})); return skyframeTest.tickCount")
         tapped = page.keys_after(count, 1)
         check(tapped[0] & SPACE, f"{name}: a tap between two ticks was not latched: {tapped}")
         page.touch("touchStart", [(0, "pause-button")])
@@ -308,8 +310,8 @@ def pad(page):
         check(keys[-1] == wanted, f"pad, {name}: the tick read {keys[-1]}, not {wanted}")
     check(page.js("return document.getElementById('touch').hidden"), "the pad did not hide the touch buttons")
     # A press and a release between two polls' ticks: the latch keeps it for the next tick.
-    count = page.tick_count()
-    page.js("setPad([0], [0, 0]); skyframePage.pollPads(); setPad([], [0, 0]); skyframePage.pollPads()")
+    count = page.js("setPad([0], [0, 0]); skyframePage.pollPads(); setPad([], [0, 0]); skyframePage.pollPads();"
+                    "return skyframeTest.tickCount")
     check(page.keys_after(count, 1)[0] & SPACE, "a pad's tap between two ticks was not latched")
 
     paused = "return document.getElementById('pause-button').getAttribute('aria-pressed')"
