@@ -1,9 +1,10 @@
 // The picture in the largest 4:3 box the window leaves, and the touch buttons around it.
-// The game draws its 640x480 frames on a canvas of their own (#screen, not shown); each present
-// is drawn again on #view at the box's size in device pixels: enlarged by the next whole
-// multiple with nearest neighbour, then reduced to the box with linear filtering, so every pixel
-// of the game is a block of the same size with at most one blended pixel at its edges. In
-// `integer` scale the box is the largest whole multiple that fits (the sharp box below 1x).
+// The game draws its 640x480 frames on a canvas of their own (#screen, not shown); once a
+// refresh in which the game presented, that canvas is drawn again on #view at the box's size in
+// device pixels: enlarged by the next whole multiple with nearest neighbour, then reduced to the
+// box with linear filtering, so every pixel of the game is a block of the same size with at most
+// one blended pixel at its edges. In `integer` scale the box is the largest whole multiple that
+// fits (the sharp box below 1x).
 'use strict';
 (function () {
   const W = 640, H = 480;
@@ -121,7 +122,17 @@
   page.layout = layout;
   page.shown = () => shown;
 
-  Module.onPresent = present;
+  // Once a refresh of the page, after the game's frame, if the game presented in it.
+  page.drawTimes = []; // how long each drawing took, the latest 200, for the benchmark
+  Module.onFrameEnd = () => {
+    const screen = Module.skyframeScreen;
+    if (!screen || !screen.presented) return;
+    screen.presented = false;
+    const start = performance.now();
+    present();
+    page.drawTimes.push(performance.now() - start);
+    if (page.drawTimes.length > 200) page.drawTimes.shift();
+  };
   window.addEventListener('resize', page.relayout);
 
   // Full screen, or where the browser has none (or refuses it) a page with nothing but the

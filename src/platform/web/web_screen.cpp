@@ -39,7 +39,7 @@ EM_JS(void, js_screen_present, (const uint32_t* rgba), {
         s.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, s.width * s.height * 4),
                                 s.width, s.height);
     s.ctx.putImageData(s.image, 0, 0);
-    if (Module.onPresent) Module.onPresent();
+    s.presented = true;
 });
 
 EM_JS(void, js_screen_close, (), { Module.skyframeScreen = null; });
