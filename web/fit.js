@@ -112,6 +112,7 @@
     bar.right = shown.bar.right + 'px';
     bar.top = shown.bar.top + 'px';
     bar.maxWidth = shown.bar.width ? shown.bar.width + 'px' : '';
+    $('bar').classList.toggle('over', !shown.buttons && !shown.bar.width);
     for (const [id, at] of Object.entries(shown.buttons || {})) place($(id), at[0], at[1], at[2], at[2]);
     const note = $('sound-note').style;
     note.left = (p.x + p.w / 2) + 'px';
