@@ -377,6 +377,14 @@ def settings(page):
 
 def full_screen(page):
     """Full screen where the browser has it; where it has none, a page of the picture alone."""
+    page.open(1280, 720)
+    page.driver.find_element(By.ID, "fullscreen").click()
+    check(webpage.wait_for(lambda: page.js("return !!document.fullscreenElement"), 3),
+          "Full screen did not go full screen")
+    page.js("document.exitFullscreen()")
+    check(webpage.wait_for(lambda: page.js("return !document.fullscreenElement && "
+                                           "document.getElementById('fullscreen').textContent") == "Full screen", 3),
+          "leaving full screen did not come back to the page")
     missing = ("Element.prototype.requestFullscreen = undefined;"
                "Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});")
     page.open(844, 390, 2, touch=True, before=[missing])
