@@ -12,8 +12,11 @@ Full screen falls back to a page of the picture alone. Screenshots of the phone 
 --screenshots says. Exit 77 (skipped) when the site has not been built."""
 import argparse
 import base64
+import json
 import os
+import subprocess
 import sys
+import tempfile
 
 import numpy as np
 from selenium.webdriver.common.action_chains import ActionChains
@@ -24,6 +27,8 @@ import webpage
 from browser_test import check, failures
 
 UP, DOWN, SPACE = 1, 2, 4
+# The HUD's lives at the bottom left of the picture during play.
+HUD_BOX = (slice(432, 480), slice(0, 140))
 BUTTONS = {"Turn anticlockwise": "turn-left", "Turn clockwise": "turn-right", "Fire": "fire",
            "Pause": "pause-button"}
 
@@ -214,9 +219,9 @@ def fit_everywhere(page, screenshots):
 
 
 def touch_play(page, references, screenshots):
-    """On a phone held either way: fire starts the game (READY is the screenshot), a held turn
-    and a tapped fire share ticks, a key hides the buttons and a touch brings them back."""
-    _, intro, ready = references
+    """On a phone held either way: fire starts the game (the screenshot is of its play), a held
+    turn and a tapped fire share ticks, a key hides the buttons and a touch brings them back."""
+    _, intro, play = references
     for width, height in ((390, 844), (844, 390)):
         name = f"{width}x{height}"
         page.open(width, height, 2, touch=True)
@@ -229,9 +234,9 @@ def touch_play(page, references, screenshots):
         check(webpage.wait_for(lambda: (lambda f: f is not None and webpage.share_alike(f, intro) >= 0.9)(
             webpage.latest_frame(page.driver)), 8), f"{name}: fire at the title did not start the game")
         check(page.js("return !!Module.skyframeAudio"), f"{name}: the first touch did not start the sound")
-        if check(webpage.wait_for(lambda: (lambda f: f is not None and webpage.share_alike(
-                f, ready, browser_test.READY_BOX) >= 0.9)(webpage.latest_frame(page.driver)), 10, step=0.02),
-                f"{name}: READY did not come"):
+        # The screenshot once play has begun, with the HUD.
+        if check(webpage.wait_for(lambda: webpage.share_alike(webpage.latest_frame(page.driver), play, HUD_BOX)
+                                  >= 0.9, 15, step=0.05), f"{name}: play did not begin"):
             shot = os.path.join(screenshots, f"web-phone-{'portrait' if height > width else 'landscape'}.png")
             page.driver.save_screenshot(shot)
         page.touch("touchStart", [(0, "turn-left")])
@@ -399,6 +404,18 @@ def full_screen(page):
     check(webpage.wait_for(lambda: label() == "Full screen", 3), f"leaving full screen left {label()!r}")
 
 
+def play_frame(sim, data):
+    """skyframe-sim's frame a few ticks into the play of stage 1."""
+    with tempfile.TemporaryDirectory() as tmp:
+        keys, trace = os.path.join(tmp, "start.keys"), os.path.join(tmp, "trace.jsonl")
+        with open(keys, "w") as f:
+            f.write("3 S\n300 -\n")
+        subprocess.run([sim, "--data", data, "--input", keys, "--trace", trace], check=True,
+                       stdout=subprocess.DEVNULL)
+        tick = next(s["tick"] for s in map(json.loads, open(trace)) if s["state"] == "play_watch") + 5
+        return webpage.sim_frames(sim, data, keys, tick, ticks=tick)[tick]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
@@ -410,7 +427,8 @@ def main():
         print(f"no site in {args.site}: run scripts/build-web first", flush=True)
         return 77
     os.makedirs(args.screenshots, exist_ok=True)
-    references = browser_test.reference_frames(args.sim, args.data)
+    title, intro, _ = browser_test.reference_frames(args.sim, args.data)
+    references = (title, intro, play_frame(args.sim, args.data))
     with webpage.Site(args.site) as site:
         driver = webpage.chromium()
         try:
