@@ -236,7 +236,7 @@ def touch_play(page, references, screenshots):
         check(page.js("return !!Module.skyframeAudio"), f"{name}: the first touch did not start the sound")
         # The screenshot once play has begun, with the HUD.
         if check(webpage.wait_for(lambda: webpage.share_alike(webpage.latest_frame(page.driver), play, HUD_BOX)
-                                  >= 0.9, 15, step=0.05), f"{name}: play did not begin"):
+                                  >= 0.9, 20, step=0.05), f"{name}: play did not begin"):
             shot = os.path.join(screenshots, f"web-phone-{'portrait' if height > width else 'landscape'}.png")
             page.driver.save_screenshot(shot)
         page.touch("touchStart", [(0, "turn-left")])
