@@ -4,10 +4,11 @@
 # web/index.html into the site.
 
 # The game page's module: its entry (web/game_main.cpp) stands on the shell and the web
-# backend, as the tools stand on the game; its test mode reads the simulator's key scripts.
+# backend, as the tools stand on the game; its test mode reads the simulator's key scripts, and
+# the editor's Play starts a game at a stage as the simulator does.
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(skyframe web/game_main.cpp web/editor_play.cpp ${platform_web_sources}
-  tools/sim/key_script.cpp)
+  tools/sim/key_script.cpp tools/sim/live_tasks.cpp)
 target_include_directories(skyframe PRIVATE tools/sim)
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_core)
 

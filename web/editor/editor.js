@@ -21,9 +21,9 @@ function stageName(n) {
   return `stage${String(n).padStart(2, "0")}.std`;
 }
 
-// Opens the text of a stage file; false (with the game's reason among the problems) when the
-// game would reject it.
-function openText(text, name) {
+// Opens the text of a stage file, of shipped stage `shipped` or (0) of another; false (with the
+// game's reason among the problems) when the game would reject it.
+function openText(text, name, shipped = 0) {
   const read = ask("editor_stage", text);
   if (!read.ok) {
     state.read = read;
@@ -31,6 +31,8 @@ function openText(text, name) {
     return false;
   }
   state.name = name;
+  state.shipped = Number.isInteger(shipped) && shipped >= 1 && shipped <= SHIPPED_STAGES ? shipped : 0;
+  showName();
   state.text = text;
   state.read = read;
   state.enemy = -1;
@@ -45,7 +47,15 @@ function openText(text, name) {
 async function openShipped(n) {
   const response = await fetch(`stage/${stageName(n)}`);
   if (!response.ok) return false;
-  return openText(await response.text(), stageName(n));
+  return openText(await response.text(), stageName(n), n);
+}
+
+// What is open: in the picker when it is a shipped stage, and by its file name in the bar and
+// the page's title.
+function showName() {
+  $("shipped").value = state.shipped ? String(state.shipped) : "";
+  $("name").textContent = state.name;
+  document.title = `${state.name} – skyframe stage editor`;
 }
 
 function openFile(file) {
@@ -74,7 +84,7 @@ function stageChanged() {
     state.text = text;
     state.read = ask("editor_stage", text);
   }
-  localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text }));
+  localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
   showProblems();
   showText();
   $("time-limit").value = state.stage.time_limit;
@@ -206,8 +216,7 @@ function wire() {
   const shipped = $("shipped");
   for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
-    if (shipped.value) openShipped(Number(shipped.value));
-    shipped.value = "";
+    if (shipped.value) openShipped(Number(shipped.value)).then(showName);
   });
   $("open-file").addEventListener("click", () => $("file-input").click());
   $("file-input").addEventListener("change", (e) => {
@@ -296,7 +305,7 @@ async function start() {
   const kept = JSON.parse(localStorage.getItem(STORAGE_KEY) || "null");
   const wanted = new URLSearchParams(location.search).get("stage");
   if (wanted) await openShipped(Number(wanted));
-  else if (!(kept && openText(kept.text, kept.name))) await openShipped(1);
+  else if (!(kept && openText(kept.text, kept.name, kept.shipped))) await openShipped(1);
   document.body.dataset.ready = "1";
 }
 

@@ -44,6 +44,13 @@ EM_JS(int, js_audio_start, (int rate, int frames), {
     }
 });
 
+// A context made in a gesture the browser does not count (a finger going down) waits for the
+// next one to be let play.
+EM_JS(void, js_audio_resume, (), {
+    const a = Module.skyframeAudio;
+    if (a && a.ctx.state === "suspended") a.ctx.resume();
+});
+
 EM_JS(void, js_audio_stop, (), {
     const a = Module.skyframeAudio;
     if (!a) return;
@@ -94,7 +101,8 @@ void web_audio_idle() {
 }
 
 void web_audio_start() {
-    if (!g_open || g_started) return;
+    if (!g_open) return;
+    if (g_started) return js_audio_resume();
     web_audio_idle();
     g_started = js_audio_start(MIXER_RATE, 1024) != 0;
 }
