@@ -47,8 +47,12 @@ TEST(StagePack, TheStagesPlayedAreThoseFromStageOneWithoutAGapAndTheReaderDecide
     const Case cases[] = {
         {{1}, nullptr, true, 1, "", ""},
         {{1, 2, 4}, nullptr, true, 2, "stage04.std", ""},
-        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, nullptr, true, 15,
-         "stage16.std", ""},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+         nullptr,
+         true,
+         15,
+         "stage16.std",
+         ""},
         {{2, 3}, nullptr, false, 0, "", "no stage01.std in "},
         {{1}, "stage02.std", false, 0, "", "/stage02.std: more than 1,000,000 tiles"},
         // A refused file that is not played does not matter.

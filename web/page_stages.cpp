@@ -120,8 +120,9 @@ bool page_stages_start(int count, bool from_link) {
         return false;
     }
     if (!ignored.empty())
-        std::fprintf(stderr, "skyframe: %s is not played: the stages must follow from stage01.std "
-                             "without a gap\n",
+        std::fprintf(stderr,
+                     "skyframe: %s is not played: the stages must follow from stage01.std "
+                     "without a gap\n",
                      ignored.c_str());
     set_stage_folder(PACK_FOLDER);
     g_stage_count = played;

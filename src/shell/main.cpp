@@ -35,8 +35,7 @@ bool use_stage_pack(const std::string& dir) {
     std::string ignored, error;
     if (ec || !check_stage_pack(folder, &count, &ignored, &error)) {
         platform_message_box(
-            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error))
-                .c_str(),
+            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
             "skyframe", false);
         return false;
     }
