@@ -10,6 +10,7 @@ import argparse
 import base64
 import io
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -178,6 +179,7 @@ def shared_links(driver, address, data, ready):
                 driver.execute_script("return skyframeEditor.state.stage.width") == 14,
                 "Open in the editor did not open the link's stage")
     print("links: all fifteen shipped stages load from the editor's links as from their files", flush=True)
+    too_large_for_a_link(driver, address)
 
     good = code_of(open(os.path.join(data, "stage", "stage05.std")).read())
     damaged = {
@@ -197,6 +199,30 @@ def shared_links(driver, address, data, ready):
     check(webpage.wait_for(lambda: driver.execute_script("return skyframeTest.latest() !== null"), 10),
           "after a damaged link's plate the game did not start")
     print(f"links: {', '.join(damaged)}: each shows its plate", flush=True)
+
+
+def too_large_for_a_link(driver, address):
+    """A stage of 200 x 200 tiles of no pattern makes a link over the limit: Share says so and
+    offers the file."""
+    rng = random.Random(28)
+    rows = [",".join("1" if x in (0, 199) or y in (0, 199) else str(rng.randrange(3)) for x in range(200)) + ","
+            for y in range(200)]
+    rows[1] = "1,3,4," + rows[1][6:]
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "large.std")
+        with open(path, "w") as f:
+            f.write("stat 300,200,200\ncsdt\n" + "\n".join(rows) + "\nenec 0,\nexit\n")
+        driver.get(address + "editor.html")
+        webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
+        driver.find_element("id", "file-input").send_keys(path)
+        webpage.wait_for(lambda: driver.execute_script("return skyframeEditor.state.stage.width === 200"), 10)
+        driver.find_element("id", "share").click()
+        text = webpage.wait_for(lambda: driver.find_element("id", "share-text").text, 5)
+        check(text and "more than the 8,000 a link may hold" in text and
+              driver.find_element("id", "share-file").is_displayed() and
+              not driver.find_element("id", "share-link").is_displayed(),
+              f"a stage too large for a link: Share said {text!r}")
+    print(f"links: a stage too large for a link: {text}", flush=True)
 
 
 def stage_pack(driver, address, data, title):
