@@ -83,7 +83,23 @@ def offline_and_update(driver, site_dir, title):
         check(webpage.wait_for(lambda: driver.execute_script(
             "return document.body.dataset.ready === '1' && skyframeEditor.state.stage.width"), 10) == 36,
             "offline: the editor did not open stage 4")
-        print(f"offline: the title and the editor came with the server stopped ({first_cache})", flush=True)
+        manifest = driver.execute_async_script("""
+            const done = arguments[0];
+            fetch("manifest.webmanifest").then((r) => r.json()).then(async (m) => {
+                const sizes = [];
+                for (const icon of m.icons) {
+                    const image = new Image();
+                    image.src = icon.src;
+                    await image.decode().catch(() => {});
+                    sizes.push(`${icon.sizes}:${image.naturalWidth}x${image.naturalHeight}`);
+                }
+                done({display: m.display, orientation: m.orientation, start: m.start_url, sizes});
+            }, (e) => done({error: String(e)}));""")
+        check(manifest == {"display": "fullscreen", "orientation": "landscape", "start": "index.html",
+                           "sizes": ["192x192:192x192", "512x512:512x512"]},
+              f"offline: the manifest and its icons: {manifest}")
+        print(f"offline: the title, the editor and the manifest's icons came with the server stopped "
+              f"({first_cache})", flush=True)
 
         # A new build: one file changed, its worker written again.
         index = os.path.join(site_copy, "index.html")
@@ -245,20 +261,39 @@ def stage_pack(driver, address, data, title):
         check(loaded is not None and loaded == expected, "the pack's first stage is not its stage01.std: "
               f"{loaded and {k: loaded[k] for k in ('limit', 'width', 'height')}}")
 
+        # Several .std files of other names: numbered in the order of their names.
+        for name, text in (("b-last.std", texts[1]), ("a-first.std", texts[0])):
+            with open(os.path.join(tmp, name), "w") as f:
+                f.write(text)
+        driver.get(address + "index.html")
+        driver.execute_script("document.getElementById('pack-input').hidden = false")
+        driver.find_element("id", "pack-input").send_keys(
+            "\n".join(os.path.join(tmp, n) for n in ("b-last.std", "a-first.std")))
+        check(webpage.wait_for(lambda: "pack" in driver.current_url and shows(driver, title), 10),
+              "the pack of .std files did not come to its title")
+        ActionChains(driver).send_keys(Keys.SPACE).perform()
+        loaded = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)
+        check(loaded is not None and loaded == expected, "a pack of .std files: a-first.std is not its first stage")
+
         # The editor saves what it has open as such a pack: the same zip, read back.
         driver.get(address + "editor.html")
         webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
         driver.find_element("id", "file-input").send_keys(archive)
         webpage.wait_for(lambda: driver.execute_script(
             "return !document.getElementById('pack-choice').hidden"), 5)
-        stages = driver.execute_async_script("""
+        # The zip Save pack writes, as an unzip program reads it (checksums too).
+        saved = base64.b64decode(driver.execute_async_script("""
             const done = arguments[0];
-            SkyframePack.writeZip(skyframeEditor.packStages()).arrayBuffer()
-              .then((b) => SkyframePack.readZip(b)).then(done);""")
-        names = [s["name"] for s in stages]
+            const reader = new FileReader();
+            reader.onload = () => done(reader.result.split(",")[1]);
+            reader.readAsDataURL(SkyframePack.writeZip(skyframeEditor.packStages()));"""))
+        with zipfile.ZipFile(io.BytesIO(saved)) as z:
+            check(z.testzip() is None, "the editor's pack zip fails its checksums")
+            names = z.namelist()
+            stages = [z.read(n).decode() for n in names]
         check(names == ["stage01.std", "stage02.std"], f"the editor's pack holds {names}")
-        check(len(stages) == 2 and stages[0]["text"].startswith("stat 100,14,28") and
-              stages[1]["text"] == texts[1], f"the editor's pack: {[s['text'][:16] for s in stages]}")
+        check(len(stages) == 2 and stages[0].startswith("stat 100,14,28") and stages[1] == texts[1],
+              f"the editor's pack: {[s[:16] for s in stages]}")
     print("pack: a zip of two stages plays its own first stage; the editor saves its pack", flush=True)
 
 
