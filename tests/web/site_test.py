@@ -188,6 +188,12 @@ def shared_links(driver, address, data, ready):
         if stage == 1:
             check(webpage.wait_for(lambda: shows(driver, ready, READY_BOX), 15, step=0.02),
                   "the link's stage did not come to READY")
+            # The page left the title by itself: the sound starts with the player's first key.
+            check(not driver.execute_script("return !!Module.skyframeAudio"),
+                  "the sound started without a key of the player's")
+            ActionChains(driver).send_keys(Keys.ARROW_UP).perform()
+            check(webpage.wait_for(lambda: driver.execute_script("return !!Module.skyframeAudio"), 5),
+                  "the player's first key did not start the sound")
             driver.find_element("id", "open-in-editor").click()
             check(webpage.wait_for(lambda: driver.execute_script(
                 "return document.body.dataset.ready === '1' && skyframeEditor.stageText()"), 10) ==
