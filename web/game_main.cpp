@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--stages") == 0) {
         const int count = std::atoi(argv[2]);
         const bool from_link = argc == 4 && std::strcmp(argv[3], "--from-link") == 0;
-        if (count >= 1 && count <= 99 && page_stages_start(count, from_link)) return 0;
+        if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;

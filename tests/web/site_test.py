@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""The site around the game in headless Chromium: after one visit the game and the editor start
-with the server gone; a new build's service worker replaces the old cache whole, once no page
-of the old one is open; the upload zip of scripts/package-web, unzipped into an empty folder
-and served, plays to READY; a link the editor's Share makes of each shipped stage loads in the
-game page exactly as the shipped file does, and its "Open in the editor" opens it there; a link
-cut short, changed or holding what the game's stage reader refuses shows its plate; a pack
-opened from a zip plays its own stages. Exit 77 (skipped) when the site has not been built."""
+"""The site around the game in headless Chromium: after one visit the game, the editor and the
+manifest's icons come with the server gone; a new build's service worker replaces the old cache
+whole, once no page of the old one is open; the upload zip of scripts/package-web, unzipped
+into an empty folder and served, plays to READY; a link the editor's Share makes of each
+shipped stage loads in the game page exactly as the shipped file does, comes to READY with the
+sound left to the player's first key, and its "Open in the editor" opens it there; a stage too
+large for a link says so; a link cut short, changed or holding what the game's stage reader
+refuses shows its plate; a pack opened from a zip or from .std files plays its own first stage,
+and the editor's Save pack writes a zip an unzip program reads. Exit 77 (skipped) when the site
+has not been built."""
 import argparse
 import base64
 import io

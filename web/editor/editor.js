@@ -323,9 +323,8 @@ async function start() {
   const wanted = new URLSearchParams(location.search).get("stage");
   const link = SkyframeShare.codeHere();
   const opened = link !== null && (await openLink(link));
-  if (opened) closePack();
-  else if (wanted) await openShipped(Number(wanted));
-  else if (!(kept && openText(kept.text, kept.name))) await openShipped(1);
+  if (!opened && wanted) await openShipped(Number(wanted));
+  else if (!opened && !(kept && openText(kept.text, kept.name))) await openShipped(1);
   document.body.dataset.ready = "1";
 }
 
