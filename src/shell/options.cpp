@@ -4,12 +4,14 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR]\n"
+    "                [--stages DIR]\n"
     "       skyframe --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
     "  --volume N    sound volume from 0 to 100\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, Escape quits.\n"
     "The window, mute and volume choices are kept in $XDG_CONFIG_HOME/skyframe/settings.ini\n"
@@ -31,7 +33,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        // --volume=N and --data=DIR as well as --volume N and --data DIR.
+        // --volume=N and --data=DIR as well as --volume N and --data DIR (and --stages).
         std::string value;
         bool joined = false;
         const size_t equals = arg.find('=');
@@ -40,7 +42,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             arg.resize(equals);
             joined = true;
         }
-        const bool takes_value = arg == "--volume" || arg == "--data";
+        const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages";
         if (joined && !takes_value) {
             *error = arg + " takes no value";
             return GAME_PARSE_ERROR;
@@ -59,12 +61,12 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 }
                 value = argv[++i];
             }
-            if (arg == "--data") {
+            if (arg == "--data" || arg == "--stages") {
                 if (value.empty()) {
-                    *error = "--data needs a folder";
+                    *error = arg + " needs a folder";
                     return GAME_PARSE_ERROR;
                 }
-                o.data_dir = value;
+                (arg == "--data" ? o.data_dir : o.stages_dir) = value;
             } else if (!parse_volume(value, &o.volume)) {
                 *error = "--volume takes a whole number from 0 to 100, not '" + value + "'";
                 return GAME_PARSE_ERROR;

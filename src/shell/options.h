@@ -8,6 +8,7 @@ struct GameOptions {
     bool mute = false;
     int volume = -1; // 0 to 100; -1 as the settings say
     std::string data_dir;
+    std::string stages_dir; // a pack of the player's own stages
 };
 
 enum GameParse : int { GAME_PARSE_RUN, GAME_PARSE_HELP, GAME_PARSE_VERSION, GAME_PARSE_ERROR };

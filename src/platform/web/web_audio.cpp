@@ -22,6 +22,9 @@ int16_t g_mix[MIX_FRAMES * MIXER_CHANNELS];
 EM_JS(int, js_audio_start, (int rate, int frames), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
+    // A key the page sent itself (a link's stage leaves the title so) is no gesture of the
+    // player's: a context made then would stay suspended, and the game silent.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
     try {
         const ctx = new Context({sampleRate: rate});
         const node = ctx.createScriptProcessor(frames, 0, 2);

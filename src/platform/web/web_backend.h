@@ -28,6 +28,15 @@ void web_send_space(bool down);
 // The run written down as a key script, handed to the editor that framed the page.
 void web_editor_run_ended(const char* keys);
 
+// The stages the page hands the game (a link's stage, a pack opened from files): the file
+// name and text of stage `index` of the list; false past its end, for a text over max_bytes,
+// or when the page could not decode the stages.
+bool web_page_stage(int index, std::string* name, std::string* text, int max_bytes);
+// Why the page could not decode its stages ("" when it could).
+std::string web_page_stages_problem();
+// For the page's tests: the stage as the game loaded it, as JSON (Module.loadedStage).
+void web_show_loaded_stage(const char* json);
+
 // A message plate is open. A box on the desktop is modal, so no tick runs until it is closed.
 bool web_plate_open();
 // The frame loop has ended (Escape): the page shows its "Play again" plate.
