@@ -18,3 +18,8 @@ set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_
 add_test(NAME e2e.one_window
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.one_window PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
+# --stages DIR as the game's command line takes it, before any window.
+add_test(NAME e2e.stage_pack_options
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/stage_pack_options.sh $<TARGET_FILE:skyframe>
+                 ${CMAKE_SOURCE_DIR}/data)
+set_tests_properties(e2e.stage_pack_options PROPERTIES TIMEOUT 30)

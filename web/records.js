@@ -42,7 +42,26 @@
         });
         list.appendChild(button);
       }
-      window.dispatchEvent(new Event('resize'));
+      place();
     },
   };
+
+  // In the room the layout leaves beside the picture, on its left; hidden where there is too
+  // little room (a 4:3 window, the touch layout, full screen), so it never covers the picture.
+  const GAP = 12;
+  function place() {
+    const panel = document.getElementById('records');
+    const page = window.skyframePage;
+    const shown = page && page.shown && page.shown();
+    if (!panel || !shown) return;
+    const room = shown.picture.x - 2 * GAP;
+    const full = !!document.fullscreenElement || document.body.classList.contains('filled');
+    panel.hidden = full || !!shown.buttons || room < 160 || !panel.querySelector('pre').textContent;
+    panel.style.left = GAP + 'px';
+    panel.style.top = GAP + 'px';
+    panel.style.width = Math.max(0, room) + 'px';
+    panel.style.maxHeight = (window.innerHeight - 2 * GAP) + 'px';
+  }
+  window.addEventListener('resize', place);
+  document.addEventListener('fullscreenchange', place);
 })();

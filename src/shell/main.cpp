@@ -1,5 +1,7 @@
 // The skyframe executable: the command line, the choices kept between runs, the data folder,
 // then the game.
+#include "game/flow.h"
+#include "platform/data_file.h"
 #include "platform/platform.h"
 #include "shell/data_dir.h"
 #include "shell/key_script.h"
@@ -8,9 +10,11 @@
 #include "shell/records_session.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/stage_pack.h"
 #include "shell/timer_overlay.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -41,12 +45,40 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
 
 // --stage N is open once stage N has been reached in a game; stage 1 always is.
 bool stage_open(const GameOptions& options) {
+    if (options.stage > g_stage_count) {
+        std::fprintf(stderr, "skyframe: there are %d stages, no stage %d\n", g_stage_count,
+                     options.stage);
+        return false;
+    }
     const StageSetRecords* set = find_records_set(g_records.store.records, g_records.store.hash);
     const uint16_t reached = (set ? set->reached : 0) | 1;
     if (options.any || (reached & (1u << (options.stage - 1)))) return true;
     std::fprintf(stderr, "skyframe: stage %d is not open yet; the open stages are %s\n",
                  options.stage, open_stages_text(reached).c_str());
     return false;
+}
+
+// The player's own stages in place of the game's: the folder is taken before the game changes
+// into its data folder, so a relative one means what it meant where the game was started.
+bool use_stage_pack(const std::string& dir) {
+    std::error_code ec;
+    const std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
+    int count = 0;
+    std::string ignored, error;
+    if (ec || !check_stage_pack(folder, &count, &ignored, &error)) {
+        platform_message_box(
+            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
+            "skyframe", false);
+        return false;
+    }
+    if (!ignored.empty())
+        std::fprintf(stderr,
+                     "skyframe: %s is not played: the stages must follow from stage01.std "
+                     "without a gap, at most %d of them\n",
+                     ignored.c_str(), MAX_STAGES);
+    set_stage_folder(folder);
+    g_stage_count = count;
+    return true;
 }
 
 } // namespace
@@ -77,6 +109,7 @@ int main(int argc, char** argv) {
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
 
+    if (!options.stages_dir.empty() && !use_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;
 
     KeyScript replay;

@@ -3,14 +3,15 @@
 #include <cstring>
 
 const char* const GAME_USAGE =
-    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR] [--timer]\n"
-    "                [--stage N [--any] | --replay FILE]\n"
+    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR]\n"
+    "                [--stages DIR] [--timer] [--stage N [--any] | --replay FILE]\n"
     "       skyframe --records | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
     "  --volume N    sound volume from 0 to 100\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
     "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
     "  --replay FILE play a key script (a best's replay) in the window\n"
@@ -49,7 +50,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        // --volume=N and --data=DIR as well as --volume N and --data DIR.
+        // --volume=N and --data=DIR as well as --volume N and --data DIR (and --stages).
         std::string value;
         bool joined = false;
         const size_t equals = arg.find('=');
@@ -58,8 +59,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             arg.resize(equals);
             joined = true;
         }
-        const bool takes_value =
-            arg == "--volume" || arg == "--data" || arg == "--stage" || arg == "--replay";
+        const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
+                                 arg == "--stage" || arg == "--replay";
         if (joined && !takes_value) {
             *error = arg + " takes no value";
             return GAME_PARSE_ERROR;
@@ -81,12 +82,14 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 }
                 value = argv[++i];
             }
-            if (arg == "--data" || arg == "--replay") {
+            if (arg == "--data" || arg == "--stages" || arg == "--replay") {
                 if (value.empty()) {
-                    *error = arg + " needs " + (arg == "--data" ? "a folder" : "a file");
+                    *error = arg + " needs " + (arg == "--replay" ? "a file" : "a folder");
                     return GAME_PARSE_ERROR;
                 }
-                (arg == "--data" ? o.data_dir : o.replay) = value;
+                (arg == "--data"     ? o.data_dir
+                 : arg == "--stages" ? o.stages_dir
+                                     : o.replay) = value;
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to 15, not '" + value + "'";

@@ -8,11 +8,12 @@ struct GameOptions {
     bool mute = false;
     int volume = -1; // 0 to 100; -1 as the settings say
     std::string data_dir;
-    int stage = 0;        // --stage N: a practice game from stage N
-    bool any = false;     // --any: every stage is open to --stage
-    bool timer = false;   // --timer: start with the timer shown
-    bool records = false; // --records: print the records and exit
-    std::string replay;   // --replay FILE: play a key script in the window
+    int stage = 0;          // --stage N: a practice game from stage N
+    bool any = false;       // --any: every stage is open to --stage
+    bool timer = false;     // --timer: start with the timer shown
+    bool records = false;   // --records: print the records and exit
+    std::string replay;     // --replay FILE: play a key script in the window
+    std::string stages_dir; // a pack of the player's own stages
 };
 
 enum GameParse : int { GAME_PARSE_RUN, GAME_PARSE_HELP, GAME_PARSE_VERSION, GAME_PARSE_ERROR };

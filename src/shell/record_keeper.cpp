@@ -128,10 +128,9 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
     if (r.start_stage) check += " --start-stage " + std::to_string(r.start_stage);
     check += " --input " + file + " --ticks " + std::to_string(r.goal_tick);
     const std::string header = "skyframe record: " + what + ", " + date + "\n" + "The goal of " +
-                               (game ? "stage 15" : "stage " + std::to_string(run.stage)) +
-                               " counts on tick " + std::to_string(r.goal_tick) +
-                               " of this script.\nCheck: " + check + "\nWatch: skyframe --replay " +
-                               file;
+                               ("stage " + std::to_string(run.stage)) + " counts on tick " +
+                               std::to_string(r.goal_tick) + " of this script.\nCheck: " + check +
+                               "\nWatch: skyframe --replay " + file;
     return format_key_script(r.keys, header);
 }
 

@@ -53,7 +53,7 @@ void records_session_start(const std::string& dir, const std::string& shipped_ha
     g_records.keeping = keeping;
     g_records.keeper.start_stage = start_stage;
     g_records.store.dir = dir;
-    g_records.store.hash = stage_set_hash(".");
+    g_records.store.hash = stage_set_hash("");
     g_records.store.shipped = g_records.store.hash == shipped_hash;
     open_records(&g_records.store);
 }

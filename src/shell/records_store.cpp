@@ -1,5 +1,7 @@
 #include "shell/records_store.h"
 
+#include "game/flow.h"
+#include "platform/data_file.h"
 #include "platform/file_replace.h"
 #include "shell/data_dir.h"
 #include "shell/replay_check.h"
@@ -107,7 +109,10 @@ std::string default_records_dir() {
 std::string stage_set_hash(const std::string& dir) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (int stage = 1; stage <= RECORD_STAGES; ++stage) {
-        std::ifstream in(dir + "/stage/" + stage_file_name(stage) + ".std", std::ios::binary);
+        const std::string name = stage_file_name(stage) + ".std";
+        const std::string path =
+            dir.empty() ? native_data_path(("stage\\" + name).c_str()) : dir + "/stage/" + name;
+        std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
         if (in) bytes << in.rdbuf();
         const std::string text = bytes.str();
@@ -198,7 +203,7 @@ std::string records_table(const RecordsStore& store) {
     if (!set) set = &none;
     std::string table;
     char line[128];
-    for (int stage = 1; stage <= RECORD_STAGES; ++stage) {
+    for (int stage = 1; stage <= g_stage_count && stage <= RECORD_STAGES; ++stage) {
         const StageBest& best = set->stages[stage - 1];
         if (best.ticks)
             std::snprintf(line, sizeof line, "stage %02d  best %s s  %s  %d lives lost\n", stage,

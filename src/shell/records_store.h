@@ -21,7 +21,8 @@ struct RecordsStore {
 // $XDG_DATA_HOME/skyframe, or ~/.local/share/skyframe; empty when neither is known.
 std::string default_records_dir();
 // The hash of the stage files stage/stage01.std to stage15.std under dir (a missing file
-// counts as empty), as 16 hex digits.
+// counts as empty), as 16 hex digits; with dir "" those the game reads (a pack of the player's
+// own stages, else the data folder's).
 std::string stage_set_hash(const std::string& dir);
 // The hash of the shipped stages, found where the game finds its data (not the current
 // directory); empty when there are none.
@@ -48,5 +49,5 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
 std::string replay_path(const RecordsStore& store, int stage);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
-// The table --records prints: one line a stage, then the game.
+// The table --records prints: one line for each stage of the game, then the game.
 std::string records_table(const RecordsStore& store);
