@@ -57,10 +57,13 @@
     const room = shown.picture.x - 2 * GAP;
     const full = !!document.fullscreenElement || document.body.classList.contains('filled');
     panel.hidden = full || !!shown.buttons || room < 160 || !panel.querySelector('pre').textContent;
+    // Below the corner's "Your stages" button, when the page has it.
+    const above = document.getElementById('open-pack');
+    const top = above ? above.getBoundingClientRect().bottom + GAP : GAP;
     panel.style.left = GAP + 'px';
-    panel.style.top = GAP + 'px';
+    panel.style.top = top + 'px';
     panel.style.width = Math.max(0, room) + 'px';
-    panel.style.maxHeight = (window.innerHeight - 2 * GAP) + 'px';
+    panel.style.maxHeight = Math.max(0, window.innerHeight - top - GAP) + 'px';
   }
   window.addEventListener('resize', place);
   document.addEventListener('fullscreenchange', place);

@@ -77,13 +77,20 @@ def records_in_browser(driver, address, sim, data):
         "const k = Object.keys(localStorage).find(k => k.endsWith('.stage01'));"
         "return k ? localStorage.getItem(k) : ''")
     check(replay == expected, "the page's replay of stage 1 is not skyframe-sim's")
-    panel = driver.execute_script(
-        "const p = document.getElementById('records'), s = document.getElementById('screen');"
+    # A wide window leaves room beside the picture, where the panel goes.
+    size = driver.get_window_size()
+    driver.set_window_size(1280, 640)
+    panel = webpage.wait_for(lambda: driver.execute_script(
+        "const p = document.getElementById('records'), s = document.getElementById('view');"
         "const a = p.getBoundingClientRect(), b = s.getBoundingClientRect();"
-        "return {text: p.querySelector('pre').textContent, apart: a.left >= b.right || "
-        "a.right <= b.left, buttons: [...p.querySelectorAll('button')].map(b => b.textContent)}")
+        "return !p.hidden && a.width > 0 && {text: p.querySelector('pre').textContent, "
+        "apart: a.left >= b.right || a.right <= b.left, "
+        "buttons: [...p.querySelectorAll('button')].map(b => b.textContent)}"), 10)
+    driver.set_window_size(size["width"], size["height"])
+    if not check(panel, "no records panel beside the picture of a wide window"):
+        return
     check("stage 01  best 6.65 s" in panel["text"], f"the panel shows {panel['text']!r}")
-    check(panel["apart"], "the records panel covers the canvas")
+    check(panel["apart"], "the records panel covers the picture")
     check(panel["buttons"] == ["stage01.keys"], f"the panel's downloads: {panel['buttons']}")
 
     # Storage full to the last byte: the next best cannot be kept, and says so.
