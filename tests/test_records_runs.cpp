@@ -101,9 +101,12 @@ class RecordRuns : public testing::Test {
             std::string args = text.substr(check + 22, text.find('\n', check) - check - 22);
             args.replace(args.find("--input " + name), 8 + name.size(),
                          "--input '" + entry.path().string() + "'");
+            // Another set of stages is checked on the data folder that holds them.
+            const size_t dir = args.find(" --data DIR");
+            EXPECT_EQ(dir == std::string::npos, shipped);
+            if (dir != std::string::npos) args.replace(dir, 11, " --data '" + data + "'");
             const std::string command = std::string("'") + SKYFRAME_SIM_EXE + "' " + args +
-                                        (shipped ? "" : " --data '" + data + "'") + " --state '" +
-                                        (dir_ / "state.json").string() + "'";
+                                        " --state '" + (dir_ / "state.json").string() + "'";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             const std::string state = contents(dir_ / "state.json");
             const bool game = name == "game.keys";

@@ -37,7 +37,8 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
         const int stage = r.run.kind == KEPT_GAME ? 0 : r.run.stage;
         const std::string key = replay_key(store.hash, stage);
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
-        if (!web_storage_write(key.c_str(), format_replay(r.run, today(), file)))
+        if (!web_storage_write(
+                key.c_str(), format_replay(r.run, today(), file, store.shipped ? "" : store.hash)))
             error = "The browser's storage is full: the replay of this best could not be kept.";
     }
     if (error.empty() && !web_storage_write(RECORDS_KEY, format_records(store.records)))
@@ -55,7 +56,8 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
 } // namespace
 
 void web_records_start(bool remembered_timer) {
-    records_session_start("", "", 0, true);
+    // The shipped stages are those of the page's own files; a pack's are others.
+    records_session_start("", stage_set_hash("."), 0, true);
     std::string text, error;
     if (web_storage_read(RECORDS_KEY, &text, RECORDS_MAX_BYTES) &&
         !parse_records(text, &g_records.store.records, &error)) {

@@ -168,8 +168,11 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
         }
         if (result.best && on_disk) {
             const std::string path = replay_path(*store, game ? 0 : run.stage);
-            result.best = write_whole_file(
-                path, format_replay(run, date, fs::path(path).filename().string()), error);
+            result.best =
+                write_whole_file(path,
+                                 format_replay(run, date, fs::path(path).filename().string(),
+                                               store->shipped ? "" : store->hash),
+                                 error);
             ok = ok && result.best;
         }
         if (result.best) {
