@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -70,6 +71,24 @@ TEST_F(DataDir, AnInstalledCopySaysWhereItLookedAndNeverReadsTheSourceTree) {
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere"));
     EXPECT_EQ(missing_data_message(looked),
               "no game data found in ./, " + places[1] + "; reinstall or pass --data DIR");
+}
+
+// A folder named with --data gets a line that says what is wrong with it, never the advice to
+// pass --data; a name that holds a newline cannot forge a second line.
+TEST_F(DataDir, AFolderNamedOnTheCommandLineIsToldWhatItLacks) {
+    make_data("half", {"bmp", "stage"});
+    std::ofstream("plain") << "x";
+    struct Case {
+        const char* dir;
+        const char* message;
+    } cases[] = {
+        {"none", "no game data in none: no such folder"},
+        {"plain", "no game data in plain: not a folder"},
+        {"half", "no game data in half: it has no sound folder"},
+        {"x\nskyframe: fake", "no game data in x\\nskyframe: fake: no such folder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(named_data_message(c.dir), c.message);
 }
 
 // A program anywhere in its build folder (the game, a tool, a test) falls back on the source

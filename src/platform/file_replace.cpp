@@ -1,5 +1,7 @@
 #include "platform/file_replace.h"
 
+#include "platform/echoed_text.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,8 +21,9 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string failure(const std::string& path, const std::string& why) {
-    return "cannot write " + path + ": " + why;
+// shown: the file as printable() shows it.
+std::string failure(const std::string& shown, const std::string& why) {
+    return "cannot write " + shown + ": " + why;
 }
 
 // The end of the chain of links starting at path; false with the reason in *why.
@@ -81,10 +84,11 @@ bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
                   std::string* error) {
     std::string target, why;
     if (!follow_links(path, &target, &why)) {
-        *error = failure(path, why);
+        *error = failure(printable(path), why);
         return false;
     }
-    const std::string shown = target == path ? path : target + " (the target of " + path + ")";
+    const std::string shown =
+        printable(target) + (target == path ? "" : " (the target of " + printable(path) + ")");
 
     struct stat old;
     mode_t final_mode = masked(mode);
@@ -103,7 +107,8 @@ bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         *error = failure(shown, std::string("cannot make a new file in ") +
-                                    (folder.empty() ? "./" : folder) + ": " + std::strerror(errno));
+                                    printable(folder.empty() ? "./" : folder) + ": " +
+                                    std::strerror(errno));
         return false;
     }
     bool ok = write_all(fd, bytes) && fsync(fd) == 0 && fchmod(fd, final_mode) == 0;
@@ -122,5 +127,22 @@ bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
         return false;
     }
     sync_folder(folder);
+    return true;
+}
+
+bool make_folders_above(const std::string& path, std::string* error) {
+    const std::string folder = folder_of(path);
+    for (size_t end = folder.find('/', 1); end != std::string::npos;
+         end = folder.find('/', end + 1)) {
+        const std::string step = folder.substr(0, end);
+        if (mkdir(step.c_str(), 0700) == 0) continue;
+        // mkdir names the first reason it finds; a folder already there is no failure.
+        const int cause = errno;
+        struct stat st;
+        if (stat(step.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        *error = "cannot make the folder " + printable(step) + ": " +
+                 (cause == EEXIST ? "a file of that name is in the way" : std::strerror(cause));
+        return false;
+    }
     return true;
 }

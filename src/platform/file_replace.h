@@ -15,3 +15,8 @@
 // temporary file is left behind. Anything but a regular file at the target (a folder, a FIFO)
 // is refused and left alone.
 bool replace_file(const std::string& path, std::string_view bytes, mode_t mode, std::string* error);
+
+// Makes the folders above path that are missing (mode 0700 less the umask, as the XDG rules
+// ask of a config folder). False with "cannot make the folder DIR: the system's reason" in
+// *error; a plain file where a folder should be is named as such.
+bool make_folders_above(const std::string& path, std::string* error);

@@ -1,5 +1,11 @@
 #include "shell/data_dir.h"
 
+#include "platform/echoed_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -61,5 +67,22 @@ bool enter_data_dir(const char* exe_path, std::string* looked) {
 }
 
 std::string missing_data_message(const std::string& looked) {
-    return "no game data found in " + looked + "; reinstall or pass --data DIR";
+    return "no game data found in " + printable(looked) + "; reinstall or pass --data DIR";
+}
+
+std::string named_data_message(const std::string& dir) {
+    std::string why;
+    std::error_code ec;
+    const fs::path root(dir);
+    if (!fs::is_directory(root, ec)) {
+        why = fs::exists(root, ec) ? "not a folder" : "no such folder";
+    } else {
+        for (const char* folder : {"bmp", "sound", "stage"})
+            if (why.empty() && !fs::is_directory(root / folder, ec))
+                why = std::string("it has no ") + folder + " folder";
+        // A folder with the data that still cannot be entered (no search permission).
+        if (why.empty())
+            why = access(dir.c_str(), X_OK) != 0 ? std::strerror(errno) : "cannot enter it";
+    }
+    return "no game data in " + printable(dir) + ": " + why;
 }

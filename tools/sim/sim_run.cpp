@@ -6,6 +6,7 @@
 #include "key_script.h"
 #include "live_tasks.h"
 #include "map_picture.h"
+#include "platform/echoed_text.h"
 #include "shell/data_dir.h"
 #include "sound/sound.h"
 
@@ -61,14 +62,14 @@ bool enter_data(const std::string& dir, const char* program) {
             return false;
         }
     } else if (chdir(dir.c_str()) != 0) {
-        complain("cannot enter the data folder " + dir + ": " + std::strerror(errno));
+        complain("cannot enter the data folder " + printable(dir) + ": " + std::strerror(errno));
         return false;
     }
     for (const char* folder : {"bmp", "sound", "stage"}) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) {
             complain("no " + std::string(folder) + " folder in the data folder " +
-                     fs::current_path(ec).string());
+                     printable(fs::current_path(ec).string()));
             return false;
         }
     }

@@ -12,6 +12,8 @@
 #include "verify.h"
 
 #include "game/snapshot.h"
+#include "platform/echoed_text.h"
+#include "platform/standard_descriptors.h"
 #include "shell/data_dir.h"
 
 #include <cstdio>
@@ -330,7 +332,7 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     if (!enter_data(options->data_dir, program)) {
         std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
                      options->data_dir.empty() ? "(none found; name it with --data DIR)"
-                                               : options->data_dir.c_str());
+                                               : printable(options->data_dir).c_str());
         return false;
     }
     s->data_dir = fs::current_path().string();
@@ -351,6 +353,7 @@ bool run_human(const Setup& s, const SolveOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     SolveOptions options;
     bool help = false;
     std::string error;
