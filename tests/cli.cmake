@@ -4,3 +4,8 @@ foreach(tool skyframe skyframe-sim skyframe-solve skyframe-assetgen)
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/tool_options.sh $<TARGET_FILE:${tool}>
                    ${tool} ${PROJECT_VERSION})
 endforeach()
+
+# Standard error or output closed at the start: the messages never land in a file opened later.
+add_test(NAME cli.closed_descriptors
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/closed_descriptors.sh
+                 $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)

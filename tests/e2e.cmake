@@ -13,3 +13,7 @@ set_tests_properties(e2e.player_comforts PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
 add_test(NAME e2e.skyframe_display_and_signals
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/skyframe_display_and_signals.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
+# Standard error closed, the signals that end the game, a FIFO as the settings file.
+add_test(NAME e2e.skyframe_process_edges
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/skyframe_process_edges.sh $<TARGET_FILE:skyframe>)
+set_tests_properties(e2e.skyframe_process_edges PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
