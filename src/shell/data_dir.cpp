@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -26,12 +27,19 @@ bool is_data_dir(const std::string& dir) {
 }
 
 namespace {
-// True for a program still in the build folder it was built in; an installed copy is not.
-bool in_build_tree(const fs::path& exe) {
-    std::error_code ec;
-    const fs::path build = fs::weakly_canonical(fs::path(SKYFRAME_BUILD_DIR), ec);
-    const fs::path inside = exe.lexically_relative(build);
-    return !inside.empty() && *inside.begin() != "..";
+// The source folder of the build folder the program at exe sits in: CMake's cache at the top of
+// a build folder names it. Empty for an installed copy, which has no cache above it. (A path
+// built into the program would keep the build folder's name in every copy of it.)
+fs::path source_tree_of(const fs::path& exe) {
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        std::ifstream cache(dir / "CMakeCache.txt");
+        std::string line;
+        while (cache && std::getline(cache, line))
+            if (line.rfind(key, 0) == 0) return line.substr(key.size());
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
 }
 } // namespace
 
@@ -44,7 +52,8 @@ std::vector<std::string> data_dir_places(const char* exe_path) {
     };
     // Only a build reads the source tree's data: a package must never depend on the tree it
     // was built from.
-    if (in_build_tree(exe)) places.push_back(fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal());
+    const fs::path source = source_tree_of(exe);
+    if (!source.empty()) places.push_back((source / "data").lexically_normal());
     return places;
 }
 
