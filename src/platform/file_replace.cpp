@@ -135,6 +135,13 @@ bool finish_replacement(FileReplacement* r, std::string* error) {
     return true;
 }
 
+bool write_to_replacement(FileReplacement* r, std::string_view bytes, std::string* error) {
+    if (write_all(r->fd, bytes)) return true;
+    *error = failure(r->shown, std::strerror(errno));
+    abandon_replacement(r);
+    return false;
+}
+
 void abandon_replacement(FileReplacement* r) {
     if (r->fd >= 0) close(r->fd);
     r->fd = -1;
@@ -144,13 +151,8 @@ void abandon_replacement(FileReplacement* r) {
 bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
                   std::string* error) {
     FileReplacement r;
-    if (!begin_replacement(path, mode, &r, error)) return false;
-    if (!write_all(r.fd, bytes)) {
-        *error = failure(r.shown, std::strerror(errno));
-        abandon_replacement(&r);
-        return false;
-    }
-    return finish_replacement(&r, error);
+    return begin_replacement(path, mode, &r, error) && write_to_replacement(&r, bytes, error) &&
+           finish_replacement(&r, error);
 }
 
 bool make_folders_above(const std::string& path, std::string* error) {

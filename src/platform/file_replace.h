@@ -29,6 +29,9 @@ struct FileReplacement {
 };
 bool begin_replacement(const std::string& path, mode_t mode, FileReplacement* replacement,
                        std::string* error);
+// Writes bytes to the temporary file; false, with it abandoned and the reason in *error, when
+// they do not all fit.
+bool write_to_replacement(FileReplacement* replacement, std::string_view bytes, std::string* error);
 // False, with the temporary file removed and "cannot write PATH: why" in *error, when it could
 // not be put in place.
 bool finish_replacement(FileReplacement* replacement, std::string* error);
