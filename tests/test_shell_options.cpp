@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -269,6 +272,33 @@ TEST_F(Settings, AFolderThatCannotBeMadeIsSaid) {
     std::string error;
     EXPECT_FALSE(write_settings(plain + "/skyframe/settings.ini", PlatformPreferences{}, &error));
     EXPECT_EQ(error, "cannot make the folder " + plain + ": a file of that name is in the way");
+}
+
+// A read-only file system is named as the cause, not the missing folder that follows from it.
+// It needs a mount namespace of its own (root, or a system that allows unshare); elsewhere the
+// test is skipped.
+TEST_F(Settings, AReadOnlyFileSystemIsTheCauseSaid) {
+    const fs::path mounted = dir_ / "ro";
+    fs::create_directories(mounted);
+    const std::string path = (mounted / "cfg/skyframe/settings.ini").string();
+    const std::string want =
+        "cannot make the folder " + (mounted / "cfg").string() + ": Read-only file system";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+            mount("none", mounted.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        std::string error;
+        const bool written = write_settings(path, PlatformPreferences{}, &error);
+        _exit(!written && error == want ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the line was not: " << want;
 }
 
 // A dotfile manager's link stays and the file it names gets the settings; a link planted where
