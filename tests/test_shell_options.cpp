@@ -220,6 +220,10 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"\x1b]0;owned\a = 1\n", "line 1: unknown key '\\x1b]0;owned\\x07'"},
         {"it's = 1\n", "line 1: unknown key 'it\\'s'"},
         {"mute = \xc3\xa9t\xc3\n", "line 1: '\xc3\xa9t\\xc3' is not a value for mute"},
+        // U+009B, the one-character CSI of some terminals, is a control even in UTF-8.
+        {"mute = \xc2\x9b"
+         "31m\n",
+         "line 1: '\\xc2\\x9b31m' is not a value for mute"},
         {std::string(5000, 'k') + " = 1\n",
          "line 1: unknown key '" + std::string(200, 'k') + "'... (5000 bytes in all)"},
         {std::string(70000, '#'), "70000 bytes, more than settings hold"},
