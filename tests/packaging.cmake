@@ -25,7 +25,8 @@ add_test(NAME packaging.debs
 set_tests_properties(packaging.debs PROPERTIES FIXTURES_SETUP skyframe_debs TIMEOUT 120)
 
 add_test(NAME packaging.lintian
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lintian.sh ${SKYFRAME_LINTIAN} ${packages})
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lintian.sh ${SKYFRAME_LINTIAN} ${packages}
+          $<IF:$<CONFIG:Release>,1,0>)
 set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED skyframe_debs TIMEOUT 120)
 
 # The package names the README gives are those CPack makes (the version among them).
