@@ -26,7 +26,7 @@ env -u DISPLAY "$game" --data "$work/half" >out.txt 2>err.txt
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "without data: exit value $status"
-[ "$(cat err.txt)" = "skyframe: no game data found in $work/half; reinstall or pass --data DIR" ] ||
+[ "$(cat err.txt)" = "skyframe: no game data in $work/half: it has no sound folder" ] ||
   fail "without data it said: $(cat err.txt)"
 
 frame() { xwd -id "$window" -silent >"$1"; }
