@@ -331,8 +331,8 @@ def large_stages(editor, work):
     editor.keys("3")  # a needle
     editor.click_tile(5, 2)
     check(editor.tile(5, 2) == 2, "the brush did not paint on the large stage")
-    problems = editor.js("return document.getElementById('problems').textContent")
-    check("1 needle" in problems or editor.state("read.ok"), f"the edit was not checked: {problems[:200]}")
+    check(editor.state("read.ok") and editor.state("read.tiles[2 * 1000 + 5]") == 2,
+          "the game's reader did not read the edit of the large stage")
     check(editor.kept_tile(5, 2) == 2, "the edit of the large stage is not kept in the browser")
     editor.open()
     check(editor.state("name") == "big.std" and editor.tile(5, 2) == 2,

@@ -26,12 +26,17 @@ function stageName(n) {
 // reason as its one problem.
 function readText(text) {
   const read = ask("editor_stage", text);
-  const refused = (what, effect) => ({ ok: false, refused: true, problems: [{ level: "error", line: 0, what, effect }] });
+  const refused = (what, effect, tooLarge = false) =>
+    ({ ok: false, refused: true, tooLarge, problems: [{ level: "error", line: 0, what, effect }] });
   if (read && read.tooLarge)
     return refused(`the file is ${read.tooLarge} bytes`,
-                   `the editor reads stage files of up to ${MAX_STAGE_BYTES} bytes (4 MB)`);
+                   `the editor reads stage files of up to ${MAX_STAGE_BYTES} bytes (4 MB)`, true);
   if (!read) return refused("the game's code gave no answer for this text", "nothing is checked until it changes");
   return read;
+}
+
+function refusal(read) {
+  return `${read.problems[0].what}; ${read.problems[0].effect}`;
 }
 
 // Opens the text of a stage file; false (with the game's reason among the problems) when the
@@ -41,7 +46,7 @@ function openText(text, name) {
   if (!read.ok) {
     state.read = read;
     showProblems();
-    if (read.refused) notify(`${name} is not opened: ${read.problems[0].what}; ${read.problems[0].effect}.`);
+    if (read.refused) notify(`${name} is not opened: ${refusal(read)}.`);
     return false;
   }
   state.name = name;
@@ -90,9 +95,8 @@ function stageChanged() {
   }
   // What the game's code could not read stays out of the browser's copy: the last good one holds.
   if (!state.read.refused) keep(text);
-  else if (state.read.problems[0].what.startsWith("the file is"))
-    notify(`The stage is now too large: ${state.read.problems[0].what}; ${state.read.problems[0].effect}. ` +
-           "The browser keeps it as it was before.");
+  else if (state.read.tooLarge)
+    notify(`The stage is now too large: ${refusal(state.read)}. The browser keeps it as it was before.`);
   showProblems();
   showText();
   $("time-limit").value = state.stage.time_limit;
