@@ -294,6 +294,7 @@ function wire() {
     state.pathTicks = Math.max(0, Math.trunc(Number(e.target.value) || 0));
     draw();
   });
+  $("notice").addEventListener("click", () => notify(""));
   $("help-button").addEventListener("click", () => toggleHelp());
   $("help-close").addEventListener("click", () => toggleHelp(false));
   $("play").addEventListener("click", () => startPlay());
