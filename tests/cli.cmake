@@ -15,3 +15,6 @@ add_test(NAME cli.outputs_replaced_whole
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/outputs_replaced_whole.sh
                  $<TARGET_FILE:skyframe-solve> $<TARGET_FILE:skyframe-sim>
                  ${CMAKE_CURRENT_SOURCE_DIR}/solver)
+
+add_test(NAME cli.serve-web
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/serve_web_options.sh ${CMAKE_SOURCE_DIR}/scripts/serve-web)
