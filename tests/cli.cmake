@@ -4,3 +4,17 @@ foreach(tool skyframe skyframe-sim skyframe-solve skyframe-assetgen)
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/tool_options.sh $<TARGET_FILE:${tool}>
                    ${tool} ${PROJECT_VERSION})
 endforeach()
+
+# Standard error or output closed at the start: the messages never land in a file opened later.
+add_test(NAME cli.closed_descriptors
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/closed_descriptors.sh
+                 $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
+
+# The tools' files replaced whole: no planted link followed, a failed run's old files kept.
+add_test(NAME cli.outputs_replaced_whole
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/outputs_replaced_whole.sh
+                 $<TARGET_FILE:skyframe-solve> $<TARGET_FILE:skyframe-sim>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/solver)
+
+add_test(NAME cli.serve-web
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/serve_web_options.sh ${CMAKE_SOURCE_DIR}/scripts/serve-web)

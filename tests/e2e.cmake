@@ -23,3 +23,7 @@ add_test(NAME e2e.stage_pack_options
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/stage_pack_options.sh $<TARGET_FILE:skyframe>
                  ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(e2e.stage_pack_options PROPERTIES TIMEOUT 30)
+# Standard error closed, the signals that end the game, a FIFO as the settings file.
+add_test(NAME e2e.skyframe_process_edges
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/skyframe_process_edges.sh $<TARGET_FILE:skyframe>)
+set_tests_properties(e2e.skyframe_process_edges PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)

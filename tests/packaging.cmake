@@ -25,7 +25,8 @@ add_test(NAME packaging.debs
 set_tests_properties(packaging.debs PROPERTIES FIXTURES_SETUP skyframe_debs TIMEOUT 120)
 
 add_test(NAME packaging.lintian
-  COMMAND sh -c "\"$1\" --fail-on error \"$2\"/*.deb" sh ${SKYFRAME_LINTIAN} ${packages})
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lintian.sh ${SKYFRAME_LINTIAN} ${packages}
+          $<IF:$<CONFIG:Release>,1,0>)
 set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED skyframe_debs TIMEOUT 120)
 
 # The package names the README gives are those CPack makes (the version among them).
@@ -40,3 +41,8 @@ add_test(NAME packaging.installed_game
 # Its own X server and a real window, like the other end-to-end test.
 set_tests_properties(packaging.installed_game PROPERTIES
   FIXTURES_REQUIRED skyframe_debs TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
+
+# The game built twice from copies of the sources in two folders: the same package bytes.
+add_test(NAME packaging.reproducible_debs
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/reproducible_debs.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(packaging.reproducible_debs PROPERTIES TIMEOUT 1200)

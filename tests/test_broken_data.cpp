@@ -61,8 +61,8 @@ const char* expected_reason(Kind kind, Damage damage) {
     if (kind == STAGE) return damage == RANDOM_BYTES ? nullptr : "";
     if (kind == SOUND) return damage == HALF ? "data chunk cut short" : "not a RIFF WAVE file";
     if (kind == PALETTE) {
-        // Half the palette file still holds its headers and most of its colour table.
-        if (damage == HALF) return "";
+        // Half the palette file still holds its headers and 153 entries of its colour table.
+        if (damage == HALF) return "its colour table holds 153 of 256 entries; the rest are black";
         return damage == TEN_BYTES ? "not an 8-bit BMP file with a colour table" : "not a BMP file";
     }
     return damage == EMPTY ? "empty file" : damage == RANDOM_BYTES ? "not a BMP file" : "cut short";

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <fstream>
 #include <string>
 
 TEST(DisplayInit, EachFailingStepShowsItsMessage) {
@@ -181,7 +182,8 @@ TEST_F(DisplayTest, SavesTheBackBufferAsAPngThroughTheLivePalette) {
     blit_sprite(3, 2, &slot, 0, 0, 1, 1);
     release_sprite(&slot);
     set_palette_entry(90, 0, 128, 255);
-    ASSERT_TRUE(save_back_buffer_png(path("shot.png").c_str()));
+    std::string error;
+    ASSERT_TRUE(save_back_buffer_png(path("shot.png").c_str(), &error)) << error;
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = read_png_rgb(path("shot.png"), &width, &height);
     ASSERT_EQ(width, 640);
@@ -191,14 +193,19 @@ TEST_F(DisplayTest, SavesTheBackBufferAsAPngThroughTheLivePalette) {
     EXPECT_EQ((int)at[1], 128);
     EXPECT_EQ((int)at[2], 255);
     EXPECT_EQ((int)rgb[0], 255);
-    EXPECT_FALSE(save_back_buffer_png(path("no/such/dir/shot.png").c_str()));
+    EXPECT_FALSE(save_back_buffer_png(path("no/such/dir/shot.png").c_str(), &error));
+    EXPECT_EQ(error, "cannot write " + path("no/such/dir/shot.png") +
+                         ": cannot make a new file in " + path("no/such/dir/") +
+                         ": No such file or directory");
 }
 
 TEST_F(DisplayTest, WritesAnyPalettizedPicture) {
     // 3x2 pixels in rows of 4 bytes, with a three-colour palette.
     const uint8_t pixels[] = {0, 1, 2, 9, 2, 1, 0, 9};
     const Rgb palette[] = {{1, 2, 3}, {40, 50, 60}, {250, 251, 252}};
-    ASSERT_TRUE(write_png_file(path("small.png").c_str(), pixels, 3, 2, 4, palette, 3));
+    std::string png;
+    ASSERT_TRUE(encode_png_indexed(pixels, 3, 2, 4, palette, 3, &png));
+    std::ofstream(path("small.png"), std::ios::binary) << png;
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = read_png_rgb(path("small.png"), &width, &height);
     ASSERT_EQ(width, 3);
@@ -206,6 +213,6 @@ TEST_F(DisplayTest, WritesAnyPalettizedPicture) {
     const std::vector<uint8_t> want = {1,   2,   3,   40, 50, 60, 250, 251, 252,
                                        250, 251, 252, 40, 50, 60, 1,   2,   3};
     EXPECT_EQ(rgb, want);
-    EXPECT_FALSE(write_png_file(path("bad.png").c_str(), pixels, 3, 2, 2, palette, 3));
-    EXPECT_FALSE(write_png_file(path("bad.png").c_str(), pixels, 3, 2, 4, palette, 0));
+    EXPECT_FALSE(encode_png_indexed(pixels, 3, 2, 2, palette, 3, &png));
+    EXPECT_FALSE(encode_png_indexed(pixels, 3, 2, 4, palette, 0, &png));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -72,8 +73,39 @@ TEST_F(DataDir, AnInstalledCopySaysWhereItLookedAndNeverReadsTheSourceTree) {
               "no game data found in ./, " + places[1] + "; reinstall or pass --data DIR");
 }
 
+// A folder named with --data gets a line that says what is wrong with it, never the advice to
+// pass --data; a name that holds a newline cannot forge a second line.
+TEST_F(DataDir, AFolderNamedOnTheCommandLineIsToldWhatItLacks) {
+    make_data("half", {"bmp", "stage"});
+    std::ofstream("plain") << "x";
+    struct Case {
+        const char* dir;
+        const char* message;
+    } cases[] = {
+        {"none", "no game data in none: no such folder"},
+        {"plain", "no game data in plain: not a folder"},
+        {"half", "no game data in half: it has no sound folder"},
+        {"x\nskyframe: fake", "no game data in x\\nskyframe: fake: no such folder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(named_data_message(c.dir), c.message);
+}
+
 // A program anywhere in its build folder (the game, a tool, a test) falls back on the source
-// tree's data last.
+// tree's data last: the build folder's CMake cache names the tree, so that no path of either is
+// built into the program.
+TEST_F(DataDir, ABuildFindsItsSourceTreeThroughTheCMakeCache) {
+    fs::create_directories(root_ / "build/tools/sim");
+    std::ofstream(root_ / "build/CMakeCache.txt")
+        << "# This is the CMakeCache file.\nCMAKE_HOME_DIRECTORY:INTERNAL="
+        << (root_ / "tree").string() << "\nCMAKE_BUILD_TYPE:STRING=Release\n";
+    make_data(root_ / "tree/data", {"bmp", "sound", "stage"});
+    EXPECT_EQ(data_dir_places((root_ / "build/tools/sim/skyframe-sim").c_str()).back(),
+              (root_ / "tree/data").string());
+    EXPECT_TRUE(enter_data_dir((root_ / "build/skyframe").c_str()));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "tree/data"));
+}
+
 TEST_F(DataDir, ABuildUsesTheSourceTreesData) {
     const fs::path in_build = fs::path(SKYFRAME_BUILD_DIR) / "tools/sim/skyframe-sim";
     EXPECT_EQ(data_dir_places(in_build.c_str()).back(),

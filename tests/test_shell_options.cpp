@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -151,18 +155,38 @@ class Settings : public ::testing::Test {
     std::string home_, xdg_;
 };
 
+// The XDG rules: a base folder that is not an absolute path is ignored, and says so; without
+// a home the settings are not kept, and that is said too. A relative path would otherwise be
+// taken inside the data folder the game changes into.
 TEST_F(Settings, LivesUnderTheXdgConfigFolderElseUnderHome) {
-    setenv("HOME", "/home/player", 1);
-    setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    EXPECT_EQ(settings_path(), "/cfg/skyframe/settings.ini");
-    setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(settings_path(), "/home/player/.config/skyframe/settings.ini");
-    setenv("XDG_CONFIG_HOME", "relative/cfg", 1); // not absolute: ignored, so ~/.config is used
-    EXPECT_EQ(settings_path(), "/home/player/.config/skyframe/settings.ini");
-    unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(settings_path(), "/home/player/.config/skyframe/settings.ini");
-    unsetenv("HOME");
-    EXPECT_EQ(settings_path(), "");
+    struct Case {
+        const char* home; // null: unset
+        const char* xdg;
+        const char* path;
+        const char* note;
+    } cases[] = {
+        {"/home/player", "/cfg", "/cfg/skyframe/settings.ini", ""},
+        {nullptr, "/cfg", "/cfg/skyframe/settings.ini", ""},
+        {"/home/player", "", "/home/player/.config/skyframe/settings.ini", ""},
+        {"/home/player", nullptr, "/home/player/.config/skyframe/settings.ini", ""},
+        {"/home/player", "cfg", "/home/player/.config/skyframe/settings.ini",
+         "XDG_CONFIG_HOME 'cfg' is not an absolute path; it is ignored"},
+        {nullptr, nullptr, "", "HOME is not set; the settings are neither read nor kept"},
+        {"", nullptr, "", "HOME is not set; the settings are neither read nor kept"},
+        {"home/player", nullptr, "",
+         "HOME 'home/player' is not an absolute path; the settings are neither read nor kept"},
+        {"home", "cfg\x1b]0;x\a", "",
+         "XDG_CONFIG_HOME 'cfg\\x1b]0;x\\x07' is not an absolute path; HOME 'home' is not an "
+         "absolute path; the settings are neither read nor kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.xdg ? c.xdg : "(unset)"));
+        for (auto [name, value] : {std::pair{"HOME", c.home}, {"XDG_CONFIG_HOME", c.xdg}})
+            value ? setenv(name, value, 1) : unsetenv(name);
+        std::string note;
+        EXPECT_EQ(settings_path(&note), c.path);
+        EXPECT_EQ(note, c.note);
+    }
 }
 
 TEST_F(Settings, WrittenAndReadBack) {
@@ -174,9 +198,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.timer = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
-    EXPECT_FALSE(fs::exists(path + ".new"));
     PlatformPreferences read;
-    ASSERT_TRUE(read_settings(path, &read, &error)) << error;
+    ASSERT_EQ(read_settings(path, &read, &error), SETTINGS_READ) << error;
     EXPECT_FALSE(read.full_screen);
     EXPECT_TRUE(read.muted);
     EXPECT_EQ(read.volume, 35);
@@ -187,7 +210,7 @@ TEST_F(Settings, AMissingFileChangesNothing) {
     PlatformPreferences p;
     p.volume = 60;
     std::string error;
-    EXPECT_TRUE(read_settings((dir_ / "none.ini").string(), &p, &error));
+    EXPECT_EQ(read_settings((dir_ / "none.ini").string(), &p, &error), SETTINGS_READ);
     EXPECT_EQ(p.volume, 60);
     EXPECT_TRUE(p.full_screen);
 }
@@ -196,19 +219,20 @@ TEST_F(Settings, AMissingFileChangesNothing) {
 TEST_F(Settings, ReadsWhatAPersonMightWrite) {
     PlatformPreferences p;
     std::string error;
-    ASSERT_TRUE(
-        read_settings(file("# mine\n\n  volume=7  \r\n; old\nfullscreen = no\n"), &p, &error))
+    ASSERT_EQ(read_settings(file("# mine\n\n  volume=7  \r\n; old\nfullscreen = no\n"), &p, &error),
+              SETTINGS_READ)
         << error;
     EXPECT_EQ(p.volume, 7);
     EXPECT_FALSE(p.full_screen);
     EXPECT_FALSE(p.muted);
 }
 
-// A broken file is ignored whole, with one line naming the file and the line.
+// A broken file is ignored whole, with one line naming the file and the line. What it echoes
+// is quoted, with what a terminal would act on escaped, and cut short.
 TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
     struct Case {
-        const char* text;
-        const char* why;
+        std::string text;
+        std::string why;
     };
     const Case cases[] = {
         {"mute = true\nvolume = 250\n", "line 2: '250' is not a value for volume"},
@@ -217,21 +241,48 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
         {"mute = true\n[skyframe]\n", "line 2: not a 'key = value' line"},
         {"\x89PNG\r\n\x1a\n", "line 1: not a 'key = value' line"},
+        {std::string("mute = o\0ff\n", 12), "line 1: 'o\\0ff' is not a value for mute"},
+        {"\x1b]0;owned\a = 1\n", "line 1: unknown key '\\x1b]0;owned\\x07'"},
+        {"it's = 1\n", "line 1: unknown key 'it\\'s'"},
+        {"mute = \xc3\xa9t\xc3\n", "line 1: '\xc3\xa9t\\xc3' is not a value for mute"},
+        // U+009B, the one-character CSI of some terminals, is a control even in UTF-8.
+        {"mute = \xc2\x9b"
+         "31m\n",
+         "line 1: '\\xc2\\x9b31m' is not a value for mute"},
+        {std::string(5000, 'k') + " = 1\n",
+         "line 1: unknown key '" + std::string(200, 'k') + "'... (5000 bytes in all)"},
+        {std::string(70000, '#'), "70000 bytes, more than settings hold"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         PlatformPreferences p;
         std::string error;
         const std::string path = file(c.text);
-        EXPECT_FALSE(read_settings(path, &p, &error)) << c.text;
+        EXPECT_EQ(read_settings(path, &p, &error), SETTINGS_BROKEN);
         EXPECT_EQ(error, path + ": " + c.why);
-        EXPECT_FALSE(p.muted) << c.text;
-        EXPECT_EQ(p.volume, 100) << c.text;
+        EXPECT_FALSE(p.muted);
+        EXPECT_EQ(p.volume, 100);
     }
-    PlatformPreferences p;
-    std::string error;
+}
+
+// A folder or a FIFO in the file's place is neither read (a FIFO would wait for a writer for
+// ever) nor replaced on exit.
+TEST_F(Settings, WhatIsNoRegularFileIsLeftAlone) {
     fs::create_directories(dir_ / "folder.ini");
-    EXPECT_FALSE(read_settings((dir_ / "folder.ini").string(), &p, &error));
-    EXPECT_EQ(error, (dir_ / "folder.ini").string() + ": cannot be read");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.ini").c_str(), 0644), 0);
+    fs::create_symlink("fifo.ini", dir_ / "link.ini");
+    for (const char* name : {"folder.ini", "fifo.ini", "link.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir_ / name).string();
+        PlatformPreferences p;
+        std::string error;
+        EXPECT_EQ(read_settings(path, &p, &error), SETTINGS_NOT_A_FILE);
+        EXPECT_EQ(error, path + ": not a regular file; the settings are neither read nor kept");
+        EXPECT_EQ(p.volume, 100);
+        EXPECT_FALSE(write_settings(path, p, &error));
+    }
+    EXPECT_EQ(fs::status(dir_ / "fifo.ini").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
 }
 
 // A file that could not be read back is replaced whole on exit.
@@ -243,13 +294,61 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
                               "fullscreen = true\nmute = false\nvolume = 100\ntimer = false\n");
 }
 
+// The failure named is the one that happened: the folder that could not be made, not the
+// file that then could not be written in it.
 TEST_F(Settings, AFolderThatCannotBeMadeIsSaid) {
-    file("x");
+    const std::string plain = file("x");
     std::string error;
-    // Its folder would have to be made inside a plain file.
-    EXPECT_FALSE(write_settings((dir_ / "settings.ini/skyframe/settings.ini").string(),
-                                PlatformPreferences{}, &error));
-    EXPECT_EQ(error.rfind("cannot write ", 0), 0u) << error;
+    EXPECT_FALSE(write_settings(plain + "/skyframe/settings.ini", PlatformPreferences{}, &error));
+    EXPECT_EQ(error, "cannot make the folder " + plain + ": a file of that name is in the way");
+}
+
+// A read-only file system is named as the cause, not the missing folder that follows from it.
+// It needs a mount namespace of its own (root, or a system that allows unshare); elsewhere the
+// test is skipped.
+TEST_F(Settings, AReadOnlyFileSystemIsTheCauseSaid) {
+    const fs::path mounted = dir_ / "ro";
+    fs::create_directories(mounted);
+    const std::string path = (mounted / "cfg/skyframe/settings.ini").string();
+    const std::string want =
+        "cannot make the folder " + (mounted / "cfg").string() + ": Read-only file system";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+            mount("none", mounted.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        std::string error;
+        const bool written = write_settings(path, PlatformPreferences{}, &error);
+        _exit(!written && error == want ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the line was not: " << want;
+}
+
+// A dotfile manager's link stays and the file it names gets the settings; a link planted where
+// the old game put its temporary file leads nowhere.
+TEST_F(Settings, ALinkKeepsPointingAtTheSettings) {
+    fs::create_directories(dir_ / "dotfiles");
+    const std::string target = (dir_ / "dotfiles/settings.ini").string();
+    std::ofstream(target) << "volume = 5\n";
+    std::ofstream(dir_ / "victim") << "precious\n";
+    const std::string path = (dir_ / "settings.ini").string();
+    fs::create_symlink("dotfiles/settings.ini", path);
+    fs::create_symlink("victim", path + ".new");
+    PlatformPreferences p;
+    p.volume = 40;
+    std::string error;
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(path));
+    PlatformPreferences read;
+    ASSERT_EQ(read_settings(path, &read, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(read.volume, 40);
+    EXPECT_EQ(contents((dir_ / "victim").string()), "precious\n");
 }
 
 } // namespace

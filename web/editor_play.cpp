@@ -11,7 +11,9 @@
 #include "shell/key_script.h"
 #include "shell/shell.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,6 +23,7 @@ constexpr uint32_t TICK_MS = 50;
 constexpr uint64_t TITLE_TICKS = 3;
 // A page held up this long (a hidden tab) starts its ticks afresh instead of catching up.
 constexpr double LATE_MS = 250;
+// The largest stage the page plays: the editor's own limit (web/editor/state.js).
 constexpr int MAX_STAGE_BYTES = 4 << 20;
 
 struct EditorPlay {
@@ -31,16 +34,33 @@ struct EditorPlay {
 };
 EditorPlay g_play;
 
+// The editor's stage as the game's stage 1; false, with the page's plate saying why, when there
+// is none to play.
 bool write_stage() {
     std::string text;
-    if (!web_editor_stage(&text, MAX_STAGE_BYTES)) return false;
+    const int size = web_editor_stage(&text, MAX_STAGE_BYTES);
+    if (size > MAX_STAGE_BYTES) {
+        platform_set_cause("it is %d bytes; this page plays stages of up to %d bytes", size,
+                           MAX_STAGE_BYTES);
+        platform_message_box("The stage the editor keeps is too large for this page to play.",
+                             nullptr, true);
+        return false;
+    }
+    if (size < 0) {
+        platform_message_box("The stage editor has no stage for this page to play.", nullptr, true);
+        return false;
+    }
     g_play.stage = web_editor_stage_number();
     char path[32];
     std::snprintf(path, sizeof path, "stage/stage%02d.std", g_play.stage);
     FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && ok;
+    bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file && std::fclose(file) != 0) ok = false;
+    if (!ok) {
+        platform_set_cause("%s: %s", path, std::strerror(errno));
+        platform_message_box("The editor's stage could not be handed to the game.", nullptr, true);
+    }
+    return ok;
 }
 
 // The keys the tick just run read: its input holds until the next tick begins.
@@ -84,10 +104,7 @@ void editor_frame() {
 } // namespace
 
 bool editor_play_start() {
-    if (!write_stage()) {
-        platform_message_box("The stage editor has no stage for this page to play.", nullptr, true);
-        return false;
-    }
+    if (!write_stage()) return false;
     web_set_paced_clock(g_play.clock);
     if (!shell_start()) return false;
     g_play.next_tick_ms = web_now_ms();

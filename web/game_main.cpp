@@ -122,8 +122,8 @@ bool parse_clock(const char* text, uint32_t* clock) {
     return true;
 }
 
-// The test's setup; false with the reason in *error.
-bool test_start(const char* name, const char* clock, std::string* error) {
+// The script and the clock the address names; false with the reason in *error.
+bool test_read(const char* name, const char* clock, std::string* error) {
     if (!is_script_name(name)) {
         *error = "the script must be NAME.keys of the replays";
         return false;
@@ -137,7 +137,18 @@ bool test_start(const char* name, const char* clock, std::string* error) {
         *error = std::string("no replay ") + name;
         return false;
     }
-    if (!parse_key_script(text, &g_test.script, error)) return false;
+    return parse_key_script(text, &g_test.script, error);
+}
+
+// The test's setup; false with the reason in *error. The page's plate says it too (a game that
+// did not start has shown its own).
+bool test_start(const char* name, const char* clock, std::string* error) {
+    if (!test_read(name, clock, error)) {
+        platform_set_cause("%s", error->c_str());
+        platform_message_box("The page's address asks for a test run it cannot make.", nullptr,
+                             true);
+        return false;
+    }
     g_test.cursor = key_cursor(&g_test.script);
     g_test.tick_ms.reserve(g_test.script.total_ticks);
     web_set_scripted_clock(g_test.clock);

@@ -134,6 +134,28 @@ game_window() {
   return 1
 }
 
+# launch_game LOG COMMAND...: starts the game (a child of this shell, its output in LOG) and waits
+# for its window as game_window does; sets game_pid and window. Seen only on a heavily loaded
+# machine running many X servers: now and then a client's connection fails at once while the
+# server answers every other; the game then says "no display to open a window on", as it must.
+# That start is tried once more, and said so.
+launch_game() {
+  local log=$1 try
+  shift
+  for try in 1 2; do
+    "$@" >"$log" 2>&1 &
+    game_pid=$!
+    window=$(game_window "$game_pid") && return 0
+    if [ "$try" = 1 ] && ! kill -0 "$game_pid" 2>/dev/null &&
+       grep -q "no display to open a window on" "$log" && [ -z "$(x_server_state)" ]; then
+      echo "e2e: the game could not connect to the X server $DISPLAY, which answers; once more" >&2
+      wait "$game_pid" 2>/dev/null || true
+      continue
+    fi
+    return 1
+  done
+}
+
 # quit_with_key KEY WINDOW PID: presses KEY in the window and waits up to 5 s for the game (a
 # child of this shell) to end. Sets quit_status to its exit value, empty when it still runs.
 quit_with_key() {

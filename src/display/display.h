@@ -6,6 +6,7 @@
 #include "media/screen_size.h"
 
 #include <cstdint>
+#include <string>
 
 struct PlatformSurface;
 
@@ -66,7 +67,8 @@ void overlay_blit(int x, int y, const SpriteSlot* slot, int left, int top, int r
 
 // For the shell's pause plate, tools and tests: the back buffer's pixels (palette indices, *pitch
 // bytes a row; null while the display is closed), a live palette entry, and a screenshot of the
-// back buffer through the live palette as an 8-bit PNG file (false when closed or not written).
+// back buffer through the live palette as an 8-bit PNG file, replacing the file whole (false
+// with the reason in *error when closed or not written).
 uint8_t* back_buffer_pixels(int32_t* pitch);
 Rgb display_palette_entry(int index);
-bool save_back_buffer_png(const char* path);
+bool save_back_buffer_png(const char* path, std::string* error);

@@ -98,6 +98,10 @@ bool load_palette(const char* path) {
         report_load_failure(path, why);
         return false;
     }
+    // A file cut short while it was written: its colours are still the game's, but say so.
+    if (entries < 256)
+        report_load_flaw(path, "its colour table holds " + std::to_string(entries) +
+                                   " of 256 entries; the rest are black");
     bool changed = false;
     for (size_t i = 0; i < 256; ++i) {
         const Rgb colour =

@@ -8,8 +8,8 @@ bool valid(int32_t width, int32_t height, int32_t pitch, int colours) {
 }
 } // namespace
 
-bool write_png_indexed(FILE* file, const uint8_t* pixels, int32_t width, int32_t height,
-                       int32_t pitch, const Rgb* palette, int colours) {
+bool encode_png_indexed(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                        const Rgb* palette, int colours, std::string* png) {
     if (!valid(width, height, pitch, colours)) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -18,18 +18,14 @@ bool write_png_indexed(FILE* file, const uint8_t* pixels, int32_t width, int32_t
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = (png_uint_32)colours;
     // The simplified interface reports its errors in its result, with no long jump through
-    // our frames.
-    bool ok = png_image_write_to_stdio(&image, file, 0, pixels, pitch, palette) != 0;
+    // our frames. A first call without memory gives the size.
+    png_alloc_size_t size = 0;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, pixels, pitch, palette) != 0;
+    std::string bytes(ok ? size : 0, '\0');
+    ok = ok && png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, pitch, palette);
     png_image_free(&image);
-    return ok;
-}
-
-bool write_png_file(const char* path, const uint8_t* pixels, int32_t width, int32_t height,
-                    int32_t pitch, const Rgb* palette, int colours) {
-    if (!valid(width, height, pitch, colours)) return false;
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool ok = write_png_indexed(file, pixels, width, height, pitch, palette, colours);
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    if (!ok) return false;
+    bytes.resize(size);
+    png->swap(bytes);
+    return true;
 }

@@ -54,16 +54,26 @@ bool data_file_stamp(const char* path, DataFileStamp* stamp) {
     return true;
 }
 
-// The line is also the cause under a box that follows (a failed sound load shows one), which
-// then does not print it again.
-void report_load_failure(const char* path, const std::string& why) {
-    const std::string shown = native_data_path(path);
-    platform_set_reported_cause(shown + ": " + why);
+namespace {
+void report_once(const std::string& shown, const std::string& why) {
     for (int i = 0; i < g_reported_count; ++i)
         if (g_reported[i] == shown) return;
     if (g_reported_count == MAX_REPORTED) return;
     g_reported[g_reported_count++] = shown;
     std::fprintf(stderr, "skyframe: %s: %s\n", shown.c_str(), why.c_str());
+}
+} // namespace
+
+// The line is also the cause under a box that follows (a failed sound load shows one), which
+// then does not print it again.
+void report_load_failure(const char* path, const std::string& why) {
+    const std::string shown = native_data_path(path);
+    platform_set_reported_cause(shown + ": " + why);
+    report_once(shown, why);
+}
+
+void report_load_flaw(const char* path, const std::string& what) {
+    report_once(native_data_path(path), what);
 }
 
 void forget_load_failures() {

@@ -34,5 +34,9 @@ bool data_file_stamp(const char* path, DataFileStamp* stamp);
 // reloaded after a loss, says it the first time only.
 void report_load_failure(const char* path, const std::string& why);
 
+// The same line for a file that loaded all the same, with something wrong that the player sees
+// (a short colour table); no box that follows names it.
+void report_load_flaw(const char* path, const std::string& what);
+
 // Forgets which files were reported, for tests that start a run afresh.
 void forget_load_failures();

@@ -1,5 +1,7 @@
 #include "platform/file_replace.h"
 
+#include "platform/echoed_text.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,8 +21,9 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string failure(const std::string& path, const std::string& why) {
-    return "cannot write " + path + ": " + why;
+// shown: the file as printable() shows it.
+std::string failure(const std::string& shown, const std::string& why) {
+    return "cannot write " + shown + ": " + why;
 }
 
 // The end of the chain of links starting at path; false with the reason in *why.
@@ -77,50 +80,94 @@ void sync_folder(const std::string& folder) {
 
 } // namespace
 
-bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
-                  std::string* error) {
-    std::string target, why;
-    if (!follow_links(path, &target, &why)) {
-        *error = failure(path, why);
+bool begin_replacement(const std::string& path, mode_t mode, FileReplacement* r,
+                       std::string* error) {
+    std::string why;
+    if (!follow_links(path, &r->target, &why)) {
+        *error = failure(printable(path), why);
         return false;
     }
-    const std::string shown = target == path ? path : target + " (the target of " + path + ")";
+    r->shown = printable(r->target) +
+               (r->target == path ? "" : " (the target of " + printable(path) + ")");
 
     struct stat old;
-    mode_t final_mode = masked(mode);
-    if (lstat(target.c_str(), &old) == 0) {
+    r->mode = masked(mode);
+    if (lstat(r->target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
-            *error = failure(shown, "not a regular file; it is left as it is");
+            *error = failure(r->shown, "not a regular file; it is left as it is");
             return false;
         }
-        final_mode = old.st_mode & 07777;
+        r->mode = old.st_mode & 07777;
     }
 
     // A name of our own beside the file: mkstemp makes it with mode 0600 and fails rather than
     // open anything already there, a link included.
-    const std::string folder = folder_of(target);
-    std::string temporary = folder + "." + target.substr(folder.size()) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *error = failure(shown, std::string("cannot make a new file in ") +
-                                    (folder.empty() ? "./" : folder) + ": " + std::strerror(errno));
+    const std::string folder = folder_of(r->target);
+    r->temporary = folder + "." + r->target.substr(folder.size()) + ".XXXXXX";
+    r->fd = mkostemp(r->temporary.data(), O_CLOEXEC);
+    if (r->fd < 0) {
+        *error = failure(r->shown, std::string("cannot make a new file in ") +
+                                       printable(folder.empty() ? "./" : folder) + ": " +
+                                       std::strerror(errno));
         return false;
     }
-    bool ok = write_all(fd, bytes) && fsync(fd) == 0 && fchmod(fd, final_mode) == 0;
+    return true;
+}
+
+bool finish_replacement(FileReplacement* r, std::string* error) {
+    bool ok = fsync(r->fd) == 0 && fchmod(r->fd, r->mode) == 0;
     int cause = errno;
-    if (close(fd) != 0 && ok) {
+    if (close(r->fd) != 0 && ok) {
         ok = false;
         cause = errno;
     }
-    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    r->fd = -1;
+    if (ok && rename(r->temporary.c_str(), r->target.c_str()) != 0) {
         ok = false;
         cause = errno;
     }
     if (!ok) {
-        unlink(temporary.c_str());
-        *error = failure(shown, std::strerror(cause));
+        unlink(r->temporary.c_str());
+        *error = failure(r->shown, std::strerror(cause));
         return false;
     }
-    sync_folder(folder);
+    sync_folder(folder_of(r->target));
+    return true;
+}
+
+bool write_to_replacement(FileReplacement* r, std::string_view bytes, std::string* error) {
+    if (write_all(r->fd, bytes)) return true;
+    *error = failure(r->shown, std::strerror(errno));
+    abandon_replacement(r);
+    return false;
+}
+
+void abandon_replacement(FileReplacement* r) {
+    if (r->fd >= 0) close(r->fd);
+    r->fd = -1;
+    unlink(r->temporary.c_str());
+}
+
+bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
+                  std::string* error) {
+    FileReplacement r;
+    return begin_replacement(path, mode, &r, error) && write_to_replacement(&r, bytes, error) &&
+           finish_replacement(&r, error);
+}
+
+bool make_folders_above(const std::string& path, std::string* error) {
+    const std::string folder = folder_of(path);
+    for (size_t end = folder.find('/', 1); end != std::string::npos;
+         end = folder.find('/', end + 1)) {
+        const std::string step = folder.substr(0, end);
+        if (mkdir(step.c_str(), 0700) == 0) continue;
+        // mkdir names the first reason it finds; a folder already there is no failure.
+        const int cause = errno;
+        struct stat st;
+        if (stat(step.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        *error = "cannot make the folder " + printable(step) + ": " +
+                 (cause == EEXIST ? "a file of that name is in the way" : std::strerror(cause));
+        return false;
+    }
     return true;
 }

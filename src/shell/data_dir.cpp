@@ -1,6 +1,13 @@
 #include "shell/data_dir.h"
 
+#include "platform/echoed_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -20,12 +27,19 @@ bool is_data_dir(const std::string& dir) {
 }
 
 namespace {
-// True for a program still in the build folder it was built in; an installed copy is not.
-bool in_build_tree(const fs::path& exe) {
-    std::error_code ec;
-    const fs::path build = fs::weakly_canonical(fs::path(SKYFRAME_BUILD_DIR), ec);
-    const fs::path inside = exe.lexically_relative(build);
-    return !inside.empty() && *inside.begin() != "..";
+// The source folder of the build folder the program at exe sits in: CMake's cache at the top of
+// a build folder names it. Empty for an installed copy, which has no cache above it. (A path
+// built into the program would keep the build folder's name in every copy of it.)
+fs::path source_tree_of(const fs::path& exe) {
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        std::ifstream cache(dir / "CMakeCache.txt");
+        std::string line;
+        while (cache && std::getline(cache, line))
+            if (line.rfind(key, 0) == 0) return line.substr(key.size());
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
 }
 } // namespace
 
@@ -38,7 +52,8 @@ std::vector<std::string> data_dir_places(const char* exe_path) {
     };
     // Only a build reads the source tree's data: a package must never depend on the tree it
     // was built from.
-    if (in_build_tree(exe)) places.push_back(fs::path(SKYFRAME_SOURCE_DATA_DIR).lexically_normal());
+    const fs::path source = source_tree_of(exe);
+    if (!source.empty()) places.push_back((source / "data").lexically_normal());
     return places;
 }
 
@@ -61,5 +76,22 @@ bool enter_data_dir(const char* exe_path, std::string* looked) {
 }
 
 std::string missing_data_message(const std::string& looked) {
-    return "no game data found in " + looked + "; reinstall or pass --data DIR";
+    return "no game data found in " + printable(looked) + "; reinstall or pass --data DIR";
+}
+
+std::string named_data_message(const std::string& dir) {
+    std::string why;
+    std::error_code ec;
+    const fs::path root(dir);
+    if (!fs::is_directory(root, ec)) {
+        why = fs::exists(root, ec) ? "not a folder" : "no such folder";
+    } else {
+        for (const char* folder : {"bmp", "sound", "stage"})
+            if (why.empty() && !fs::is_directory(root / folder, ec))
+                why = std::string("it has no ") + folder + " folder";
+        // A folder with the data that still cannot be entered (no search permission).
+        if (why.empty())
+            why = access(dir.c_str(), X_OK) != 0 ? std::strerror(errno) : "cannot enter it";
+    }
+    return "no game data in " + printable(dir) + ": " + why;
 }

@@ -22,5 +22,7 @@ bool enter_first_data_dir(const std::vector<std::string>& places, std::string* l
 // The same over data_dir_places(exe_path).
 bool enter_data_dir(const char* exe_path, std::string* looked = nullptr);
 
-// What the game says when no data was found in the places looked at.
+// What the game says when no data was found in the places it looked at by itself.
 std::string missing_data_message(const std::string& looked);
+// What it says when the folder named with --data cannot be entered or lacks the data.
+std::string named_data_message(const std::string& dir);

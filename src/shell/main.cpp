@@ -3,6 +3,7 @@
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
+#include "platform/standard_descriptors.h"
 #include "shell/data_dir.h"
 #include "shell/key_script.h"
 #include "shell/options.h"
@@ -23,11 +24,14 @@ namespace {
 // Into the named data folder, or the first of the usual places that holds the data. When
 // there is none, one message says where the game looked.
 bool enter_data(const std::string& dir, const char* argv0) {
-    std::string looked = dir;
-    bool found = dir.empty() ? enter_data_dir(executable_path(argv0).c_str(), &looked)
-                             : is_data_dir(dir) && chdir(dir.c_str()) == 0;
-    if (!found) platform_message_box(missing_data_message(looked).c_str(), "skyframe", false);
-    return found;
+    std::string looked;
+    if (dir.empty() ? enter_data_dir(executable_path(argv0).c_str(), &looked)
+                    : is_data_dir(dir) && chdir(dir.c_str()) == 0)
+        return true;
+    const std::string message =
+        dir.empty() ? missing_data_message(looked) : named_data_message(dir);
+    platform_message_box(message.c_str(), "skyframe", false);
+    return false;
 }
 
 // The key script of --replay, read before the game changes into its data folder.
@@ -84,6 +88,7 @@ bool use_stage_pack(const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     GameOptions options;
     std::string error;
     switch (parse_game_options(argc, argv, &options, &error)) {
@@ -101,10 +106,22 @@ int main(int argc, char** argv) {
     }
 
     PlatformPreferences preferences;
-    const std::string settings = settings_path();
-    if (!settings.empty() && !read_settings(settings, &preferences, &error))
+    // Found before the game changes into its data folder.
+    std::string note;
+    std::string settings = settings_path(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
+    switch (settings.empty() ? SETTINGS_READ : read_settings(settings, &preferences, &error)) {
+    case SETTINGS_READ:
+        break;
+    case SETTINGS_BROKEN:
         std::fprintf(stderr, "skyframe: %s; the file is ignored and written anew on exit\n",
                      error.c_str());
+        break;
+    case SETTINGS_NOT_A_FILE:
+        std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+        settings.clear();
+        break;
+    }
     if (options.full_screen >= 0) preferences.full_screen = options.full_screen == 1;
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;

@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include "platform/echoed_text.h"
+
 #include <cstring>
 
 const char* const GAME_USAGE =
@@ -62,7 +64,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--stage" || arg == "--replay";
         if (joined && !takes_value) {
-            *error = arg + " takes no value";
+            *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
         }
         if (arg == "--help" || arg == "-h") return GAME_PARSE_HELP;
@@ -96,11 +98,12 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     return GAME_PARSE_ERROR;
                 }
             } else if (!parse_volume(value, &o.volume)) {
-                *error = "--volume takes a whole number from 0 to 100, not '" + value + "'";
+                *error = "--volume takes a whole number from 0 to 100, not " + quoted(value);
                 return GAME_PARSE_ERROR;
             }
         } else {
-            *error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
+            *error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") +
+                     printable(arg);
             return GAME_PARSE_ERROR;
         }
     }

@@ -1,15 +1,16 @@
 #include "shell/settings.h"
 
+#include "platform/echoed_text.h"
+#include "platform/file_replace.h"
 #include "shell/options.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-namespace fs = std::filesystem;
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,72 +49,89 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
     else if (key == "timer")
         ok = parse_switch(value, &p->timer);
     else {
-        *why = "unknown key '" + key + "'";
+        *why = "unknown key " + quoted(key);
         return false;
     }
-    if (!ok) *why = "'" + value + "' is not a value for " + key;
+    if (!ok) *why = quoted(value) + " is not a value for " + key;
     return ok;
 }
 
 } // namespace
 
-std::string settings_path() {
+// The XDG rules: a base folder that is not an absolute path is ignored.
+std::string settings_path(std::string* note) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && config[0] == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return "";
-        base = std::string(home) + "/.config";
+    if (config && config[0] == '/') return std::string(config) + "/skyframe/settings.ini";
+    const char* home = std::getenv("HOME");
+    std::string ignored;
+    if (config && *config)
+        ignored = "XDG_CONFIG_HOME " + quoted(config) + " is not an absolute path; ";
+    if (home && home[0] == '/') {
+        if (!ignored.empty()) *note = ignored + "it is ignored";
+        return std::string(home) + "/.config/skyframe/settings.ini";
     }
-    return base + "/skyframe/settings.ini";
+    if (!home || !*home)
+        *note = ignored + "HOME is not set; the settings are neither read nor kept";
+    else
+        *note = ignored + "HOME " + quoted(home) +
+                " is not an absolute path; the settings are neither read nor kept";
+    return "";
 }
 
-bool read_settings(const std::string& path, PlatformPreferences* preferences, std::string* error) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return true;
-    std::ifstream in(path);
-    if (!fs::is_regular_file(path, ec) || !in) {
-        *error = path + ": cannot be read";
-        return false;
+SettingsRead read_settings(const std::string& path, PlatformPreferences* preferences,
+                           std::string* error) {
+    // Not blocking: a FIFO put in its place must not hold the game up before its window.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return SETTINGS_READ;
+    const std::string shown = printable(path);
+    if (fd < 0) {
+        *error = shown + ": cannot be read: " + std::strerror(errno);
+        return SETTINGS_BROKEN;
     }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        *error = shown + ": not a regular file; the settings are neither read nor kept";
+        return SETTINGS_NOT_A_FILE;
+    }
+    // A few lines at most: a file far larger is nothing the game wrote, and is not read whole.
+    constexpr off_t MOST = 65536;
+    if (st.st_size > MOST) {
+        close(fd);
+        *error = shown + ": " + std::to_string(st.st_size) + " bytes, more than settings hold";
+        return SETTINGS_BROKEN;
+    }
+    std::string text((size_t)st.st_size, '\0');
+    const ssize_t length = read(fd, text.data(), text.size());
+    const int cause = errno;
+    close(fd);
+    if (length < 0) {
+        *error = shown + ": cannot be read: " + std::strerror(cause);
+        return SETTINGS_BROKEN;
+    }
+    text.resize((size_t)length);
+
     PlatformPreferences read = *preferences;
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::string why;
         if (!read_line(line, &read, &why)) {
-            *error = path + ": line " + std::to_string(number) + ": " + why;
-            return false;
+            *error = shown + ": line " + std::to_string(number) + ": " + why;
+            return SETTINGS_BROKEN;
         }
     }
     *preferences = read;
-    return true;
+    return SETTINGS_READ;
 }
 
 bool write_settings(const std::string& path, const PlatformPreferences& p, std::string* error) {
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    // Written beside the old file and renamed over it: a full disk never leaves half a file.
-    const std::string fresh = path + ".new";
-    {
-        std::ofstream out(fresh, std::ios::trunc);
-        out << "# skyframe's settings, written when the game closes\n"
-            << "fullscreen = " << (p.full_screen ? "true" : "false") << "\n"
-            << "mute = " << (p.muted ? "true" : "false") << "\n"
-            << "volume = " << p.volume << "\n"
-            << "timer = " << (p.timer ? "true" : "false") << "\n";
-        out.close();
-        if (!out) {
-            *error = "cannot write " + fresh + ": " + std::strerror(errno);
-            std::remove(fresh.c_str());
-            return false;
-        }
-    }
-    fs::rename(fresh, path, ec);
-    if (ec) {
-        *error = "cannot write " + path + ": " + ec.message();
-        std::remove(fresh.c_str());
-    }
-    return !ec;
+    if (!make_folders_above(path, error)) return false;
+    std::ostringstream out;
+    out << "# skyframe's settings, written when the game closes\n"
+        << "fullscreen = " << (p.full_screen ? "true" : "false") << "\n"
+        << "mute = " << (p.muted ? "true" : "false") << "\n"
+        << "volume = " << p.volume << "\n"
+        << "timer = " << (p.timer ? "true" : "false") << "\n";
+    return replace_file(path, out.str(), 0644, error);
 }

@@ -26,8 +26,7 @@ sample() {
 }
 sample >"$work/seen" &
 sampler=$!
-"$game" --fullscreen >"$work/game.log" 2>&1 &
-game_pid=$!
+launch_game "$work/game.log" "$game" --fullscreen || fail "$(cat "$work/game.log")"
 
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 # Waits up to five seconds for the window to have the size given.
@@ -36,7 +35,6 @@ await_size() {
   fail "the window is $(size), not $1, after $2"
 }
 
-window=$(game_window "$game_pid") || fail "$(cat "$work/game.log")"
 await_size 1000x800 "the start in full screen"
 x_do focus "$window" windowfocus --sync "$window" || exit 1
 x_do Alt+Enter "$window" key --window "$window" alt+Return || exit 1

@@ -26,7 +26,7 @@ env -u DISPLAY "$game" --data "$work/half" >out.txt 2>err.txt
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "without data: exit value $status"
-[ "$(cat err.txt)" = "skyframe: no game data found in $work/half; reinstall or pass --data DIR" ] ||
+[ "$(cat err.txt)" = "skyframe: no game data in $work/half: it has no sound folder" ] ||
   fail "without data it said: $(cat err.txt)"
 
 frame() { xwd -id "$window" -silent >"$1"; }
@@ -53,9 +53,7 @@ await_plate() {
   return 1
 }
 
-"$game" --window --volume 40 >game.log 2>&1 &
-game_pid=$!
-window=$(game_window "$game_pid") || fail "$(cat game.log)"
+launch_game game.log "$game" --window --volume 40 || fail "$(cat game.log)"
 xprop -id "$window" WM_CLASS | grep -q '= "skyframe", "skyframe"$' ||
   fail "class: $(xprop -id "$window" WM_CLASS)"
 x_do focus "$window" windowfocus --sync "$window" || exit 1
@@ -110,9 +108,7 @@ grep -qx 'fullscreen = false' "$settings" && grep -qx 'mute = true' "$settings" 
 
 # A broken settings file: one line, the defaults, and the file written anew on exit.
 printf 'volume = loud\n' >"$settings"
-"$game" >game.log 2>&1 &
-game_pid=$!
-window=$(game_window "$game_pid") || fail "$(cat game.log)"
+launch_game game.log "$game" || fail "$(cat game.log)"
 x_do focus "$window" windowfocus --sync "$window" || exit 1
 sleep 0.3
 quit_with_escape "$window" "$game_pid"

@@ -40,8 +40,8 @@ while [ "$(since "$started")" -lt 5000 ]; do
 done
 [ -n "$shown" ] || fail "no frame on the screen within five seconds: $(cat "$work/game.log")"
 echo "e2e: first frame on the screen after ${shown} ms"
-
 window=$(game_window "$game_pid") || fail "no window: $(cat "$work/game.log")"
+
 x_do focus "$window" windowfocus --sync "$window" || exit 1
 sleep 0.3 # a few ticks of the title
 escaped=$(date +%s%N)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -51,6 +52,46 @@ TEST(EnemyTimeline, FollowsTheScriptsTickByTickOfPlay) {
     EXPECT_EQ(t.pool_full, -1);
     EXPECT_TRUE(t.lost.empty());
 }
+
+// A stage with more enemies is followed for fewer ticks, the boxes of all of them kept for
+// each: the enemy ticks, tick 0 included, stay within the bound.
+struct WorkCase {
+    int32_t enemies, asked, followed;
+};
+
+class TimelineWork : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(TimelineWork, IsBoundedByEnemiesTimesTicks) {
+    const WorkCase& c = GetParam();
+    // Turrets firing left from the middle of a wide open map; a list past its blocks' end (and
+    // past the pool's tasks) has empty records.
+    std::string text = "stat 300,500,10\ncsdt\n3,4,\nenec " + std::to_string(c.enemies) + ",\n";
+    for (int32_t i = 0; i < std::min(c.enemies, 10000); ++i)
+        text +=
+            "enem 15," + std::to_string(48 * (i % 400 + 50)) + ",96,48,48,0,1,1\nSHOT -4,0,20\n";
+    text += "exit\n";
+    EnemyTimeline t;
+    ASSERT_TRUE(run_enemy_timeline(text.data(), text.size(), c.asked, true, &t));
+    EXPECT_EQ(t.asked, c.asked);
+    EXPECT_EQ(t.ticks, c.followed);
+    EXPECT_EQ(t.boxes.size(), (size_t)(t.ticks + 1) * (size_t)c.enemies * 4);
+    EXPECT_EQ(t.shot_at.size(), (size_t)t.ticks + 2);
+    EXPECT_LE((int64_t)(t.ticks + 1) * c.enemies, TIMELINE_MAX_ENEMY_TICKS);
+    const std::string json = timeline_json(text.data(), text.size(), c.asked);
+    EXPECT_EQ(json.rfind("{\"ok\":true,\"asked\":" + std::to_string(c.asked) +
+                             ",\"ticks\":" + std::to_string(c.followed) + ",",
+                         0),
+              0u)
+        << json.substr(0, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemies, TimelineWork,
+                         ::testing::Values(WorkCase{0, 24000, 24000}, WorkCase{166, 6000, 6000},
+                                           WorkCase{167, 6000, 5987}, WorkCase{10000, 6000, 99},
+                                           WorkCase{1000000, 6000, 0}),
+                         [](const ::testing::TestParamInfo<WorkCase>& info) {
+                             return std::to_string(info.param.enemies) + "_enemies";
+                         });
 
 TEST(EditorJson, KeepsWhatTheFileWroteAndWhatTheGameLoads) {
     const std::string text = "stat 60,2,1\ncsdt\n3,4,\nenec 2,\nenem 6,1,2,3,4,1,1,0\n"

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
              14, "leaves the map on tick 289"},
         Case{"balls_leave_the_map", leaking_turret(), PROBLEM_WARNING, 15, "from enemy 0 leave"},
         Case{"balls_fill_the_pool", leaking_turret(), PROBLEM_ERROR, 13, "task pool is full"},
+        Case{"many_enemies_followed_for_fewer_ticks", sound_stage("enec 2000,\n"), PROBLEM_NOTE, 13,
+             "2000 enemies are followed for 499 of 2800 ticks"},
         Case{"text_after_exit", sound_stage() + "enec 5,\n", PROBLEM_NOTE, 22, "after \"exit\""},
         Case{"rejected", "stat 1,2000000,1\ncsdt\n0,\nexit\n", PROBLEM_ERROR, 2,
              "more than 1,000,000 tiles"}),

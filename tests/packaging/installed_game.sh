@@ -54,9 +54,7 @@ mkdir -p "$HOME"
 # play_and_quit GAME DATA: GAME, started from /, reads its data from DATA, opens a window named
 # and classed as the desktop entry says, and ends with exit value 0 on Escape.
 play_and_quit() {
-  (cd / && exec "$1") >"$work/game.log" 2>&1 &
-  game_pid=$!
-  window=$(game_window "$game_pid") || fail "$1: $(cat "$work/game.log")"
+  launch_game "$work/game.log" env --chdir=/ "$1" || fail "$1: $(cat "$work/game.log")"
   [ "$(xdotool search --class "^$wm_class\$" | xargs -r printf '0x%x\n')" = "$window" ] ||
     fail "$1: the window's class is not the desktop entry's StartupWMClass $wm_class"
   data=$(readlink "/proc/$game_pid/cwd")

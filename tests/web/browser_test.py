@@ -4,7 +4,8 @@ serves: the stage-1 proof and the full-game replay played in the page's test mod
 50th tick, the very pixels of skyframe-sim's frames; in real time the title comes within 2 s of
 loading, Space brings the intro and then READY (a screenshot is taken); the console stays
 free of errors; a lost focus pauses and P resumes; Escape ends the game with a "Play again"
-plate, which starts it again; a broken sound file shows its plate, which holds the game until OK.
+plate, which starts it again; a broken sound file shows its plate, which holds the game until OK;
+an address the page refuses shows the plate with the reason.
 Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
@@ -246,6 +247,52 @@ def broken_sound(driver, site_dir, title):
                   f"{webpage.console_errors(driver)}")
 
 
+def shown_plate(driver):
+    """The message plate's caption, text and cause while it is up."""
+    return driver.execute_script(
+        "const p = document.getElementById('message'); return !p.hidden && "
+        "[p.querySelector('.caption').textContent, p.querySelector('.text').textContent, "
+        "p.querySelector('.cause').textContent]")
+
+
+# Addresses the page refuses, with what its plate says (caption, text, cause).
+REFUSED_RUN = "The page's address asks for a test run it cannot make."
+NO_EDITOR_STAGE = "The stage editor has no stage for this page to play."
+TOO_LARGE = "The stage the editor keeps is too large for this page to play."
+EDITOR_LIMIT = 4 << 20
+REFUSED = [
+    ("script=../replays/stage01.keys", None, REFUSED_RUN, "the script must be NAME.keys of the replays"),
+    ("script=stage01.txt", None, REFUSED_RUN, "the script must be NAME.keys of the replays"),
+    ("script=none.keys", None, REFUSED_RUN, "no replay none.keys"),
+    ("script=stage01.keys&clock=12x", None, REFUSED_RUN, "the clock must be whole milliseconds"),
+    ("script=stage01.keys&clock=4294967296", None, REFUSED_RUN, "the clock must be whole milliseconds"),
+    ("play=editor", None, NO_EDITOR_STAGE, ""),
+    ("play=editor", "{bad", NO_EDITOR_STAGE, ""),
+    ("play=editor", json.dumps({"name": "big.std", "text": "x" * (EDITOR_LIMIT + 1)}), TOO_LARGE,
+     f"it is {EDITOR_LIMIT + 1} bytes; this page plays stages of up to {EDITOR_LIMIT} bytes"),
+]
+
+
+def refused_addresses(driver, address):
+    """What the address asks and the page cannot do shows the plate with the reason: a test run
+    the name or clock check refuses (its record says so too), and a stage of the editor's that
+    is missing or too large to play."""
+    for query, kept, text, cause in REFUSED:
+        # The editor's copy is set from a page of the site that does not run the game.
+        driver.get(address + "stage/stage01.std")
+        driver.execute_script("localStorage.clear(); if (arguments[0] !== null) "
+                              "localStorage.setItem('skyframe-editor-stage', arguments[0])", kept)
+        driver.get(f"{address}index.html?{query}")
+        shown = webpage.wait_for(lambda: shown_plate(driver), 10)
+        check(shown == ["skyframe", text, cause],
+              f"index.html?{query} (kept: {(kept or '')[:20]!r}): the plate said {shown}")
+        if query.startswith("script="):
+            record = driver.execute_script("return [skyframeTest.state, skyframeTest.error]")
+            check(record == ["failed", cause], f"index.html?{query}: the test's record is {record}")
+    driver.execute_script("localStorage.clear()")
+    webpage.console_errors(driver)  # each refusal is on the console too, as on standard error
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
@@ -268,6 +315,7 @@ def main():
             references = reference_frames(args.sim, args.data)
             real_time(driver, site.address, references, args.screenshot)
             broken_sound(driver, args.site, references[0])
+            refused_addresses(driver, site.address)
             timer_in_browser(driver, site.address)
         finally:
             driver.quit()

@@ -4,7 +4,9 @@ named in the picker, the bar and the title, and played under its number; stage 1
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
 30 s with the way drawn; the round trip of all fifteen shipped stages through Save; the last
-edit kept over a reload; a screenshot for the README; no errors on the console.
+edit kept over a reload; a stage of the largest map, one over the editor's limit, one of many
+enemies, a module that traps and copies in the browser that cannot be read; a screenshot for the
+README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
@@ -104,6 +106,28 @@ class Editor:
         self.js("document.getElementById('file-input').hidden = false")
         self.driver.find_element(By.ID, "file-input").send_keys(path)
         self.js("document.getElementById('file-input').hidden = true")
+
+    def keep(self, raw):
+        """Sets the browser's copy of the stage (None: no copy) for the editor's next start."""
+        self.open()
+        self.js("localStorage.clear(); if (arguments[0] !== null) "
+                "localStorage.setItem('skyframe-editor-stage', arguments[0])", raw)
+
+    def kept_tile(self, column, row):
+        """A tile of the stage text the browser keeps, as written."""
+        text = json.loads(self.js("return localStorage.getItem('skyframe-editor-stage')"))["text"]
+        return int(text.split("\n")[2 + row].split(",")[column])
+
+    def notice(self):
+        return self.js("const n = document.getElementById('notice'); return n.hidden ? '' : n.textContent")
+
+    def open_text(self, work, name, text):
+        """Opens a file of that text with the Open file button, and waits until it is open."""
+        path = os.path.join(work, name)
+        with open(path, "w") as f:
+            f.write(text)
+        self.open_file(path)
+        return webpage.wait_for(lambda: self.state("name") == name, 30)
 
     def loaded(self, text):
         return self.js("return JSON.stringify(window.skyframeEditor.ask('editor_loaded', arguments[0]))", text)
@@ -307,6 +331,133 @@ def cancel_proof(editor):
     check(status() == "Cancelled.", f"the search went on after Cancel: {status()!r}")
 
 
+def stage_of(width, height, enemies=0, time_limit=60, tail=""):
+    """A stage text: empty tiles, the start bottom left and the goal top right, and turrets
+    firing left along the top rows."""
+    rows = [["0"] * width for _ in range(height)]
+    rows[height - 2][1], rows[1][width - 2] = "3", "4"
+    lines = [f"stat {time_limit},{width},{height}", "csdt"] + ["".join(v + "," for v in r) for r in rows]
+    lines.append(f"enec {enemies},")
+    for i in range(enemies):
+        lines += [f"enem 15,{48 * (i % (width - 2) + 1)},{48 * (i // (width - 2) % (height - 2) + 1)},48,48,0,1,1",
+                  "SHOT -4,0,20"]
+    return "\n".join(lines) + "\nexit\n" + tail
+
+
+def large_stages(editor, work):
+    """A 1000 x 1000 stage, the largest map the game loads (2 MB of text), opens: an edit is
+    checked and kept over a reload, and a shipped stage opens after it. A file over the editor's
+    4 MB is refused, with the limit said on the page."""
+    editor.open("?stage=1")
+    big = stage_of(1000, 1000)
+    check(len(big) > 2_000_000, f"the large stage is only {len(big)} bytes")
+    if not check(editor.open_text(work, "big.std", big), "the 1000 x 1000 stage did not open"):
+        return
+    check(editor.state("stage.width") == 1000 and editor.state("read.ok"),
+          "the 1000 x 1000 stage was not read")
+    editor.keys("3")  # a needle
+    editor.click_tile(5, 2)
+    check(editor.tile(5, 2) == 2, "the brush did not paint on the large stage")
+    check(editor.state("read.ok") and editor.state("read.tiles[2 * 1000 + 5]") == 2,
+          "the game's reader did not read the edit of the large stage")
+    check(editor.kept_tile(5, 2) == 2, "the edit of the large stage is not kept in the browser")
+    editor.open()
+    check(editor.state("name") == "big.std" and editor.tile(5, 2) == 2,
+          "the edit of the large stage did not survive a reload")
+    editor.js("const s = document.getElementById('shipped'); s.value = '2';"
+              "s.dispatchEvent(new Event('change'))")
+    check(webpage.wait_for(lambda: editor.state("name") == "stage02.std", 10),
+          "a shipped stage did not open after the large one")
+    check(not editor.notice(), f"the page noted: {editor.notice()}")
+
+    limit = 4 << 20
+    too_large = stage_of(1000, 1000, tail="x" * (limit + 1 - len(big)))
+    editor.open_text(work, "huge.std", too_large)
+    wanted = (f"huge.std is not opened: the file is {limit + 1} bytes; the editor reads stage files "
+              f"of up to {limit} bytes (4 MB).")
+    check(webpage.wait_for(lambda: editor.notice() == wanted, 10), f"the page noted {editor.notice()!r}")
+    check(editor.state("name") == "stage02.std", "the stage open before the refused one was replaced")
+
+
+def trapped_module(editor):
+    """When the game's code traps (here: its heap handed an address outside its memory), the
+    page says so, keeps the last good text in the browser, and a fresh module reads the next
+    edits and opens the shipped stages."""
+    editor.open("?stage=1")
+    editor.keys("2")
+    editor.click_tile(5, 2)
+    timeline_run = "const e = window.skyframeEditor; return e.state.timelineText === e.stageText() && e.state.timeline.ok"
+    check(webpage.wait_for(lambda: editor.js(timeline_run), 10), "no timeline for the edit")
+    editor.js("const m = window.skyframeEditor.gameCode(); m.trapped = true;"
+              "m._malloc = () => 0x7ff00000;")
+    editor.click_tile(6, 2)
+    check("The game's code in this page stopped (RuntimeError: memory access out of bounds)" in editor.notice(),
+          f"the trap was not told: {editor.notice()!r}")
+    kept = [editor.kept_tile(5, 2), editor.kept_tile(6, 2)]
+    check(kept == [1, 0], f"the browser does not keep the last good text: tiles {kept}")
+    if not check(webpage.wait_for(lambda: editor.js(
+            "const m = window.skyframeEditor.gameCode(); return m && !m.trapped"), 20),
+            "no fresh module came"):
+        return
+    editor.click_tile(7, 2)
+    check(editor.state("read.ok") and editor.kept_tile(7, 2) == 1 and editor.kept_tile(6, 2) == 1,
+          "the fresh module did not read the next edit")
+    check(webpage.wait_for(lambda: editor.js(timeline_run), 10), "the fresh module ran no timeline")
+    editor.open()
+    check(editor.tile(7, 2) == 1, "the edit after the trap did not survive a reload")
+    editor.js("const s = document.getElementById('shipped'); s.value = '3';"
+              "s.dispatchEvent(new Event('change'))")
+    check(webpage.wait_for(lambda: editor.state("name") == "stage03.std", 10),
+          "a shipped stage did not open after the trap")
+
+
+def many_enemies(editor, work):
+    """500 x 500 tiles, 10,000 turrets and 300 s: the timeline follows them for as many ticks as
+    its bound allows and says so; the module lives on."""
+    editor.open("?stage=1")
+    if not check(editor.open_text(work, "turrets.std", stage_of(500, 500, 10000, 300)),
+                 "the stage of 10,000 turrets did not open"):
+        return
+    ran = webpage.wait_for(lambda: editor.js(
+        "const e = window.skyframeEditor; return e.state.timelineText === e.stageText() && e.state.timeline"), 60)
+    check(ran and ran["ok"] and ran["asked"] == 6000 and ran["ticks"] == 99,
+          f"the timeline ran {ran and {k: ran[k] for k in ('ok', 'asked', 'ticks') if k in ran}}")
+    cut = editor.js("return document.getElementById('timeline-cut').textContent")
+    check(cut == "10000 enemies are followed for 99 of 6000 ticks: more would be more work than the "
+          "editor does.", f"the page says {cut!r}")
+    check(editor.js("return document.getElementById('tick').max") == "99", "the slider goes past the cut")
+    check(not editor.notice(), f"the page noted: {editor.notice()}")
+    editor.js("const s = document.getElementById('shipped'); s.value = '5';"
+              "s.dispatchEvent(new Event('change'))")
+    check(webpage.wait_for(lambda: editor.js(
+        "const e = window.skyframeEditor; return e.state.name === 'stage05.std' && "
+        "e.state.timelineText === e.stageText() && "
+        "document.getElementById('timeline-cut').textContent === ''"), 10),
+        "stage 5 did not open with its whole timeline after the many enemies")
+
+
+# Copies of the stage in the browser that are not a name and a text.
+CORRUPTED_COPIES = ["{bad", "{}", "[]", "null", '"stage"', '{"name": "a.std", "text": 5}',
+                    '{"name": null, "text": "stat 60,3,3\\ncsdt\\n"}']
+
+
+def corrupted_copies(editor):
+    """A copy the browser keeps that does not read as a name and a text is set aside: the page
+    says so once and opens stage 1."""
+    for raw in CORRUPTED_COPIES:
+        editor.keep(raw)
+        try:
+            editor.open()
+        except AssertionError:
+            check(False, f"kept {raw!r}: the editor did not start")
+            continue
+        check(editor.state("name") == "stage01.std", f"kept {raw!r}: {editor.state('name')} is open")
+        check(editor.notice() == "The stage kept in this browser could not be read: stage 1 is open instead.",
+              f"kept {raw!r}: the page noted {editor.notice()!r}")
+        editor.open()
+        check(editor.notice() == "", f"kept {raw!r}: after a reload the page noted {editor.notice()!r}")
+
+
 def round_trip(editor, work):
     """Each shipped stage saved unchanged loads into the same game; a file the editor wrote
     comes back byte for byte."""
@@ -351,6 +502,10 @@ def main():
                                ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
                                ("drop", lambda: drop_broken_file(editor)),
                                ("cancel", lambda: cancel_proof(editor)),
+                               ("large stages", lambda: large_stages(editor, work)),
+                               ("trapped module", lambda: trapped_module(editor)),
+                               ("many enemies", lambda: many_enemies(editor, work)),
+                               ("corrupted copies", lambda: corrupted_copies(editor)),
                                ("round trip", lambda: round_trip(editor, work))):
                 try:
                     test()

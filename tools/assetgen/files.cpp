@@ -2,8 +2,10 @@
 
 #include "media/png_writer.h"
 #include "palette.h"
+#include "platform/file_replace.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 void put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -18,12 +20,16 @@ void put_tag(std::vector<uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 
+// Each file replaced whole: a run stopped half-way leaves every file as it was or as it is now.
+bool write_all(const std::string& path, std::string_view bytes) {
+    std::string error;
+    if (replace_file(path, bytes, 0644, &error)) return true;
+    std::fprintf(stderr, "skyframe-assetgen: %s\n", error.c_str());
+    return false;
+}
+
 bool write_all(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    return write_all(path, std::string_view((const char*)bytes.data(), bytes.size()));
 }
 } // namespace
 
@@ -86,6 +92,8 @@ bool write_wav(const std::string& path, const std::vector<int16_t>& samples, int
 }
 
 bool write_png(const std::string& path, const Canvas& picture) {
-    return write_png_file(path.c_str(), picture.pixels.data(), picture.width, picture.height,
-                          picture.width, palette_colours(), 256);
+    std::string png;
+    return encode_png_indexed(picture.pixels.data(), picture.width, picture.height, picture.width,
+                              palette_colours(), 256, &png) &&
+           write_all(path, png);
 }

@@ -3,6 +3,7 @@
 // sheet. The same bytes on every run.
 #include "art.h"
 #include "files.h"
+#include "platform/standard_descriptors.h"
 #include "sheet.h"
 #include "sounds.h"
 
@@ -101,6 +102,7 @@ int parse(int argc, char** argv, std::vector<std::string>* paths) {
 } // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     std::vector<std::string> paths;
     const int done = parse(argc, argv, &paths);
     if (done >= 0) return done;

@@ -215,6 +215,7 @@ std::string timeline_json(const char* text, size_t size, int32_t ticks) {
     append_key(&out, "ok");
     out.append(ok ? "true" : "false");
     if (ok) {
+        append_field(&out, "asked", t.asked);
         append_field(&out, "ticks", t.ticks);
         append_field(&out, "enemies", t.enemies);
         append_key(&out, "boxes");

@@ -3,6 +3,7 @@
 #include "game/shot.h"
 #include "stage_world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,13 +58,17 @@ bool run_enemy_timeline(const char* text, size_t size, int32_t ticks, bool recor
         stage_world_close();
         return false;
     }
-    out->ticks = ticks;
     out->enemies = world_game(&world)->enemy_count;
+    out->asked = ticks;
+    out->ticks = out->enemies > 0
+                     ? (int32_t)std::min<int64_t>(
+                           ticks, std::max<int64_t>(TIMELINE_MAX_ENEMY_TICKS / out->enemies - 1, 0))
+                     : ticks;
     out->leaves.assign((size_t)out->enemies, -1);
     out->in_blocks.assign((size_t)out->enemies, -1);
     if (record) out->shot_at.push_back(0);
     stage_world_start(&world);
-    for (int32_t tick = 0; tick <= ticks; ++tick) {
+    for (int32_t tick = 0; tick <= out->ticks; ++tick) {
         if (tick > 0) stage_world_tick();
         note_enemies(world, tick, record, out);
         note_shots(world, tick, record, out);

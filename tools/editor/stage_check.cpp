@@ -374,6 +374,11 @@ void check_run(Checker* c, const Places& p, const StageFile& f) {
     const int32_t ticks = std::min(seconds * TICKS_PER_SECOND, CHECK_MAX_TICKS);
     EnemyTimeline run;
     if (!run_enemy_timeline(c->text, c->size, ticks, false, &run)) return;
+    if (run.ticks < run.asked)
+        c->add(PROBLEM_NOTE, p.enemy_count,
+               format("%d enemies are followed for %d of %d ticks of play", (int)run.enemies,
+                      (int)run.ticks, (int)run.asked),
+               "the checks stop there: the editor follows at most 1,000,000 enemy ticks");
     for (int32_t i = 0; i < run.enemies && (size_t)i < f.enemies.size(); ++i) {
         const int32_t line = p.enemy_lines[(size_t)i];
         const EnemyRecord& e = f.enemies[(size_t)i];

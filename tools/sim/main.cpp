@@ -1,6 +1,7 @@
 // skyframe-sim: the game run headless from a key script. With --window the same command line
 // goes to the replay viewer, skyframe-sim-window, which sits beside this program.
 #include "headless_host.h"
+#include "platform/standard_descriptors.h"
 #include "sim_run.h"
 
 #include <cerrno>
@@ -29,6 +30,7 @@ std::string viewer_path() {
 } // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     if (asks_for_window(argc, argv)) {
         std::string viewer = viewer_path();
         execv(viewer.c_str(), argv);

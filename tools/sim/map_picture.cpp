@@ -6,6 +6,7 @@
 #include "game/records.h"
 #include "media/png_writer.h"
 #include "media/surface.h"
+#include "platform/file_replace.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -123,9 +124,13 @@ bool save_map_picture(const char* path, Task* root, std::string* error) {
     Rgb colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = display_palette_entry(i);
-    bool written = write_png_file(path, picture->pixels, picture->width, picture->height,
-                                  picture->pitch, colours, 256);
+    std::string png;
+    const bool encoded = encode_png_indexed(picture->pixels, picture->width, picture->height,
+                                            picture->pitch, colours, 256, &png);
     surface_release(picture);
-    if (!written) *error = std::string("cannot write ") + path;
-    return written;
+    if (!encoded) {
+        *error = std::string("cannot draw the map picture ") + path;
+        return false;
+    }
+    return replace_file(path, png, 0644, error);
 }

@@ -5,6 +5,8 @@
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "map_picture.h"
+#include "platform/echoed_text.h"
+#include "platform/file_replace.h"
 #include "shell/data_dir.h"
 #include "shell/key_script.h"
 #include "shell/records_session.h"
@@ -63,14 +65,14 @@ bool enter_data(const std::string& dir, const char* program) {
             return false;
         }
     } else if (chdir(dir.c_str()) != 0) {
-        complain("cannot enter the data folder " + dir + ": " + std::strerror(errno));
+        complain("cannot enter the data folder " + printable(dir) + ": " + std::strerror(errno));
         return false;
     }
     for (const char* folder : {"bmp", "sound", "stage"}) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) {
             complain("no " + std::string(folder) + " folder in the data folder " +
-                     fs::current_path(ec).string());
+                     printable(fs::current_path(ec).string()));
             return false;
         }
     }
@@ -106,38 +108,61 @@ std::string replay_note(const SimOptions& o) {
     return note;
 }
 
-// Everything a run writes, opened before the first tick so that a bad path fails at once.
+// Everything a run writes, opened before the first tick so that a bad path fails at once. The
+// trace grows as the run goes (and is read so); the state and the recorded keys are written
+// whole at the end, each into a fresh file that then takes the old one's place.
 struct Outputs {
     FILE* trace = nullptr;
-    FILE* state = nullptr;
-    FILE* record = nullptr;
+    FileReplacement state, record;
     bool failed = false;
 };
 
+bool begin_output(const std::string& path, FileReplacement* replacement) {
+    std::string error;
+    if (path.empty() || begin_replacement(path, 0644, replacement, &error)) return true;
+    complain(error);
+    return false;
+}
+
+void close_outputs(Outputs* out) {
+    if (out->trace) std::fclose(out->trace);
+    for (FileReplacement* replacement : {&out->state, &out->record})
+        if (replacement->fd >= 0) abandon_replacement(replacement);
+}
+
 bool open_outputs(const SimOptions& o, Outputs* out) {
     out->trace = open_output(o.trace);
-    out->state = open_output(o.state);
-    out->record = open_output(o.record);
-    if ((!o.trace.empty() && !out->trace) || (!o.state.empty() && !out->state) ||
-        (!o.record.empty() && !out->record))
+    if ((!o.trace.empty() && !out->trace) || !begin_output(o.state, &out->state) ||
+        !begin_output(o.record, &out->record)) {
+        close_outputs(out);
         return false;
+    }
     if (!o.frames_dir.empty()) {
         std::error_code ec;
         fs::create_directories(o.frames_dir, ec);
         if (!fs::is_directory(o.frames_dir, ec)) {
             complain("cannot make the folder " + o.frames_dir);
+            close_outputs(out);
             return false;
         }
     }
     return true;
 }
 
-void close_output(FILE* file, const std::string& path, Outputs* out) {
+void close_trace(FILE* file, const std::string& path, Outputs* out) {
     if (!file) return;
     if (std::ferror(file) | std::fclose(file)) {
         complain("cannot write " + path);
         out->failed = true;
     }
+}
+
+void put_in_place(FileReplacement* replacement, const std::string& text, Outputs* out) {
+    std::string error;
+    if (write_to_replacement(replacement, text, &error) && finish_replacement(replacement, &error))
+        return;
+    complain(error);
+    out->failed = true;
 }
 
 void write_line(FILE* file, const std::string& line) {
@@ -171,8 +196,9 @@ void note_box(const char* text, const char* caption) {
 }
 
 void write_png(const std::string& path, Outputs* out) {
-    if (save_back_buffer_png(path.c_str())) return;
-    complain("cannot write " + path);
+    std::string error;
+    if (save_back_buffer_png(path.c_str(), &error)) return;
+    complain(error);
     out->failed = true;
 }
 
@@ -214,10 +240,13 @@ bool start_run(Run* r, const char* program) {
     const std::string shipped = shipped_stage_hash(executable_path(program).c_str());
     g_shown_boxes.clear();
     platform_watch_message_boxes(note_box);
-    if (!open_outputs(o, &r->out) || !enter_data(o.data_dir, program) || !r->host->open()) {
+    if (!open_outputs(o, &r->out)) {
         platform_watch_message_boxes(nullptr);
-        for (FILE* file : {r->out.trace, r->out.state, r->out.record})
-            if (file) std::fclose(file);
+        return false;
+    }
+    if (!enter_data(o.data_dir, program) || !r->host->open()) {
+        platform_watch_message_boxes(nullptr);
+        close_outputs(&r->out);
         return false;
     }
     // The records and the timer follow the run as they do in the game.
@@ -309,20 +338,16 @@ bool run_tick(Run* r) {
 // down and the host closed.
 void finish_run(Run* r) {
     const SimOptions& o = r->o;
-    if (r->out.state) {
+    if (r->out.state.fd >= 0) {
         make_state_line(r);
-        write_line(r->out.state, r->line);
+        put_in_place(&r->out.state, r->line + "\n", &r->out);
     }
     if (!o.frame.empty()) write_png(o.frame, &r->out);
     if (!o.map_png.empty() && !r->map_drawn)
         complain("no stage was loaded, so no map picture was drawn");
-    if (r->out.record) {
-        std::string text = format_key_script(r->played, replay_note(o));
-        std::fwrite(text.data(), 1, text.size(), r->out.record);
-    }
-    close_output(r->out.trace, o.trace, &r->out);
-    close_output(r->out.state, o.state, &r->out);
-    close_output(r->out.record, o.record, &r->out);
+    if (r->out.record.fd >= 0)
+        put_in_place(&r->out.record, format_key_script(r->played, replay_note(o)), &r->out);
+    close_trace(r->out.trace, o.trace, &r->out);
 
     if (!r->closed && r->host->hold_last_frame) r->host->hold_last_frame();
     if (!r->closed) game_shutdown();

@@ -12,6 +12,9 @@
 #include "verify.h"
 
 #include "game/snapshot.h"
+#include "platform/echoed_text.h"
+#include "platform/file_replace.h"
+#include "platform/standard_descriptors.h"
 #include "shell/data_dir.h"
 
 #include <cstdio>
@@ -58,23 +61,20 @@ bool human_keys(const Proof& proof, std::string* error) {
     return tick == 0;
 }
 
-// Writes the proof beside its final place, has the simulator replay it, and only then puts it in
-// place: a proof that does not replay never stands where a proof is expected.
+// Writes the proof into a fresh file beside its final place, has the simulator replay it, and
+// only then puts it in place: a proof that does not replay never stands where a proof is
+// expected.
 bool publish(const Setup& s, const std::string& path, const Proof& proof, std::string* error) {
     if (!human_keys(proof, error)) return false;
-    std::string fresh = path + ".new";
-    if (!write_proof(fresh, proof)) {
-        *error = "cannot write " + fresh;
+    FileReplacement fresh;
+    if (!begin_replacement(path, 0644, &fresh, error) ||
+        !write_to_replacement(&fresh, proof_text(proof), error))
+        return false;
+    if (!verify_proof(s.sim, s.data_dir, fresh.temporary, proof, error)) {
+        abandon_replacement(&fresh);
         return false;
     }
-    if (!verify_proof(s.sim, s.data_dir, fresh, proof, error)) {
-        std::remove(fresh.c_str());
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(fresh, path, ec);
-    if (ec) *error = "cannot put " + path + " in place: " + ec.message();
-    return !ec;
+    return finish_replacement(&fresh, error);
 }
 
 // The keys of one stage's play, as a stage proof holds them after the start of play.
@@ -330,7 +330,7 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     if (!enter_data(options->data_dir, program)) {
         std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
                      options->data_dir.empty() ? "(none found; name it with --data DIR)"
-                                               : options->data_dir.c_str());
+                                               : printable(options->data_dir).c_str());
         return false;
     }
     s->data_dir = fs::current_path().string();
@@ -351,6 +351,7 @@ bool run_human(const Setup& s, const SolveOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     SolveOptions options;
     bool help = false;
     std::string error;

@@ -67,7 +67,7 @@ uint64_t first_hasty_change(const KeyScript& script) {
     return 0;
 }
 
-bool write_proof(const std::string& path, const Proof& p) {
+std::string proof_text(const Proof& p) {
     std::string name = proof_file_name(p.start_stage, p.seed);
     char facts[256];
     std::snprintf(facts, sizeof facts, FACTS, p.start_stage, p.last_stage,
@@ -94,17 +94,7 @@ bool write_proof(const std::string& path, const Proof& p) {
                  std::to_string(p.last_stage) + " counts on tick " + std::to_string(p.event_tick) +
                  ", after " + ticks + " ticks of play (" + seconds + ").\n" + facts;
     }
-    std::string text = format_key_script(p.script, header);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "skyframe-solve: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) std::fprintf(stderr, "skyframe-solve: cannot write %s\n", path.c_str());
-    return ok;
+    return format_key_script(p.script, header);
 }
 
 bool read_proof(const std::string& path, Proof* p, std::string* error) {

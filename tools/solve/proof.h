@@ -43,7 +43,7 @@ std::string proof_summary(const Proof& proof);
 // before, or 0 when they never do: a person's hands, not a frame-perfect player's.
 uint64_t first_hasty_change(const KeyScript& script);
 
-// Writes the proof as a key script with its header; false after saying why.
-bool write_proof(const std::string& path, const Proof& proof);
-// Reads a proof written by write_proof; false with the reason in *error.
+// The proof as a key script with its header, as a proof file holds it.
+std::string proof_text(const Proof& proof);
+// Reads a proof file; false with the reason in *error.
 bool read_proof(const std::string& path, Proof* proof, std::string* error);

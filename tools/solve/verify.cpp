@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,11 @@ int run(const std::vector<std::string>& args) {
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         // The simulator speaks for itself on standard error; its standard output is not ours.
-        std::freopen("/dev/null", "w", stdout);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null > STDOUT_FILENO) {
+            dup2(null, STDOUT_FILENO);
+            close(null);
+        }
         execv(argv[0], argv.data());
         std::fprintf(stderr, "skyframe-solve: cannot run %s\n", argv[0]);
         _exit(127);

@@ -9,7 +9,7 @@ import { cancelProof, startProof } from "./prove.js";
 import { closePack, openPack, packStages, savePack } from "./pack_panel.js";
 import { startPlay } from "./play.js";
 import { share } from "./share_panel.js";
-import { ask, askTable, changed, history, on, setCore, state } from "./state.js";
+import { ask, askTable, changed, gameCode, history, MAX_STAGE_BYTES, notify, on, startCore, state } from "./state.js";
 import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
 
 const $ = (id) => document.getElementById(id);
@@ -23,13 +23,32 @@ function stageName(n) {
   return `stage${String(n).padStart(2, "0")}.std`;
 }
 
+// What the game's reader makes of a text. A text the editor does not read (too large), or one
+// the game's code gave no answer for, gives a read that is not ok, marked refused, with the
+// reason as its one problem.
+function readText(text) {
+  const read = ask("editor_stage", text);
+  const refused = (what, effect, tooLarge = false) =>
+    ({ ok: false, refused: true, tooLarge, problems: [{ level: "error", line: 0, what, effect }] });
+  if (read && read.tooLarge)
+    return refused(`the file is ${read.tooLarge} bytes`,
+                   `the editor reads stage files of up to ${MAX_STAGE_BYTES} bytes (4 MB)`, true);
+  if (!read) return refused("the game's code gave no answer for this text", "nothing is checked until it changes");
+  return read;
+}
+
+function refusal(read) {
+  return `${read.problems[0].what}; ${read.problems[0].effect}`;
+}
+
 // Opens the text of a stage file, of shipped stage `shipped` or (0) of another; false (with the
 // game's reason among the problems) when the game would reject it.
 function openText(text, name, shipped = 0) {
-  const read = ask("editor_stage", text);
+  const read = readText(text);
   if (!read.ok) {
     state.read = read;
     showProblems();
+    if (read.refused) notify(`${name} is not opened: ${refusal(read)}.`);
     return false;
   }
   state.name = name;
@@ -95,9 +114,12 @@ function stageChanged() {
   if (edited || history.past.length) {
     edited = true;
     state.text = text;
-    state.read = ask("editor_stage", text);
+    state.read = readText(text);
   }
-  localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
+  // What the game's code could not read stays out of the browser's copy: the last good one holds.
+  if (!state.read.refused) keep(text);
+  else if (state.read.tooLarge)
+    notify(`The stage is now too large: ${refusal(state.read)}. The browser keeps it as it was before.`);
   showProblems();
   showText();
   $("time-limit").value = state.stage.time_limit;
@@ -107,10 +129,40 @@ function stageChanged() {
   draw();
 }
 
+function keep(text) {
+  try {
+    localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
+  } catch (e) {
+    notify(`The browser could not keep the stage (${e.name}): save it before leaving the page.`);
+  }
+}
+
+// The copy the browser keeps, or null. One that is not a name and a text is set aside, with a
+// line on the page; the stage opened instead replaces it.
+function keptStage() {
+  const raw = localStorage.getItem(STORAGE_KEY);
+  if (raw === null) return null;
+  let kept = null;
+  try {
+    kept = JSON.parse(raw);
+  } catch (e) {
+    kept = null;
+  }
+  if (kept && typeof kept.name === "string" && typeof kept.text === "string") return kept;
+  notify("The stage kept in this browser could not be read: stage 1 is open instead.");
+  return null;
+}
+
+// The enemies over the ticks of the time limit; the game's code follows fewer when they are many.
 function runTimeline(text) {
-  const ticks = Math.min(Math.max(state.stage.time_limit, 1) * TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
-  state.timeline = ask("editor_timeline", text, ticks);
+  const asked = Math.min(Math.max(state.stage.time_limit, 1) * TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
+  const t = ask("editor_timeline", text, asked);
+  state.timeline = t;
   state.timelineText = text;
+  const ticks = t && t.ok ? t.ticks : asked;
+  $("timeline-cut").textContent = t && t.ok && t.ticks < t.asked
+    ? `${t.enemies} enemies are followed for ${t.ticks} of ${t.asked} ticks: more would be more work than the editor does.`
+    : "";
   const slider = $("tick");
   slider.max = String(ticks);
   if (state.tick > ticks) state.tick = ticks;
@@ -267,6 +319,7 @@ function wire() {
     state.pathTicks = Math.max(0, Math.trunc(Number(e.target.value) || 0));
     draw();
   });
+  $("notice").addEventListener("click", () => notify(""));
   $("help-button").addEventListener("click", () => toggleHelp());
   $("help-close").addEventListener("click", () => toggleHelp(false));
   $("play").addEventListener("click", () => startPlay());
@@ -322,22 +375,23 @@ async function openLink(code) {
 }
 
 async function start() {
-  setCore(await SkyframeEditor());
+  await startCore(SkyframeEditor);
   await loadPictures(askTable("editor_sprites"));
   on("stage", stageChanged);
+  on("core", () => state.stage && stageChanged());
   on("view", () => { markPalette(); draw(); });
   wire();
   showPalette();
-  const kept = JSON.parse(localStorage.getItem(STORAGE_KEY) || "null");
   const wanted = new URLSearchParams(location.search).get("stage");
   const link = SkyframeShare.codeHere();
   const opened = link !== null && (await openLink(link));
+  const kept = opened || wanted ? null : keptStage();
   if (!opened && wanted) await openShipped(Number(wanted));
   else if (!opened && !(kept && openText(kept.text, kept.name, kept.shipped))) await openShipped(1);
   document.body.dataset.ready = "1";
 }
 
 // What the page's tests read.
-window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, ask, draw, packStages };
+window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, ask, draw, packStages, gameCode };
 
 start();

@@ -26,22 +26,67 @@ export const state = {
 
 export const history = new History();
 
-// The game's own code (skyframe-editor.wasm): each call takes the stage file's text.
-let core = null;
-export function setCore(module) {
-  core = module;
-}
-export function ask(name, text, ...numbers) {
-  const size = core.lengthBytesUTF8(text);
-  const types = ["string", "number"].concat(numbers.map(() => "number"));
-  return JSON.parse(core.ccall(name, "string", types, [text, size, ...numbers]));
-}
-export function askTable(name) {
-  return JSON.parse(core.ccall(name, "string", [], []));
+// The largest stage file the editor reads, in bytes of UTF-8: what the game's page plays
+// (web/editor_play.cpp). A 1000 x 1000 stage, the largest map the game loads, is about 2 MB.
+export const MAX_STAGE_BYTES = 4 << 20;
+
+// A line over the page for what went wrong around the stage rather than in it.
+export function notify(text) {
+  const notice = document.getElementById("notice");
+  notice.textContent = text;
+  notice.hidden = !text;
 }
 
-// Parts of the page listen for changes of the stage or of the view.
-const listeners = { stage: [], view: [] };
+// The game's own code (skyframe-editor.wasm): each call takes the stage file's text, handed
+// over through the module's heap (its stack is far smaller than a large stage). A module that
+// traps is dead: a fresh one takes its place, and the text it trapped on is not asked again
+// until it changes. Until the fresh module is up, and for that text, ask answers null.
+let core = null;
+let makeCore = null;
+let trapped = null; // [name, text] of the call that trapped
+export async function startCore(factory) {
+  makeCore = factory;
+  core = await factory();
+}
+export function ask(name, text, ...numbers) {
+  if (!core || (trapped && trapped[0] === name && trapped[1] === text)) return null;
+  const size = core.lengthBytesUTF8(text);
+  if (size > MAX_STAGE_BYTES) return { ok: false, tooLarge: size };
+  const module = core;
+  let at = 0;
+  try {
+    at = module._malloc(size + 1);
+    if (!at) throw new Error(`no room for ${size} bytes`);
+    module.stringToUTF8(text, at, size + 1);
+    return JSON.parse(module.UTF8ToString(module[`_${name}`](at, size, ...numbers)));
+  } catch (e) {
+    at = 0;
+    restart(name, text, e);
+    return null;
+  } finally {
+    if (at) module._free(at);
+  }
+}
+export function gameCode() {
+  return core;
+}
+export function askTable(name) {
+  return JSON.parse(core.UTF8ToString(core[`_${name}`]()));
+}
+
+function restart(name, text, error) {
+  core = null;
+  trapped = [name, text];
+  notify(`The game's code in this page stopped (${error}). It has been started afresh; the ` +
+         "browser keeps the last stage it read.");
+  makeCore().then((module) => {
+    core = module;
+    changed("core");
+  }, (e) => notify(`The game's code in this page stopped and could not be started again (${e}).`));
+}
+
+// Parts of the page listen for changes of the stage, of the view, or of the game's module.
+const listeners = { stage: [], view: [], core: [] };
 export function on(kind, fn) {
   listeners[kind].push(fn);
 }

@@ -25,7 +25,7 @@ void sdl_display_reset(bool device_reset);
 // The process around the window (sdl_process.cpp).
 // Starts SDL's video with a driver that shows a window to a person (x11, wayland or kmsdrm)
 // unless SDL_VIDEODRIVER names one; false, after a line on standard error saying why, when
-// there is no display to open a window on.
+// there is no display to open a window on. From then on SIGHUP ends the game as SIGTERM does.
 bool sdl_start_video();
 // Every child of the game (SDL shows its message boxes from one) dies with it, even when the
 // game is killed outright.

@@ -52,6 +52,12 @@ void watch_x11_connection() {
     if (set_io_error_handler) set_io_error_handler(lost_display);
 }
 
+// A closed terminal ends the game as the desktop's SIGTERM does: through SDL's own handler for
+// that, which turns it into a quit, so the settings are saved on the way out.
+void hang_up(int) {
+    raise(SIGTERM);
+}
+
 void end_by_signal(int signal_number) {
     std::signal(signal_number, SIG_DFL);
     raise(signal_number);
@@ -67,6 +73,10 @@ bool sdl_start_video() {
         return false;
     }
     watch_x11_connection();
+    struct sigaction hang_up_as_term {};
+    hang_up_as_term.sa_handler = hang_up;
+    sigemptyset(&hang_up_as_term.sa_mask);
+    sigaction(SIGHUP, &hang_up_as_term, nullptr);
     return true;
 }
 

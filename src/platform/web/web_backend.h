@@ -18,9 +18,9 @@ void web_set_scripted_keys(uint8_t keys);
 // The stage editor's Play: a clock that reads ms and goes on only when told (50 ms a tick, as the
 // simulator's), with the keys still the keyboard's.
 void web_set_paced_clock(uint32_t ms);
-// The stage text the editor keeps in the page's storage; false when there is none (or it is
-// larger than max_bytes).
-bool web_editor_stage(std::string* text, int max_bytes);
+// The size in bytes of the stage text the editor keeps in the page's storage, -1 when there is
+// none; the text is read into *text only when it holds at most max_bytes.
+int web_editor_stage(std::string* text, int max_bytes);
 // The number of the shipped stage the editor opened the stage from (1 to 15); 1 for any other.
 int web_editor_stage_number();
 // A Space key event on the page, as if the keyboard had sent it.

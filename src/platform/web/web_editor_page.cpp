@@ -39,13 +39,13 @@ EM_JS(void, js_editor_run_ended, (const char* keys), {
 
 } // namespace
 
-bool web_editor_stage(std::string* text, int max_bytes) {
+int web_editor_stage(std::string* text, int max_bytes) {
     const int size = js_editor_stage_size();
-    if (size < 0 || size > max_bytes) return false;
+    if (size < 0 || size > max_bytes) return size;
     text->assign((size_t)size + 1, '\0');
     js_editor_stage_copy(text->data(), size);
     text->resize((size_t)size);
-    return true;
+    return size;
 }
 
 int web_editor_stage_number() {
