@@ -1,5 +1,6 @@
 // The skyframe executable: the command line, the choices kept between runs, the data folder,
 // then the game.
+#include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "shell/data_dir.h"
 #include "shell/options.h"
@@ -7,6 +8,7 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -27,7 +29,8 @@ bool enter_data(const std::string& dir, const char* argv0) {
 int main(int argc, char** argv) {
     GameOptions options;
     std::string error;
-    switch (parse_game_options(argc, argv, &options, &error)) {
+    const GameParse parse = parse_game_options(argc, argv, &options, &error);
+    switch (parse) {
     case GAME_PARSE_HELP:
         std::fputs(GAME_USAGE, stdout);
         return SHELL_CLOSED;
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     case GAME_PARSE_ERROR:
         std::fprintf(stderr, "skyframe: %s\n%s", error.c_str(), GAME_USAGE);
         return SHELL_USAGE;
+    case GAME_PARSE_KEYS:
     case GAME_PARSE_RUN:
         break;
     }
@@ -49,6 +53,16 @@ int main(int argc, char** argv) {
     if (options.full_screen >= 0) preferences.full_screen = options.full_screen == 1;
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
+    if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
+    platform_bind_keys(preferences.keys);
+    if (parse == GAME_PARSE_KEYS) {
+        platform_print_controls(stdout);
+        return SHELL_CLOSED;
+    }
+    // The player's own pad mappings live beside the settings.
+    if (!settings.empty())
+        platform_set_pad_mappings_file(
+            std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
     platform_set_preferences(preferences);
