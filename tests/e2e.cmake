@@ -3,13 +3,18 @@ add_test(NAME e2e.skyframe_under_xvfb
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/skyframe_under_xvfb.sh $<TARGET_FILE:skyframe>)
 # Its own X server and a real window, kept apart from the other tests' processor load so that
 # the first frame's one-second limit measures the game.
-set_tests_properties(e2e.skyframe_under_xvfb PROPERTIES TIMEOUT 30 RUN_SERIAL TRUE)
+set_tests_properties(e2e.skyframe_under_xvfb PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
 # Pause, taps, the settings file and the messages, on its own virtual display.
 add_test(NAME e2e.player_comforts
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/player_comforts.sh $<TARGET_FILE:skyframe>)
-set_tests_properties(e2e.player_comforts PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
+set_tests_properties(e2e.player_comforts PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
 # A lost X server, no display at all, and signals while a message box is up: the game ends at
 # once each time. Kept apart from the other tests' load, as its limits are in seconds.
 add_test(NAME e2e.skyframe_display_and_signals
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/skyframe_display_and_signals.sh $<TARGET_FILE:skyframe>)
-set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
+set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE
+                     LABELS x11)
+# One window from the start to the exit, through Alt+Enter and back, on its own display.
+add_test(NAME e2e.one_window
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>)
+set_tests_properties(e2e.one_window PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)

@@ -39,4 +39,4 @@ add_test(NAME packaging.installed_game
           ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
 # Its own X server and a real window, like the other end-to-end test.
 set_tests_properties(packaging.installed_game PROPERTIES
-  FIXTURES_REQUIRED skyframe_debs TIMEOUT 60 RUN_SERIAL TRUE)
+  FIXTURES_REQUIRED skyframe_debs TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)

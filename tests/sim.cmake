@@ -7,20 +7,19 @@ target_compile_definitions(skyframe_tests PRIVATE
   SKYFRAME_SIM_STAGES="${CMAKE_SOURCE_DIR}/tests/data/sim/stage")
 
 # Recording from the real keyboard: a window on a virtual X display, keys sent with xdotool.
-find_program(SKYFRAME_XVFB_RUN xvfb-run)
 find_program(SKYFRAME_XDOTOOL xdotool)
-if(SKYFRAME_XVFB_RUN AND SKYFRAME_XDOTOOL)
+if(SKYFRAME_XDOTOOL)
   add_test(NAME sim.record_from_keyboard
-    COMMAND ${SKYFRAME_XVFB_RUN} -a sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/record_from_keyboard.sh
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sim/record_from_keyboard.sh
             $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data
             ${CMAKE_SOURCE_DIR}/tests/data/sim/stage)
   set_tests_properties(sim.record_from_keyboard PROPERTIES
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60 LABELS x11)
   add_test(NAME sim.viewer_holds_its_last_frame
-    COMMAND ${SKYFRAME_XVFB_RUN} -a sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/viewer_holds_last_frame.sh
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sim/viewer_holds_last_frame.sh
             $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
   set_tests_properties(sim.viewer_holds_its_last_frame PROPERTIES
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 60 LABELS x11)
 endif()
 
 # The example key script and trace in docs/ stay what the simulator gives.

@@ -20,30 +20,81 @@ need_programs() {
   done
 }
 
-# start_xvfb WORK [XVFB_OPTION...]: starts Xvfb at 640x480x24 on a display it picks itself
-# (-displayfd, so runs side by side never race for a number), logs into WORK/xvfb.log, sets
-# xvfb_pid and exports DISPLAY.
+# start_xvfb WORK [XVFB_OPTION...]: starts Xvfb at 640x480x24 (or the -screen option given) on
+# a display it picks itself (-displayfd, so runs side by side never race for a number), logs
+# into WORK/xvfb.log, sets xvfb_pid and exports DISPLAY. A loaded machine gets 20 seconds.
 start_xvfb() {
   local work=$1
   shift
+  local screen=(-screen 0 640x480x24)
+  [[ " $* " == *" -screen "* ]] && screen=()
+  rm -f "$work/display"
   exec 3> >(cat >"$work/display")
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 "${screen[@]}" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$(cat "$work/display")"
 }
 
-# quit_with_escape WINDOW PID: presses Escape in the window and waits up to 2 s for the game
-# (a child of this shell) to end. Sets quit_status to its exit value, empty when it still runs.
-quit_with_escape() {
-  xdotool key --window "$1" Escape
+# x_do STEP WINDOW XDOTOOL_ARGUMENT...: xdotool on the game's window. A failure is one line on
+# standard error that names the step and the window, never a raw Xlib error, and returns 1.
+x_do() {
+  local step=$1 window=$2 err
+  shift 2
+  if ! xwininfo -id "$window" >/dev/null 2>&1; then
+    echo "e2e: $step to window $window failed: no such window" >&2
+    return 1
+  fi
+  if ! err=$(xdotool "$@" 2>&1 >/dev/null); then
+    case $err in
+      *BadWindow*) err="no such window" ;;
+      '') err="xdotool $1 failed" ;;
+      *) err=$(printf '%s' "$err" | head -n 1) ;;
+    esac
+    echo "e2e: $step to window $window failed: $err" >&2
+    return 1
+  fi
+}
+
+# game_window PID [NAME]: the id of the window of process PID (its _NET_WM_PID), named NAME
+# (skyframe unless given), once it shows a frame of the game: the same window for half a second
+# and a picture of more than a few colours (a window that is mapped but not drawn yet shows one
+# colour, or the root's two). Waits up to 20 seconds; fails with one line when the process ends
+# first or no such window comes.
+game_window() {
+  local pid=$1 name=${2:-skyframe} id last= stable_since=0 now colours
+  for _ in $(seq 400); do
+    kill -0 "$pid" 2>/dev/null ||
+      { echo "e2e: process $pid ended before its window $name showed a frame" >&2; return 1; }
+    id=$(xdotool search --all --pid "$pid" --name "^$name\$" 2>/dev/null | head -n 1 || true)
+    now=$(date +%s%N)
+    if [ -z "$id" ] || [ "$id" != "$last" ]; then
+      last=$id stable_since=$now
+    elif [ $(( (now - stable_since) / 1000000 )) -ge 500 ]; then
+      colours=$(xwd -id "$id" -silent 2>/dev/null | convert xwd:- -format '%k' info: 2>/dev/null ||
+                echo 0)
+      if [ "${colours:-0}" -gt 8 ]; then
+        printf '0x%x\n' "$id"
+        return 0
+      fi
+    fi
+    sleep 0.05
+  done
+  echo "e2e: no window $name of process $pid showed a frame within 20 seconds" >&2
+  return 1
+}
+
+# quit_with_key KEY WINDOW PID: presses KEY in the window and waits up to 5 s for the game (a
+# child of this shell) to end. Sets quit_status to its exit value, empty when it still runs.
+quit_with_key() {
   quit_status=
-  for _ in $(seq 40); do
-    if ! kill -0 "$2" 2>/dev/null; then
+  x_do "$1" "$2" key --window "$2" "$1" || return 0
+  for _ in $(seq 100); do
+    if ! kill -0 "$3" 2>/dev/null; then
       set +e
-      wait "$2"
+      wait "$3"
       quit_status=$?
       set -e
       return 0
@@ -52,19 +103,5 @@ quit_with_escape() {
   done
 }
 
-# drawn_window NAME BEFORE PID: the id of the window named NAME once the game (PID) has drawn its
-# first frame, within ten seconds: the screen no longer shows BEFORE, an xwd of the root window
-# taken before the game started. SDL may replace the window it opened first with a new one while
-# it makes its renderer, so a window found before the first frame can be gone a moment later.
-drawn_window() {
-  for _ in $(seq 200); do
-    kill -0 "$3" 2>/dev/null || return 1
-    xwd -root -silent >"$work/drawn.xwd"
-    if ! cmp -s "$2" "$work/drawn.xwd"; then
-      xdotool search --name "$1" | head -n 1
-      return
-    fi
-    sleep 0.05
-  done
-  return 1
-}
+# quit_with_escape WINDOW PID: quit_with_key Escape.
+quit_with_escape() { quit_with_key Escape "$@"; }

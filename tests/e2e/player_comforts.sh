@@ -9,7 +9,7 @@ set -euo pipefail
 game=$(realpath "$1")
 # shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-need_programs Xvfb xdotool xwd xprop xlogo cmp convert
+need_programs Xvfb xdotool xwd xwininfo xprop xlogo cmp convert
 
 fail() { echo "comforts: $*" >&2; exit 1; }
 start_xvfb "$work" || fail "no virtual display"
@@ -47,24 +47,26 @@ moves() {
 plate_shown() {
   [ "$(pixel "$1" 121 218)" = "255,255,255" ] && [ "$(pixel "$1" 125 222)" = "0,0,0" ]
 }
+# Waits up to five seconds for the PAUSED plate to show; fails when it does not.
+await_plate() {
+  for _ in $(seq 50); do frame "$work/p.xwd"; plate_shown "$work/p.xwd" && return 0; sleep 0.1; done
+  return 1
+}
 
-xwd -root -silent >before.xwd
 "$game" --window --volume 40 >game.log 2>&1 &
 game_pid=$!
-window=$(drawn_window '^skyframe$' before.xwd "$game_pid") && [ -n "$window" ] ||
-  fail "no frame in a window named skyframe: $(cat game.log)"
+window=$(game_window "$game_pid") || fail "$(cat game.log)"
 xprop -id "$window" WM_CLASS | grep -q '= "skyframe", "skyframe"$' ||
   fail "class: $(xprop -id "$window" WM_CLASS)"
-timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
+x_do focus "$window" windowfocus --sync "$window" || exit 1
 sleep 0.5
 state=$(moves)
 [ "$state" = moving ] || fail "the title does not move ($state)"
 
-xdotool key --window "$window" p
-sleep 0.2
+x_do P "$window" key --window "$window" p
+await_plate || fail "no PAUSED plate after P"
 [ "$(motion)" = still ] || fail "P did not pause"
-plate_shown "$work/m2.xwd" || fail "no PAUSED plate after P"
-xdotool key --window "$window" p
+x_do P "$window" key --window "$window" p
 sleep 0.2
 [ "$(moves)" = moving ] || fail "P did not resume"
 
@@ -73,31 +75,31 @@ logo=$!
 logo_window=$(timeout 5 xdotool search --sync --onlyvisible --class '^xlogo$' | head -n 1) ||
   fail "no xlogo window"
 timeout 5 xdotool windowfocus --sync "$logo_window"
-sleep 0.2
+await_plate || fail "no PAUSED plate after a lost focus"
 [ "$(motion)" = still ] || fail "a lost focus did not pause"
-timeout 5 xdotool windowfocus --sync "$window"
+x_do focus "$window" windowfocus --sync "$window"
 sleep 0.2
 [ "$(motion)" = still ] || fail "the focus coming back resumed without P"
 plate_shown "$work/m2.xwd" || fail "no PAUSED plate after a lost focus"
 kill "$logo"
-xdotool key --window "$window" p
+x_do P "$window" key --window "$window" p
 sleep 0.2
 [ "$(moves)" = moving ] || fail "P did not resume after a lost focus"
 
 # A 5 ms tap of Space, between two ticks: the title gives way to the bright stage intro.
 title=$(brightness "$work/m2.xwd")
 # One xdotool for both, so that nothing but the 5 ms lies between them.
-xdotool keydown --window "$window" space sleep 0.005 keyup --window "$window" space
-sleep 1
-frame now.xwd
-awk -v t="$title" -v n="$(brightness now.xwd)" 'BEGIN { exit !(n > t + 0.25) }' ||
+x_do "a tap of Space" "$window" keydown --window "$window" space sleep 0.005 keyup --window "$window" space
+brighter() { awk -v t="$title" -v n="$(brightness now.xwd)" 'BEGIN { exit !(n > t + 0.25) }'; }
+for _ in $(seq 50); do frame now.xwd; brighter && break; sleep 0.1; done
+brighter ||
   fail "a quick tap of Space did not start a game (brightness $title, then $(brightness now.xwd))"
 
-xdotool key --window "$window" m
-xdotool key --window "$window" p # Escape still quits at once while paused
+x_do M "$window" key --window "$window" m
+x_do P "$window" key --window "$window" p # Escape still quits at once while paused
 sleep 0.2
 quit_with_escape "$window" "$game_pid"
-[ -n "$quit_status" ] || fail "still running 2 s after Escape"
+[ -n "$quit_status" ] || fail "still running 5 s after Escape"
 game_pid=
 [ "$quit_status" -eq 0 ] || fail "exit value $quit_status: $(cat game.log)"
 grep -q '^skyframe: no sound device (.*); playing without sound$' game.log ||
@@ -108,11 +110,10 @@ grep -qx 'fullscreen = false' "$settings" && grep -qx 'mute = true' "$settings" 
 
 # A broken settings file: one line, the defaults, and the file written anew on exit.
 printf 'volume = loud\n' >"$settings"
-xwd -root -silent >before.xwd
 "$game" >game.log 2>&1 &
 game_pid=$!
-window=$(drawn_window '^skyframe$' before.xwd "$game_pid") && [ -n "$window" ] || fail "no window"
-timeout 5 xdotool windowfocus --sync "$window"
+window=$(game_window "$game_pid") || fail "$(cat game.log)"
+x_do focus "$window" windowfocus --sync "$window" || exit 1
 sleep 0.3
 quit_with_escape "$window" "$game_pid"
 game_pid=

@@ -9,44 +9,25 @@
 set -euo pipefail
 
 game=$(realpath "$1")
-for tool in Xvfb xwininfo; do
-  command -v "$tool" >/dev/null ||
-    { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 1; }
-done
+# shellcheck source=../../scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+need_programs Xvfb xdotool xwd xwininfo convert
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-finish() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 
-# Xvfb picks a free display and writes its number into the pipe.
-start_x() {
-  rm -f "$work/display"
-  exec 3> >(cat > "$work/display")
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(cat "$work/display")"
-}
+# A fresh X server for each case.
+start_x() { start_xvfb "$work" || fail "no X server"; }
 stop_x() {
   kill -9 "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
 }
 
-# Waits up to five seconds for a window of that name (a message box too, which xdotool misses).
+# Waits up to ten seconds for a window of that name: a message box, which runs in a process of
+# its own and which xdotool misses.
 wait_for_window() {
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     xwininfo -root -tree 2>/dev/null | grep -q "^ *0x[0-9a-f]* \"$1\":" && return 0
     sleep 0.05
   done
@@ -79,8 +60,7 @@ cd "$work"
 start_x
 "$game" 2>"$work/lost.log" &
 game_pid=$!
-wait_for_window skyframe || fail "no window: $(cat lost.log)"
-sleep 0.3
+game_window "$game_pid" >/dev/null || fail "no window: $(cat lost.log)"
 stop_x
 wait_for_end 3000
 [ -n "$status" ] || fail "still running 3 s after the X server died"
@@ -105,6 +85,8 @@ for signal in TERM INT KILL; do
   "$game" --data "$work/no-such-data" 2>"$work/box.log" &
   game_pid=$!
   wait_for_window skyframe || fail "no message box: $(cat box.log)"
+  # The box is up once the game has said why on standard error.
+  for _ in $(seq 100); do [ -s box.log ] && break; sleep 0.05; done
   children=$(pgrep -P "$game_pid" || true)
   kill -s "$signal" "$game_pid"
   wait_for_end 3000

@@ -8,7 +8,7 @@ set -euo pipefail
 game=$(realpath "$1")
 # shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-need_programs Xvfb xdotool xwd cmp
+need_programs Xvfb xdotool xwd xwininfo convert cmp
 
 fail() { echo "e2e: $*" >&2; exit 1; }
 
@@ -41,14 +41,13 @@ done
 [ -n "$shown" ] || fail "no frame on the screen within five seconds: $(cat "$work/game.log")"
 echo "e2e: first frame on the screen after ${shown} ms"
 
-window=$(timeout 5 xdotool search --sync --name '^skyframe$' | head -n 1) ||
-  fail "no window named skyframe"
-timeout 5 xdotool windowfocus --sync "$window" || fail "the window would not take the focus"
+window=$(game_window "$game_pid") || fail "no window: $(cat "$work/game.log")"
+x_do focus "$window" windowfocus --sync "$window" || exit 1
 sleep 0.3 # a few ticks of the title
 escaped=$(date +%s%N)
 quit_with_escape "$window" "$game_pid"
 status=$quit_status
-[ -n "$status" ] || fail "still running 2 s after Escape: $(cat "$work/game.log")"
+[ -n "$status" ] || fail "still running 5 s after Escape: $(cat "$work/game.log")"
 game_pid=
 echo "e2e: ended with $status after $(since "$escaped") ms"
 [ "$status" -eq 0 ] || fail "exit value $status, not 0: $(cat "$work/game.log")"

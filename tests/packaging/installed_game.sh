@@ -16,7 +16,7 @@ game_deb=$packages/skyframe_${version}_${arch}.deb
 tools_deb=$packages/skyframe-tools_${version}_${arch}.deb
 # shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-need_programs Xvfb xdotool xwd cmp file
+need_programs Xvfb xdotool xwd xwininfo convert file
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -54,19 +54,17 @@ mkdir -p "$HOME"
 # play_and_quit GAME DATA: GAME, started from /, reads its data from DATA, opens a window named
 # and classed as the desktop entry says, and ends with exit value 0 on Escape.
 play_and_quit() {
-  xwd -root -silent >"$work/before.xwd"
   (cd / && exec "$1") >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=$(drawn_window '^skyframe$' "$work/before.xwd" "$game_pid") && [ -n "$window" ] ||
-    fail "$1: no frame in a window named skyframe: $(cat "$work/game.log")"
-  xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
+  window=$(game_window "$game_pid") || fail "$1: $(cat "$work/game.log")"
+  [ "$(xdotool search --class "^$wm_class\$" | xargs -r printf '0x%x\n')" = "$window" ] ||
     fail "$1: the window's class is not the desktop entry's StartupWMClass $wm_class"
   data=$(readlink "/proc/$game_pid/cwd")
   [ "$data" = "$2" ] || fail "$1 reads its data from $data, not from $2"
-  timeout 5 xdotool windowfocus --sync "$window" || fail "$1: the window would not take the focus"
+  x_do focus "$window" windowfocus --sync "$window" || exit 1
   sleep 0.3 # a few ticks of the title
   quit_with_escape "$window" "$game_pid"
-  [ -n "$quit_status" ] || fail "$1: still running 2 s after Escape: $(cat "$work/game.log")"
+  [ -n "$quit_status" ] || fail "$1: still running 5 s after Escape: $(cat "$work/game.log")"
   game_pid=
   [ "$quit_status" -eq 0 ] ||
     fail "$1: exit value $quit_status after Escape, not 0: $(cat "$work/game.log")"

@@ -308,9 +308,13 @@ bool platform_window_create(const char* title) {
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0)
         desktop.w = SCREEN_WIDTH, desktop.h = SCREEN_HEIGHT;
     const bool full_screen = platform_preferences().full_screen;
-    g_window =
-        SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                         (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE;
+    // Made for OpenGL from the start: every renderer SDL has on X11 (the software one too,
+    // which presents through an OpenGL texture) destroys a window without the flag and opens
+    // another in its place, which the player sees as a flash and a tool as a lost window.
+    // Where the display has no OpenGL at all, a plain window.
+    g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags | SDL_WINDOW_OPENGL);
+    if (!g_window) g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags);
     if (!g_window) return false;
     g_windowed_size_set = false;
     if (!full_screen) fit_windowed_size();
