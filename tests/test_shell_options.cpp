@@ -215,7 +215,8 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     std::string error;
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
-                              "fullscreen = true\nmute = false\nvolume = 100\n");
+                              "fullscreen = true\nmute = false\nvolume = 100\n"
+                              "scale = sharp\n");
 }
 
 TEST_F(Settings, AFolderThatCannotBeMadeIsSaid) {

@@ -136,9 +136,10 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
+    // The picture is shown again at the new size; a viewer waiting for a key goes on waiting.
     if (is_alt_enter(key)) {
         if (g_window) toggle_full_screen();
-        return PLATFORM_EVENT_KEY;
+        return PLATFORM_EVENT_REDRAW;
     }
     const int action = key_action_of(key.keysym.sym);
     if (action == ACTION_PAUSE) return toggle_pause();
@@ -147,7 +148,10 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         return PLATFORM_EVENT_MUTED;
     }
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
-    return PLATFORM_EVENT_KEY;
+    // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+    return action < 0 && modifier ? PLATFORM_EVENT_OTHER : PLATFORM_EVENT_KEY;
 }
 
 // A pad unplugged pauses the game, as a lost focus does; Start pauses and resumes.
