@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -123,7 +123,8 @@ TEST_F(FileReplace, FailuresLeaveTheOldFileAndSayWhy) {
         std::string path;
         std::string error;
     } cases[] = {
-        {at("folder"), "cannot write " + at("folder") + ": not a regular file; it is left as it is"},
+        {at("folder"),
+         "cannot write " + at("folder") + ": not a regular file; it is left as it is"},
         {at("fifo"), "cannot write " + at("fifo") + ": not a regular file; it is left as it is"},
         {at("to-fifo"), "cannot write " + at("fifo") + " (the target of " + at("to-fifo") +
                             "): not a regular file; it is left as it is"},

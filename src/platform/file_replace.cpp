@@ -103,8 +103,7 @@ bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         *error = failure(shown, std::string("cannot make a new file in ") +
-                                    (folder.empty() ? "./" : folder) + ": " +
-                                    std::strerror(errno));
+                                    (folder.empty() ? "./" : folder) + ": " + std::strerror(errno));
         return false;
     }
     bool ok = write_all(fd, bytes) && fsync(fd) == 0 && fchmod(fd, final_mode) == 0;

@@ -14,6 +14,4 @@
 // *error, when the file could not be replaced; the old file is then as it was and no
 // temporary file is left behind. Anything but a regular file at the target (a folder, a FIFO)
 // is refused and left alone.
-bool replace_file(const std::string& path, std::string_view bytes, mode_t mode,
-                  std::string* error);
-
+bool replace_file(const std::string& path, std::string_view bytes, mode_t mode, std::string* error);

@@ -6,8 +6,8 @@
 extern const char* const PAUSE_TEXT; // "PAUSED — P to resume"
 // The notices the shell shows for a moment over the frames: the sound switched, a pad come or
 // gone.
-extern const char* const SOUND_OFF_TEXT, *const SOUND_ON_TEXT;
-extern const char* const PAD_IN_TEXT, *const PAD_OUT_TEXT;
+extern const char *const SOUND_OFF_TEXT, *const SOUND_ON_TEXT;
+extern const char *const PAD_IN_TEXT, *const PAD_OUT_TEXT;
 
 // A plate with one line of text (the letters of the texts above), centred across a 640x480
 // picture of palette indices with its middle on row centre_y.

@@ -114,7 +114,8 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
             << "volume = " << p.volume << "\n"
             << "scale = " << SCALE_NAMES[p.scale] << "\n";
         for (int a = 0; a < KEY_ACTIONS; ++a)
-            if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
+            if (!p.keys[a].empty())
+                out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
         out.close();
         if (!out) {
             *error = "cannot write " + fresh + ": " + std::strerror(errno);

@@ -96,8 +96,8 @@ KeyBindings resolve_key_bindings(const std::string names[KEY_ACTIONS],
                 if (other == a || !own[a] || (own[other] && other > a)) continue;
                 for (int i = 0; i < b.action[a].count && !changed; ++i)
                     if (holds(b.action[other], b.action[a].codes[i])) {
-                        keep_default(a, std::string(SDL_GetKeyName(b.action[a].codes[i])) +
-                                            " is " + KEY_ACTION_NAMES[other] + "'s key");
+                        keep_default(a, std::string(SDL_GetKeyName(b.action[a].codes[i])) + " is " +
+                                            KEY_ACTION_NAMES[other] + "'s key");
                         changed = true;
                     }
             }

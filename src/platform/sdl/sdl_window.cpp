@@ -4,8 +4,8 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
