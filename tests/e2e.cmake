@@ -23,3 +23,7 @@ add_test(NAME e2e.sharp_scaling
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sharp_scaling.sh $<TARGET_FILE:skyframe>
                  $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(e2e.sharp_scaling PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE LABELS x11)
+# The player's own keys, --keys, and the notices over the picture.
+add_test(NAME e2e.notices_and_keys
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/notices_and_keys.sh $<TARGET_FILE:skyframe>)
+set_tests_properties(e2e.notices_and_keys PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)

@@ -25,7 +25,7 @@ bool g_paused;
 const char* g_notice;
 std::chrono::steady_clock::time_point g_notice_until;
 constexpr std::chrono::milliseconds NOTICE_TIME{1500};
-constexpr int NOTICE_CENTRE_Y = 64;
+constexpr int NOTICE_CENTRE_Y = 36; // near the top, clear of the pause plate
 
 void draw_notice(uint8_t* pixels, int32_t pitch) {
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);

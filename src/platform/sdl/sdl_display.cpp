@@ -66,6 +66,12 @@ SDL_Texture* enlarged(int multiple) {
 // smoothly scaled straight to the rectangle.
 void copy_sharp(int output_w, int output_h) {
     const SharpLayout layout = sharp_layout(output_w, output_h);
+    // A rectangle of exactly the multiple's size needs no smoothing: nearest neighbour alone.
+    if (layout.target.h == SCREEN_HEIGHT * layout.multiple &&
+        layout.target.w == SCREEN_WIDTH * layout.multiple) {
+        SDL_RenderCopy(g_renderer, g_picture, nullptr, &layout.target);
+        return;
+    }
     SDL_Texture* big = layout.multiple > 1 ? enlarged(layout.multiple) : nullptr;
     if (big && SDL_SetRenderTarget(g_renderer, big) == 0) {
         SDL_RenderCopy(g_renderer, g_picture, nullptr, nullptr);
