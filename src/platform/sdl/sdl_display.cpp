@@ -76,10 +76,12 @@ void copy_sharp(int output_w, int output_h) {
     if (big && SDL_SetRenderTarget(g_renderer, big) == 0) {
         SDL_RenderCopy(g_renderer, g_picture, nullptr, nullptr);
         SDL_SetRenderTarget(g_renderer, nullptr);
-    } else {
-        big = g_picture;
+        SDL_RenderCopy(g_renderer, big, nullptr, &layout.target);
+        return;
     }
-    SDL_RenderCopy(g_renderer, big, nullptr, &layout.target);
+    SDL_SetTextureScaleMode(g_picture, SDL_ScaleModeLinear);
+    SDL_RenderCopy(g_renderer, g_picture, nullptr, &layout.target);
+    SDL_SetTextureScaleMode(g_picture, SDL_ScaleModeNearest);
 }
 } // namespace
 
