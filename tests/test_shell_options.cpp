@@ -31,6 +31,7 @@ TEST(GameOptions, EachOptionAndItsValues) {
         int full_screen, volume;
         bool mute;
         const char* data_dir;
+        const char* stages_dir = "";
     };
     const Case cases[] = {
         {{}, -1, -1, false, ""},
@@ -43,6 +44,8 @@ TEST(GameOptions, EachOptionAndItsValues) {
         {{"--volume=35"}, -1, 35, false, ""},
         {{"--data", "some dir", "--mute"}, -1, -1, true, "some dir"},
         {{"--data=/x/y"}, -1, -1, false, "/x/y"},
+        {{"--stages", "my stages", "--data", "d"}, -1, -1, false, "d", "my stages"},
+        {{"--stages=pack"}, -1, -1, false, "", "pack"},
     };
     for (const Case& c : cases) {
         GameOptions o;
@@ -52,6 +55,7 @@ TEST(GameOptions, EachOptionAndItsValues) {
         EXPECT_EQ(o.volume, c.volume);
         EXPECT_EQ(o.mute, c.mute);
         EXPECT_EQ(o.data_dir, c.data_dir);
+        EXPECT_EQ(o.stages_dir, c.stages_dir);
     }
 }
 
@@ -74,6 +78,8 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--volume", "0100"}, GAME_PARSE_ERROR, "--volume takes a whole number from 0 to 100"},
         {{"--data"}, GAME_PARSE_ERROR, "--data needs a value"},
         {{"--data="}, GAME_PARSE_ERROR, "--data needs a folder"},
+        {{"--stages"}, GAME_PARSE_ERROR, "--stages needs a value"},
+        {{"--stages="}, GAME_PARSE_ERROR, "--stages needs a folder"},
         {{"--mute=yes"}, GAME_PARSE_ERROR, "--mute takes no value"},
         {{"--speed", "2"}, GAME_PARSE_ERROR, "unknown option --speed"},
         {{"-w"}, GAME_PARSE_ERROR, "unknown option -w"},

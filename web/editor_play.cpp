@@ -1,10 +1,12 @@
 // The stage editor's Play (index.html?play=editor): the stage the editor keeps in the page's
-// storage is played as stage 1, the title left at once (Space through the first three ticks, as
-// the simulator's runs start), until Escape. The clock goes 50 ms a tick as the simulator's
+// storage is played under the number of the shipped stage it was opened from (else as stage 1),
+// the title left at once (Space through the first three ticks, as the simulator's runs start),
+// until Escape. The clock goes 50 ms a tick as the simulator's
 // does, ticking at the page's own pace, so the run, written down tick by tick as a key script,
 // replays the same in skyframe-sim; the editor offers it for saving.
 #include "game_page.h"
 #include "key_script.h"
+#include "live_tasks.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "shell/shell.h"
@@ -23,6 +25,7 @@ constexpr int MAX_STAGE_BYTES = 4 << 20;
 
 struct EditorPlay {
     KeyScript script;
+    int stage = 1;
     uint32_t clock = CLOCK_START;
     double next_tick_ms = 0;
 };
@@ -31,7 +34,10 @@ EditorPlay g_play;
 bool write_stage() {
     std::string text;
     if (!web_editor_stage(&text, MAX_STAGE_BYTES)) return false;
-    FILE* file = std::fopen("stage/stage01.std", "wb");
+    g_play.stage = web_editor_stage_number();
+    char path[32];
+    std::snprintf(path, sizeof path, "stage/stage%02d.std", g_play.stage);
+    FILE* file = std::fopen(path, "wb");
     if (!file) return false;
     const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && ok;
@@ -49,8 +55,11 @@ void editor_frame() {
     if (web_plate_open()) return;
     if (!drain_events()) {
         web_stop_frames();
-        web_editor_run_ended(
-            format_key_script(g_play.script, "skyframe stage editor: a run of the stage").c_str());
+        std::string header = "skyframe stage editor: a run of the stage";
+        if (g_play.stage != 1)
+            header += " as stage " + std::to_string(g_play.stage) + "; replay with --start-stage " +
+                      std::to_string(g_play.stage);
+        web_editor_run_ended(format_key_script(g_play.script, header).c_str());
         web_show_play_again();
         return;
     }
@@ -61,10 +70,12 @@ void editor_frame() {
     if (g_play.script.total_ticks == 0) web_send_space(true);
     // The clock goes on only for a tick that runs: none runs while the game is paused.
     web_set_paced_clock(g_play.clock + TICK_MS);
+    const TaskFn before = root_update();
     if (!shell_tick_if_due()) {
         web_set_paced_clock(g_play.clock);
         return;
     }
+    apply_start_stage(before, root_update(), g_play.stage);
     g_play.clock += TICK_MS;
     append_tick(&g_play.script, tick_keys());
     if (g_play.script.total_ticks == TITLE_TICKS) web_send_space(false);

@@ -7,7 +7,8 @@
 // MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
 // to the page for the test to compare with the simulator's.
 //
-// The stage editor's Play (--editor-stage, from index.html?play=editor) is editor_play.cpp.
+// The stage editor's Play (--editor-stage, from index.html?play=editor) is editor_play.cpp; a
+// link's stage (--stages 1 --from-link) and a pack of stages (--stages N) page_stages.cpp.
 #include "game_page.h"
 #include "key_script.h"
 #include "platform/platform.h"
@@ -35,6 +36,8 @@ constexpr int TEST_FRAME_EVERY = 50;
 // still draws and answers the test between calls.
 constexpr double TEST_SLICE_MS = 10;
 
+} // namespace
+
 void play_frame() {
     web_audio_idle();
     if (web_plate_open()) return;
@@ -45,6 +48,8 @@ void play_frame() {
     }
     shell_tick_if_due();
 }
+
+namespace {
 
 struct TestRun {
     KeyScript script;
@@ -157,6 +162,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "--editor-stage") == 0)
         return editor_play_start() ? 0 : 1;
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--stages") == 0) {
+        const int count = std::atoi(argv[2]);
+        const bool from_link = argc == 4 && std::strcmp(argv[3], "--from-link") == 0;
+        if (count >= 1 && page_stages_start(count, from_link)) return 0;
+    }
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

@@ -3,7 +3,14 @@
 
 // Handles the pending events; false once the frame loop has ended.
 bool drain_events();
+// One refresh of the game page: its events, then a tick when one is due.
+void play_frame();
 
-// The stage the editor keeps in the page's storage, played as stage 1 (editor_play.cpp); false
-// when there is none or the game did not start.
+// The stage the editor keeps in the page's storage, played under its shipped stage's number or as
+// stage 1 (editor_play.cpp); false when there is none or the game did not start.
 bool editor_play_start();
+
+// The stages the page hands the game (page_stages.cpp), `count` of them, played as a whole
+// game; a link's stage from its intro at once. False, with the plate that says why shown, when
+// they cannot be played: the page then plays the game's own stages.
+bool page_stages_start(int count, bool from_link);

@@ -4,10 +4,11 @@
 # web/index.html into the site.
 
 # The game page's module: its entry (web/game_main.cpp) stands on the shell and the web
-# backend, as the tools stand on the game; its test mode reads the simulator's key scripts.
+# backend, as the tools stand on the game; its test mode reads the simulator's key scripts, and
+# the editor's Play starts a game at a stage as the simulator does.
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
-add_executable(skyframe web/game_main.cpp web/editor_play.cpp ${platform_web_sources}
-  tools/sim/key_script.cpp)
+add_executable(skyframe web/game_main.cpp web/editor_play.cpp web/page_stages.cpp
+  ${platform_web_sources} tools/sim/key_script.cpp tools/sim/live_tasks.cpp)
 target_include_directories(skyframe PRIVATE tools/sim)
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_core)
 
@@ -24,7 +25,7 @@ endforeach()
 target_link_options(skyframe PRIVATE ${web_preload}
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=[]")
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[callMain]")
 set_target_properties(skyframe PROPERTIES LINK_DEPENDS "${web_data_files}")
 
 # Further modules of the site (the stage editor) each come in a folder of their own.

@@ -6,8 +6,9 @@
 - tick and present: each tick with its present in the page's main thread, timed with
   performance.now() in the test mode over the full-game replay, at most 2 ms at the 99th
   percentile.
-Also the spacing of the ticks in real time, which the display's refresh paces, and each tick's
-fastest time over the runs, which leaves out what a busy machine takes from the page.
+Also the spacing of the ticks in real time, which the display's refresh paces, each tick's
+fastest time over the runs, which leaves out what a busy machine takes from the page, and the
+time the page takes to show a presented frame in its window's box (web/fit.js), after the tick.
 Needs skyframe-sim (the release build) for the title's frame."""
 import argparse
 import gzip
@@ -66,7 +67,7 @@ def main():
     print(f"  total {total / MB:.3f} MB (budget 1.5 MB): {'ok' if total <= 1.5 * MB else 'OVER'}")
 
     tick = first_title_tick(args.sim, args.data)
-    loads, spacing = [], []
+    loads, spacing, draws = [], [], []
     with webpage.Site(args.site) as site:
         for _ in range(args.loads):
             driver = webpage.chromium()
@@ -77,6 +78,8 @@ def main():
                 if not times:
                     raise RuntimeError("the page did not present 60 frames")
                 loads.append(times[tick - 1])
+                draws += driver.execute_script("return skyframePage.drawTimes")
+                box = driver.execute_script("return skyframePage.shown().picture")
                 spacing += [b - a for a, b in zip(times[tick:], times[tick + 1:])]
             finally:
                 driver.quit()
@@ -93,6 +96,8 @@ def main():
           f"{'ok' if max(loads) <= 1000 else 'OVER'}")
     print(f"ticks in real time: {statistics.mean(spacing):.1f} ms apart on average, "
           f"{min(spacing):.1f} to {max(spacing):.1f} ms")
+    print(f"showing a frame in a {box['dw']}x{box['dh']} box, {len(draws)} frames: median "
+          f"{statistics.median(draws):.3f} ms, p99 {percentile(draws, 99):.3f} ms")
     for run in runs:
         if run["state"] != "done":
             sys.exit(f"the test mode's run failed: {run['error']}")

@@ -13,11 +13,10 @@
 #include "sound/sound.h"
 
 CountdownFlags g_countdown;
+int32_t g_stage_count = MAX_STAGES;
 KeyState g_title_space;
 
 namespace {
-
-constexpr int LAST_STAGE = 15;
 
 GameRecord* game_of(Task* root) {
     return record_of<GameRecord>(root);
@@ -96,7 +95,7 @@ void handle_goal(Task* root, GameRecord* game) {
     game->hud_task = nullptr;
     start_phase_clock(game);
     set_palette_entry(PALETTE_LIVE_ACCENT, 0, 128, 255);
-    root->update = game->stage == LAST_STAGE ? game_clear_wait : stage_clear_wait;
+    root->update = game->stage == g_stage_count ? game_clear_wait : stage_clear_wait;
 }
 
 void handle_burst(Task* root, GameRecord* game) {

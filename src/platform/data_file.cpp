@@ -11,13 +11,21 @@ namespace {
 constexpr int MAX_REPORTED = 256;
 std::string g_reported[MAX_REPORTED];
 int g_reported_count;
+std::string g_stage_folder;
+constexpr char STAGE_PREFIX[] = "stage/";
 } // namespace
 
 std::string native_data_path(const char* path) {
     std::string native(path);
     for (char& c : native)
         if (c == '\\') c = '/';
+    if (!g_stage_folder.empty() && native.rfind(STAGE_PREFIX, 0) == 0)
+        return g_stage_folder + "/" + native.substr(sizeof STAGE_PREFIX - 1);
     return native;
+}
+
+void set_stage_folder(const std::string& folder) {
+    g_stage_folder = folder;
 }
 
 FILE* open_data_file(const char* path, const char* mode, std::string* why) {

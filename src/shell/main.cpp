@@ -1,11 +1,14 @@
 // The skyframe executable: the command line, the choices kept between runs, the data folder,
 // then the game.
+#include "game/flow.h"
+#include "platform/data_file.h"
 #include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "shell/data_dir.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/stage_pack.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +25,29 @@ bool enter_data(const std::string& dir, const char* argv0) {
                              : is_data_dir(dir) && chdir(dir.c_str()) == 0;
     if (!found) platform_message_box(missing_data_message(looked).c_str(), "skyframe", false);
     return found;
+}
+
+// The player's own stages in place of the game's: the folder is taken before the game changes
+// into its data folder, so a relative one means what it meant where the game was started.
+bool use_stage_pack(const std::string& dir) {
+    std::error_code ec;
+    const std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
+    int count = 0;
+    std::string ignored, error;
+    if (ec || !check_stage_pack(folder, &count, &ignored, &error)) {
+        platform_message_box(
+            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
+            "skyframe", false);
+        return false;
+    }
+    if (!ignored.empty())
+        std::fprintf(stderr,
+                     "skyframe: %s is not played: the stages must follow from stage01.std "
+                     "without a gap, at most %d of them\n",
+                     ignored.c_str(), MAX_STAGES);
+    set_stage_folder(folder);
+    g_stage_count = count;
+    return true;
 }
 
 } // namespace
@@ -64,6 +90,7 @@ int main(int argc, char** argv) {
         platform_set_pad_mappings_file(
             std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
+    if (!options.stages_dir.empty() && !use_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
     platform_set_preferences(preferences);
     const int status = shell_run();

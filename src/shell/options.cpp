@@ -4,7 +4,7 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--data DIR]\n"
+    "                [--data DIR] [--stages DIR]\n"
     "       skyframe --keys | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
@@ -13,6 +13,7 @@ const char* const GAME_USAGE =
     "  --scale HOW   sharp: fill the screen's height, sharp (the default);\n"
     "                integer: whole multiples only, with bars around\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, Escape quits. A gamepad plays too.\n"
@@ -44,7 +45,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        // --volume=N and --data=DIR as well as --volume N and --data DIR.
+        // --volume=N and --data=DIR as well as --volume N and --data DIR (and --stages).
         std::string value;
         bool joined = false;
         const size_t equals = arg.find('=');
@@ -53,7 +54,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             arg.resize(equals);
             joined = true;
         }
-        const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--scale";
+        const bool takes_value =
+            arg == "--volume" || arg == "--data" || arg == "--stages" || arg == "--scale";
         if (joined && !takes_value) {
             *error = arg + " takes no value";
             return GAME_PARSE_ERROR;
@@ -73,12 +75,12 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 }
                 value = argv[++i];
             }
-            if (arg == "--data") {
+            if (arg == "--data" || arg == "--stages") {
                 if (value.empty()) {
-                    *error = "--data needs a folder";
+                    *error = arg + " needs a folder";
                     return GAME_PARSE_ERROR;
                 }
-                o.data_dir = value;
+                (arg == "--data" ? o.data_dir : o.stages_dir) = value;
             } else if (arg == "--scale") {
                 PlatformScale scale;
                 if (!parse_scale(value, &scale)) {

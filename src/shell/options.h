@@ -11,6 +11,7 @@ struct GameOptions {
     int volume = -1; // 0 to 100; -1 as the settings say
     int scale = -1;  // a PlatformScale; -1 as the settings say
     std::string data_dir;
+    std::string stages_dir; // a pack of the player's own stages
 };
 
 enum GameParse : int {

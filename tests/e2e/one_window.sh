@@ -19,7 +19,8 @@ unset SDL_VIDEODRIVER
 # Every window named skyframe, one id a line, as often as the display answers.
 sample() {
   while :; do
-    xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "skyframe":.*/\1/p'
+    # A window may go while it is listed, and xwininfo fail: the next look sees the rest.
+    xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "skyframe":.*/\1/p' || true
     sleep 0.02
   done
 }

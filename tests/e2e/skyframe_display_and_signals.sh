@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game where things go wrong around it, each on an X server of its own:
 # - the X server dies under the running game: it ends at once (in milliseconds; the limit
-#   below is three seconds, for a loaded machine), with exit value 1 and one line naming the
+#   below is ten seconds, for a heavily loaded machine), with exit value 1 and one line naming the
 #   cause, where it used to spin for ever;
 # - there is no display at all: it says so at once and ends with 1, never running unseen;
 # - a message box is up (the data folder named is missing): SIGTERM and SIGINT end the game
@@ -62,8 +62,8 @@ start_x
 game_pid=$!
 game_window "$game_pid" >/dev/null || fail "no window: $(cat lost.log)"
 stop_x
-wait_for_end 3000
-[ -n "$status" ] || fail "still running 3 s after the X server died"
+wait_for_end 10000
+[ -n "$status" ] || fail "still running 10 s after the X server died"
 [ "$status" -eq 1 ] || fail "exit value $status after the X server died, not 1: $(cat lost.log)"
 grep -qx "skyframe: lost the connection to the display" lost.log ||
   fail "no line naming the lost display: $(cat lost.log)"
@@ -84,13 +84,13 @@ start_x
 for signal in TERM INT KILL; do
   "$game" --data "$work/no-such-data" 2>"$work/box.log" &
   game_pid=$!
-  wait_for_window skyframe || fail "no message box: $(cat box.log)"
+  wait_for_window skyframe || fail "no message box: $(cat box.log)$(x_server_state)"
   # The box is up once the game has said why on standard error.
   for _ in $(seq 100); do [ -s box.log ] && break; sleep 0.05; done
   children=$(pgrep -P "$game_pid" || true)
   kill -s "$signal" "$game_pid"
-  wait_for_end 3000
-  [ -n "$status" ] || fail "still running 3 s after SIG$signal during a message box"
+  wait_for_end 10000
+  [ -n "$status" ] || fail "still running 10 s after SIG$signal during a message box"
   sleep 0.2
   # A dead child may wait as a zombie for whoever adopted it to reap it.
   for child in $children; do

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The stage editor in headless Chromium, from the site scripts/build-web wrote: stage 1 opened,
+"""The stage editor in headless Chromium, from the site scripts/build-web wrote: a shipped stage
+named in the picker, the bar and the title, and played under its number; stage 1 opened,
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
 30 s with the way drawn; the round trip of all fifteen shipped stages through Save; the last
@@ -15,6 +16,7 @@ import sys
 import tempfile
 import time
 
+import numpy as np
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -200,32 +202,55 @@ def prove_small_stage(editor, screenshot, sim, data, work):
     editor.driver.save_screenshot(screenshot)
 
 
-def replayed_states(sim, data, work, name, stage_text, keys):
-    """The states skyframe-sim goes through replaying the keys on a data folder whose stage 1
-    is the stage given."""
+def replayed_states(sim, data, work, name, stage_text, keys, stage=1):
+    """The states skyframe-sim goes through replaying the keys from the given stage on a data
+    folder where that stage is the stage text given."""
     folder = os.path.join(work, name)
     os.makedirs(os.path.join(folder, "stage"))
     for part in ("bmp", "sound"):
         shutil.copytree(os.path.join(data, part), os.path.join(folder, part))
-    with open(os.path.join(folder, "stage", "stage01.std"), "w") as f:
+    with open(os.path.join(folder, "stage", f"stage{stage:02d}.std"), "w") as f:
         f.write(stage_text)
     script = os.path.join(work, f"{name}.keys")
     with open(script, "w") as f:
         f.write(keys)
     trace = os.path.join(work, f"{name}.jsonl")
-    subprocess.run([sim, "--data", folder, "--input", script, "--trace", trace], check=True,
-                   stdout=subprocess.DEVNULL)
+    subprocess.run([sim, "--data", folder, "--input", script, "--trace", trace, "--start-stage", str(stage)],
+                   check=True, stdout=subprocess.DEVNULL)
     return [json.loads(line)["state"] for line in open(trace)]
 
 
+def intro_frame(sim, data, work, stage):
+    """skyframe-sim's frame of the intro of a game started at the stage."""
+    keys = os.path.join(work, "intro.keys")
+    with open(keys, "w") as f:
+        f.write("3 S\n200 -\n")
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([sim, "--data", data, "--input", keys, "--start-stage", str(stage), "--ticks", "60",
+                        "--frames", out, "--frames-every", "60"], check=True, stdout=subprocess.DEVNULL)
+        return webpage.read_png(os.path.join(out, "frame-000060.png"))
+
+
 def play(editor, sim, data, work):
-    """Play shows the game's READY on the canvas for the stage as edited, Escape brings the
-    editor back, and the run saved as a key script replays in skyframe-sim."""
+    """The editor names the shipped stage it opened (picker, bar and title); Play shows that
+    stage's number in the intro and then the game's READY on the canvas, Escape brings the editor
+    back, and the run saved as a key script replays in skyframe-sim from that stage."""
     _, _, ready = browser_test.reference_frames(sim, data)
-    editor.open("?stage=1")
+    stage = 3
+    intros = {n: intro_frame(sim, data, work, n) for n in (1, stage)}
+    digit = np.any(intros[1].rgb() != intros[stage].rgb(), axis=2)
+    editor.open(f"?stage={stage}")
+    named = editor.js("return [document.getElementById('shipped').value, document.getElementById('name').textContent,"
+                      "document.title]")
+    check(named[:2] == [str(stage), f"stage{stage:02d}.std"] and f"stage{stage:02d}.std" in named[2],
+          f"the editor names shipped stage {stage} as {named}")
     editor.driver.find_element(By.ID, "play").click()
     editor.driver.switch_to.frame(editor.driver.find_element(By.ID, "play-frame"))
     try:
+        def showing_intro():
+            frame = webpage.latest_frame(editor.driver) if editor.js("return !!window.skyframeTest") else None
+            return frame is not None and webpage.share_alike(frame, intros[stage], digit) >= 0.9
+        check(webpage.wait_for(showing_intro, 20, step=0.05), f"Play: the intro did not say STAGE {stage}")
         def showing_ready():
             frame = webpage.latest_frame(editor.driver) if editor.js(
                 "return !!window.skyframeTest") else None
@@ -239,8 +264,8 @@ def play(editor, sim, data, work):
     run = editor.state("run")
     if not check(run and run.split("\n")[1] == "3 S", f"Play: the run's key script is {run!r}"):
         return
-    with open(os.path.join(data, "stage", "stage01.std")) as f:
-        states = replayed_states(sim, data, work, "run", f.read(), run)
+    with open(os.path.join(data, "stage", f"stage{stage:02d}.std")) as f:
+        states = replayed_states(sim, data, work, "run", f.read(), run, stage)
     check("ready_countdown" in states, f"Play: the run replayed in skyframe-sim never got to READY: "
           f"{sorted(set(states))}")
 
@@ -258,6 +283,8 @@ def drop_broken_file(editor):
               "document.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true}));",
               "\n".join(lines))
     check(webpage.wait_for(lambda: editor.state("name") == "dropped.std", 5), "the dropped file did not open")
+    named = editor.js("return [document.getElementById('shipped').value, document.getElementById('name').textContent]")
+    check(named == ["", "dropped.std"], f"a dropped file is named as {named}")
     shown = editor.js("return Array.from(document.querySelectorAll('#problems li'))"
                       ".map(li => [li.className, li.dataset.line, li.textContent])")
     wanted = [("error", "21", "jumps to step 7"), ("warning", "10", "2 start tiles")]

@@ -124,14 +124,17 @@ def sim_frames(sim, data, script, every, ticks=None):
 
 
 class Site:
-    """scripts/serve-web on a free port of 127.0.0.1, for as long as the with block lasts."""
+    """scripts/serve-web on a free port of 127.0.0.1 (or the port given: the same origin
+    again), for as long as the with block lasts."""
 
-    def __init__(self, site):
+    def __init__(self, site, port=0):
         self.site = site
+        self.port = port
 
     def __enter__(self):
         self.server = subprocess.Popen(
-            [os.path.join(ROOT, "scripts", "serve-web"), "--port", "0", "--quiet", "--site", self.site],
+            [os.path.join(ROOT, "scripts", "serve-web"), "--port", str(self.port), "--quiet",
+             "--site", self.site],
             stdout=subprocess.PIPE, text=True)
         self.address = self.server.stdout.readline().strip()
         if not self.address.startswith("http://127.0.0.1:"):

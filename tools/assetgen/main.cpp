@@ -51,15 +51,15 @@ bool write_sounds(const std::string& data) {
     return ok;
 }
 
-// The window's icon, and the desktop's icon sizes, each a whole multiple of one of the two
-// drawings.
+// The window's icon, and the desktop's and the web app's icon sizes (192 and 512), each a whole
+// multiple of one of the two drawings.
 bool write_icons(const std::string& data, const Canvas& icon, const Canvas& small_icon) {
     bool ok = write_bmp(data + "/icon/skyframe.bmp", icon);
     const struct {
         int size;
         const Canvas& from;
-    } desktop_icons[] = {{16, small_icon}, {32, icon},  {48, small_icon},
-                         {64, icon},       {128, icon}, {256, icon}};
+    } desktop_icons[] = {{16, small_icon}, {32, icon},  {48, small_icon}, {64, icon},
+                         {128, icon},      {192, icon}, {256, icon},      {512, icon}};
     for (const auto& d : desktop_icons) {
         const std::string name = "/icon/skyframe-" + std::to_string(d.size) + ".png";
         ok = write_png(data + name, scaled(d.from, d.size / d.from.width)) && ok;

@@ -6,7 +6,9 @@ import "./map_input.js";
 import { draw, pathOf } from "./map_view.js";
 import { drawSprite, loadPictures, SLOT } from "./pictures.js";
 import { cancelProof, startProof } from "./prove.js";
+import { closePack, openPack, packStages, savePack } from "./pack_panel.js";
 import { startPlay } from "./play.js";
+import { share } from "./share_panel.js";
 import { ask, askTable, changed, history, on, setCore, state } from "./state.js";
 import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
 
@@ -21,9 +23,9 @@ function stageName(n) {
   return `stage${String(n).padStart(2, "0")}.std`;
 }
 
-// Opens the text of a stage file; false (with the game's reason among the problems) when the
-// game would reject it.
-function openText(text, name) {
+// Opens the text of a stage file, of shipped stage `shipped` or (0) of another; false (with the
+// game's reason among the problems) when the game would reject it.
+function openText(text, name, shipped = 0) {
   const read = ask("editor_stage", text);
   if (!read.ok) {
     state.read = read;
@@ -31,6 +33,8 @@ function openText(text, name) {
     return false;
   }
   state.name = name;
+  state.shipped = Number.isInteger(shipped) && shipped >= 1 && shipped <= SHIPPED_STAGES ? shipped : 0;
+  showName();
   state.text = text;
   state.read = read;
   state.enemy = -1;
@@ -43,13 +47,32 @@ function openText(text, name) {
 }
 
 async function openShipped(n) {
+  closePack();
   const response = await fetch(`stage/${stageName(n)}`);
   if (!response.ok) return false;
-  return openText(await response.text(), stageName(n));
+  return openText(await response.text(), stageName(n), n);
 }
 
-function openFile(file) {
-  file.text().then((text) => openText(text, file.name));
+// What is open: in the picker when it is a shipped stage, and by its file name in the bar and
+// the page's title.
+function showName() {
+  $("shipped").value = state.shipped ? String(state.shipped) : "";
+  $("name").textContent = state.name;
+  document.title = `${state.name} – skyframe stage editor`;
+}
+
+// One .std file, or a pack: a zip or several .std files.
+function openFiles(files) {
+  if (files.length === 1 && !files[0].name.toLowerCase().endsWith(".zip")) {
+    closePack();
+    files[0].text().then((text) => openText(text, files[0].name));
+    return;
+  }
+  SkyframePack.stagesOf(files).then((stages) => openPack(stages, openText), (e) => {
+    state.read = { problems: [{ level: "error", line: 0, what: `the pack cannot be opened: ${e.message}`,
+                                effect: "the stage open stays open" }] };
+    showProblems();
+  });
 }
 
 function save() {
@@ -74,7 +97,7 @@ function stageChanged() {
     state.text = text;
     state.read = ask("editor_stage", text);
   }
-  localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text }));
+  localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
   showProblems();
   showText();
   $("time-limit").value = state.stage.time_limit;
@@ -206,26 +229,28 @@ function wire() {
   const shipped = $("shipped");
   for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
-    if (shipped.value) openShipped(Number(shipped.value));
-    shipped.value = "";
+    if (shipped.value) openShipped(Number(shipped.value)).then(showName);
   });
   $("open-file").addEventListener("click", () => $("file-input").click());
   $("file-input").addEventListener("change", (e) => {
-    if (e.target.files[0]) openFile(e.target.files[0]);
+    if (e.target.files.length) openFiles([...e.target.files]);
     e.target.value = "";
   });
   document.addEventListener("dragover", (e) => e.preventDefault());
   document.addEventListener("drop", (e) => {
     e.preventDefault();
-    if (e.dataTransfer.files[0]) openFile(e.dataTransfer.files[0]);
+    if (e.dataTransfer.files.length) openFiles([...e.dataTransfer.files]);
   });
   $("new-stage").addEventListener("click", () => {
     const w = Math.max(1, Math.min(500, Math.trunc(Number($("new-width").value)) || 14));
     const h = Math.max(1, Math.min(500, Math.trunc(Number($("new-height").value)) || 10));
     const text = stageText(emptyStage(w, h));
+    closePack();
     openText(text, "new.std");
   });
   $("save").addEventListener("click", save);
+  $("share").addEventListener("click", () => share(save));
+  $("save-pack").addEventListener("click", savePack);
   $("undo").addEventListener("click", undo);
   $("redo").addEventListener("click", redo);
   $("zoom").addEventListener("change", (e) => setZoom(Number(e.target.value)));
@@ -286,6 +311,16 @@ function onKey(e) {
   e.preventDefault();
 }
 
+// A link's stage (editor.html#stage=...), as the game page's "Open in the editor" gives it.
+async function openLink(code) {
+  try {
+    return openText(await SkyframeShare.decode(code), "shared.std");
+  } catch (e) {
+    console.log(`skyframe editor: the stage in this link could not be read: ${e.message}`);
+    return false;
+  }
+}
+
 async function start() {
   setCore(await SkyframeEditor());
   await loadPictures(askTable("editor_sprites"));
@@ -295,12 +330,14 @@ async function start() {
   showPalette();
   const kept = JSON.parse(localStorage.getItem(STORAGE_KEY) || "null");
   const wanted = new URLSearchParams(location.search).get("stage");
-  if (wanted) await openShipped(Number(wanted));
-  else if (!(kept && openText(kept.text, kept.name))) await openShipped(1);
+  const link = SkyframeShare.codeHere();
+  const opened = link !== null && (await openLink(link));
+  if (!opened && wanted) await openShipped(Number(wanted));
+  else if (!opened && !(kept && openText(kept.text, kept.name, kept.shipped))) await openShipped(1);
   document.body.dataset.ready = "1";
 }
 
 // What the page's tests read.
-window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, ask, draw };
+window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, ask, draw, packStages };
 
 start();

@@ -22,6 +22,9 @@ int16_t g_mix[MIX_FRAMES * MIXER_CHANNELS];
 EM_JS(int, js_audio_start, (int rate, int frames), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
+    // A key the page sent itself (a link's stage leaves the title so) is no gesture of the
+    // player's: a context made then would stay suspended, and the game silent.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
     try {
         const ctx = new Context({sampleRate: rate});
         const node = ctx.createScriptProcessor(frames, 0, 2);
@@ -42,6 +45,13 @@ EM_JS(int, js_audio_start, (int rate, int frames), {
     } catch (e) {
         return 0;
     }
+});
+
+// A context made in a gesture the browser does not count (a finger going down) waits for the
+// next one to be let play.
+EM_JS(void, js_audio_resume, (), {
+    const a = Module.skyframeAudio;
+    if (a && a.ctx.state === "suspended") a.ctx.resume();
 });
 
 EM_JS(void, js_audio_stop, (), {
@@ -94,7 +104,8 @@ void web_audio_idle() {
 }
 
 void web_audio_start() {
-    if (!g_open || g_started) return;
+    if (!g_open) return;
+    if (g_started) return js_audio_resume();
     web_audio_idle();
     g_started = js_audio_start(MIXER_RATE, 1024) != 0;
 }

@@ -21,10 +21,21 @@ void web_set_paced_clock(uint32_t ms);
 // The stage text the editor keeps in the page's storage; false when there is none (or it is
 // larger than max_bytes).
 bool web_editor_stage(std::string* text, int max_bytes);
+// The number of the shipped stage the editor opened the stage from (1 to 15); 1 for any other.
+int web_editor_stage_number();
 // A Space key event on the page, as if the keyboard had sent it.
 void web_send_space(bool down);
 // The run written down as a key script, handed to the editor that framed the page.
 void web_editor_run_ended(const char* keys);
+
+// The stages the page hands the game (a link's stage, a pack opened from files): the file
+// name and text of stage `index` of the list; false past its end, for a text over max_bytes,
+// or when the page could not decode the stages.
+bool web_page_stage(int index, std::string* name, std::string* text, int max_bytes);
+// Why the page could not decode its stages ("" when it could).
+std::string web_page_stages_problem();
+// For the page's tests: the stage as the game loaded it, as JSON (Module.loadedStage).
+void web_show_loaded_stage(const char* json);
 
 // A message plate is open. A box on the desktop is modal, so no tick runs until it is closed.
 bool web_plate_open();
@@ -34,7 +45,7 @@ void web_show_play_again();
 // Until the page may start its audio (the first key press), the mixer is run for the time
 // that passed and its output dropped, so voices end when they would have been heard ending.
 void web_audio_idle();
-// The first key press: a page may start sound only after a gesture of the player.
+// The first key press or touch: a page may start sound only after a gesture of the player.
 void web_audio_start();
 
 struct PlatformSurface;

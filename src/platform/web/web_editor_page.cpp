@@ -15,6 +15,14 @@ EM_JS(int, js_editor_stage_size, (), {
         return -1;
     }
 });
+EM_JS(int, js_editor_stage_number, (), {
+    try {
+        const shipped = JSON.parse(localStorage.getItem("skyframe-editor-stage")).shipped;
+        return Number.isInteger(shipped) && shipped >= 1 && shipped <= 15 ? shipped : 1;
+    } catch (e) {
+        return 1;
+    }
+});
 EM_JS(void, js_editor_stage_copy, (char* buffer, int size), {
     stringToUTF8(Module.editorStage, buffer, size + 1);
 });
@@ -38,6 +46,10 @@ bool web_editor_stage(std::string* text, int max_bytes) {
     js_editor_stage_copy(text->data(), size);
     text->resize((size_t)size);
     return true;
+}
+
+int web_editor_stage_number() {
+    return js_editor_stage_number();
 }
 
 void web_send_space(bool down) {

@@ -55,6 +55,20 @@ EM_JS(void, js_test_done, (int ticks, const char* error, const double* times, in
 });
 // clang-format on
 
+// clang-format off
+// The page shows what the frame presented (web/fit.js) once the frame is done, outside the ticks.
+EM_JS(void, js_frame_end, (), {
+    if (Module.onFrameEnd) Module.onFrameEnd();
+});
+// clang-format on
+
+void (*g_frame)();
+
+void run_frame() {
+    g_frame();
+    js_frame_end();
+}
+
 bool capture(int tick, bool test_frame) {
     const PlatformSurface* picture;
     const uint32_t* lookup;
@@ -71,7 +85,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_capture_latest() {
 }
 
 void web_run_frames(void (*frame)()) {
-    emscripten_set_main_loop(frame, 0, false);
+    g_frame = frame;
+    emscripten_set_main_loop(run_frame, 0, false);
 }
 
 void web_stop_frames() {

@@ -25,6 +25,9 @@ uint32_t g_paced_clock;
 PauseClock g_pause;
 KeyLatch g_latch;
 bool g_held[256];
+// The keys (KEY_BIT_*) the page's own controls hold: its touch buttons and its pads.
+constexpr int PAGE_SOURCES = 2;
+uint8_t g_source_keys[PAGE_SOURCES];
 
 // Pending events, oldest first. Few can be pending at once: Escape, its close request, the
 // quit, a pause; a full queue drops the newest.
@@ -51,12 +54,23 @@ int virtual_key_of(const char* code) {
 }
 
 bool held_now(int virtual_key) {
-    return virtual_key > 0 && virtual_key < 256 && g_held[virtual_key];
+    if (virtual_key <= 0 || virtual_key >= 256) return false;
+    if (g_held[virtual_key]) return true;
+    for (uint8_t keys : g_source_keys)
+        if (keys & key_bit(virtual_key)) return true;
+    return false;
 }
 
 uint32_t real_tick_count() {
     return (uint32_t)(uint64_t)web_now_ms();
 }
+
+// clang-format off
+// The page's pause button shows whether the game is paused.
+EM_JS(void, js_paused, (int paused), {
+    if (Module.onPaused) Module.onPaused(!!paused);
+});
+// clang-format on
 
 // P, Pause and a lost focus stop the game's clock; only P and Pause start it again, and taps
 // made while paused are forgotten.
@@ -64,6 +78,7 @@ void pause() {
     if (g_pause.paused) return;
     pause_clock_pause(&g_pause, real_tick_count());
     push_event(PLATFORM_EVENT_PAUSE);
+    js_paused(1);
 }
 
 void toggle_pause() {
@@ -71,7 +86,24 @@ void toggle_pause() {
     pause_clock_resume(&g_pause, real_tick_count());
     key_latch_forget(&g_latch);
     push_event(PLATFORM_EVENT_RESUME);
+    js_paused(0);
 }
+
+// clang-format off
+// M's new state, for the page to keep and to show on its plate.
+EM_JS(void, js_sound_toggled, (int muted), {
+    if (Module.onSoundToggled) Module.onSoundToggled(!!muted);
+});
+// The keys each tick read, the latest 256 of tickCount, for the page's tests.
+EM_JS(void, js_note_tick_keys, (int keys), {
+    const t = window.skyframeTest;
+    if (!t) return;
+    t.tickKeys = t.tickKeys || [];
+    t.tickKeys.push(keys);
+    if (t.tickKeys.length > 256) t.tickKeys.shift();
+    t.tickCount = (t.tickCount || 0) + 1;
+});
+// clang-format on
 
 // Escape, P, Pause and M belong to the page; the game's keys are latched, and arrows and Space
 // do not scroll the page. Any key is a gesture, after which the page may start its sound.
@@ -90,7 +122,10 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     }
     if (e->repeat) return key != 0;
     if (std::strcmp(e->code, "KeyP") == 0 || std::strcmp(e->code, "Pause") == 0) toggle_pause();
-    if (std::strcmp(e->code, "KeyM") == 0) platform_toggle_mute();
+    if (std::strcmp(e->code, "KeyM") == 0) {
+        platform_toggle_mute();
+        js_sound_toggled(platform_preferences().muted ? 1 : 0);
+    }
     if (key && !g_pause.paused) key_latch_press(&g_latch, key);
     return key != 0;
 }
@@ -100,6 +135,8 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
     if (g_scripted || !g_window) return EM_FALSE;
     for (bool& held : g_held)
         held = false;
+    for (uint8_t& keys : g_source_keys)
+        keys = 0;
     pause();
     return EM_FALSE;
 }
@@ -114,9 +151,12 @@ EM_JS(double, js_now, (), { return performance.now(); });
 
 EM_JS(int, js_page_has_screen, (), { return document.getElementById("screen") ? 1 : 0; });
 
+// Over the game's canvas and over the view the page shows it in.
 EM_JS(void, js_show_cursor, (int shown), {
-    const screen = document.getElementById("screen");
-    if (screen) screen.style.cursor = shown ? "" : "none";
+    for (const id of ["screen", "view"]) {
+        const canvas = document.getElementById(id);
+        if (canvas) canvas.style.cursor = shown ? "" : "none";
+    }
 });
 
 // The desktop's box in the page: its caption and sentence on a plate over the screen, closed
@@ -149,6 +189,44 @@ EM_JS(void, js_show_play_again, (), {
 // clang-format on
 
 } // namespace
+
+// The page's touch buttons (source 0) and pads (source 1) hold `keys` (KEY_BIT_*) from now on:
+// a key that goes down is latched as a key press is, and Escape going down ends the game.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_keys(int source, int keys) {
+    if (g_scripted || !g_window || source < 0 || source >= PAGE_SOURCES) return;
+    const uint8_t pressed = (uint8_t)(keys & ~g_source_keys[source]);
+    g_source_keys[source] = (uint8_t)keys;
+    for (int key : TICK_KEYS) {
+        if (!(pressed & key_bit(key))) continue;
+        if (key == KEY_ESCAPE)
+            push_event(PLATFORM_EVENT_ESCAPE);
+        else if (!g_pause.paused)
+            key_latch_press(&g_latch, key);
+    }
+}
+
+// The page's pause button and a pad's Start toggle as P does; a pad pulled out pauses as a lost
+// focus does.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_pause(int toggle) {
+    if (g_scripted || !g_window) return;
+    if (toggle)
+        toggle_pause();
+    else
+        pause();
+}
+
+// A touch is a gesture too, after which the page may start its sound.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_gesture() {
+    if (!g_scripted) web_audio_start();
+}
+
+// The sound as the page's controls (and its kept settings) set it.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_sound(int muted, int volume) {
+    PlatformPreferences preferences = platform_preferences();
+    preferences.muted = muted != 0;
+    preferences.volume = volume;
+    platform_set_preferences(preferences);
+}
 
 double web_now_ms() {
     return js_now();
@@ -185,7 +263,9 @@ uint32_t platform_clock() {
 TickInput platform_read_input() {
     if (g_scripted) return {g_script_clock, g_script_keys};
     key_latch_begin_tick(&g_latch, held_now);
-    return {platform_clock(), key_latch_bits(&g_latch)};
+    const uint8_t keys = key_latch_bits(&g_latch);
+    js_note_tick_keys(keys);
+    return {platform_clock(), keys};
 }
 
 bool platform_poll_event(PlatformEvent* event) {

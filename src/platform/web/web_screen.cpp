@@ -1,5 +1,5 @@
 // The screen in the page: the 640x480 picture converted to RGBA into one ImageData and put on
-// the page's 640x480 canvas, which the page's style scales by a whole factor with square pixels.
+// the page's 640x480 canvas, which the page then shows scaled to its window (web/fit.js).
 #include "media/surface.h"
 #include "platform/screen.h"
 #include "platform/web/web_backend.h"
@@ -39,6 +39,7 @@ EM_JS(void, js_screen_present, (const uint32_t* rgba), {
         s.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, s.width * s.height * 4),
                                 s.width, s.height);
     s.ctx.putImageData(s.image, 0, 0);
+    s.presented = true;
 });
 
 EM_JS(void, js_screen_close, (), { Module.skyframeScreen = null; });

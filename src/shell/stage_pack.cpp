@@ -1,0 +1,75 @@
+#include "shell/stage_pack.h"
+
+#include "game/flow.h"
+#include "game/stage_reader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string stage_name(int n) {
+    char name[24];
+    std::snprintf(name, sizeof name, "stage%02d.std", n);
+    return name;
+}
+
+bool read_file(const fs::path& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A file named stageNN.std with NN from 01 to 99.
+int stage_number(const std::string& name) {
+    if (name.size() != 11 || name.rfind("stage", 0) != 0 || name.substr(7) != ".std") return 0;
+    const char a = name[5], b = name[6];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
+    return (a - '0') * 10 + (b - '0');
+}
+
+} // namespace
+
+bool check_stage_pack(const std::string& folder, int* count, std::string* ignored,
+                      std::string* error) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        *error = folder + " is not a folder";
+        return false;
+    }
+    int n = 0;
+    while (n < MAX_STAGES && fs::is_regular_file(fs::path(folder) / stage_name(n + 1), ec))
+        ++n;
+    if (n == 0) {
+        *error = "no stage01.std in " + folder;
+        return false;
+    }
+    for (int stage = 1; stage <= n; ++stage) {
+        const fs::path path = fs::path(folder) / stage_name(stage);
+        std::string text;
+        if (!read_file(path, &text)) {
+            *error = path.string() + ": cannot be read";
+            return false;
+        }
+        StageFile file{};
+        if (!parse_stage(text.data(), text.size(), &file)) {
+            *error = path.string() + ": " + (file.rejection ? file.rejection : "refused");
+            return false;
+        }
+        free_stage_file(&file);
+    }
+    ignored->clear();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const int number = stage_number(entry.path().filename().string());
+        if (number > n && (ignored->empty() || entry.path().filename().string() < *ignored))
+            *ignored = entry.path().filename().string();
+    }
+    *count = n;
+    return true;
+}

@@ -1,0 +1,452 @@
+#!/usr/bin/python3
+"""The game page on phones and desktops, in headless Chromium (the site scripts/build-web wrote):
+at 1366x650, 1280x720, a window below 1x and a phone held either way (390x844 and 844x390, touch)
+the picture fills the largest 4:3 box the window leaves and is drawn sharp (every pixel the
+nearest-neighbour enlargement of the game's frame but for one blended pixel at each seam); on the
+phones the touch buttons lie off the picture (so off its HUD) with hit boxes of 64 px or more
+around smaller faces, fire at the title starts a game, a turn held while fire is tapped reaches
+the same ticks, a key hides the buttons and a touch brings them back; a pad (a stand-in for the
+Gamepad API) turns, fires, pauses, comes and goes and quits with Back and Start; mute, volume and
+scale survive a reload, M shows its plate, and a storage that refuses is one console line;
+Full screen falls back to a page of the picture alone. Screenshots of the phone layouts go where
+--screenshots says. Exit 77 (skipped) when the site has not been built."""
+import argparse
+import base64
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+import browser_test
+import webpage
+from browser_test import check, failures
+
+UP, DOWN, SPACE = 1, 2, 4
+# The HUD's lives at the bottom left of the picture during play.
+HUD_BOX = (slice(432, 480), slice(0, 140))
+BUTTONS = {"Turn anticlockwise": "turn-left", "Turn clockwise": "turn-right", "Fire": "fire",
+           "Pause": "pause-button"}
+
+
+class Page:
+    """The game page in one emulated window; scripts given run before the page's own."""
+
+    def __init__(self, driver, address):
+        self.driver = driver
+        self.address = address
+        self.scripts = []
+
+    def open(self, width, height, ratio=1, touch=False, before=(), clear=True):
+        d = self.driver
+        for identifier in self.scripts:
+            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+        self.scripts = [d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": s})["identifier"]
+                        for s in before]
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": touch})
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+        d.get(self.address + "index.html")
+        if clear:
+            self.js("try { localStorage.clear(); } catch (e) {}")
+        d.get_log("browser")  # what earlier pages wrote
+        d.get(self.address + "index.html")
+        if not webpage.wait_for(lambda: webpage.latest_frame(d) is not None, 10):
+            raise AssertionError(f"{width}x{height}: the game showed nothing")
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def rect(self, element_id):
+        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height]", element_id)
+
+    def centre(self, element_id):
+        x, y, w, h = self.rect(element_id)
+        return x + w / 2, y + h / 2
+
+    def touch(self, kind, points):
+        """A touch event with the fingers down after it: [(id, element id)]."""
+        touch_points = []
+        for finger, element_id in points:
+            x, y = self.centre(element_id)
+            touch_points.append({"x": x, "y": y, "id": finger})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touch_points})
+
+    def tick_count(self):
+        return self.js("return skyframeTest.tickCount || 0")
+
+    def keys_after(self, count, ticks=2):
+        """The keys of the ticks after the first `count`, once `ticks` of them have run."""
+        if not webpage.wait_for(lambda: self.tick_count() >= count + ticks, 5):
+            raise AssertionError("the game ran no ticks")
+        return self.js("const t = skyframeTest; return t.tickKeys.slice(t.tickKeys.length - "
+                       "(t.tickCount - arguments[0]))", count)
+
+    def notes(self):
+        return self.js("return skyframePage.notes")
+
+
+def view_and_frame(page):
+    """The view canvas's pixels and the frame the game presented last, read at one moment."""
+    data = page.js("""
+        const view = document.getElementById('view');
+        const pixels = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+        let text = '';
+        for (let i = 0; i < pixels.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+        return [view.width, view.height, btoa(text), skyframeTest.latest()]""")
+    width, height, pixels, frame = data
+    rgba = np.frombuffer(base64.b64decode(pixels), dtype=np.uint8).reshape(height, width, 4)
+    return rgba[:, :, :3].astype(np.int32), webpage.decode_frame(frame).rgb().astype(np.int32)
+
+
+def seams(size, source):
+    """For each screen pixel along an axis: the source pixel under its start, the one under its
+    end (the next one where a seam runs through the pixel)."""
+    x = np.arange(size)
+    return (x * source) // size, ((x + 1) * source - 1) // size
+
+
+def sharp_problems(shown, frame):
+    """What makes the picture not the sharp enlargement of the frame: pixels off a seam that are
+    not the frame's pixel, pixels on a seam outside the colours they lie between, and a picture
+    at a scale that is not whole without a single blended pixel (plain nearest neighbour)."""
+    height, width, _ = shown.shape
+    x0, x1 = seams(width, webpage.WIDTH)
+    y0, y1 = seams(height, webpage.HEIGHT)
+    corners = [frame[np.ix_(ys, xs)] for ys in (y0, y1) for xs in (x0, x1)]
+    low, high = np.minimum.reduce(corners), np.maximum.reduce(corners)
+    on_seam = (y0 != y1)[:, None] | (x0 != x1)[None, :]
+    exact = np.all(shown == corners[0], axis=2)
+    problems = []
+    off = int(np.count_nonzero(~exact & ~on_seam))
+    if off:
+        problems.append(f"{off} pixels off the seams differ from the frame")
+    outside = int(np.count_nonzero(np.any((shown < low - 1) | (shown > high + 1), axis=2) & on_seam))
+    if outside:
+        problems.append(f"{outside} seam pixels are not between their neighbours' colours")
+    blended = int(np.count_nonzero(np.logical_and.reduce([np.any(shown != c, axis=2) for c in corners])))
+    if width % webpage.WIDTH and not blended:
+        problems.append("no seam pixel is blended: the picture is plain nearest neighbour")
+    return problems
+
+
+def inside(rect, width, height):
+    x, y, w, h = rect
+    return x >= -0.01 and y >= -0.01 and x + w <= width + 0.01 and y + h <= height + 0.01
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def fits(page, name, width, height, ratio, touch):
+    """The picture's box: 4:3, inside the window, as large as the room left allows, shown one
+    canvas pixel to one device pixel, and sharp; the touch buttons where they belong."""
+    picture = page.js("return skyframePage.shown().picture")
+    view = page.rect("view")
+    dw, dh = picture["dw"], picture["dh"]
+    check(dw * 3 == dh * 4, f"{name}: the picture is {dw}x{dh}, not 4:3")
+    check(inside(view, width, height), f"{name}: the picture {view} leaves the window")
+    backing = page.js("const v = document.getElementById('view'); return [v.width, v.height]")
+    # The browser keeps its layout in 64ths of a CSS pixel and paints on whole device pixels.
+    near = lambda css, device: abs(css * ratio - device) < 0.05
+    check(backing == [dw, dh] and near(view[2], dw) and near(view[3], dh),
+          f"{name}: the canvas of {backing} is shown at {view[2:]} CSS px, not one to one")
+    check(near(view[0], round(view[0] * ratio)) and near(view[1], round(view[1] * ratio)),
+          f"{name}: the picture does not start on a device pixel: {view[:2]}")
+    still = page.js("const e = document.scrollingElement; return [e.scrollWidth <= innerWidth && "
+                    "e.scrollHeight <= innerHeight, getComputedStyle(document.body).touchAction]")
+    check(still == [True, "none"], f"{name}: the page may scroll or zoom (fits, touch-action): {still}")
+    buttons = {}
+    if touch:
+        for label, element_id in BUTTONS.items():
+            found = page.driver.find_elements(By.CSS_SELECTOR, f'button[aria-label="{label}"]')
+            if not check(len(found) == 1 and found[0].is_displayed(), f"{name}: no button {label!r} shown"):
+                continue
+            box = page.rect(element_id)
+            face = page.js("const r = document.querySelector(`#${arguments[0]} .face`).getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height]", element_id)
+            buttons[label] = box
+            check(min(box[2:]) >= 64, f"{name}: {label}'s hit box is {box[2:]}, under 64 px")
+            check(face[2] < box[2] and face[3] < box[3], f"{name}: {label}'s face {face[2:]} is not smaller "
+                  f"than its hit box {box[2:]}")
+            check(inside(box, width, height), f"{name}: {label} at {box} leaves the window")
+            check(not overlaps(box, view), f"{name}: {label} at {box} covers the picture at {view}")
+        portrait = height > width
+        if len(buttons) == 4:
+            below = all(b[1] >= view[1] + view[3] - 0.01 for b in buttons.values())
+            beside = all(b[0] + b[2] <= view[0] + 0.01 or b[0] >= view[0] + view[2] - 0.01 for b in buttons.values())
+            check(below if portrait else beside, f"{name}: the buttons are not {'below' if portrait else 'beside'} "
+                  f"the picture: {buttons}")
+        room = (width, height - max(b[3] for b in buttons.values()) - 64) if portrait else \
+               (width - 2 * max(b[2] for b in buttons.values()), height)
+    else:
+        room = (width, height)
+    # Largest: one more unit of 4:3 would not fit the room.
+    check(dw + 4 > room[0] * ratio or dh + 3 > room[1] * ratio,
+          f"{name}: a {dw}x{dh} picture in a room of {room} CSS px at {ratio}x is not the largest")
+    if dw >= webpage.WIDTH:
+        shown, frame = view_and_frame(page)
+        for problem in sharp_problems(shown, frame):
+            check(False, f"{name}: {problem}")
+    print(f"{name}: picture {dw}x{dh} device px at ({picture['dx']}, {picture['dy']})", flush=True)
+
+
+def fit_everywhere(page, screenshots):
+    for width, height, ratio, touch in ((1366, 650, 1, False), (1280, 720, 1, False), (1366, 650, 1.5, False),
+                                        (500, 400, 1, False), (390, 844, 3, True), (844, 390, 3, True)):
+        name = f"{width}x{height} at {ratio}x{' touch' if touch else ''}"
+        page.open(width, height, ratio, touch)
+        fits(page, name, width, height, ratio, touch)
+    # Whole multiples only: the largest one that fits, 2x in a 1366x1000 window.
+    page.open(1366, 1000)
+    page.js("const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
+    picture = page.js("return skyframePage.shown().picture")
+    check((picture["dw"], picture["dh"]) == (1280, 960), f"integer scale at 1366x1000: {picture}")
+    # The window changes: the picture follows.
+    page.js("localStorage.clear()")
+    page.open(1280, 720)
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 1000, "height": 900, "deviceScaleFactor": 1, "mobile": False})
+    check(webpage.wait_for(lambda: page.js("return skyframePage.shown().picture.dw") == 1000, 5),
+          f"after a resize to 1000x900 the picture is {page.js('return skyframePage.shown().picture')}")
+
+
+def touch_play(page, references, screenshots):
+    """On a phone held either way: fire starts the game (the screenshot is of its play), a held
+    turn and a tapped fire share ticks, a key hides the buttons and a touch brings them back."""
+    _, intro, play = references
+    for width, height in ((390, 844), (844, 390)):
+        name = f"{width}x{height}"
+        page.open(width, height, 2, touch=True)
+        check(page.js("return !document.getElementById('touch').hidden"),
+              f"{name}: no touch buttons on a touch screen")
+        page.touch("touchStart", [(0, "fire")])
+        check(page.js("return document.getElementById('fire').classList.contains('pressed')"),
+              f"{name}: the fire button does not show it is pressed")
+        page.touch("touchEnd", [])
+        check(webpage.wait_for(lambda: (lambda f: f is not None and webpage.share_alike(f, intro) >= 0.9)(
+            webpage.latest_frame(page.driver)), 8), f"{name}: fire at the title did not start the game")
+        check(page.js("return !!Module.skyframeAudio"), f"{name}: the first touch did not start the sound")
+        # The screenshot once play has begun, with the HUD.
+        if check(webpage.wait_for(lambda: webpage.share_alike(webpage.latest_frame(page.driver), play, HUD_BOX)
+                                  >= 0.9, 20, step=0.05), f"{name}: play did not begin"):
+            shot = os.path.join(screenshots, f"web-phone-{'portrait' if height > width else 'landscape'}.png")
+            page.driver.save_screenshot(shot)
+        page.touch("touchStart", [(0, "turn-left")])
+        held = page.keys_after(page.tick_count())
+        page.touch("touchStart", [(0, "turn-left"), (1, "fire")])
+        with_fire = page.keys_after(page.tick_count())
+        page.touch("touchEnd", [(0, "turn-left")])
+        page.touch("touchEnd", [])
+        after = page.keys_after(page.tick_count())
+        check(all(k & UP for k in held) and any(k == UP | SPACE for k in with_fire) and after[-1] == 0,
+              f"{name}: turning while firing gave the ticks {held}, then {with_fire}, then {after}")
+        ActionChains(page.driver).send_keys("x").perform()
+        check(webpage.wait_for(lambda: page.js("return document.getElementById('touch').hidden"), 3),
+              f"{name}: a key did not hide the touch buttons")
+        page.touch("touchStart", [(0, "view")])
+        page.touch("touchEnd", [])
+        check(webpage.wait_for(lambda: page.js("return !document.getElementById('touch').hidden"), 3),
+              f"{name}: a touch did not bring the buttons back")
+        # A tap shorter than a tick: both its events come before the next tick, which reads it.
+        count = page.js("const fire = document.getElementById('fire');"
+                        "for (const type of ['pointerdown', 'pointerup']) fire.dispatchEvent(new PointerEvent(type, "
+                        "{pointerId: 7, pointerType: 'touch', bubbles: true})); return skyframeTest.tickCount")
+        tapped = page.keys_after(count, 1)
+        check(tapped[0] & SPACE, f"{name}: a tap between two ticks was not latched: {tapped}")
+        page.touch("touchStart", [(0, "pause-button")])
+        page.touch("touchEnd", [])
+        check(webpage.wait_for(lambda: page.js(
+            "return document.getElementById('pause-button').getAttribute('aria-pressed') === 'true'"), 3),
+            f"{name}: the pause button did not pause")
+        check(not webpage.console_errors(page.driver), f"{name}: errors on the console: "
+              f"{webpage.console_errors(page.driver)}")
+
+
+FAKE_PAD = """
+window.fakePad = {index: 0, id: 'stand-in pad', connected: true, mapping: 'standard',
+                  buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})), axes: [0, 0, 0, 0]};
+window.fakePads = [window.fakePad, null, null, null];
+window.setPad = (buttons, axes) => {
+  fakePad.buttons.forEach((b, i) => { b.pressed = buttons.includes(i); b.value = b.pressed ? 1 : 0; });
+  fakePad.axes = axes;
+};
+Object.defineProperty(Navigator.prototype, 'getGamepads', {value: () => window.fakePads, configurable: true});
+"""
+
+# In order: the stick's hysteresis depends on the case before.
+PAD_CASES = [
+    ("D-pad up", [12], [0, 0], UP),
+    ("D-pad down", [13], [0, 0], DOWN),
+    ("stick inside the dead zone", [], [0, -0.2], 0),
+    ("stick at the dead zone", [], [0, -0.3], 0),
+    ("stick beyond the dead zone", [], [0, -0.5], UP),
+    ("stick back to 25 %: still turning", [], [0, -0.25], UP),
+    ("stick back to 15 %: let go", [], [0, -0.15], 0),
+    ("stick up to 25 % again: not yet", [], [0, -0.25], 0),
+    ("stick down", [], [0, 0.6], DOWN),
+    ("south", [0], [0, 0], SPACE),
+    ("east", [1], [0, 0], SPACE),
+    ("west", [2], [0, 0], SPACE),
+    ("north", [3], [0, 0], SPACE),
+    ("right trigger", [7], [0, 0], SPACE),
+    ("left shoulder does nothing", [4], [0, 0], 0),
+    ("D-pad up and south at once", [12, 0], [0, 0], UP | SPACE),
+    ("let go", [], [0, 0], 0),
+]
+
+
+def pad(page):
+    """The stand-in pad's buttons and stick against the keys of the ticks; Start, the plates,
+    pulling it out, and the quit."""
+    page.open(1280, 720, before=[FAKE_PAD])
+    check(webpage.wait_for(lambda: "PAD CONNECTED" in page.notes(), 3), "a pad there at the start says nothing")
+    page.js("skyframePage.showTouch(true)")
+    for name, buttons, axes, wanted in PAD_CASES:
+        page.js("setPad(arguments[0], arguments[1])", buttons, axes)
+        keys = page.keys_after(page.tick_count())
+        check(keys[-1] == wanted, f"pad, {name}: the tick read {keys[-1]}, not {wanted}")
+    check(page.js("return document.getElementById('touch').hidden"), "the pad did not hide the touch buttons")
+    # A press and a release between two polls' ticks: the latch keeps it for the next tick.
+    count = page.js("setPad([0], [0, 0]); skyframePage.pollPads(); setPad([], [0, 0]); skyframePage.pollPads();"
+                    "return skyframeTest.tickCount")
+    check(page.keys_after(count, 1)[0] & SPACE, "a pad's tap between two ticks was not latched")
+
+    paused = "return document.getElementById('pause-button').getAttribute('aria-pressed')"
+    for state in ("true", "false"):
+        page.js("setPad([9], [0, 0])")
+        check(webpage.wait_for(lambda: page.js(paused) == state, 3), f"Start did not set paused to {state}")
+        page.js("setPad([], [0, 0]); skyframePage.pollPads()")
+    page.js("fakePads[0] = null")
+    check(webpage.wait_for(lambda: "PAD DISCONNECTED" in page.notes() and page.js(paused) == "true", 3),
+          f"pulling the pad out: the plates {page.notes()}, paused {page.js(paused)}")
+    page.js("fakePads[0] = fakePad")
+    check(webpage.wait_for(lambda: page.notes().count("PAD CONNECTED") == 2, 3), "a pad plugged in again says nothing")
+
+    page.js("setPad([8, 9], [0, 0])")
+    check(webpage.wait_for(lambda: page.js("return !document.getElementById('again').hidden"), 5),
+          "Back and Start held did not end the game")
+    quit = page.js("return skyframePage.padQuit")
+    check(quit and quit["at"] - quit["since"] >= 1000, f"the pad quit after {quit}, not a second's hold")
+    page.js("setPad([], [0, 0]); window.beforePlayAgain = true")
+    page.js("setPad([0], [0, 0])")
+    check(webpage.wait_for(lambda: page.js("return window.beforePlayAgain === undefined"), 5),
+          "fire on the pad did not press Play again")
+    check(not webpage.console_errors(page.driver), f"pad: errors on the console: {webpage.console_errors(page.driver)}")
+
+
+def settings(page):
+    """Mute, volume and scale come back after a reload; M shows its plate over the picture."""
+    page.open(1280, 720)
+    ActionChains(page.driver).send_keys("m").perform()
+    check(webpage.wait_for(lambda: page.js(
+        "const n = document.getElementById('sound-note'); return !n.hidden && n.textContent") == "SOUND OFF", 3),
+        "M showed no SOUND OFF plate")
+    note, view = page.rect("sound-note"), page.rect("view")
+    check(inside((note[0] - view[0], note[1] - view[1], note[2], note[3]), view[2], view[3]),
+          f"the plate at {note} is not over the picture at {view}")
+    check(webpage.wait_for(lambda: page.js("return document.getElementById('sound-note').hidden"), 5),
+          "the plate stayed")
+    page.js("const v = document.getElementById('volume'); v.value = 35;"
+            "v.dispatchEvent(new Event('input')); v.dispatchEvent(new Event('change'));"
+            "const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
+    page.open(1280, 720, clear=False)
+    kept = page.js("return [document.getElementById('mute').textContent, document.getElementById('volume').value,"
+                   "document.getElementById('scale').value, skyframePage.shown().picture.dw]")
+    check(kept == ["Sound off", "35", "integer", 640], f"after a reload the page shows {kept}")
+    ActionChains(page.driver).send_keys("m").perform()
+    check(webpage.wait_for(lambda: page.notes() == ["SOUND ON"], 3), f"M again showed {page.notes()}")
+
+    # A storage the browser blocks, and one that is full: one line on the console, and the game
+    # goes on (M still mutes, the title still comes).
+    blocked = ("Object.defineProperty(window, 'localStorage', {get() { throw new DOMException("
+               "'blocked', 'SecurityError'); }})")
+    full = ("Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); }")
+    for name, script in (("blocked", blocked), ("full", full)):
+        page.open(1280, 720, before=[script], clear=False)
+        ActionChains(page.driver).send_keys("m").perform()
+        ActionChains(page.driver).send_keys("m").perform()
+        check(webpage.wait_for(lambda: len(page.notes()) == 2, 3), f"{name} storage: M showed {page.notes()}")
+        logged = page.driver.get_log("browser")
+        lines = [e["message"] for e in logged if "settings" in e["message"] or e["level"] == "SEVERE"]
+        check(len(lines) == 1 and "settings cannot be kept" in lines[0], f"{name} storage: the console said {lines}")
+    page.open(1280, 720, before=[], clear=True)
+
+
+def full_screen(page):
+    """Full screen where the browser has it; where it has none, a page of the picture alone."""
+    page.open(1280, 720)
+    page.driver.find_element(By.ID, "fullscreen").click()
+    check(webpage.wait_for(lambda: page.js("return !!document.fullscreenElement"), 3),
+          "Full screen did not go full screen")
+    page.js("document.exitFullscreen()")
+    check(webpage.wait_for(lambda: page.js("return !document.fullscreenElement && "
+                                           "document.getElementById('fullscreen').textContent") == "Full screen", 3),
+          "leaving full screen did not come back to the page")
+    missing = ("Element.prototype.requestFullscreen = undefined;"
+               "Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});")
+    page.open(844, 390, 2, touch=True, before=[missing])
+    label = lambda: page.driver.find_element(By.ID, "fullscreen").text
+    page.touch("touchStart", [(0, "fullscreen")])
+    page.touch("touchEnd", [])
+    check(webpage.wait_for(lambda: page.js("return document.body.classList.contains('filled')"), 3)
+          and label() == "Leave full screen", f"Full screen without the API: {label()!r}")
+    check(not page.driver.find_element(By.ID, "mute").is_displayed(), "the page's bar shows in full screen")
+    page.touch("touchStart", [(0, "fullscreen")])
+    page.touch("touchEnd", [])
+    check(webpage.wait_for(lambda: label() == "Full screen", 3), f"leaving full screen left {label()!r}")
+
+
+def play_frame(sim, data):
+    """skyframe-sim's frame a few ticks into the play of stage 1."""
+    with tempfile.TemporaryDirectory() as tmp:
+        keys, trace = os.path.join(tmp, "start.keys"), os.path.join(tmp, "trace.jsonl")
+        with open(keys, "w") as f:
+            f.write("3 S\n300 -\n")
+        subprocess.run([sim, "--data", data, "--input", keys, "--trace", trace], check=True,
+                       stdout=subprocess.DEVNULL)
+        tick = next(s["tick"] for s in map(json.loads, open(trace)) if s["state"] == "play_watch") + 5
+        return webpage.sim_frames(sim, data, keys, tick, ticks=tick)[tick]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
+    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
+    parser.add_argument("--data", default=os.path.join(webpage.ROOT, "data"))
+    parser.add_argument("--screenshots", required=True, help="the folder for the phone screenshots")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "skyframe.wasm")):
+        print(f"no site in {args.site}: run scripts/build-web first", flush=True)
+        return 77
+    os.makedirs(args.screenshots, exist_ok=True)
+    title, intro, _ = browser_test.reference_frames(args.sim, args.data)
+    references = (title, intro, play_frame(args.sim, args.data))
+    with webpage.Site(args.site) as site:
+        driver = webpage.chromium()
+        try:
+            page = Page(driver, site.address)
+            for name, test in (("fit", lambda: fit_everywhere(page, args.screenshots)),
+                               ("touch", lambda: touch_play(page, references, args.screenshots)),
+                               ("pad", lambda: pad(page)),
+                               ("settings", lambda: settings(page)),
+                               ("full screen", lambda: full_screen(page))):
+                try:
+                    test()
+                except Exception as e:  # one part's failure does not hide the others'
+                    check(False, f"{name}: {e!r}")
+                print(f"{name}: done", flush=True)
+        finally:
+            driver.quit()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,84 @@
+// A stage in a link: the stage file's text, compressed (zlib's format, whose checksum finds a
+// link cut short or changed) and base64url-encoded in the address's fragment, so no server ever
+// sees it. The game page plays a link's stage (index.html#stage=...) from its intro at once,
+// the editor opens it (editor.html#stage=...). A plain script that both pages load.
+"use strict";
+window.SkyframeShare = (function () {
+  // The longest link Share makes: longer ones are cut by mail and chat programs.
+  const LINK_LIMIT = 8000;
+  const PREFIX = "#stage=";
+
+  async function through(bytes, stream) {
+    const out = new Response(new Blob([bytes]).stream().pipeThrough(stream));
+    return new Uint8Array(await out.arrayBuffer());
+  }
+
+  function toBase64url(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  function fromBase64url(code) {
+    if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error("the link holds characters base64url has not");
+    const text = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
+    return Uint8Array.from(text, (c) => c.charCodeAt(0));
+  }
+
+  // The fragment's code of a stage file's text.
+  async function encode(text) {
+    return toBase64url(await through(new TextEncoder().encode(text), new CompressionStream("deflate")));
+  }
+
+  // The stage file's text of a code; throws with the reason when it cannot be read.
+  async function decode(code) {
+    let bytes;
+    try {
+      bytes = await through(fromBase64url(code), new DecompressionStream("deflate"));
+    } catch (e) {
+      throw new Error("the link is cut short or was changed");
+    }
+    const text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    if (!text.trim()) throw new Error("the link holds no stage");
+    return text;
+  }
+
+  // The link of a page of this site (index.html or editor.html) with the stage's code.
+  function link(page, code) {
+    return new URL(page + PREFIX + code, location.href).href;
+  }
+
+  // The code in this page's address, or null.
+  function codeHere() {
+    return location.hash.startsWith(PREFIX) ? location.hash.slice(PREFIX.length) : null;
+  }
+
+  // The game page: a link's stage is decoded before the game starts, and the game's own stage
+  // reader has the last word (a text it refuses shows the same plate).
+  const Module = window.Module;
+  const code = codeHere();
+  if (Module && document.getElementById("screen") && code !== null && !Module.arguments) {
+    Module.noInitialRun = true;
+    Module.arguments = ["--stages", "1", "--from-link"];
+    const decoded = decode(code).then((text) => {
+      Module.pageStages = [{ name: "stage01.std", text }];
+    }, (e) => {
+      Module.pageStagesProblem = e.message;
+    });
+    const ready = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
+    Promise.all([decoded, ready]).then(() => Module.callMain(Module.arguments));
+    const open = document.createElement("a");
+    open.id = "open-in-editor";
+    open.href = link("editor.html", code);
+    open.textContent = "Open in the editor";
+    open.style.cssText = "position: fixed; top: 48px; left: 8px; padding: 4px 10px; color: #ddd; " +
+      "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; " +
+      "font: 16px sans-serif; text-decoration: none; opacity: 0.7;";
+    document.body.appendChild(open);
+    // Another link pasted into the address bar changes only the fragment.
+    window.addEventListener("hashchange", () => location.reload());
+  }
+
+  return { LINK_LIMIT, encode, decode, link, codeHere };
+})();
