@@ -1,12 +1,15 @@
 // Gamepads, through SDL's virtual joystick mapped as a game controller, with SDL's dummy video
 // driver: what each button and axis gives the tick, plugging and unplugging, Start and the
 // quit chord.
+#include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -260,5 +263,33 @@ TEST_F(Pad, BackWithStartHeldForASecondQuits) {
     }
     EXPECT_GE(Clock::now() - held, std::chrono::milliseconds(990));
     EXPECT_FALSE(saw(PLATFORM_EVENT_ESCAPE)); // once
+}
+} // namespace
+
+namespace {
+// The player's own mapping file is read as the pads start, before any pad is opened. (SDL's
+// virtual joysticks always take their own mapping, so the file's is looked up by its id.)
+TEST(PadMappings, ThePlayersOwnFileIsReadAsThePadsStart) {
+    const char* guid = "030000005e0400000b0b000000000000";
+    const std::string path = ::testing::TempDir() + "skyframe_gamecontrollerdb.txt";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "# mine\n%s,Homemade Pad,a:b2,start:b3,leftx:a0,lefty:a1,platform:Linux,\n",
+                 guid);
+    std::fclose(file);
+    const SDL_JoystickGUID id = SDL_JoystickGetGUIDFromString(guid);
+    platform_set_pad_mappings_file(path);
+    ASSERT_TRUE(platform_window_create("skyframe"));
+    char* mapping = SDL_GameControllerMappingForGUID(id);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Homemade Pad,a:b2,start:b3"), std::string::npos)
+        << mapping;
+    SDL_free(mapping);
+    platform_window_destroy();
+    PlatformEvent e;
+    while (platform_poll_event(&e)) {
+    }
+    platform_set_pad_mappings_file("");
+    std::remove(path.c_str());
 }
 } // namespace

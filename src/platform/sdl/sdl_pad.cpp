@@ -122,15 +122,14 @@ void platform_set_pad_mappings_file(const std::string& path) {
 
 bool sdl_pads_start() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
-    // SDL reads its own database, then this file, then SDL_GAMECONTROLLERCONFIG, all as the
-    // subsystem starts and before it reports any pad; the variable SDL_GAMECONTROLLERCONFIG_FILE
-    // names another file instead.
-    if (!g_mappings_file.empty())
-        SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE, g_mappings_file.c_str());
+    // SDL reads its own database and SDL_GAMECONTROLLERCONFIG as its joysticks start; the
+    // player's file comes on top, before any pad is opened (the window opens each pad as it
+    // handles the pad's event, and a joystick the file maps is told of then).
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "skyframe: no gamepads (%s)\n", SDL_GetError());
         return false;
     }
+    if (!g_mappings_file.empty()) SDL_GameControllerAddMappingsFromFile(g_mappings_file.c_str());
     return true;
 }
 
