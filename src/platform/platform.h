@@ -53,11 +53,11 @@ bool platform_key_down(int virtual_key);
 enum PlatformEventKind : int {
     PLATFORM_EVENT_NONE = 0,
     PLATFORM_EVENT_CLOSE,       // the window's own close request, or one posted by the game
-    PLATFORM_EVENT_ESCAPE,      // Escape went down
+    PLATFORM_EVENT_ESCAPE,      // Escape went down, or a pad's Back and Start held a second
     PLATFORM_EVENT_QUIT,        // the window is gone: the frame loop ends
     PLATFORM_EVENT_OTHER,       // anything else; handled by the backend itself
-    PLATFORM_EVENT_PAUSE,       // P, the Pause key or a lost focus: the clock has stopped
-    PLATFORM_EVENT_RESUME,      // P or Pause again: the clock goes on from where it stopped
+    PLATFORM_EVENT_PAUSE,       // the pause key, Start or a lost focus: the clock has stopped
+    PLATFORM_EVENT_RESUME,      // the pause key or Start again: the clock goes on where it stopped
     PLATFORM_EVENT_REDRAW,      // the window must be shown again (uncovered, resized)
     PLATFORM_EVENT_KEY,         // any other key went down (the game polls its keys instead)
     PLATFORM_EVENT_MUTED,       // the mute key switched the sound off or on

@@ -66,8 +66,8 @@ bool held_now(int virtual_key) {
     return sdl_pad_held(virtual_key);
 }
 
-// P, Pause and a lost focus stop the game's clock; only P and Pause start it again, and taps
-// made while paused are forgotten.
+// The pause key, a pad's Start, a lost focus and a pad unplugged stop the game's clock; only
+// the pause key and Start start it again, and taps made while paused are forgotten.
 PlatformEventKind pause() {
     if (g_pause.paused) return PLATFORM_EVENT_OTHER;
     pause_clock_pause(&g_pause, real_tick_count());
