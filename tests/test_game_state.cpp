@@ -18,6 +18,7 @@ namespace {
 const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"display_device.cpp.o (anonymous namespace)::g_device", "the screen device is open"},
     {"display_device.cpp.o g_primary", "the screen's surface"},
+    {"display_device.cpp.o (anonymous namespace)::g_overlay", "the shell's notice over frames"},
     {"display_device.cpp.o g_back_buffer", "the frame being drawn, cleared every tick"},
     {"display_device.cpp.o g_present_frames", "the host's choice to show frames, fixed for a run"},
     {"drawing.cpp.o g_draw_frames", "the host's choice to draw, fixed for a whole run"},

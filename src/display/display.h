@@ -60,5 +60,9 @@ void draw_number(int x, int y, int digit_width, int digit_height, int digits, in
 // back buffer through the live palette as an 8-bit PNG file, replacing the file whole (false
 // with the reason in *error when closed or not written).
 uint8_t* back_buffer_pixels(int32_t* pitch);
+// The shell's notices: drawn by draw (null for none) over each frame as it is presented, on
+// the screen's copy of the frame, never into the back buffer.
+using FrameOverlay = void (*)(uint8_t* pixels, int32_t pitch);
+void set_frame_overlay(FrameOverlay draw);
 Rgb display_palette_entry(int index);
 bool save_back_buffer_png(const char* path, std::string* error);

@@ -11,7 +11,12 @@ bool g_present_frames = true;
 
 namespace {
 bool g_device; // a screen device was obtained; display_shutdown has something to close
+FrameOverlay g_overlay;
 } // namespace
+
+void set_frame_overlay(FrameOverlay draw) {
+    g_overlay = draw;
+}
 
 bool display_init() {
     drop_back_buffer_fill();
@@ -48,6 +53,7 @@ void present_frame() {
         surface_restore(g_primary);
         return;
     }
+    if (g_overlay) g_overlay(g_primary->pixels, g_primary->pitch);
     screen_present(g_primary, palette_lookup());
 }
 

@@ -5,19 +5,31 @@
 #include <cstring>
 
 const char* const GAME_USAGE =
-    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR]\n"
-    "                [--stages DIR]\n"
-    "       skyframe --help | --version\n"
+    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
+    "                [--data DIR] [--stages DIR]\n"
+    "       skyframe --keys | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
     "  --volume N    sound volume from 0 to 100\n"
+    "  --scale HOW   sharp: fill the screen's height, sharp (the default);\n"
+    "                integer: whole multiples only, with bars around\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
+    "  --keys        print the keys and the pad's buttons, then end\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, Escape quits.\n"
-    "The window, mute and volume choices are kept in $XDG_CONFIG_HOME/skyframe/settings.ini\n"
-    "(~/.config/skyframe/settings.ini when XDG_CONFIG_HOME is not set).\n";
+    "Alt+Enter switches full screen, Escape quits. A gamepad plays too.\n"
+    "The window, mute, volume, scale and key choices are kept in\n"
+    "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
+    "XDG_CONFIG_HOME is not set).\n";
+
+const char* const SCALE_NAMES[2] = {"sharp", "integer"};
+
+bool parse_scale(const std::string& text, PlatformScale* scale) {
+    for (int s = 0; s < 2; ++s)
+        if (text == SCALE_NAMES[s]) *scale = (PlatformScale)s;
+    return text == SCALE_NAMES[0] || text == SCALE_NAMES[1];
+}
 
 bool parse_volume(const std::string& text, int* volume) {
     if (text.empty() || text.size() > 3) return false;
@@ -44,13 +56,15 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             arg.resize(equals);
             joined = true;
         }
-        const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages";
+        const bool takes_value =
+            arg == "--volume" || arg == "--data" || arg == "--stages" || arg == "--scale";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
         }
         if (arg == "--help" || arg == "-h") return GAME_PARSE_HELP;
         if (arg == "--version") return GAME_PARSE_VERSION;
+        if (arg == "--keys") return GAME_PARSE_KEYS;
         if (arg == "--window" || arg == "--fullscreen") {
             o.full_screen = arg == "--fullscreen";
         } else if (arg == "--mute") {
@@ -69,6 +83,13 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     return GAME_PARSE_ERROR;
                 }
                 (arg == "--data" ? o.data_dir : o.stages_dir) = value;
+            } else if (arg == "--scale") {
+                PlatformScale scale;
+                if (!parse_scale(value, &scale)) {
+                    *error = "--scale takes sharp or integer, not '" + value + "'";
+                    return GAME_PARSE_ERROR;
+                }
+                o.scale = scale;
             } else if (!parse_volume(value, &o.volume)) {
                 *error = "--volume takes a whole number from 0 to 100, not " + quoted(value);
                 return GAME_PARSE_ERROR;
