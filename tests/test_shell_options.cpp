@@ -205,8 +205,9 @@ TEST_F(Settings, WrittenAndReadBack) {
 TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
     PlatformPreferences p;
     std::string error;
-    ASSERT_TRUE(
-        read_settings(file("scale = integer\nkeys.fire = Space, Z\nkeys.mute=Zed\n"), &p, &error))
+    ASSERT_EQ(
+        read_settings(file("scale = integer\nkeys.fire = Space, Z\nkeys.mute=Zed\n"), &p, &error),
+        SETTINGS_READ)
         << error;
     EXPECT_EQ(p.scale, SCALE_INTEGER);
     EXPECT_EQ(p.keys[ACTION_FIRE], "Space, Z");
@@ -218,7 +219,7 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
                               "fullscreen = true\nmute = false\nvolume = 100\n"
                               "scale = integer\nkeys.fire = Space, Z\nkeys.mute = Zed\n");
     PlatformPreferences back;
-    ASSERT_TRUE(read_settings(path, &back, &error)) << error;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
     EXPECT_EQ(back.scale, SCALE_INTEGER);
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
 }
