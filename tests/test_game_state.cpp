@@ -18,6 +18,8 @@ namespace {
 const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"display_device.cpp.o (anonymous namespace)::g_device", "the screen device is open"},
     {"display_device.cpp.o g_primary", "the screen's surface"},
+    {"display_device.cpp.o (anonymous namespace)::g_overlay",
+     "the shell's notice and timer over frames"},
     {"display_device.cpp.o g_back_buffer", "the frame being drawn, cleared every tick"},
     {"display_device.cpp.o g_present_frames", "the host's choice to show frames, fixed for a run"},
     {"drawing.cpp.o g_draw_frames", "the host's choice to draw, fixed for a whole run"},
@@ -35,9 +37,6 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"palette.cpp.o (anonymous namespace)::g_generation", "which palette the bitmap cache holds"},
     {"bitmap_cache.cpp.o (anonymous namespace)::g_entries", "decoded bitmaps kept across loads"},
     {"bitmap_cache.cpp.o (anonymous namespace)::g_calls", "the bitmap cache's age counter"},
-    {"frame_overlay.cpp.o (anonymous namespace)::g_overlay",
-     "the shell's drawing over the picture"},
-    {"frame_overlay.cpp.o (anonymous namespace)::g_target", "set only while the overlay draws"},
     {"sprites.cpp.o g_sprites", "the sprite table: pictures loaded from their files"},
     {"sound.cpp.o g_play_sounds", "the host's choice to be heard, cleared only by a check"},
     {"sound.cpp.o g_sounds", "the sound table: sounds loaded from their files"},

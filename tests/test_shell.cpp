@@ -309,6 +309,44 @@ TEST_F(ShellRun, ThePlateGoesOverTheLastFrame) {
     EXPECT_EQ(screen[100 * 640 + 320], 0x000000u); // above the plate: the frame as it was
 }
 
+// The notices go over each frame as it is shown: the plate's white rim at (320, 15) and black
+// inside at (320, 18).
+bool notice_on_screen() {
+    const uint32_t* screen = headless_screen_pixels();
+    return screen[15 * 640 + 320] == 0xFFFFFFu && screen[18 * 640 + 320] == 0x000000u;
+}
+
+TEST_F(ShellRun, TheSoundSwitchedAndAPadPluggedInAreNoticedOverThePlay) {
+    for (PlatformEventKind kind : {PLATFORM_EVENT_MUTED, PLATFORM_EVENT_PAD_ADDED}) {
+        SetUp();
+        set_palette_entry(255, 255, 255, 255);
+        start(1000);
+        headless_push_event_at(1060, kind);
+        headless_push_event_at(1160, PLATFORM_EVENT_ESCAPE);
+        EXPECT_EQ(shell_run(), SHELL_CLOSED);
+        // Play goes on under it.
+        EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050, 1100, 1150})) << kind;
+        EXPECT_TRUE(notice_on_screen()) << kind;
+        EXPECT_EQ(headless_screen_pixels()[0], 0xFF0000u) << kind;
+        TearDown();
+    }
+}
+
+// A pad unplugged pauses as a lost focus does: no more ticks, the pause plate and the notice
+// over the last frame.
+TEST_F(ShellRun, APadUnpluggedPausesUnderItsNotice) {
+    set_palette_entry(255, 255, 255, 255);
+    start(1000);
+    headless_push_event_at(1060, PLATFORM_EVENT_PAD_REMOVED);
+    headless_push_event_at(3000, PLATFORM_EVENT_ESCAPE);
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
+    EXPECT_EQ(tick_times(), (std::vector<uint32_t>{1050}));
+    EXPECT_TRUE(notice_on_screen());
+    const uint32_t* screen = headless_screen_pixels();
+    EXPECT_EQ(screen[218 * 640 + 121], 0xFFFFFFu); // the pause plate's rim
+    EXPECT_EQ(screen[222 * 640 + 125], 0x000000u);
+}
+
 // Creating the window forgets whatever the tables held: nothing is loaded before it exists.
 TEST_F(ShellRun, CreatingTheWindowEmptiesTheSpriteAndSoundTables) {
     static int stale;

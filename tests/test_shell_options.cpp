@@ -114,6 +114,20 @@ TEST(GameOptions, RecordsReplaysPracticeAndTheTimer) {
     EXPECT_EQ(o.stage, 0);
 }
 
+TEST(GameOptions, ScaleAndKeys) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(o.scale, -1);
+    ASSERT_EQ(parse({"--scale", "integer"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.scale, SCALE_INTEGER);
+    ASSERT_EQ(parse({"--scale=sharp"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.scale, SCALE_SHARP);
+    EXPECT_EQ(parse({"--scale", "smooth"}, &o, &error), GAME_PARSE_ERROR);
+    EXPECT_EQ(error, "--scale takes sharp or integer, not 'smooth'");
+    EXPECT_EQ(parse({"--scale"}, &o, &error), GAME_PARSE_ERROR);
+    EXPECT_EQ(parse({"--window", "--keys"}, &o, &error), GAME_PARSE_KEYS);
+}
+
 // A scratch home for the settings file; the environment is put back afterwards.
 class Settings : public ::testing::Test {
   protected:
@@ -206,6 +220,30 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.timer);
 }
 
+// The scaling and the keys as written are read back as they were; keys not named stay out.
+TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(
+        read_settings(file("scale = integer\nkeys.fire = Space, Z\nkeys.mute=Zed\n"), &p, &error),
+        SETTINGS_READ)
+        << error;
+    EXPECT_EQ(p.scale, SCALE_INTEGER);
+    EXPECT_EQ(p.keys[ACTION_FIRE], "Space, Z");
+    EXPECT_EQ(p.keys[ACTION_MUTE], "Zed"); // the game says what it makes of it, and keeps it
+    EXPECT_EQ(p.keys[ACTION_UP], "");
+    const std::string path = (dir_ / "again.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
+                              "fullscreen = true\nmute = false\nvolume = 100\n"
+                              "scale = integer\ntimer = false\nkeys.fire = Space, Z\n"
+                              "keys.mute = Zed\n");
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.scale, SCALE_INTEGER);
+    EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
+}
+
 TEST_F(Settings, AMissingFileChangesNothing) {
     PlatformPreferences p;
     p.volume = 60;
@@ -239,6 +277,10 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\nvolume = -3\n", "line 2: '-3' is not a value for volume"},
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
         {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
+        {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
+        {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},
+        {"mute = true\nkeys. = X\n", "line 2: unknown key 'keys.'"},
         {"mute = true\n[skyframe]\n", "line 2: not a 'key = value' line"},
         {"\x89PNG\r\n\x1a\n", "line 1: not a 'key = value' line"},
         {std::string("mute = o\0ff\n", 12), "line 1: 'o\\0ff' is not a value for mute"},
@@ -291,7 +333,8 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     std::string error;
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
-                              "fullscreen = true\nmute = false\nvolume = 100\ntimer = false\n");
+                              "fullscreen = true\nmute = false\nvolume = 100\n"
+                              "scale = sharp\ntimer = false\n");
 }
 
 // The failure named is the one that happened: the folder that could not be made, not the

@@ -1,10 +1,13 @@
-// skyframe-bench-present-loop MODE SECONDS
+// skyframe-bench-present-loop MODE SECONDS [pad] [integer]
 //   MODE busy: poll events and the clock without ever sleeping (what the loop did on its first
 //              platform);
 //   MODE wait: sleep in platform_wait_event_until, as the game does;
 //   MODE wait-ceil: sleep in SDL_WaitEventTimeout for the whole milliseconds left on the tick
 //              counter, rounded up, with nothing finer.
 // Each tick converts one 640x480 8-bit frame through the palette and presents it, nothing more.
+// With "pad", a virtual gamepad (SDL's virtual joystick, a game controller) is attached first:
+// while a pad is attached SDL's event wait polls. With "integer" the picture is shown in whole
+// multiples, else sharp (the game's default).
 // At the end it prints the processor share and how late each tick started against the moment
 // the tick counter reached the tick's due time (when a busy poll starts it).
 #include "media/surface.h"
@@ -56,10 +59,18 @@ double percentile(std::vector<double> v, double p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s busy|wait|wait-ceil SECONDS\n", argv[0]);
+    bool pad = false, integer = false;
+    for (int i = 3; i < argc; ++i) {
+        pad = pad || !std::strcmp(argv[i], "pad");
+        integer = integer || !std::strcmp(argv[i], "integer");
+    }
+    if (argc < 3 || argc - 3 != (int)pad + (int)integer) {
+        std::fprintf(stderr, "usage: %s busy|wait|wait-ceil SECONDS [pad] [integer]\n", argv[0]);
         return 2;
     }
+    PlatformPreferences preferences;
+    preferences.scale = integer ? SCALE_INTEGER : SCALE_SHARP;
+    platform_set_preferences(preferences);
     const Mode mode = !std::strcmp(argv[1], "busy")   ? BUSY
                       : !std::strcmp(argv[1], "wait") ? WAIT
                                                       : WAIT_CEIL;
@@ -67,6 +78,17 @@ int main(int argc, char** argv) {
     if (!platform_window_create("present loop") || screen_open() != SCREEN_OPEN) {
         std::fprintf(stderr, "no window or screen\n");
         return 1;
+    }
+    if (pad) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        if (SDL_JoystickAttachVirtualEx(&desc) < 0) {
+            std::fprintf(stderr, "no virtual pad (%s)\n", SDL_GetError());
+            return 1;
+        }
     }
     PlatformSurface* frame = surface_create(SCREEN_WIDTH, SCREEN_HEIGHT);
     uint32_t lookup[256];
@@ -104,11 +126,12 @@ int main(int argc, char** argv) {
         if (l <= 1.0) ++within;
     SDL_RendererInfo renderer{};
     SDL_GetRendererInfo(SDL_GetRenderer(sdl_window()), &renderer);
-    std::printf("mode %s, renderer %s: %zu ticks in %.1f s, cpu %.3f s = %.1f%% of a core; "
+    std::printf("mode %s%s%s, renderer %s: %zu ticks in %.1f s, cpu %.3f s = %.1f%% of a core; "
                 "tick start late by median %.3f ms, p99 %.3f ms, max %.3f ms; "
                 "%.2f%% within 1 ms\n",
-                argv[1], renderer.name, late_ms.size(), wall, cpu, 100.0 * cpu / wall,
-                percentile(late_ms, 0.5), percentile(late_ms, 0.99), percentile(late_ms, 1.0),
+                argv[1], pad ? " with a pad" : "", integer ? ", integer" : ", sharp", renderer.name,
+                late_ms.size(), wall, cpu, 100.0 * cpu / wall, percentile(late_ms, 0.5),
+                percentile(late_ms, 0.99), percentile(late_ms, 1.0),
                 100.0 * (double)within / (double)late_ms.size());
     surface_release(frame);
     screen_close();

@@ -55,20 +55,21 @@ void draw_text(int x, int y, const char* text, SpriteSlot* slot);
 void draw_number(int x, int y, int digit_width, int digit_height, int digits, int value,
                  SpriteSlot* slot);
 
-// What the shell draws over the picture as it is shown, never into the back buffer (null for
-// nothing): present_frame calls it once the frame is on the screen surface. A host that saves
-// its frames from the back buffer asks for it there instead, after the tick.
-using FrameOverlay = void (*)();
-void set_frame_overlay(FrameOverlay overlay);
-void draw_overlay_into_back_buffer();
-// For the overlay while it draws: a keyed copy of the slot's rectangle onto the picture it draws
-// over; a copy that does not fit the screen wholly is left out.
-void overlay_blit(int x, int y, const SpriteSlot* slot, int left, int top, int right, int bottom);
-
 // For the shell's pause plate, tools and tests: the back buffer's pixels (palette indices, *pitch
 // bytes a row; null while the display is closed), a live palette entry, and a screenshot of the
 // back buffer through the live palette as an 8-bit PNG file, replacing the file whole (false
 // with the reason in *error when closed or not written).
 uint8_t* back_buffer_pixels(int32_t* pitch);
+// The shell's notices and timer: drawn by draw (null for none) over each frame as it is
+// presented, on the screen's copy of the frame, never into the back buffer. A host that saves
+// its frames from the back buffer (the simulator's --timer) asks for them there instead, after
+// the tick.
+using FrameOverlay = void (*)(uint8_t* pixels, int32_t pitch);
+void set_frame_overlay(FrameOverlay draw);
+void draw_overlay_into_back_buffer();
+// For an overlay: a keyed copy of the slot's rectangle onto a 640x480 picture of palette
+// indices; a copy that does not fit the picture wholly is left out.
+void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const SpriteSlot* slot,
+                      int left, int top, int right, int bottom);
 Rgb display_palette_entry(int index);
 bool save_back_buffer_png(const char* path, std::string* error);

@@ -11,7 +11,18 @@ bool g_present_frames = true;
 
 namespace {
 bool g_device; // a screen device was obtained; display_shutdown has something to close
+FrameOverlay g_overlay;
 } // namespace
+
+void set_frame_overlay(FrameOverlay draw) {
+    g_overlay = draw;
+}
+
+void draw_overlay_into_back_buffer() {
+    if (!g_overlay || !g_back_buffer) return;
+    settle_back_buffer();
+    g_overlay(g_back_buffer->pixels, g_back_buffer->pitch);
+}
 
 bool display_init() {
     drop_back_buffer_fill();
@@ -48,7 +59,7 @@ void present_frame() {
         surface_restore(g_primary);
         return;
     }
-    draw_overlay_onto(g_primary);
+    if (g_overlay) g_overlay(g_primary->pixels, g_primary->pitch);
     screen_present(g_primary, palette_lookup());
 }
 

@@ -24,6 +24,3 @@ uint8_t palette_index_of(uint32_t colour);
 uint32_t palette_generation();
 // The live palette as 0x00RRGGBB colours, for presenting.
 const uint32_t* palette_lookup();
-
-// The shell's overlay (set_frame_overlay) drawn onto target, if there is one.
-void draw_overlay_onto(PlatformSurface* target);

@@ -52,15 +52,18 @@ bool platform_key_down(int virtual_key);
 
 enum PlatformEventKind : int {
     PLATFORM_EVENT_NONE = 0,
-    PLATFORM_EVENT_CLOSE,  // the window's own close request, or one posted by the game
-    PLATFORM_EVENT_ESCAPE, // Escape went down
-    PLATFORM_EVENT_QUIT,   // the window is gone: the frame loop ends
-    PLATFORM_EVENT_OTHER,  // anything else; handled by the backend itself
-    PLATFORM_EVENT_PAUSE,  // P, the Pause key or a lost focus: the clock has stopped
-    PLATFORM_EVENT_RESUME, // P or Pause again: the clock goes on from where it stopped
-    PLATFORM_EVENT_REDRAW, // the window must be shown again (uncovered, resized)
-    PLATFORM_EVENT_KEY,    // any other key went down (the game polls its keys instead)
-    PLATFORM_EVENT_TIMER,  // T: the player's timer on or off
+    PLATFORM_EVENT_CLOSE,       // the window's own close request, or one posted by the game
+    PLATFORM_EVENT_ESCAPE,      // Escape went down, or a pad's Back and Start held a second
+    PLATFORM_EVENT_QUIT,        // the window is gone: the frame loop ends
+    PLATFORM_EVENT_OTHER,       // anything else; handled by the backend itself
+    PLATFORM_EVENT_PAUSE,       // the pause key, Start or a lost focus: the clock has stopped
+    PLATFORM_EVENT_RESUME,      // the pause key or Start again: the clock goes on where it stopped
+    PLATFORM_EVENT_REDRAW,      // the window must be shown again (uncovered, resized)
+    PLATFORM_EVENT_KEY,         // any other key went down (the game polls its keys instead)
+    PLATFORM_EVENT_MUTED,       // the mute key switched the sound off or on
+    PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
+    PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
+    PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
 };
 
 struct PlatformEvent {
@@ -102,11 +105,25 @@ void platform_set_reported_cause(const std::string& line);
 // whether standard error has it already.
 std::string platform_take_cause(bool* on_stderr = nullptr);
 
-// What the player chose around play: full screen or a window, sound muted, its volume.
+// How the 640x480 picture fills the window: sharp fills the largest 4:3 rectangle (whole
+// multiples by nearest neighbour, then smoothly down to the size); integer shows the largest
+// whole multiple that fits, with bars around it.
+enum PlatformScale : int { SCALE_SHARP = 0, SCALE_INTEGER };
+
+// The player's own keys: what the settings file names for each action, as it names them (a
+// list of key names; empty for the defaults).
+enum KeyAction : int { ACTION_UP = 0, ACTION_DOWN, ACTION_FIRE, ACTION_PAUSE, ACTION_MUTE };
+constexpr int KEY_ACTIONS = 5;
+extern const char* const KEY_ACTION_NAMES[KEY_ACTIONS]; // "up", "down", "fire", "pause", "mute"
+
+// What the player chose around play: full screen or a window, sound muted, its volume, the
+// scaling and the keys.
 struct PlatformPreferences {
     bool full_screen = true;
     bool muted = false;
-    int volume = 100;   // percent, 0 to 100
+    int volume = 100; // percent, 0 to 100
+    PlatformScale scale = SCALE_SHARP;
+    std::string keys[KEY_ACTIONS];
     bool timer = false; // the stage timer over the picture (T)
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.

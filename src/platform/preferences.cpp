@@ -1,6 +1,8 @@
 #include "media/mixer.h"
 #include "platform/platform.h"
 
+const char* const KEY_ACTION_NAMES[KEY_ACTIONS] = {"up", "down", "fire", "pause", "mute"};
+
 namespace {
 PlatformPreferences g_preferences;
 

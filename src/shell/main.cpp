@@ -2,6 +2,7 @@
 // then the game.
 #include "game/flow.h"
 #include "platform/data_file.h"
+#include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
 #include "shell/data_dir.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     open_standard_descriptors();
     GameOptions options;
     std::string error;
-    switch (parse_game_options(argc, argv, &options, &error)) {
+    const GameParse parse = parse_game_options(argc, argv, &options, &error);
+    switch (parse) {
     case GAME_PARSE_HELP:
         std::fputs(GAME_USAGE, stdout);
         return SHELL_CLOSED;
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     case GAME_PARSE_ERROR:
         std::fprintf(stderr, "skyframe: %s\n%s", error.c_str(), GAME_USAGE);
         return SHELL_USAGE;
+    case GAME_PARSE_KEYS:
     case GAME_PARSE_RUN:
         break;
     }
@@ -125,6 +128,16 @@ int main(int argc, char** argv) {
     if (options.full_screen >= 0) preferences.full_screen = options.full_screen == 1;
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
+    if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
+    platform_bind_keys(preferences.keys);
+    if (parse == GAME_PARSE_KEYS) {
+        platform_print_controls(stdout);
+        return SHELL_CLOSED;
+    }
+    // The player's own pad mappings live beside the settings.
+    if (!settings.empty())
+        platform_set_pad_mappings_file(
+            std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
     if (!options.stages_dir.empty() && !use_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;

@@ -5,25 +5,36 @@
 #include <cstring>
 
 const char* const GAME_USAGE =
-    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--data DIR]\n"
-    "                [--stages DIR] [--timer] [--stage N [--any] | --replay FILE]\n"
-    "       skyframe --records | --help | --version\n"
+    "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
+    "                [--data DIR] [--stages DIR] [--timer] [--stage N [--any] | --replay FILE]\n"
+    "       skyframe --records | --keys | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
     "  --volume N    sound volume from 0 to 100\n"
+    "  --scale HOW   sharp: fill the screen's height, sharp (the default);\n"
+    "                integer: whole multiples only, with bars around\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
     "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
     "  --replay FILE play a key script (a best's replay) in the window\n"
     "  --records     print the best times and exit\n"
+    "  --keys        print the keys and the pad's buttons, then end\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, T shows the timer, Escape quits.\n"
-    "The window, mute, volume and timer choices are kept in\n"
-    "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when it is not set),\n"
-    "the records and the replays of the bests in $XDG_DATA_HOME/skyframe/ "
-    "(~/.local/share/skyframe/).\n";
+    "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
+    "The window, mute, volume, scale, key and timer choices are kept in\n"
+    "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
+    "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
+    "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
+
+const char* const SCALE_NAMES[2] = {"sharp", "integer"};
+
+bool parse_scale(const std::string& text, PlatformScale* scale) {
+    for (int s = 0; s < 2; ++s)
+        if (text == SCALE_NAMES[s]) *scale = (PlatformScale)s;
+    return text == SCALE_NAMES[0] || text == SCALE_NAMES[1];
+}
 
 bool parse_volume(const std::string& text, int* volume) {
     if (text.empty() || text.size() > 3) return false;
@@ -62,13 +73,14 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             joined = true;
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
-                                 arg == "--stage" || arg == "--replay";
+                                 arg == "--scale" || arg == "--stage" || arg == "--replay";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
         }
         if (arg == "--help" || arg == "-h") return GAME_PARSE_HELP;
         if (arg == "--version") return GAME_PARSE_VERSION;
+        if (arg == "--keys") return GAME_PARSE_KEYS;
         if (arg == "--window" || arg == "--fullscreen") {
             o.full_screen = arg == "--fullscreen";
         } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records") {
@@ -94,9 +106,16 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                                      : o.replay) = value;
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
-                    *error = "--stage takes a stage from 1 to 15, not '" + value + "'";
+                    *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
+            } else if (arg == "--scale") {
+                PlatformScale scale;
+                if (!parse_scale(value, &scale)) {
+                    *error = "--scale takes sharp or integer, not '" + value + "'";
+                    return GAME_PARSE_ERROR;
+                }
+                o.scale = scale;
             } else if (!parse_volume(value, &o.volume)) {
                 *error = "--volume takes a whole number from 0 to 100, not " + quoted(value);
                 return GAME_PARSE_ERROR;

@@ -1,12 +1,15 @@
 // The game's command line.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 
 struct GameOptions {
     int full_screen = -1; // 1 --fullscreen, 0 --window, -1 as the settings say
     bool mute = false;
     int volume = -1; // 0 to 100; -1 as the settings say
+    int scale = -1;  // a PlatformScale; -1 as the settings say
     std::string data_dir;
     int stage = 0;          // --stage N: a practice game from stage N
     bool any = false;       // --any: every stage is open to --stage
@@ -16,7 +19,13 @@ struct GameOptions {
     std::string stages_dir; // a pack of the player's own stages
 };
 
-enum GameParse : int { GAME_PARSE_RUN, GAME_PARSE_HELP, GAME_PARSE_VERSION, GAME_PARSE_ERROR };
+enum GameParse : int {
+    GAME_PARSE_RUN,
+    GAME_PARSE_HELP,
+    GAME_PARSE_VERSION,
+    GAME_PARSE_KEYS, // --keys: print the keys and the pad's buttons
+    GAME_PARSE_ERROR
+};
 
 // GAME_PARSE_ERROR with a one-line reason in *error.
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error);
@@ -26,3 +35,7 @@ extern const char* const GAME_USAGE;
 // A volume as both the command line and the settings file write it: a whole number from 0 to
 // 100 in at most three digits. False, with *volume untouched, for anything else.
 bool parse_volume(const std::string& text, int* volume);
+
+// "sharp" or "integer", as the command line and the settings file write a scaling.
+extern const char* const SCALE_NAMES[2];
+bool parse_scale(const std::string& text, PlatformScale* scale);

@@ -6,6 +6,10 @@
 #include <cstring>
 
 const char* const PAUSE_TEXT = "PAUSED — P to resume";
+const char* const SOUND_OFF_TEXT = "SOUND OFF";
+const char* const SOUND_ON_TEXT = "SOUND ON";
+const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
+const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
 namespace {
 constexpr int GLYPH_H = 7, SCALE = 3;
@@ -25,6 +29,14 @@ constexpr Glyph GLYPHS[] = {
     {"S", {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
     {"E", {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
     {"D", {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {"O", {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {"N", {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {"F", {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {"G", {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
+    {"M", {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {"C", {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {"T", {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {"L", {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
     {"—", {".......", ".......", ".......", "#######", ".......", ".......", "......."}},
     {"t", {".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."}},
     {"o", {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}},
@@ -71,19 +83,24 @@ void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g) {
 }
 } // namespace
 
-void draw_pause_plate(uint8_t* pixels, int32_t pitch) {
-    const int w = text_width(PAUSE_TEXT) + 2 * PAD_X, h = GLYPH_H * SCALE + 2 * PAD_Y;
-    const int x = (SCREEN_WIDTH - w) / 2, y = (SCREEN_HEIGHT - h) / 2;
+void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y) {
+    const int w = text_width(text) + 2 * PAD_X, h = GLYPH_H * SCALE + 2 * PAD_Y;
+    const int x = (SCREEN_WIDTH - w) / 2, y = centre_y - h / 2;
     fill(pixels, pitch, x, y, w, h, BLACK);
     fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
     fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
     int pen = x + PAD_X;
     size_t length = 0;
-    for (const char* p = PAUSE_TEXT; *p; p += length) {
+    for (const char* p = text; *p; p += length) {
         const Glyph* g = glyph_at(p, &length);
         if (g) draw_glyph(pixels, pitch, pen, y + PAD_Y, *g);
         pen += advance(g);
     }
+}
+
+void draw_pause_plate(uint8_t* pixels, int32_t pitch) {
+    // Its top on row 214: the middle of the picture, rounded up.
+    draw_plate(pixels, pitch, PAUSE_TEXT, SCREEN_HEIGHT / 2 - 1);
 }
 
 void show_pause_plate() {

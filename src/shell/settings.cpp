@@ -28,6 +28,13 @@ bool parse_switch(const std::string& text, bool* value) {
     return on || off;
 }
 
+// "keys.fire" and the like: the action it names.
+bool key_action_of(const std::string& key, int* action) {
+    for (int a = 0; a < KEY_ACTIONS; ++a)
+        if (key == std::string("keys.") + KEY_ACTION_NAMES[a]) *action = a;
+    return key.rfind("keys.", 0) == 0 && *action >= 0;
+}
+
 // One line into *p; false with the reason in *why.
 bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why) {
     const std::string line = trimmed(raw);
@@ -40,6 +47,7 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
     const std::string key = trimmed(line.substr(0, equals));
     const std::string value = trimmed(line.substr(equals + 1));
     bool ok;
+    int action = -1;
     if (key == "fullscreen")
         ok = parse_switch(value, &p->full_screen);
     else if (key == "mute")
@@ -48,6 +56,10 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_volume(value, &p->volume);
     else if (key == "timer")
         ok = parse_switch(value, &p->timer);
+    else if (key == "scale")
+        ok = parse_scale(value, &p->scale);
+    else if (key_action_of(key, &action))
+        ok = !(p->keys[action] = value).empty();
     else {
         *why = "unknown key " + quoted(key);
         return false;
@@ -132,6 +144,9 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "fullscreen = " << (p.full_screen ? "true" : "false") << "\n"
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
+        << "scale = " << SCALE_NAMES[p.scale] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n";
+    for (int a = 0; a < KEY_ACTIONS; ++a)
+        if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
     return replace_file(path, out.str(), 0644, error);
 }

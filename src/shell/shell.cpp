@@ -8,6 +8,8 @@
 #include "shell/timer_overlay.h"
 #include "sound/sound.h"
 
+#include <chrono>
+
 namespace {
 // The whole-millisecond form of tick_due, for the deadline of the wait between ticks.
 constexpr uint32_t TICK_MS = 50;
@@ -21,6 +23,42 @@ bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
 bool g_paused;
 ShellTickHooks g_hooks;
+// The notice shown over the frames (null for none) and the moment it goes. It is timed on the
+// machine's own clock, which runs on through pauses, and never reaches the game.
+const char* g_notice;
+std::chrono::steady_clock::time_point g_notice_until;
+constexpr std::chrono::milliseconds NOTICE_TIME{1500};
+constexpr int NOTICE_CENTRE_Y = 36; // near the top, clear of the pause plate
+
+// Over every frame as it is shown: the timer (when turned on), then the notice.
+void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
+    draw_timer(pixels, pitch);
+    if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
+}
+
+// Shown at once when paused; during play the next tick's frame brings it.
+void show_notice(const char* text) {
+    g_notice = text;
+    g_notice_until = std::chrono::steady_clock::now() + NOTICE_TIME;
+    if (g_paused) present_frame();
+}
+
+// Gone once its time is up, and from the paused picture too.
+void expire_notice() {
+    if (!g_notice || std::chrono::steady_clock::now() < g_notice_until) return;
+    g_notice = nullptr;
+    if (g_paused && g_window_open) present_frame();
+}
+
+// Milliseconds until the notice goes, for a paused loop's wait; `longest` when there is none.
+uint32_t notice_left_ms(uint32_t longest) {
+    if (!g_notice) return longest;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          g_notice_until - std::chrono::steady_clock::now())
+                          .count() +
+                      1;
+    return left < 1 ? 1 : left < (int64_t)longest ? (uint32_t)left : longest;
+}
 
 // What creating the window does: nothing is loaded yet.
 void clear_tables() {
@@ -33,6 +71,8 @@ void clear_tables() {
 // Tasks first, so their cleanup functions still find the display and the sound device.
 void shut_down() {
     g_window_open = false;
+    g_notice = nullptr;
+    set_frame_overlay(nullptr);
     game_shutdown();
     platform_show_cursor(true);
     display_shutdown();
@@ -73,7 +113,7 @@ bool shell_start() {
         platform_message_box("ダイレクトサウンドの初期化に失敗しました", "", true);
         return false;
     }
-    set_frame_overlay(draw_timer);
+    set_frame_overlay(draw_shell_overlay);
     g_last_tick = platform_clock();
     platform_show_cursor(false);
     return true;
@@ -96,6 +136,19 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_RESUME:
         g_paused = false;
         break;
+    case PLATFORM_EVENT_MUTED:
+        show_notice(platform_preferences().muted ? SOUND_OFF_TEXT : SOUND_ON_TEXT);
+        break;
+    case PLATFORM_EVENT_PAD_ADDED:
+        show_notice(PAD_IN_TEXT);
+        break;
+    case PLATFORM_EVENT_PAD_REMOVED:
+        if (!g_paused) {
+            g_paused = true;
+            show_pause_plate();
+        }
+        show_notice(PAD_OUT_TEXT);
+        break;
     case PLATFORM_EVENT_REDRAW:
         if (g_paused) present_frame();
         break;
@@ -110,6 +163,7 @@ bool shell_handle_event(const PlatformEvent& event) {
 }
 
 bool shell_tick_if_due() {
+    expire_notice();
     if (g_paused || !tick_due(platform_clock(), g_last_tick)) return false;
     return run_tick();
 }
@@ -128,7 +182,9 @@ int shell_run() {
     for (;;) {
         bool got = platform_poll_event(&event);
         if (!got && g_paused) {
-            got = platform_wait_event_until(&event, platform_clock() + PAUSED_WAIT_MS);
+            expire_notice();
+            got = platform_wait_event_until(&event,
+                                            platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
             got = platform_wait_event_until(&event, g_last_tick + TICK_MS);
         }

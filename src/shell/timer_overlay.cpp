@@ -29,7 +29,7 @@ int advance_of(char c) {
     return c == '.' ? 10 : c == ' ' ? 12 : 21;
 }
 
-void draw_line(int y, const std::string& text) {
+void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text) {
     int width = 0;
     for (char c : text)
         width += advance_of(c);
@@ -39,8 +39,8 @@ void draw_line(int y, const std::string& text) {
         // Each glyph sits in the middle of its cell.
         const int shift = (GLYPH - advance_of(c)) / 2;
         if (g >= 0)
-            overlay_blit(x - shift, y, &g_sprites[SPRITE_FONT], GLYPH * (g % 10), GLYPH * (g / 10),
-                         GLYPH * (g % 10) + GLYPH, GLYPH * (g / 10) + GLYPH);
+            blit_sprite_onto(pixels, pitch, x - shift, y, &g_sprites[SPRITE_FONT], GLYPH * (g % 10),
+                             GLYPH * (g / 10), GLYPH * (g % 10) + GLYPH, GLYPH * (g / 10) + GLYPH);
         x += advance_of(c);
     }
 }
@@ -56,12 +56,13 @@ std::string clear_flash(uint32_t ticks, uint32_t previous_best, bool best) {
     return line;
 }
 
-void draw_timer() {
+void draw_timer(uint8_t* pixels, int32_t pitch) {
     const TimerView& t = g_timer;
     if (!t.shown || !t.stage_shown) return;
-    draw_line(TOP, stage_time_text(t.ticks));
+    draw_line(pixels, pitch, TOP, stage_time_text(t.ticks));
     if (t.flash_ticks && !t.flash.empty())
-        draw_line(TOP + GLYPH + 4, t.flash);
+        draw_line(pixels, pitch, TOP + GLYPH + 4, t.flash);
     else if (t.best)
-        draw_line(TOP + GLYPH + 4, std::string("BEST ").append(stage_time_text(t.best)));
+        draw_line(pixels, pitch, TOP + GLYPH + 4,
+                  std::string("BEST ").append(stage_time_text(t.best)));
 }

@@ -21,5 +21,5 @@ extern TimerView g_timer;
 // The line a clear sets: "NEW BEST 21.35" for a best, "+0.85" for a slower run.
 std::string clear_flash(uint32_t ticks, uint32_t previous_best, bool best);
 
-// Draws g_timer while it is shown; the frame overlay's function.
-void draw_timer();
+// Draws g_timer, while it is shown, over a 640x480 picture of palette indices.
+void draw_timer(uint8_t* pixels, int32_t pitch);

@@ -31,11 +31,6 @@ TEST(SdlDisplay, OpensPresentsRecoversAndCloses) {
     ASSERT_TRUE(display_init());
     SDL_Renderer* renderer = SDL_GetRenderer(sdl_window());
     ASSERT_NE(renderer, nullptr);
-    int width = 0, height = 0;
-    SDL_RenderGetLogicalSize(renderer, &width, &height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
-    EXPECT_TRUE(SDL_RenderGetIntegerScale(renderer));
 
     set_palette_entry(1, 255, 0, 0);
     show_entry(1);
@@ -64,4 +59,56 @@ TEST(SdlDisplay, OpensPresentsRecoversAndCloses) {
     PlatformEvent e;
     while (platform_poll_event(&e)) {
     }
+}
+
+// Sharp scaling fills the largest 4:3 rectangle, centred, from the smallest whole multiple that
+// reaches its height.
+TEST(SdlDisplay, SharpLayoutOnScreensOfEveryShape) {
+    struct Case {
+        int w, h;
+        SDL_Rect target;
+        int multiple;
+    };
+    const Case cases[] = {
+        {1366, 768, {171, 0, 1024, 768}, 2},   {1280, 800, {107, 0, 1066, 800}, 2},
+        {1920, 1080, {240, 0, 1440, 1080}, 3}, {2560, 1440, {320, 0, 1920, 1440}, 3},
+        {640, 480, {0, 0, 640, 480}, 1},       {1280, 960, {0, 0, 1280, 960}, 2},
+        {800, 1280, {0, 340, 800, 600}, 2},    {320, 200, {27, 0, 266, 200}, 1},
+        {641, 481, {0, 0, 641, 480}, 1},
+    };
+    for (const Case& c : cases) {
+        const SharpLayout l = sharp_layout(c.w, c.h);
+        EXPECT_TRUE(SDL_RectEquals(&l.target, &c.target))
+            << c.w << "x" << c.h << ": " << l.target.x << "," << l.target.y << " " << l.target.w
+            << "x" << l.target.h;
+        EXPECT_EQ(l.multiple, c.multiple) << c.w << "x" << c.h;
+    }
+}
+
+// Integer scaling is the renderer's own whole-multiple logical size; sharp sets none, as it
+// places the picture itself.
+TEST(SdlDisplay, EachScalingSetsUpItsRenderer) {
+    for (PlatformScale scale : {SCALE_INTEGER, SCALE_SHARP}) {
+        PlatformPreferences p;
+        p.scale = scale;
+        platform_set_preferences(p);
+        ASSERT_TRUE(platform_window_create("skyframe"));
+        ASSERT_TRUE(display_init());
+        SDL_Renderer* renderer = SDL_GetRenderer(sdl_window());
+        int width = 0, height = 0;
+        SDL_RenderGetLogicalSize(renderer, &width, &height);
+        EXPECT_EQ(width, scale == SCALE_INTEGER ? 640 : 0);
+        EXPECT_EQ(height, scale == SCALE_INTEGER ? 480 : 0);
+        EXPECT_EQ(SDL_RenderGetIntegerScale(renderer), scale == SCALE_INTEGER);
+        set_palette_entry(3, 10, 200, 30);
+        show_entry(3);
+        EXPECT_EQ(shown_centre(), 0x0AC81Eu);
+        g_fill_value = 0;
+        display_shutdown();
+        platform_window_destroy();
+        PlatformEvent e;
+        while (platform_poll_event(&e)) {
+        }
+    }
+    platform_set_preferences(PlatformPreferences{});
 }

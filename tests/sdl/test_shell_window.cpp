@@ -103,11 +103,11 @@ TEST_F(ShellWindow, AltEnterTogglesFullScreenAndPlainEnterDoesNot) {
     ASSERT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
     EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE)), PLATFORM_EVENT_KEY);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
-    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)), PLATFORM_EVENT_KEY);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT)), PLATFORM_EVENT_REDRAW);
     EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
     EXPECT_FALSE(platform_preferences().full_screen); // what settings.ini keeps at the close
-    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_KEY);
+    EXPECT_EQ(seen(key_down(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT)), PLATFORM_EVENT_REDRAW);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
     EXPECT_TRUE(platform_preferences().full_screen);
 }
@@ -171,7 +171,7 @@ TEST_F(ShellWindow, UncoveredOrResizedWindowsAskForARedraw) {
 TEST_F(ShellWindow, MTogglesTheSoundAndRepeatsDoNot) {
     const bool before = platform_preferences().muted;
     SDL_Event m = key_down(SDLK_m, SDL_SCANCODE_M, KMOD_NONE);
-    EXPECT_EQ(seen(m), PLATFORM_EVENT_KEY);
+    EXPECT_EQ(seen(m), PLATFORM_EVENT_MUTED);
     EXPECT_NE(platform_preferences().muted, before);
     m.key.repeat = 1;
     seen(m);

@@ -1,10 +1,14 @@
 // Shared state of the SDL2 backend's pieces (window, display, sound).
 #pragma once
 
+#include "platform/platform.h"
+
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The game's window, or null before platform_window_create and after platform_window_destroy.
 SDL_Window* sdl_window();
@@ -37,3 +41,52 @@ void sdl_box_signals_end_the_game(bool box_up);
 // end, so that LeakSanitizer can still name the library of the blocks it leaves (and the
 // suppressions for system libraries apply). Does nothing in other builds.
 void sdl_keep_gl_driver_for_leak_reports();
+
+// The player's keys (sdl_keys.cpp): up to MAX_ACTION_KEYS key codes for each KeyAction.
+constexpr int MAX_ACTION_KEYS = 8;
+struct ActionKeys {
+    int count;
+    SDL_Keycode codes[MAX_ACTION_KEYS];
+};
+struct KeyBindings {
+    ActionKeys action[KEY_ACTIONS];
+};
+KeyBindings default_key_bindings();
+// The bindings the settings' names give, with one line for each name or action refused.
+KeyBindings resolve_key_bindings(const std::string names[KEY_ACTIONS],
+                                 std::vector<std::string>* problems);
+// The bindings platform_bind_keys set (the defaults before), and the action of a key (-1: none).
+const KeyBindings& key_bindings();
+int key_action_of(SDL_Keycode code);
+
+// Gamepads (sdl_pad.cpp). A stick or the trigger counts as pressed from 30 % of its travel,
+// and once pressed until it falls below 20 %, so that one resting near the edge does not
+// flicker.
+constexpr int STICK_PRESS = 9830, STICK_RELEASE = 6554;
+bool stick_past(int value, bool was_past);
+// Starts SDL's game controllers with the mapping file (false, after a line on standard
+// error, when they cannot start); stops them and closes every pad.
+bool sdl_pads_start();
+void sdl_pads_stop();
+// What a pad's event means to the window: a key pressed, Start, a pad come or gone.
+enum PadEventKind : int { PAD_NONE = 0, PAD_KEY, PAD_START, PAD_ADDED, PAD_REMOVED };
+struct PadEvent {
+    PadEventKind kind;
+    int virtual_key; // for PAD_KEY
+};
+PadEvent sdl_pad_event(const SDL_Event& e);
+// Whether a pad holds the game's key (KEY_UP, KEY_DOWN or KEY_SPACE) now.
+bool sdl_pad_held(int virtual_key);
+int sdl_pads_open();
+// When the quit chord (Back and Start held together) has been held for a second, in
+// SDL_GetTicks64 time; 0 while it is not held. sdl_pad_quit_said forgets it once it quit.
+Uint64 sdl_pad_quit_due();
+void sdl_pad_quit_said();
+
+// Sharp scaling on an output of the given size: the largest 4:3 rectangle, centred, and the
+// whole multiple the picture is enlarged by first (the smallest that reaches the height).
+struct SharpLayout {
+    SDL_Rect target;
+    int multiple;
+};
+SharpLayout sharp_layout(int output_w, int output_h);

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -32,38 +33,41 @@ uint32_t real_tick_count() {
     return (uint32_t)ms_since_origin();
 }
 
-// The virtual-key codes the game polls, and where SDL keeps them.
-SDL_Scancode scancode_of(int virtual_key) {
+// The action whose keys give the game's key, and the other way round.
+int action_of(int virtual_key) {
     switch (virtual_key) {
-    case KEY_ESCAPE:
-        return SDL_SCANCODE_ESCAPE;
-    case KEY_SPACE:
-        return SDL_SCANCODE_SPACE;
     case KEY_UP:
-        return SDL_SCANCODE_UP;
+        return ACTION_UP;
     case KEY_DOWN:
-        return SDL_SCANCODE_DOWN;
+        return ACTION_DOWN;
+    case KEY_SPACE:
+        return ACTION_FIRE;
     default:
-        return SDL_SCANCODE_UNKNOWN;
+        return -1;
     }
 }
 
-int virtual_key_of(SDL_Scancode code) {
+int virtual_key_of(int action) {
     for (int key : TICK_KEYS)
-        if (scancode_of(key) == code) return key;
+        if (action >= 0 && action_of(key) == action) return key;
     return 0;
 }
 
 bool held_now(int virtual_key) {
-    SDL_Scancode code = scancode_of(virtual_key);
-    if (code == SDL_SCANCODE_UNKNOWN) return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    return code < count && state[code] != 0;
+    auto down = [&](SDL_Scancode code) { return code < count && state[code] != 0; };
+    if (virtual_key == KEY_ESCAPE) return down(SDL_SCANCODE_ESCAPE);
+    const int action = action_of(virtual_key);
+    if (action < 0) return false;
+    const ActionKeys& keys = key_bindings().action[action];
+    for (int i = 0; i < keys.count; ++i)
+        if (down(SDL_GetScancodeFromKey(keys.codes[i]))) return true;
+    return sdl_pad_held(virtual_key);
 }
 
-// P, Pause and a lost focus stop the game's clock; only P and Pause start it again, and taps
-// made while paused are forgotten.
+// The pause key, a pad's Start, a lost focus and a pad unplugged stop the game's clock; only
+// the pause key and Start start it again, and taps made while paused are forgotten.
 PlatformEventKind pause() {
     if (g_pause.paused) return PLATFORM_EVENT_OTHER;
     pause_clock_pause(&g_pause, real_tick_count());
@@ -127,17 +131,48 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
     }
 }
 
-// Escape, P, Pause, M, T and Alt+Enter belong to the window; the game's keys are latched.
+// Escape, the pause and mute keys, T and Alt+Enter belong to the window; the game's keys are
+// latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode code = key.keysym.scancode;
-    if (code == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
+    if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
-    if (code == SDL_SCANCODE_P || code == SDL_SCANCODE_PAUSE) return toggle_pause();
-    if (code == SDL_SCANCODE_M) platform_toggle_mute();
-    if (code == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
-    if (g_window && is_alt_enter(key)) toggle_full_screen();
-    if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(code));
-    return PLATFORM_EVENT_KEY;
+    // The picture is shown again at the new size; a viewer waiting for a key goes on waiting.
+    if (is_alt_enter(key)) {
+        if (g_window) toggle_full_screen();
+        return PLATFORM_EVENT_REDRAW;
+    }
+    const int action = key_action_of(key.keysym.sym);
+    if (action == ACTION_PAUSE) return toggle_pause();
+    if (action == ACTION_MUTE) {
+        platform_toggle_mute();
+        return PLATFORM_EVENT_MUTED;
+    }
+    // T shows or hides the timer, unless the player has bound it to an action.
+    if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
+    if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
+    // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+    return action < 0 && modifier ? PLATFORM_EVENT_OTHER : PLATFORM_EVENT_KEY;
+}
+
+// A pad unplugged pauses the game, as a lost focus does; Start pauses and resumes.
+PlatformEventKind pad_event_kind(const SDL_Event& e) {
+    const PadEvent pad = sdl_pad_event(e);
+    switch (pad.kind) {
+    case PAD_KEY:
+        if (!g_pause.paused) key_latch_press(&g_latch, pad.virtual_key);
+        return PLATFORM_EVENT_KEY;
+    case PAD_START:
+        return toggle_pause();
+    case PAD_ADDED:
+        return PLATFORM_EVENT_PAD_ADDED;
+    case PAD_REMOVED:
+        pause();
+        return PLATFORM_EVENT_PAD_REMOVED;
+    default:
+        return PLATFORM_EVENT_OTHER;
+    }
 }
 
 // What the game sees of an event; the rest is the backend's own business, done here.
@@ -151,6 +186,12 @@ PlatformEventKind kind_of(const SDL_Event& e) {
         return window_event_kind(e.window);
     case SDL_KEYDOWN:
         return key_down_kind(e.key);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        return pad_event_kind(e);
     case SDL_RENDER_TARGETS_RESET:
         sdl_display_reset(false);
         return PLATFORM_EVENT_OTHER;
@@ -199,7 +240,19 @@ TickInput platform_read_input() {
     return {platform_clock(), key_latch_bits(&g_latch)};
 }
 
+namespace {
+// The quit chord held long enough: Escape, once.
+bool pad_quits(PlatformEvent* event) {
+    const Uint64 due = sdl_pad_quit_due();
+    if (!due || SDL_GetTicks64() < due) return false;
+    sdl_pad_quit_said();
+    event->kind = PLATFORM_EVENT_ESCAPE;
+    return true;
+}
+} // namespace
+
 bool platform_poll_event(PlatformEvent* event) {
+    if (pad_quits(event)) return true;
     SDL_Event e;
     // SDL_PollEvent ends each round of polls at a marker of its own; what was queued during
     // the round (Escape's close request) is pending all the same.
@@ -217,7 +270,12 @@ bool platform_poll_event(PlatformEvent* event) {
 bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
     const Clock::time_point due = sdl_time_of_tick(due_tick);
     for (;;) {
-        const Clock::duration left = due - Clock::now();
+        if (pad_quits(event)) return true;
+        Clock::duration left = due - Clock::now();
+        // Awake when the quit chord has been held long enough.
+        if (const Uint64 quit = sdl_pad_quit_due())
+            left = std::min(left, std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::milliseconds(quit - SDL_GetTicks64() + 1)));
         if (left <= Clock::duration::zero()) return false;
         const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
         if (whole_ms == 0) {
@@ -242,13 +300,14 @@ bool platform_window_create(const char* title) {
     SDL_SetHint(SDL_HINT_APP_NAME, title);
     setenv("SDL_VIDEO_X11_WMCLASS", title, 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", title, 1);
-    // Video alone (the sound opens audio): with the joystick, game controller or sensor
-    // subsystems open, SDL_WaitEventTimeout polls instead of sleeping.
+    // Video and the game controllers (the sound opens audio). SDL_WaitEventTimeout sleeps
+    // until the next event while no pad is attached, and polls every millisecond while one is.
     if (!g_video_started) {
         if (!sdl_start_video()) return false;
         g_video_started = true;
         std::atexit(SDL_Quit);
     }
+    sdl_pads_start();
     // As large as the desktop at its top-left corner, so that it covers the screen even where
     // no window manager makes it full screen.
     SDL_DisplayMode desktop{};
@@ -271,6 +330,7 @@ bool platform_window_create(const char* title) {
 
 void platform_window_destroy() {
     sdl_keep_gl_driver_for_leak_reports();
+    sdl_pads_stop();
     if (g_window) SDL_DestroyWindow(g_window);
     g_window = nullptr;
     push_shell_event(SHELL_QUIT);

@@ -1,0 +1,135 @@
+// The player's keys: each action's keys as SDL key codes, from the names the settings give.
+#include "platform/desktop_controls.h"
+#include "platform/sdl/sdl_backend.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+const SDL_Keycode DEFAULT_KEYS[KEY_ACTIONS][2] = {
+    {SDLK_UP, 0}, {SDLK_DOWN, 0}, {SDLK_SPACE, 0}, {SDLK_p, SDLK_PAUSE}, {SDLK_m, 0}};
+
+KeyBindings g_bindings = default_key_bindings();
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool holds(const ActionKeys& keys, SDL_Keycode code) {
+    for (int i = 0; i < keys.count; ++i)
+        if (keys.codes[i] == code) return true;
+    return false;
+}
+
+// The names of a list of keys: "P, Pause".
+std::string names_of(const ActionKeys& keys) {
+    std::string names;
+    for (int i = 0; i < keys.count; ++i) {
+        if (i) names += ", ";
+        names += SDL_GetKeyName(keys.codes[i]);
+    }
+    return names;
+}
+
+// The keys a list of names gives; false with the reason in *why.
+bool parse_keys(const std::string& text, ActionKeys* keys, std::string* why) {
+    *keys = {};
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string name = trimmed(text.substr(start, comma - start));
+        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+        if (code == SDLK_UNKNOWN) {
+            *why = "no key is named '" + name + "'";
+            return false;
+        }
+        if (code == SDLK_ESCAPE) {
+            *why = "Escape always quits";
+            return false;
+        }
+        if (keys->count == MAX_ACTION_KEYS) {
+            *why = "more than " + std::to_string(MAX_ACTION_KEYS) + " keys";
+            return false;
+        }
+        if (!holds(*keys, code)) keys->codes[keys->count++] = code;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+} // namespace
+
+KeyBindings default_key_bindings() {
+    KeyBindings b{};
+    for (int a = 0; a < KEY_ACTIONS; ++a)
+        for (SDL_Keycode code : DEFAULT_KEYS[a])
+            if (code) b.action[a].codes[b.action[a].count++] = code;
+    return b;
+}
+
+KeyBindings resolve_key_bindings(const std::string names[KEY_ACTIONS],
+                                 std::vector<std::string>* problems) {
+    const KeyBindings defaults = default_key_bindings();
+    KeyBindings b = defaults;
+    bool own[KEY_ACTIONS] = {};
+    auto keep_default = [&](int a, const std::string& why) {
+        b.action[a] = defaults.action[a];
+        own[a] = false;
+        problems->push_back("keys." + std::string(KEY_ACTION_NAMES[a]) + ": " + why + "; " +
+                            KEY_ACTION_NAMES[a] + " keeps " + names_of(b.action[a]));
+    };
+    for (int a = 0; a < KEY_ACTIONS; ++a) {
+        if (names[a].empty()) continue;
+        std::string why;
+        own[a] = parse_keys(names[a], &b.action[a], &why);
+        if (!own[a]) keep_default(a, why);
+    }
+    // A key belongs to one action. An action given keys of its own loses to one that keeps its
+    // defaults (the arrows and Space stay where they are unless their actions are given other
+    // keys), and of two given their own, the later one loses. Defaults never share a key, so
+    // this ends after at most one change per action.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int a = 0; a < KEY_ACTIONS && !changed; ++a)
+            for (int other = 0; other < KEY_ACTIONS && !changed; ++other) {
+                if (other == a || !own[a] || (own[other] && other > a)) continue;
+                for (int i = 0; i < b.action[a].count && !changed; ++i)
+                    if (holds(b.action[other], b.action[a].codes[i])) {
+                        keep_default(a, std::string(SDL_GetKeyName(b.action[a].codes[i])) + " is " +
+                                            KEY_ACTION_NAMES[other] + "'s key");
+                        changed = true;
+                    }
+            }
+    }
+    return b;
+}
+
+const KeyBindings& key_bindings() {
+    return g_bindings;
+}
+
+int key_action_of(SDL_Keycode code) {
+    for (int a = 0; a < KEY_ACTIONS; ++a)
+        if (holds(g_bindings.action[a], code)) return a;
+    return -1;
+}
+
+void platform_bind_keys(const std::string names[KEY_ACTIONS]) {
+    std::vector<std::string> problems;
+    g_bindings = resolve_key_bindings(names, &problems);
+    for (const std::string& line : problems)
+        std::fprintf(stderr, "skyframe: %s\n", line.c_str());
+}
+
+void platform_print_controls(FILE* out) {
+    for (int a = 0; a < KEY_ACTIONS; ++a)
+        std::fprintf(out, "%-12s%s\n", (KEY_ACTION_NAMES[a] + std::string(":")).c_str(),
+                     names_of(g_bindings.action[a]).c_str());
+    std::fputs("quit:       Escape\n"
+               "fullscreen: Alt+Return\n"
+               "pad:        D-pad or left stick up/down turn the frame; A, B, X, Y or the\n"
+               "            right trigger fire; Start pauses and resumes; Back and Start\n"
+               "            held together for a second quit\n",
+               out);
+}
