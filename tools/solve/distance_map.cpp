@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <queue>
 
 namespace {
@@ -16,6 +17,7 @@ constexpr int64_t NEEDLE_REACH_SQUARED = 36 * 36;
 // In 64 bits: an enemy's right and bottom edges are sums of values from the stage file.
 struct Box {
     int64_t left, top, right, bottom;
+    bool operator==(const Box&) const = default;
 };
 
 bool overlaps(Box a, Box b) {
@@ -132,13 +134,14 @@ uint64_t cleared_enemies(const GameRecord* game) {
     return bits;
 }
 
-DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
+namespace {
+
+DistanceMap build_map(const MapRecord* map, const std::vector<Box>& in_the_way) {
     DistanceMap d;
     d.columns = map->width * BOX / DISTANCE_CELL;
     d.rows = map->height * BOX / DISTANCE_CELL;
     d.pixels.assign((size_t)d.columns * d.rows, UNREACHABLE);
 
-    const std::vector<Box> in_the_way = enemies_in_the_way(game);
     std::vector<uint8_t> cost((size_t)d.columns * d.rows);
     for (int32_t cy = 0; cy < d.rows; ++cy)
         for (int32_t cx = 0; cx < d.columns; ++cx)
@@ -149,6 +152,45 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
     seed_goal_cells(map, cost, &d, &queue);
     walk_from_goal(cost, &d, &queue);
     return d;
+}
+
+// A map is made from the tiles, the goal and the enemies in the way, and from nothing else.
+struct MadeFrom {
+    int32_t width, height, goal_x, goal_y;
+    std::vector<int32_t> tiles;
+    std::vector<Box> in_the_way;
+    bool operator==(const MadeFrom&) const = default;
+};
+
+MadeFrom made_from(const MapRecord* map, const GameRecord* game) {
+    const int32_t* tiles = map->tiles;
+    return {map->width,
+            map->height,
+            map->goal_x,
+            map->goal_y,
+            std::vector<int32_t>(tiles, tiles + (ptrdiff_t)map->width * map->height),
+            enemies_in_the_way(game)};
+}
+
+struct Made {
+    MadeFrom from;
+    std::shared_ptr<const DistanceMap> map;
+};
+
+// A stage's play meets few sets of enemies in the way; the oldest map goes beyond these.
+constexpr size_t MAPS_KEPT = 32;
+std::deque<Made> g_made;
+
+} // namespace
+
+std::shared_ptr<const DistanceMap> distance_map_for(const MapRecord* map, const GameRecord* game) {
+    MadeFrom from = made_from(map, game);
+    for (const Made& m : g_made)
+        if (m.from == from) return m.map;
+    auto made = std::make_shared<const DistanceMap>(build_map(map, from.in_the_way));
+    if (g_made.size() == MAPS_KEPT) g_made.pop_front();
+    g_made.push_back({std::move(from), made});
+    return made;
 }
 
 float distance_to_goal(const DistanceMap& d, float x, float y) {

@@ -92,7 +92,7 @@ struct Search {
     Clock::time_point began;
     SearchOutcome out;
     // One distance map for each set of enemies shot down so far, made when first needed.
-    std::unordered_map<uint64_t, DistanceMap> maps;
+    std::unordered_map<uint64_t, std::shared_ptr<const DistanceMap>> maps;
     std::vector<Node> nodes = {{-1, 0}};
     std::vector<Strand> strands;
     size_t max_open;
@@ -116,10 +116,10 @@ double goal_distance(Search* s) {
     uint64_t cleared = cleared_enemies(now);
     auto it = s->maps.find(cleared);
     if (it == s->maps.end())
-        it = s->maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now))
+        it = s->maps.emplace(cleared, distance_map_for(record_of<MapRecord>(now->map_task), now))
                  .first;
     const PlayerRecord* p = record_of<PlayerRecord>(now->player_task);
-    return (double)distance_to_goal(it->second, p->x, p->y);
+    return (double)distance_to_goal(*it->second, p->x, p->y);
 }
 
 double priority(uint32_t ticks, double weight, double d) {
