@@ -3,6 +3,7 @@
 #include "distance_map.h"
 #include "game/snapshot.h"
 #include "hazard_margin.h"
+#include "heap.h"
 #include "key_script.h"
 #include "key_set.h"
 #include "play.h"
@@ -75,12 +76,12 @@ std::vector<uint8_t> keys_of_way(const std::vector<Node>& nodes, int32_t last) {
 }
 
 // The worst half goes when too many states wait: the search then gives up being complete
-// rather than memory.
+// rather than memory. States of the same priority keep their order, on every library.
 void drop_worst(std::vector<Waiting>* open, size_t keep) {
-    std::sort(open->begin(), open->end(),
-              [](const Waiting& a, const Waiting& b) { return a.priority < b.priority; });
+    std::stable_sort(open->begin(), open->end(),
+                     [](const Waiting& a, const Waiting& b) { return a.priority < b.priority; });
     open->resize(keep);
-    std::make_heap(open->begin(), open->end(), later);
+    heap_make(open, later);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -233,13 +234,13 @@ bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action, 
     s->nodes.push_back({from.node, action});
     strand->open.push_back({priority(ticks, strand->weight, d), bound, d,
                             (int32_t)s->nodes.size() - 1, ticks, play_save()});
-    std::push_heap(strand->open.begin(), strand->open.end(), later);
+    heap_push(&strand->open, later);
     return true;
 }
 
 // Takes the strand's most promising state further by every action.
 void expand(Search* s, Strand* strand) {
-    std::pop_heap(strand->open.begin(), strand->open.end(), later);
+    heap_pop(&strand->open, later);
     Waiting from = std::move(strand->open.back());
     strand->open.pop_back();
     if (s->out.found && from.bound >= (double)s->out.goal_tick) return;
