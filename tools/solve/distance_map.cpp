@@ -155,27 +155,18 @@ DistanceMap build_map(const MapRecord* map, const std::vector<Box>& in_the_way) 
 }
 
 // A map is made from the tiles, the goal and the enemies in the way, and from nothing else.
-struct MadeFrom {
+struct Made {
     int32_t width, height, goal_x, goal_y;
     std::vector<int32_t> tiles;
     std::vector<Box> in_the_way;
-    bool operator==(const MadeFrom&) const = default;
-};
-
-MadeFrom made_from(const MapRecord* map, const GameRecord* game) {
-    const int32_t* tiles = map->tiles;
-    return {map->width,
-            map->height,
-            map->goal_x,
-            map->goal_y,
-            std::vector<int32_t>(tiles, tiles + (ptrdiff_t)map->width * map->height),
-            enemies_in_the_way(game)};
-}
-
-struct Made {
-    MadeFrom from;
     std::shared_ptr<const DistanceMap> map;
 };
+
+bool made_from(const Made& m, const MapRecord* map, const std::vector<Box>& in_the_way) {
+    return m.width == map->width && m.height == map->height && m.goal_x == map->goal_x &&
+           m.goal_y == map->goal_y && m.in_the_way == in_the_way &&
+           std::equal(m.tiles.begin(), m.tiles.end(), map->tiles);
+}
 
 // A stage's play meets few sets of enemies in the way; the oldest map goes beyond these.
 constexpr size_t MAPS_KEPT = 32;
@@ -184,12 +175,16 @@ std::deque<Made> g_made;
 } // namespace
 
 std::shared_ptr<const DistanceMap> distance_map_for(const MapRecord* map, const GameRecord* game) {
-    MadeFrom from = made_from(map, game);
-    for (const Made& m : g_made)
-        if (m.from == from) return m.map;
-    auto made = std::make_shared<const DistanceMap>(build_map(map, from.in_the_way));
+    std::vector<Box> in_the_way = enemies_in_the_way(game);
+    // The newest first: the next search most often wants the map the last one made.
+    for (auto m = g_made.rbegin(); m != g_made.rend(); ++m)
+        if (made_from(*m, map, in_the_way)) return m->map;
+    auto made = std::make_shared<const DistanceMap>(build_map(map, in_the_way));
     if (g_made.size() == MAPS_KEPT) g_made.pop_front();
-    g_made.push_back({std::move(from), made});
+    const int32_t* tiles = map->tiles;
+    g_made.push_back({map->width, map->height, map->goal_x, map->goal_y,
+                      std::vector<int32_t>(tiles, tiles + (ptrdiff_t)map->width * map->height),
+                      std::move(in_the_way), made});
     return made;
 }
 
