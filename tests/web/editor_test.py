@@ -2,8 +2,9 @@
 """The stage editor in headless Chromium, from the site scripts/build-web wrote: stage 1 opened,
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
-30 s with the way drawn; the round trip of all fifteen shipped stages through Save; the last
-edit kept over a reload; a screenshot for the README; no errors on the console.
+30 s with the way drawn; shipped stage 1 proven and played as the desktop's solver does; the
+round trip of all fifteen shipped stages through Save; the last edit kept over a reload; a
+screenshot for the README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
@@ -200,6 +201,39 @@ def prove_small_stage(editor, screenshot, sim, data, work):
     editor.driver.save_screenshot(screenshot)
 
 
+def committed_ticks(path):
+    """The ticks of play of a committed proof or human-paced run, and whether it missed."""
+    with open(path) as f:
+        header = f.read(2000)
+    event = int(re.search(r"event-tick (\d+)", header).group(1))
+    start = int(re.search(r"play-start (\d+)", header).group(1))
+    missed = re.search(r"missed (\d)", header)
+    return event - start, bool(missed and missed.group(1) == "1")
+
+
+def prove_as_the_desktop(editor, data):
+    """Prove on shipped stage 1 finds the desktop solver's committed proof, and each of the five
+    seeds, played side by side in workers of their own, ends as the committed run does."""
+    editor.open("?stage=1")
+    editor.driver.find_element(By.ID, "prove").click()
+    text = lambda name: editor.driver.find_element(By.ID, name).text  # noqa: E731
+    done = webpage.wait_for(lambda: text("proof-status").startswith(("Cleared", "No proof")) and
+                            re.search(r"cleared in \d of 5 seeds", text("human-status")), 60, step=0.1)
+    if not check(done, f"Prove on stage 1 did not finish: {text('proof-status')!r} {text('human-status')!r}"):
+        return
+    ticks, _ = committed_ticks(os.path.join(data, "replays", "stage01.keys"))
+    check(editor.state("proof.goal_tick") == ticks,
+          f"the page's proof clears on tick {editor.state('proof.goal_tick')}, the committed one on {ticks}")
+    runs = editor.state("human.runs")
+    for seed in range(1, 6):
+        ticks, missed = committed_ticks(os.path.join(data, "replays", "human", f"stage01-seed{seed}.keys"))
+        run = runs[seed - 1]
+        check(run["tick"] == ticks and (run["end"] != "cleared") == missed,
+              f"seed {seed}: the page's run {run['end']} on tick {run['tick']}, the committed one "
+              f"{'missed' if missed else 'cleared'} on {ticks}")
+    check(editor.driver.find_element(By.ID, "prove").is_enabled(), "Prove did not come back after the last result")
+
+
 def replayed_states(sim, data, work, name, stage_text, keys):
     """The states skyframe-sim goes through replaying the keys on a data folder whose stage 1
     is the stage given."""
@@ -276,8 +310,11 @@ def cancel_proof(editor):
     editor.driver.find_element(By.ID, "cancel-proof").click()
     check(status() == "Cancelled." and editor.driver.find_element(By.ID, "prove").is_enabled(),
           f"Cancel left the status {status()!r}")
+    human = editor.driver.find_element(By.ID, "human-status").text
     time.sleep(1)
     check(status() == "Cancelled.", f"the search went on after Cancel: {status()!r}")
+    check(editor.driver.find_element(By.ID, "human-status").text == human,
+          "the human-paced runs went on after Cancel")
 
 
 def round_trip(editor, work):
@@ -322,6 +359,7 @@ def main():
                                ("enemy", lambda: enemy_path(editor)),
                                ("play", lambda: play(editor, args.sim, args.data, work)),
                                ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                               ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
                                ("drop", lambda: drop_broken_file(editor)),
                                ("cancel", lambda: cancel_proof(editor)),
                                ("round trip", lambda: round_trip(editor, work))):
