@@ -1,7 +1,8 @@
 // Prove: the real solver (skyframe-prove.wasm) in Web Workers, so the page stays live while it
 // searches: the proof in one worker and each of the human-paced player's seeds in one of its
-// own, side by side, each result shown as it comes. Cancel ends every worker; the next proof
-// starts fresh ones.
+// own, side by side, each result shown as it comes. The workers are started ahead, each with
+// the module ready, so that Prove only hands them the stage. Cancel ends every worker; fresh
+// ones are started for the next proof.
 import { draw } from "./map_view.js";
 import { state } from "./state.js";
 import { stageText } from "./stage_text.js";
@@ -11,6 +12,7 @@ const SEARCH_SECONDS = 120;
 const HUMAN_SEEDS = 5;
 const TICK_SECONDS = 0.05;
 const workers = new Set();
+const idle = []; // started ahead, waiting for a task
 let asked = 0; // which Prove the workers answer; Cancel moves it on
 // The solver's code compiled and its data file, fetched once for every worker of every proof.
 let module = null;
@@ -34,6 +36,19 @@ function solverModule() {
     module.catch(() => { module = null; });
   }
   return module;
+}
+
+function newWorker(shared) {
+  const worker = new Worker("prove_worker.js");
+  worker.postMessage({ wasm: shared[0], data: shared[1] });
+  return worker;
+}
+
+// Workers for the next Prove, started while the page waits for the author.
+function warmUp() {
+  solverModule().then((shared) => {
+    while (idle.length < HUMAN_SEEDS + 1) idle.push(newWorker(shared));
+  }, () => {}); // Prove says why when it cannot load the solver
 }
 
 // The human-paced player's runs so far (runs[seed - 1], empty while the seed plays): cleared in
@@ -63,6 +78,7 @@ function stopAll() {
   workers.clear();
   $("cancel-proof").hidden = true;
   $("prove").disabled = false;
+  warmUp();
 }
 
 function report(result) {
@@ -86,7 +102,7 @@ function noteTime(task, timing) {
 }
 
 function startWorker(task, shared, onMessage) {
-  const worker = new Worker("prove_worker.js");
+  const worker = idle.pop() || newWorker(shared);
   workers.add(worker);
   worker.onmessage = (event) => {
     if (!workers.has(worker)) return;
@@ -101,7 +117,7 @@ function startWorker(task, shared, onMessage) {
     stopAll();
     status(`The solver stopped: ${event.message}`);
   };
-  worker.postMessage({ ...task, wasm: shared[0], data: shared[1] });
+  worker.postMessage(task);
 }
 
 export async function startProof() {
@@ -153,6 +169,8 @@ export function cancelProof() {
   if (!state.proof) status("Cancelled.");
   else $("human-status").textContent += "\nCancelled.";
 }
+
+warmUp();
 
 $("save-proof").addEventListener("click", () => {
   if (!state.proof || !state.proof.found) return;

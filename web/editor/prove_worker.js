@@ -1,22 +1,34 @@
-// One of the solver's workers: it opens the stage it is sent and does one task on it, the
-// proof (with progress messages while it searches) or one run of the human-paced player. The
-// page sends the module's code, compiled, and its data file, fetched once for all the workers.
+// One of the solver's workers. The page starts it ahead of time with the module's code,
+// compiled, and its data file, both fetched once for all the workers: it makes the module
+// ready at once. Then it is sent one task on a stage: the proof (with progress messages while
+// it searches) or one run of the human-paced player; the page ends it after its answer.
 importScripts("skyframe-prove.js");
 
+let ready = null;
+let startup = 0;
+
 onmessage = async (event) => {
-  const { wasm, data, text, task, seconds, seed } = event.data;
+  if (!ready) {
+    const { wasm, data } = event.data;
+    const began = performance.now();
+    ready = SkyframeProve({
+      getPreloadedPackage: () => data,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+        return {};
+      },
+    }).then((module) => {
+      startup = performance.now() - began;
+      return module;
+    });
+    return;
+  }
+  const { text, task, seconds, seed } = event.data;
+  const module = await ready;
   const began = performance.now();
-  const module = await SkyframeProve({
-    getPreloadedPackage: () => data,
-    instantiateWasm: (imports, receive) => {
-      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
-      return {};
-    },
-  });
-  const ready = performance.now();
   const opened = module.ccall("open_stage", "number", ["string", "number"],
                               [text, module.lengthBytesUTF8(text)]);
-  const timing = () => ({ startup: ready - began, work: performance.now() - ready });
+  const timing = () => ({ startup, work: performance.now() - began });
   if (task === "proof") {
     const result = opened ? JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds]))
                           : { found: false, why: "the stage never started", states: 0 };
