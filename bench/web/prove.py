@@ -5,13 +5,17 @@ last result on the page (the proof and all five seeds of the human-paced player,
 shows them), the best and the median of --runs fresh pages. Where the page notes its workers'
 times (state.proveTimes), also each worker's start-up and work, and the page's work in all.
 With --solve, the same work natively beside it: the CPU seconds of skyframe-solve proving the
-stage and playing each of the five seeds, one process each, and the page's work against it.
+stage and playing each of the five seeds, one process each (the best of --runs for each), and
+against it the page's work (its workers' wall time, which a busy machine inflates) and the CPU
+seconds of the page's own solver module doing the same tasks in Node's V8, one thread
+(bench/web/solver_cpu.js; left out where node is missing or the site's module is older).
 Budgets: stage 15 at most 5 s, stage 1 at most 1 s; the page's work at most 1.5 times the
 native work."""
 import argparse
 import os
 import re
 import resource
+import shutil
 import statistics
 import subprocess
 import sys
@@ -55,6 +59,20 @@ def native_cpu(solve, data, args):
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
+def best_of(runs, measure):
+    return min(measure() for _ in range(runs))
+
+
+def module_cpu(site, stage_file, task):
+    """CPU seconds of the site's solver module doing one task in Node, or None."""
+    node = shutil.which("node")
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "solver_cpu.js")
+    if not node:
+        return None
+    done = subprocess.run([node, script, site, stage_file, task], capture_output=True, text=True)
+    return float(done.stdout.split()[0]) if done.returncode == 0 and done.stdout else None
+
+
 def main():
     root = webpage.ROOT
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -87,15 +105,21 @@ def main():
                 print(f"stage {stage:02d}: Prove in the page, best {min(walls):.2f} s, median "
                       f"{statistics.median(walls):.2f} s of {len(walls)}{verdict}", flush=True)
                 if args.solve:
-                    native = native_cpu(args.solve, args.data, ["--stage", str(stage)])
-                    for seed in range(1, SEEDS + 1):
-                        native += native_cpu(args.solve, args.data,
-                                             ["--human", "--stage", str(stage), "--seed", str(seed)])
+                    tasks = [(["--stage", str(stage)], "proof")] + [
+                        (["--human", "--stage", str(stage), "--seed", str(seed)], str(seed))
+                        for seed in range(1, SEEDS + 1)]
+                    native = sum(best_of(args.runs, lambda: native_cpu(args.solve, args.data, a))
+                                 for a, _ in tasks)
+                    verdict = lambda r: f"{r:.2f} times it (budget {PER_CORE_BUDGET} times): " + (  # noqa: E731
+                        "ok" if r <= PER_CORE_BUDGET else "OVER")
                     line = f"stage {stage:02d}: the same work natively, {native:.2f} CPU s"
                     if works:
-                        ratio = min(works) / native
-                        line += (f"; the page's work {min(works):.2f} s, {ratio:.2f} times it (budget "
-                                 f"{PER_CORE_BUDGET} times): {'ok' if ratio <= PER_CORE_BUDGET else 'OVER'}")
+                        line += f"; the page's work {min(works):.2f} s, {verdict(min(works) / native)}"
+                    stage_file = os.path.join(args.data, "stage", f"stage{stage:02d}.std")
+                    module = [best_of(args.runs, lambda: module_cpu(args.site, stage_file, t) or 1e9)
+                              for _, t in tasks]
+                    if max(module) < 1e9:
+                        line += f"; the page's module in Node {sum(module):.2f} CPU s, {verdict(sum(module) / native)}"
                     print(line + f"; load {os.getloadavg()[0]:.1f}", flush=True)
         finally:
             driver.quit()
