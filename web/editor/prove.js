@@ -104,8 +104,13 @@ function noteTime(task, timing) {
 function startWorker(task, shared, onMessage) {
   const worker = idle.pop() || newWorker(shared);
   workers.add(worker);
+  const failed = (why) => {
+    stopAll();
+    status(`The solver stopped: ${why}`);
+  };
   worker.onmessage = (event) => {
     if (!workers.has(worker)) return;
+    if (event.data.type === "failed") return failed(event.data.why);
     const last = onMessage(event.data);
     if (!last) return;
     noteTime(task.task === "proof" ? "proof" : `seed ${task.seed}`, event.data.timing);
@@ -113,10 +118,7 @@ function startWorker(task, shared, onMessage) {
     workers.delete(worker);
     if (!workers.size) stopAll();
   };
-  worker.onerror = (event) => {
-    stopAll();
-    status(`The solver stopped: ${event.message}`);
-  };
+  worker.onerror = (event) => failed(event.message);
   worker.postMessage(task);
 }
 

@@ -23,18 +23,24 @@ onmessage = async (event) => {
     });
     return;
   }
-  const { text, task, seconds, seed } = event.data;
-  const module = await ready;
-  const began = performance.now();
-  const opened = module.ccall("open_stage", "number", ["string", "number"],
-                              [text, module.lengthBytesUTF8(text)]);
-  const timing = () => ({ startup, work: performance.now() - began });
-  if (task === "proof") {
-    const result = opened ? JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds]))
-                          : { found: false, why: "the stage never started", states: 0 };
-    postMessage({ type: "done", result, timing: timing() });
-  } else {
-    const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
-    postMessage({ type: "human", seed, run, timing: timing() });
+  // A failure is told to the page as a message: thrown here it would only reject this
+  // handler's promise, and the page would wait for an answer forever.
+  try {
+    const { text, task, seconds, seed } = event.data;
+    const module = await ready;
+    const began = performance.now();
+    const opened = module.ccall("open_stage", "number", ["string", "number"],
+                                [text, module.lengthBytesUTF8(text)]);
+    const timing = () => ({ startup, work: performance.now() - began });
+    if (task === "proof") {
+      const result = opened ? JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds]))
+                            : { found: false, why: "the stage never started", states: 0 };
+      postMessage({ type: "done", result, timing: timing() });
+    } else {
+      const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
+      postMessage({ type: "human", seed, run, timing: timing() });
+    }
+  } catch (error) {
+    postMessage({ type: "failed", why: String(error && error.message || error) });
   }
 };
