@@ -8,21 +8,28 @@
 #     search's states per CPU second;
 #   - skyframe-bench-display: a typical frame with and without the present, a frame of play from
 #     the shipped pictures, and memcpy of the bytes each writes (this tree's benchmark only);
+#   - skyframe-solve --bar on stages 1 and 15 (the human-paced player's five seeds, one job)
+#     and on every stage with four jobs, in wall seconds, the load average beside them;
+#   - with --web, the stage editor's Prove on stages 1 and 15 in headless Chromium on each tree's
+#     site (bench/web/prove.py; each tree's site built with its own scripts/build-web): wall
+#     seconds from the click to the last result, the best of three;
 #   - with --all-stages, skyframe-solve --all --jobs 2: the wall time to prove all fifteen stages.
 # Results must not change: the traces of every committed replay and the frame of every 50th tick
 # of the full-game replay must be byte-identical between the builds, and with --all-stages the
 # proofs the solver writes must be the committed ones. Any difference fails the script.
-# usage: bench/compare/compare.sh [--all-stages] [BASE_COMMIT [BUILD_DIR]]
+# usage: bench/compare/compare.sh [--all-stages] [--web] [BASE_COMMIT [BUILD_DIR]]
 #   BASE_COMMIT defaults to 8cc4d6c, the tree before the player's near contact scan, drawing only
 #   when frames are seen, the faster blitter and the bitmap cache; BUILD_DIR to build/release.
 set -euo pipefail
 # The whole script is read before it runs, so editing it meanwhile cannot change a run.
 {
 all_stages=false
-if [ "${1:-}" = --all-stages ]; then
-  all_stages=true
+web=false
+while [ "${1:-}" = --all-stages ] || [ "${1:-}" = --web ]; do
+  [ "$1" = --all-stages ] && all_stages=true
+  [ "$1" = --web ] && web=true
   shift
-fi
+done
 root=$(cd "$(dirname "$0")/../.." && pwd)
 base=${1:-8cc4d6c}
 build=$(realpath -m "${2:-$root/build/release}")
@@ -40,6 +47,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j 4 >/dev/null
 before=$work/base/build
 after=$build
+if $web; then
+  export NODE_PATH=/usr/share/nodejs
+  (cd "$work/base" && scripts/build-web >/dev/null 2>&1)
+  (cd "$root" && scripts/build-web >/dev/null 2>&1)
+  declare -A site=([before]=$work/base/build/web/site [after]=$root/build/web/site)
+fi
 
 sim() { echo "$1/tools/sim/skyframe-sim"; }
 
@@ -53,10 +66,19 @@ cpu_of() {
   echo "$best"
 }
 
+# Wall seconds of a command, its output thrown away, with the load average as it began.
+wall_of() {
+  local load start
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 || true
+  awk -v a="$start" -v b="$(date +%s.%N)" -v l="$load" 'BEGIN { printf "%.1f s (load %s)", b - a, l }'
+}
+
 full_keys=$data/replays/full-game.keys
 full_ticks=$(sed -n 's/.*counts on tick \([0-9]*\).*/\1/p' "$full_keys")
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f", n / s }'; }
-row() { printf '%-52s %14s %14s\n' "$1" "$2" "$3"; }
+row() { printf '%-52s %20s %20s\n' "$1" "$2" "$3"; }
 
 declare -A figure
 for side in before after; do
@@ -75,6 +97,18 @@ for side in before after; do
   figure[$side.game]=$(awk '$1 == "BM_GameFrame" { print $2 " " $3 }' <<<"$display")
   figure[$side.game_memcpy]=$(awk '$1 == "BM_MemcpyOfTheBytesOfTheGameFrame" { print $2 " " $3 }' <<<"$display")
   figure[$side.game_plain]=$(awk '$1 == "BM_GameFrameWithPlainStores" { print $2 " " $3 }' <<<"$display")
+  for stage in 1 15; do
+    figure[$side.bar$stage]=$(wall_of "$dir/tools/solve/skyframe-solve" --data "$data" --bar \
+      --stage "$stage" --out "$work/$side-bar")
+  done
+  figure[$side.bar_all]=$(wall_of "$dir/tools/solve/skyframe-solve" --data "$data" --bar --all \
+    --jobs 4 --out "$work/$side-bar")
+  if $web; then
+    prove=$(/usr/bin/python3 "$root/bench/web/prove.py" --site "${site[$side]}" --runs 3)
+    for stage in 1 15; do
+      figure[$side.web$stage]=$(sed -n "s/^stage $(printf '%02d' "$stage"): Prove in the page, best \([0-9.]*\) s.*/\1 s/p" <<<"$prove")
+    done
+  fi
   if $all_stages; then
     start=$(date +%s.%N)
     "$dir/tools/solve/skyframe-solve" --data "$data" --all --jobs 2 --out "$work/$side-proofs" \
@@ -96,6 +130,13 @@ row "memcpy of the bytes that frame draws" "${figure[before.memcpy]:-n/a}" "${fi
 row "frame of play from the shipped pictures" "${figure[before.game]:-n/a}" "${figure[after.game]:-n/a}"
 row "memcpy of the bytes that frame draws" "${figure[before.game_memcpy]:-n/a}" "${figure[after.game_memcpy]:-n/a}"
 row "the same frame without masked stores" "${figure[before.game_plain]:-n/a}" "${figure[after.game_plain]:-n/a}"
+row "human-paced bar, stage 1, one job, wall" "${figure[before.bar1]}" "${figure[after.bar1]}"
+row "human-paced bar, stage 15, one job, wall" "${figure[before.bar15]}" "${figure[after.bar15]}"
+row "human-paced bar, every stage, four jobs, wall" "${figure[before.bar_all]}" "${figure[after.bar_all]}"
+if $web; then
+  row "editor's Prove in the page, stage 1, wall" "${figure[before.web1]:-n/a}" "${figure[after.web1]:-n/a}"
+  row "editor's Prove in the page, stage 15, wall" "${figure[before.web15]:-n/a}" "${figure[after.web15]:-n/a}"
+fi
 if $all_stages; then
   row "all fifteen stages proven, two jobs, wall" "${figure[before.all]}" "${figure[after.all]}"
 fi

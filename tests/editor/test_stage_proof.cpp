@@ -1,5 +1,6 @@
 // Prove in the editor: a proof from the start of play, then the human-paced player from the
-// same start, in one run of the game (the page's worker does the same).
+// same start, in one run of the game (the page runs each in a worker of its own, and a run must
+// not depend on what ran before it).
 #include "stage_proof.h"
 
 #include "game/snapshot.h"

@@ -3,10 +3,10 @@
 named in the picker, the bar and the title, and played under its number; stage 1 opened,
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
-30 s with the way drawn; the round trip of all fifteen shipped stages through Save; the last
-edit kept over a reload; a stage of the largest map, one over the editor's limit, one of many
-enemies, a module that traps and copies in the browser that cannot be read; a screenshot for the
-README; no errors on the console.
+30 s with the way drawn; shipped stage 1 proven and played as the desktop's solver does; the
+round trip of all fifteen shipped stages through Save; the last edit kept over a reload; a stage
+of the largest map, one over the editor's limit, one of many enemies, a module that traps and
+copies in the browser that cannot be read; a screenshot for the README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
@@ -226,6 +226,39 @@ def prove_small_stage(editor, screenshot, sim, data, work):
     editor.driver.save_screenshot(screenshot)
 
 
+def committed_ticks(path):
+    """The ticks of play of a committed proof or human-paced run, and whether it missed."""
+    with open(path) as f:
+        header = f.read(2000)
+    event = int(re.search(r"event-tick (\d+)", header).group(1))
+    start = int(re.search(r"play-start (\d+)", header).group(1))
+    missed = re.search(r"missed (\d)", header)
+    return event - start, bool(missed and missed.group(1) == "1")
+
+
+def prove_as_the_desktop(editor, data):
+    """Prove on shipped stage 1 finds the desktop solver's committed proof, and each of the five
+    seeds, played side by side in workers of their own, ends as the committed run does."""
+    editor.open("?stage=1")
+    editor.driver.find_element(By.ID, "prove").click()
+    text = lambda name: editor.driver.find_element(By.ID, name).text  # noqa: E731
+    done = webpage.wait_for(lambda: text("proof-status").startswith(("Cleared", "No proof")) and
+                            re.search(r"cleared in \d of 5 seeds", text("human-status")), 60, step=0.1)
+    if not check(done, f"Prove on stage 1 did not finish: {text('proof-status')!r} {text('human-status')!r}"):
+        return
+    ticks, _ = committed_ticks(os.path.join(data, "replays", "stage01.keys"))
+    check(editor.state("proof.goal_tick") == ticks,
+          f"the page's proof clears on tick {editor.state('proof.goal_tick')}, the committed one on {ticks}")
+    runs = editor.state("human.runs")
+    for seed in range(1, 6):
+        ticks, missed = committed_ticks(os.path.join(data, "replays", "human", f"stage01-seed{seed}.keys"))
+        run = runs[seed - 1]
+        check(run["tick"] == ticks and (run["end"] != "cleared") == missed,
+              f"seed {seed}: the page's run {run['end']} on tick {run['tick']}, the committed one "
+              f"{'missed' if missed else 'cleared'} on {ticks}")
+    check(editor.driver.find_element(By.ID, "prove").is_enabled(), "Prove did not come back after the last result")
+
+
 def replayed_states(sim, data, work, name, stage_text, keys, stage=1):
     """The states skyframe-sim goes through replaying the keys from the given stage on a data
     folder where that stage is the stage text given."""
@@ -327,8 +360,11 @@ def cancel_proof(editor):
     editor.driver.find_element(By.ID, "cancel-proof").click()
     check(status() == "Cancelled." and editor.driver.find_element(By.ID, "prove").is_enabled(),
           f"Cancel left the status {status()!r}")
+    human = editor.driver.find_element(By.ID, "human-status").text
     time.sleep(1)
     check(status() == "Cancelled.", f"the search went on after Cancel: {status()!r}")
+    check(editor.driver.find_element(By.ID, "human-status").text == human,
+          "the human-paced runs went on after Cancel")
 
 
 def stage_of(width, height, enemies=0, time_limit=60, tail=""):
@@ -500,6 +536,7 @@ def main():
                                ("enemy", lambda: enemy_path(editor)),
                                ("play", lambda: play(editor, args.sim, args.data, work)),
                                ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                               ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
                                ("drop", lambda: drop_broken_file(editor)),
                                ("cancel", lambda: cancel_proof(editor)),
                                ("large stages", lambda: large_stages(editor, work)),

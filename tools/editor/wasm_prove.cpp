@@ -1,6 +1,7 @@
-// The solver in the editor's Web Worker: proves the stage text it is given, telling the page
-// how far it has come as it goes, then plays it with the human-paced player. The worker is
-// ended to cancel.
+// The solver in the editor's Web Workers: each worker opens the stage text it is given, then
+// either proves it, telling the page how far it has come as it goes, or plays it once with the
+// human-paced player. The page runs the proof and each seed in a worker of its own, side by
+// side, and ends the workers to cancel.
 #include "stage_proof.h"
 #include "state_json.h"
 
@@ -27,9 +28,9 @@ std::string g_answer;
 
 extern "C" {
 
-// Writes the text as the first stage of the data folder, plays to its start of play and proves
-// it within the budget.
-EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double seconds) {
+// Writes the text as the first stage of the data folder and plays to its start of play; 1 when
+// play started there.
+EMSCRIPTEN_KEEPALIVE int open_stage(const char* text, int size) {
     mkdir("stage", 0755);
     FILE* file = std::fopen("stage/stage01.std", "wb");
     if (file) {
@@ -37,6 +38,11 @@ EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double 
         std::fclose(file);
     }
     g_started = open_first_stage(&g_start);
+    return g_started ? 1 : 0;
+}
+
+// Proves the stage open_stage started within the budget.
+EMSCRIPTEN_KEEPALIVE const char* prove_stage(double seconds) {
     StageProof proof;
     if (g_started) {
         SearchSettings settings;
@@ -64,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE const char* prove_stage(const char* text, int size, double 
     return g_answer.c_str();
 }
 
-// One run of the human-paced player on the stage prove_stage started: how it ended
+// One run of the human-paced player on the stage open_stage started: how it ended
 // ("cleared", "burst" or "time over"), on which tick of play, whether it took the one-up, and
 // where the balloon's box stood at the end.
 EMSCRIPTEN_KEEPALIVE const char* human_stage(int seed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <queue>
 
 namespace {
@@ -16,6 +17,7 @@ constexpr int64_t NEEDLE_REACH_SQUARED = 36 * 36;
 // In 64 bits: an enemy's right and bottom edges are sums of values from the stage file.
 struct Box {
     int64_t left, top, right, bottom;
+    bool operator==(const Box&) const = default;
 };
 
 bool overlaps(Box a, Box b) {
@@ -132,13 +134,14 @@ uint64_t cleared_enemies(const GameRecord* game) {
     return bits;
 }
 
-DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
+namespace {
+
+DistanceMap build_map(const MapRecord* map, const std::vector<Box>& in_the_way) {
     DistanceMap d;
     d.columns = map->width * BOX / DISTANCE_CELL;
     d.rows = map->height * BOX / DISTANCE_CELL;
     d.pixels.assign((size_t)d.columns * d.rows, UNREACHABLE);
 
-    const std::vector<Box> in_the_way = enemies_in_the_way(game);
     std::vector<uint8_t> cost((size_t)d.columns * d.rows);
     for (int32_t cy = 0; cy < d.rows; ++cy)
         for (int32_t cx = 0; cx < d.columns; ++cx)
@@ -149,6 +152,40 @@ DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game) {
     seed_goal_cells(map, cost, &d, &queue);
     walk_from_goal(cost, &d, &queue);
     return d;
+}
+
+// A map is made from the tiles, the goal and the enemies in the way, and from nothing else.
+struct Made {
+    int32_t width, height, goal_x, goal_y;
+    std::vector<int32_t> tiles;
+    std::vector<Box> in_the_way;
+    std::shared_ptr<const DistanceMap> map;
+};
+
+bool made_from(const Made& m, const MapRecord* map, const std::vector<Box>& in_the_way) {
+    return m.width == map->width && m.height == map->height && m.goal_x == map->goal_x &&
+           m.goal_y == map->goal_y && m.in_the_way == in_the_way &&
+           std::equal(m.tiles.begin(), m.tiles.end(), map->tiles);
+}
+
+// A stage's play meets few sets of enemies in the way; the oldest map goes beyond these.
+constexpr size_t MAPS_KEPT = 32;
+std::deque<Made> g_made;
+
+} // namespace
+
+std::shared_ptr<const DistanceMap> distance_map_for(const MapRecord* map, const GameRecord* game) {
+    std::vector<Box> in_the_way = enemies_in_the_way(game);
+    // The newest first: the next search most often wants the map the last one made.
+    for (auto m = g_made.rbegin(); m != g_made.rend(); ++m)
+        if (made_from(*m, map, in_the_way)) return m->map;
+    auto made = std::make_shared<const DistanceMap>(build_map(map, in_the_way));
+    if (g_made.size() == MAPS_KEPT) g_made.pop_front();
+    const int32_t* tiles = map->tiles;
+    g_made.push_back({map->width, map->height, map->goal_x, map->goal_y,
+                      std::vector<int32_t>(tiles, tiles + (ptrdiff_t)map->width * map->height),
+                      std::move(in_the_way), made});
+    return made;
 }
 
 float distance_to_goal(const DistanceMap& d, float x, float y) {

@@ -5,6 +5,7 @@
 #include "game/records.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct DistanceMap {
@@ -17,8 +18,10 @@ constexpr float UNREACHABLE = 1e9f;
 
 // Blocks and needles stand in the way. Enemies that never move (harmful ones and platforms)
 // make a path through them dearer, since a shot clears them; enemies that move, and those
-// already shot, are left out.
-DistanceMap build_distance_map(const MapRecord* map, const GameRecord* game);
+// already shot, are left out. A map is made once for the same tiles, goal and enemies in the way
+// and then kept: the human-paced player searches anew every three ticks, each time over the same
+// few maps.
+std::shared_ptr<const DistanceMap> distance_map_for(const MapRecord* map, const GameRecord* game);
 
 // Which of the enemies the map counts have been shot since, as a set of bits (enemies beyond
 // the 64th are not told apart): a different set wants a different map.

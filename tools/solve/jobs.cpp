@@ -32,8 +32,10 @@ void child(int fd, const std::function<JobReport(int)>& job, int index) {
 
 } // namespace
 
-bool run_jobs(int count, int jobs, const std::function<JobReport(int)>& job) {
+bool run_jobs(int count, int jobs, const std::function<JobReport(int)>& job,
+              const std::vector<int>& start_order) {
     std::fflush(stdout);
+    auto index_of = [&](int n) { return start_order.empty() ? n : start_order[(size_t)n]; };
     std::vector<JobReport> reports((size_t)count);
     std::vector<bool> done((size_t)count, false);
     std::map<pid_t, Running> running;
@@ -41,25 +43,26 @@ bool run_jobs(int count, int jobs, const std::function<JobReport(int)>& job) {
     bool all_ok = true;
     while (printed < count) {
         while (next < count && (int)running.size() < jobs) {
+            const int index = index_of(next++);
             int fds[2];
             if (pipe(fds) != 0) {
-                reports[(size_t)next] = {"cannot make a pipe for a job", false};
-                done[(size_t)next++] = true;
+                reports[(size_t)index] = {"cannot make a pipe for a job", false};
+                done[(size_t)index] = true;
                 continue;
             }
             pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
-                child(fds[1], job, next);
+                child(fds[1], job, index);
             }
             close(fds[1]);
             if (pid < 0) {
                 close(fds[0]);
-                reports[(size_t)next] = {"cannot start a process for a job", false};
-                done[(size_t)next++] = true;
+                reports[(size_t)index] = {"cannot start a process for a job", false};
+                done[(size_t)index] = true;
                 continue;
             }
-            running[pid] = {next++, fds[0]};
+            running[pid] = {index, fds[0]};
         }
         if (!running.empty()) {
             int status = 0;

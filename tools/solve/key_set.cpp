@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr size_t FIRST_SLOTS = 1 << 16;
+// Small at first: the human-paced player's searches, a few thousand keys each, start a set
+// every three ticks, and clearing a large one each time costs more than growing a small one.
+constexpr size_t FIRST_SLOTS = 1 << 10;
 
 // Keys are well mixed already, so the low bits pick the slot.
 bool place(std::vector<uint64_t>* slots, uint64_t key) {

@@ -17,6 +17,7 @@
 #include "platform/standard_descriptors.h"
 #include "shell/data_dir.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -247,6 +248,22 @@ bool check_files(const Setup& s, const std::vector<std::string>& files, int jobs
            ok;
 }
 
+// The runs of each stage (the runs of stage i are jobs i * runs to i * runs + runs - 1) started
+// from the last stage asked for: later stages take longer, and the jobs side by side end closer
+// together when the longest start first.
+std::vector<int> longest_first(const std::vector<int>& stages, int runs) {
+    std::vector<int> stage_order(stages.size());
+    for (size_t i = 0; i < stages.size(); ++i)
+        stage_order[i] = (int)i;
+    std::stable_sort(stage_order.begin(), stage_order.end(),
+                     [&](int a, int b) { return stages[(size_t)a] > stages[(size_t)b]; });
+    std::vector<int> order;
+    for (int i : stage_order)
+        for (int run = 0; run < runs; ++run)
+            order.push_back(i * runs + run);
+    return order;
+}
+
 // One run of the human-paced player, written where its name says and replayed by the
 // simulator; ok when it cleared the stage without the one-up.
 JobReport play_stage_human(const Setup& s, int stage, int seed) {
@@ -282,9 +299,12 @@ JobReport play_stage_human(const Setup& s, int stage, int seed) {
 // solver's proof in the data folder's replays.
 bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
     const int runs = (int)stages.size() * BAR_SEEDS;
-    run_jobs(runs, jobs, [&](int i) {
-        return play_stage_human(s, stages[(size_t)(i / BAR_SEEDS)], i % BAR_SEEDS + 1);
-    });
+    run_jobs(
+        runs, jobs,
+        [&](int i) {
+            return play_stage_human(s, stages[(size_t)(i / BAR_SEEDS)], i % BAR_SEEDS + 1);
+        },
+        longest_first(stages, BAR_SEEDS));
     std::vector<std::string> files;
     for (int stage : stages) {
         files.push_back(s.data_dir + "/replays/" + proof_file_name(stage));
@@ -342,10 +362,13 @@ bool run_human(const Setup& s, const SolveOptions& options) {
     const std::vector<int>& stages = options.stages;
     const std::vector<int>& seeds = options.seeds;
     const int count = (int)(stages.size() * seeds.size());
-    return run_jobs(count, options.jobs, [&](int i) {
-        return play_stage_human(s, stages[(size_t)i / seeds.size()],
-                                seeds[(size_t)i % seeds.size()]);
-    });
+    return run_jobs(
+        count, options.jobs,
+        [&](int i) {
+            return play_stage_human(s, stages[(size_t)i / seeds.size()],
+                                    seeds[(size_t)i % seeds.size()]);
+        },
+        longest_first(stages, (int)seeds.size()));
 }
 
 } // namespace

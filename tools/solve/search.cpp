@@ -3,6 +3,7 @@
 #include "distance_map.h"
 #include "game/snapshot.h"
 #include "hazard_margin.h"
+#include "heap.h"
 #include "key_set.h"
 #include "play.h"
 #include "shell/key_script.h"
@@ -75,12 +76,12 @@ std::vector<uint8_t> keys_of_way(const std::vector<Node>& nodes, int32_t last) {
 }
 
 // The worst half goes when too many states wait: the search then gives up being complete
-// rather than memory.
+// rather than memory. States of the same priority keep their order, on every library.
 void drop_worst(std::vector<Waiting>* open, size_t keep) {
-    std::sort(open->begin(), open->end(),
-              [](const Waiting& a, const Waiting& b) { return a.priority < b.priority; });
+    std::stable_sort(open->begin(), open->end(),
+                     [](const Waiting& a, const Waiting& b) { return a.priority < b.priority; });
     open->resize(keep);
-    std::make_heap(open->begin(), open->end(), later);
+    heap_make(open, later);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -92,7 +93,7 @@ struct Search {
     Clock::time_point began;
     SearchOutcome out;
     // One distance map for each set of enemies shot down so far, made when first needed.
-    std::unordered_map<uint64_t, DistanceMap> maps;
+    std::unordered_map<uint64_t, std::shared_ptr<const DistanceMap>> maps;
     std::vector<Node> nodes = {{-1, 0}};
     std::vector<Strand> strands;
     size_t max_open;
@@ -116,10 +117,10 @@ double goal_distance(Search* s) {
     uint64_t cleared = cleared_enemies(now);
     auto it = s->maps.find(cleared);
     if (it == s->maps.end())
-        it = s->maps.emplace(cleared, build_distance_map(record_of<MapRecord>(now->map_task), now))
+        it = s->maps.emplace(cleared, distance_map_for(record_of<MapRecord>(now->map_task), now))
                  .first;
     const PlayerRecord* p = record_of<PlayerRecord>(now->player_task);
-    return (double)distance_to_goal(it->second, p->x, p->y);
+    return (double)distance_to_goal(*it->second, p->x, p->y);
 }
 
 double priority(uint32_t ticks, double weight, double d) {
@@ -233,13 +234,13 @@ bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action, 
     s->nodes.push_back({from.node, action});
     strand->open.push_back({priority(ticks, strand->weight, d), bound, d,
                             (int32_t)s->nodes.size() - 1, ticks, play_save()});
-    std::push_heap(strand->open.begin(), strand->open.end(), later);
+    heap_push(&strand->open, later);
     return true;
 }
 
 // Takes the strand's most promising state further by every action.
 void expand(Search* s, Strand* strand) {
-    std::pop_heap(strand->open.begin(), strand->open.end(), later);
+    heap_pop(&strand->open, later);
     Waiting from = std::move(strand->open.back());
     strand->open.pop_back();
     if (s->out.found && from.bound >= (double)s->out.goal_tick) return;

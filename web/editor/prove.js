@@ -1,5 +1,8 @@
-// Prove: the real solver (skyframe-prove.wasm) in a Web Worker, so the page stays live while it
-// searches. Cancel ends the worker; the next proof starts a fresh one.
+// Prove: the real solver (skyframe-prove.wasm) in Web Workers, so the page stays live while it
+// searches: the proof in one worker and each of the human-paced player's seeds in one of its
+// own, side by side, each result shown as it comes. The workers are started ahead, each with
+// the module ready, so that Prove only hands them the stage. Cancel ends every worker; fresh
+// ones are started for the next proof.
 import { draw } from "./map_view.js";
 import { state } from "./state.js";
 import { stageText } from "./stage_text.js";
@@ -8,7 +11,11 @@ const $ = (id) => document.getElementById(id);
 const SEARCH_SECONDS = 120;
 const HUMAN_SEEDS = 5;
 const TICK_SECONDS = 0.05;
-let worker = null;
+const workers = new Set();
+const idle = []; // started ahead, waiting for a task
+let asked = 0; // which Prove the workers answer; Cancel moves it on
+// The solver's code compiled and its data file, fetched once for every worker of every proof.
+let module = null;
 
 function seconds(ticks) {
   return (ticks * TICK_SECONDS).toFixed(2);
@@ -18,25 +25,60 @@ function status(text) {
   $("proof-status").textContent = text;
 }
 
-// The human-paced player's runs so far: cleared in how many of the seeds, and how.
-function showHuman(runs, running) {
-  const cleared = runs.filter((r) => r.end === "cleared");
-  const lines = runs.map((r, i) => `seed ${i + 1}: ${r.end} on tick ${r.tick} (${seconds(r.tick)} s)` +
-                                    (r.one_up ? ", took the one-up" : ""));
-  const bursts = runs.some((r) => r.end === "burst") ? ". Red crosses: where runs burst" : "";
-  const head = `Human-paced player: cleared in ${cleared.length} of ${runs.length}` +
-               (runs.length < HUMAN_SEEDS ? ` (of ${HUMAN_SEEDS} seeds)` : " seeds");
+function solverModule() {
+  if (!module) {
+    const fetched = (name) => fetch(name).then((r) => {
+      if (!r.ok) throw new Error(`${name}: ${r.status} ${r.statusText}`);
+      return r.arrayBuffer();
+    });
+    module = Promise.all([fetched("skyframe-prove.wasm").then((b) => WebAssembly.compile(b)),
+                          fetched("skyframe-prove.data")]);
+    module.catch(() => { module = null; });
+  }
+  return module;
+}
+
+function newWorker(shared) {
+  const worker = new Worker("prove_worker.js");
+  worker.postMessage({ wasm: shared[0], data: shared[1] });
+  return worker;
+}
+
+// Workers for the next Prove, started while the page waits for the author.
+function warmUp() {
+  solverModule().then((shared) => {
+    while (idle.length < HUMAN_SEEDS + 1) idle.push(newWorker(shared));
+  }, () => {}); // Prove says why when it cannot load the solver
+}
+
+// The human-paced player's runs so far (runs[seed - 1], empty while the seed plays): cleared in
+// how many of the seeds, and how.
+function showHuman(runs) {
+  const ended = runs.filter((r) => r);
+  const cleared = ended.filter((r) => r.end === "cleared");
+  const lines = [];
+  for (let i = 0; i < HUMAN_SEEDS; ++i) {
+    const r = runs[i];
+    lines.push(r ? `seed ${i + 1}: ${r.end} on tick ${r.tick} (${seconds(r.tick)} s)` +
+                   (r.one_up ? ", took the one-up" : "")
+                 : `seed ${i + 1}: playing…`);
+  }
+  const bursts = ended.some((r) => r.end === "burst") ? ". Red crosses: where runs burst" : "";
+  const head = `Human-paced player: cleared in ${cleared.length} of ${ended.length}` +
+               (ended.length < HUMAN_SEEDS ? ` (of ${HUMAN_SEEDS} seeds)` : " seeds");
   const times = cleared.map((r) => r.tick).sort((a, b) => a - b);
   const median = times.length ? `; median clear ${seconds(times[Math.floor(times.length / 2)])} s` : "";
-  $("human-status").textContent = [head + median + bursts].concat(lines, running ? [`seed ${running}: playing…`] : []).join("\n");
+  $("human-status").textContent = [head + median + bursts].concat(lines).join("\n");
   state.human = { runs, cleared: cleared.length };
 }
 
-function finish() {
-  if (worker) worker.terminate();
-  worker = null;
+function stopAll() {
+  ++asked;
+  for (const w of workers) w.terminate();
+  workers.clear();
   $("cancel-proof").hidden = true;
   $("prove").disabled = false;
+  warmUp();
 }
 
 function report(result) {
@@ -53,48 +95,84 @@ function report(result) {
   $("save-proof").hidden = false;
 }
 
-export function startProof() {
-  if (worker || !state.stage) return;
+// How long each worker took, for the benchmark: from Prove to its result, and its own start-up
+// and work, in milliseconds.
+function noteTime(task, timing) {
+  state.proveTimes.results.push({ task, at: performance.now() - state.proveTimes.began, ...timing });
+}
+
+function startWorker(task, shared, onMessage) {
+  const worker = idle.pop() || newWorker(shared);
+  workers.add(worker);
+  const failed = (why) => {
+    stopAll();
+    status(`The solver stopped: ${why}`);
+  };
+  worker.onmessage = (event) => {
+    if (!workers.has(worker)) return;
+    if (event.data.type === "failed") return failed(event.data.why);
+    const last = onMessage(event.data);
+    if (!last) return;
+    noteTime(task.task === "proof" ? "proof" : `seed ${task.seed}`, event.data.timing);
+    worker.terminate();
+    workers.delete(worker);
+    if (!workers.size) stopAll();
+  };
+  worker.onerror = (event) => failed(event.message);
+  worker.postMessage(task);
+}
+
+export async function startProof() {
+  if (workers.size || $("prove").disabled || !state.stage) return;
   const text = stageText(state.stage);
   state.proof = null;
   state.human = null;
   state.provenText = text;
+  state.proveTimes = { began: performance.now(), results: [] };
   $("save-proof").hidden = true;
   $("prove").disabled = true;
   $("cancel-proof").hidden = false;
-  status("Starting the solver…");
-  worker = new Worker("prove_worker.js");
-  const runs = [];
   $("human-status").textContent = "";
-  worker.onmessage = (event) => {
-    const m = event.data;
-    if (m.type === "human-start") showHuman(runs, m.seed);
-    else if (m.type === "human") {
-      runs.push(m.run);
-      showHuman(runs, 0);
-      draw();
-    } else if (m.type === "finished") finish();
+  status("Starting the solver…");
+  const now = ++asked;
+  let shared;
+  try {
+    shared = await solverModule();
+  } catch (error) {
+    stopAll();
+    status(`The solver did not load: ${error.message}`);
+    return;
+  }
+  if (now !== asked) return; // cancelled while it loaded
+  startWorker({ text, task: "proof", seconds: SEARCH_SECONDS }, shared, (m) => {
     if (m.type === "progress")
       status(`Searching: ${m.states} states` +
              (m.goal_tick ? `, best so far tick ${m.goal_tick} (${seconds(m.goal_tick)} s)` : ", no way yet"));
-    else if (m.type === "done") {
-      report(m.result);
+    if (m.type !== "done") return false;
+    report(m.result);
+    draw();
+    return true;
+  });
+  const runs = new Array(HUMAN_SEEDS);
+  showHuman(runs);
+  for (let seed = 1; seed <= HUMAN_SEEDS; ++seed) {
+    startWorker({ text, task: "human", seed }, shared, (m) => {
+      runs[seed - 1] = m.run;
+      showHuman(runs);
       draw();
-    }
-  };
-  worker.onerror = (event) => {
-    finish();
-    status(`The solver stopped: ${event.message}`);
-  };
-  worker.postMessage({ text, seconds: SEARCH_SECONDS, seeds: HUMAN_SEEDS });
+      return true;
+    });
+  }
 }
 
 export function cancelProof() {
-  if (!worker) return;
-  finish();
+  if ($("cancel-proof").hidden) return;
+  stopAll();
   if (!state.proof) status("Cancelled.");
   else $("human-status").textContent += "\nCancelled.";
 }
+
+warmUp();
 
 $("save-proof").addEventListener("click", () => {
   if (!state.proof || !state.proof.found) return;

@@ -1,19 +1,46 @@
-// The solver's worker: for each stage it is sent, a proof (with progress messages while it
-// searches), then the human-paced player's runs, one message per seed.
+// One of the solver's workers. The page starts it ahead of time with the module's code,
+// compiled, and its data file, both fetched once for all the workers: it makes the module
+// ready at once. Then it is sent one task on a stage: the proof (with progress messages while
+// it searches) or one run of the human-paced player; the page ends it after its answer.
 importScripts("skyframe-prove.js");
 
-const ready = SkyframeProve();
+let ready = null;
+let startup = 0;
 
 onmessage = async (event) => {
-  const module = await ready;
-  const { text, seconds, seeds } = event.data;
-  const proof = module.ccall("prove_stage", "string", ["string", "number", "number"],
-                             [text, module.lengthBytesUTF8(text), seconds]);
-  postMessage({ type: "done", result: JSON.parse(proof) });
-  for (let seed = 1; seed <= seeds; ++seed) {
-    postMessage({ type: "human-start", seed });
-    const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
-    postMessage({ type: "human", seed, run });
+  if (!ready) {
+    const { wasm, data } = event.data;
+    const began = performance.now();
+    ready = SkyframeProve({
+      getPreloadedPackage: () => data,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+        return {};
+      },
+    }).then((module) => {
+      startup = performance.now() - began;
+      return module;
+    });
+    return;
   }
-  postMessage({ type: "finished" });
+  // A failure is told to the page as a message: thrown here it would only reject this
+  // handler's promise, and the page would wait for an answer forever.
+  try {
+    const { text, task, seconds, seed } = event.data;
+    const module = await ready;
+    const began = performance.now();
+    const opened = module.ccall("open_stage", "number", ["string", "number"],
+                                [text, module.lengthBytesUTF8(text)]);
+    const timing = () => ({ startup, work: performance.now() - began });
+    if (task === "proof") {
+      const result = opened ? JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds]))
+                            : { found: false, why: "the stage never started", states: 0 };
+      postMessage({ type: "done", result, timing: timing() });
+    } else {
+      const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
+      postMessage({ type: "human", seed, run, timing: timing() });
+    }
+  } catch (error) {
+    postMessage({ type: "failed", why: String(error && error.message || error) });
+  }
 };

@@ -22,6 +22,7 @@ export const state = {
   proof: null,   // the last proof found (prove_worker.js)
   provenText: "", // the text the last proof was asked for
   human: null,   // the human-paced check's result
+  proveTimes: null, // when the last Prove's results came, and each worker's time (prove.js)
 };
 
 export const history = new History();
