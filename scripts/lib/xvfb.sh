@@ -20,59 +20,30 @@ need_programs() {
   done
 }
 
-# start_xvfb WORK [XVFB_OPTION...]: starts Xvfb at 640x480x24 (or the -screen option given),
-# logs into WORK/xvfb.log, sets xvfb_pid and exports DISPLAY. A loaded machine gets 20 seconds.
-# An X server started on a display number in use, even one that then gives up, takes that
-# display's socket from the server there, and its clients fail to connect; Xvfb's own search for
-# a free number (-displayfd alone) tries every number in use from 0 up. So each run takes a
-# number of its own: one no server holds, claimed with a lock that the shell and its children
-# keep to the end (flock, so that a killed run frees it), between 2000 and 7999, far from the
-# numbers other programs search (from 0 up, or from 99 up for xvfb-run).
-xvfb_lock_fd=
+# start_xvfb WORK [XVFB_OPTION...]: starts Xvfb at 640x480x24 (or the -screen option given) on
+# a display it picks itself (-displayfd, so runs side by side never race for a number), logs
+# into WORK/xvfb.log, sets xvfb_pid and exports DISPLAY. A loaded machine gets 20 seconds.
+# -noreset: an X server resets itself whenever its last client leaves, and a client that
+# connects during the reset fails at once ("no display to open a window on"); the tests' own
+# xwd and xdotool calls come and go all the time, and the game itself opens its connections one
+# after the other.
 start_xvfb() {
   local work=$1
   shift
-  local screen=(-screen 0 640x480x24) n
+  local screen=(-screen 0 640x480x24)
   [[ " $* " == *" -screen "* ]] && screen=()
-  for n in $(seq $((2000 + $$ % 6000)) 7999) $(seq 2000 7999); do
-    claim_display "$n" || continue
-    rm -f "$work/display"
-    exec 3> >(cat >"$work/display")
-    Xvfb ":$n" -displayfd 3 "${screen[@]}" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 200); do
-      [ -s "$work/display" ] && { export DISPLAY=":$n"; return 0; }
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    # A server of another system (a container beside this one) may hold the number unseen.
-    grep -q "already running\|already active" "$work/xvfb.log" || break
+  rm -f "$work/display"
+  exec 3> >(cat >"$work/display")
+  Xvfb -displayfd 3 "${screen[@]}" -noreset -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "Xvfb did not start: $(cat "$work/xvfb.log" 2>/dev/null)" >&2
-  return 1
-}
-
-# claim_display N: takes display number N when no server has it (no live lock file, no socket of
-# that name), holding the lock in xvfb_lock_fd; returns 1 when it is taken.
-claim_display() {
-  local n=$1 fd pid
-  [ -z "$xvfb_lock_fd" ] || exec {xvfb_lock_fd}>&-
-  xvfb_lock_fd=
-  # The braces keep the shell's standard error: exec alone would send it to /dev/null for good.
-  { exec {fd}>>"/tmp/.skyframe-xvfb-$n.lock"; } 2>/dev/null || return 1
-  if flock -n "$fd"; then
-    pid=$(tr -dc 0-9 2>/dev/null <"/tmp/.X$n-lock" || true)
-    if { [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; } ||
-       { [ -n "$pid" ] && [ ! -d "/proc/$pid" ]; }; then
-      if ! grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
-        xvfb_lock_fd=$fd
-        return 0
-      fi
-    fi
-  fi
-  exec {fd}>&-
-  return 1
+  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; return 1; }
+  export DISPLAY=":$(cat "$work/display")"
 }
 
 # What became of the X server this script started, for a failure's line: "" while it answers.
@@ -135,25 +106,13 @@ game_window() {
 }
 
 # launch_game LOG COMMAND...: starts the game (a child of this shell, its output in LOG) and waits
-# for its window as game_window does; sets game_pid and window. Seen only on a heavily loaded
-# machine running many X servers: now and then a client's connection fails at once while the
-# server answers every other; the game then says "no display to open a window on", as it must.
-# That start is tried once more, and said so.
+# for its window as game_window does; sets game_pid and window.
 launch_game() {
-  local log=$1 try
+  local log=$1
   shift
-  for try in 1 2; do
-    "$@" >"$log" 2>&1 &
-    game_pid=$!
-    window=$(game_window "$game_pid") && return 0
-    if [ "$try" = 1 ] && ! kill -0 "$game_pid" 2>/dev/null &&
-       grep -q "no display to open a window on" "$log" && [ -z "$(x_server_state)" ]; then
-      echo "e2e: the game could not connect to the X server $DISPLAY, which answers; once more" >&2
-      wait "$game_pid" 2>/dev/null || true
-      continue
-    fi
-    return 1
-  done
+  "$@" >"$log" 2>&1 &
+  game_pid=$!
+  window=$(game_window "$game_pid")
 }
 
 # quit_with_key KEY WINDOW PID: presses KEY in the window and waits up to 5 s for the game (a
