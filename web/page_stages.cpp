@@ -111,22 +111,14 @@ void stages_frame() {
 } // namespace
 
 bool page_stages_start(int count, bool from_link) {
-    std::string error, ignored;
-    int played = 0;
-    if (!write_stages(count, &error) || !check_stage_pack(PACK_FOLDER, &played, &ignored, &error)) {
+    std::string error;
+    if (!write_stages(count, &error) || !use_stage_pack(PACK_FOLDER, &error)) {
         platform_set_reported_cause(error);
         platform_message_box(from_link ? "The stage in this link could not be read."
                                        : "These stages could not be played.",
                              "skyframe", true);
         return false;
     }
-    if (!ignored.empty())
-        std::fprintf(stderr,
-                     "skyframe: %s is not played: the stages must follow from stage01.std "
-                     "without a gap\n",
-                     ignored.c_str());
-    set_stage_folder(PACK_FOLDER);
-    g_stage_count = played;
     web_records_start(true);         // the pack's own records, by the hash of its stages
     if (!shell_start()) return true; // a failed start has shown its plate
     g_leave_title = from_link;

@@ -65,24 +65,16 @@ bool stage_open(const GameOptions& options) {
 
 // The player's own stages in place of the game's: the folder is taken before the game changes
 // into its data folder, so a relative one means what it meant where the game was started.
-bool use_stage_pack(const std::string& dir) {
+bool play_stage_pack(const std::string& dir) {
     std::error_code ec;
     const std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
-    int count = 0;
-    std::string ignored, error;
-    if (ec || !check_stage_pack(folder, &count, &ignored, &error)) {
+    std::string error;
+    if (ec || !use_stage_pack(folder, &error)) {
         platform_message_box(
             ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
             "skyframe", false);
         return false;
     }
-    if (!ignored.empty())
-        std::fprintf(stderr,
-                     "skyframe: %s is not played: the stages must follow from stage01.std "
-                     "without a gap, at most %d of them\n",
-                     ignored.c_str(), MAX_STAGES);
-    set_stage_folder(folder);
-    g_stage_count = count;
     return true;
 }
 
@@ -139,7 +131,7 @@ int main(int argc, char** argv) {
         platform_set_pad_mappings_file(
             std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
-    if (!options.stages_dir.empty() && !use_stage_pack(options.stages_dir)) return SHELL_FAILED;
+    if (!options.stages_dir.empty() && !play_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;
 
     KeyScript replay;

@@ -2,6 +2,7 @@
 
 #include "game/flow.h"
 #include "game/stage_reader.h"
+#include "platform/data_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -71,5 +72,19 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
             *ignored = entry.path().filename().string();
     }
     *count = n;
+    return true;
+}
+
+bool use_stage_pack(const std::string& folder, std::string* error) {
+    int count = 0;
+    std::string ignored;
+    if (!check_stage_pack(folder, &count, &ignored, error)) return false;
+    if (!ignored.empty())
+        std::fprintf(stderr,
+                     "skyframe: %s is not played: the stages must follow from stage01.std "
+                     "without a gap, at most %d of them\n",
+                     ignored.c_str(), MAX_STAGES);
+    set_stage_folder(folder);
+    g_stage_count = count;
     return true;
 }

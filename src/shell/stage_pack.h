@@ -11,3 +11,8 @@
 // or the limit ("" when there is none).
 bool check_stage_pack(const std::string& folder, int* count, std::string* ignored,
                       std::string* error);
+
+// Checks the pack as above and makes it the game's stages: the stage files come from the
+// folder, and the game ends after its last stage. A file not played is said on one line of
+// standard error. False, changing nothing, with the reason in *error when it cannot be played.
+bool use_stage_pack(const std::string& folder, std::string* error);

@@ -25,16 +25,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 import webpage
-from browser_test import READY_BOX, reference_frames
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
+from browser_test import READY_BOX, check, failures, reference_frames
 
 
 def shows(driver, reference, where=None):
