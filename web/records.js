@@ -3,16 +3,6 @@
 // could not be kept, and a button for each best that downloads its replay as a key script
 // (for skyframe-sim, or skyframe --replay on the desktop).
 (function () {
-  function download(name, text) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }
-
   function replayKeys(hash) {
     const prefix = 'skyframe.replay.' + hash + '.';
     try {
@@ -38,7 +28,7 @@
         button.title = 'Download the replay of this best';
         button.addEventListener('click', (e) => {
           e.currentTarget.blur();
-          download(name, localStorage.getItem(key) || '');
+          skyframeDownload(name, localStorage.getItem(key) || '');
         });
         list.appendChild(button);
       }

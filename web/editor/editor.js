@@ -95,14 +95,7 @@ function openFiles(files) {
 }
 
 function save() {
-  const text = stageText(state.stage);
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
-  link.download = state.name.endsWith(".std") ? state.name : `${state.name}.std`;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  skyframeDownload(state.name.endsWith(".std") ? state.name : `${state.name}.std`, stageText(state.stage));
 }
 
 // After every change of the stage: the file as it will be saved, what the game makes of it,

@@ -39,11 +39,5 @@ export function packStages() {
 }
 
 export function savePack() {
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(SkyframePack.writeZip(packStages()));
-  link.download = "skyframe-pack.zip";
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  skyframeDownload("skyframe-pack.zip", SkyframePack.writeZip(packStages()));
 }

@@ -38,8 +38,5 @@ window.addEventListener("message", (event) => {
 
 $("save-run").addEventListener("click", () => {
   if (!run) return;
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([run], { type: "text/plain" }));
-  link.download = state.name.replace(/\.std$/, "") + "-run.keys";
-  link.click();
+  skyframeDownload(state.name.replace(/\.std$/, "") + "-run.keys", run);
 });

@@ -176,8 +176,5 @@ warmUp();
 
 $("save-proof").addEventListener("click", () => {
   if (!state.proof || !state.proof.found) return;
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([state.proof.keys], { type: "text/plain" }));
-  link.download = state.name.replace(/\.std$/, "") + ".keys";
-  link.click();
+  skyframeDownload(state.name.replace(/\.std$/, "") + ".keys", state.proof.keys);
 });
