@@ -14,9 +14,10 @@
 #     site (bench/web/prove.py; each tree's site built with its own scripts/build-web): wall
 #     seconds from the click to the last result, the best of three;
 #   - with --all-stages, skyframe-solve --all --jobs 2: the wall time to prove all fifteen stages.
-# Results must not change: the traces of every committed replay and the frame of every 50th tick
-# of the full-game replay must be byte-identical between the builds, and with --all-stages the
-# proofs the solver writes must be the committed ones. Any difference fails the script.
+# Results must not change: the traces of every committed replay (the human-paced runs too) and
+# the frame of every 50th tick of the full-game replay must be byte-identical between the
+# builds, the human-paced runs this tree's --bar writes must be the committed ones, and with
+# --all-stages so must the proofs the solver writes. Any difference fails the script.
 # usage: bench/compare/compare.sh [--all-stages] [--web] [BASE_COMMIT [BUILD_DIR]]
 #   BASE_COMMIT defaults to 8cc4d6c, the tree before the player's near contact scan, drawing only
 #   when frames are seen, the faster blitter and the bitmap cache; BUILD_DIR to build/release.
@@ -104,7 +105,7 @@ for side in before after; do
   figure[$side.bar_all]=$(wall_of "$dir/tools/solve/skyframe-solve" --data "$data" --bar --all \
     --jobs 4 --out "$work/$side-bar")
   if $web; then
-    prove=$(/usr/bin/python3 "$root/bench/web/prove.py" --site "${site[$side]}" --runs 3)
+    prove=$(cd "$root" && /usr/bin/python3 -m bench.web.prove --site "${site[$side]}" --runs 3)
     for stage in 1 15; do
       figure[$side.web$stage]=$(sed -n "s/^stage $(printf '%02d' "$stage"): Prove in the page, best \([0-9.]*\) s.*/\1 s/p" <<<"$prove")
     done
@@ -144,7 +145,7 @@ echo
 
 # The same results: traces of every committed replay, the frames of the full game.
 failed=0
-for keys in "$data"/replays/*.keys; do
+for keys in "$data"/replays/*.keys "$data"/replays/human/*.keys; do
   replay=$(sed -n 's/^# Replay: skyframe-sim //p' "$keys")
   read -r -a args <<<"$replay"
   for i in "${!args[@]}"; do
@@ -171,7 +172,15 @@ for ((tick = 50; tick <= full_ticks; tick += 50)); do
     failed=1
   fi
 done
-echo "compared the traces of $(ls "$data"/replays/*.keys | wc -l) replays and $frames frames"
+echo "compared the traces of $(ls "$data"/replays/*.keys "$data"/replays/human/*.keys | wc -l) replays and $frames frames"
+# The human-paced player's runs of every stage, as this tree's --bar wrote them.
+for run in "$data"/replays/human/*.keys; do
+  if ! cmp -s "$run" "$work/after-bar/$(basename "$run")"; then
+    echo "the human-paced run $(basename "$run") differs from the committed one"
+    failed=1
+  fi
+done
+echo "compared the human-paced player's $(ls "$work"/after-bar/*.keys | wc -l) runs"
 if $all_stages; then
   for proof in "$data"/replays/stage*.keys; do
     if ! cmp -s "$proof" "$work/after-proofs/$(basename "$proof")"; then

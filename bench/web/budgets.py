@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The browser build's budgets, measured on the site scripts/build-web wrote:
 - transfer: every file of the site gzip-compressed (level 9), in all at most 1.5 MB;
 - load to title: from the start of the page's load to the present of the first frame that shows
@@ -9,15 +8,15 @@
 Also the spacing of the ticks in real time, which the display's refresh paces, each tick's
 fastest time over the runs, which leaves out what a busy machine takes from the page, and the
 time the page takes to show a presented frame in its window's box (web/fit.js), after the tick.
-Needs skyframe-sim (the release build) for the title's frame."""
+Needs skyframe-sim (the release build) for the title's frame.
+Run it from the source tree's root as a module: /usr/bin/python3 -m bench.web.budgets --help"""
 import argparse
 import gzip
 import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-import webpage  # noqa: E402
+from tests.web import webpage
 
 MB = 1000 * 1000
 

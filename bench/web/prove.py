@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The stage editor's Prove in headless Chromium, on the site scripts/build-web wrote: for each
 stage asked for (shipped stages 1 and 15 by default), the time from the click on Prove to the
 last result on the page (the proof and all five seeds of the human-paced player, as the page
@@ -10,7 +9,8 @@ against it the page's work (its workers' wall time, which a busy machine inflate
 seconds of the page's own solver module doing the same tasks in Node's V8, one thread
 (bench/web/solver_cpu.js; left out where node is missing or the site's module is older).
 Budgets: stage 15 at most 5 s, stage 1 at most 1 s; the page's work at most 1.5 times the
-native work."""
+native work.
+Run it from the source tree's root as a module: /usr/bin/python3 -m bench.web.prove --help"""
 import argparse
 import os
 import re
@@ -18,13 +18,11 @@ import resource
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-import webpage  # noqa: E402
-from selenium.webdriver.common.by import By  # noqa: E402
+from tests.web import webpage
+from selenium.webdriver.common.by import By
 
 SEEDS = 5
 BUDGET = {1: 1.0, 15: 5.0}
