@@ -112,6 +112,11 @@ def seams(size, source):
     return (x * source) // size, ((x + 1) * source - 1) // size
 
 
+def has_edges(frame):
+    """Whether some pixel of the frame differs from its right or lower neighbour."""
+    return bool(np.any(frame[:, 1:] != frame[:, :-1]) or np.any(frame[1:] != frame[:-1]))
+
+
 def sharp_problems(shown, frame):
     """What makes the picture not the sharp enlargement of the frame: pixels off a seam that are
     not the frame's pixel, pixels on a seam outside the colours they lie between, and a picture
@@ -192,7 +197,11 @@ def fits(page, name, width, height, ratio, touch):
     check(dw + 4 > room[0] * ratio or dh + 3 > room[1] * ratio,
           f"{name}: a {dw}x{dh} picture in a room of {room} CSS px at {ratio}x is not the largest")
     if dw >= webpage.WIDTH:
-        shown, frame = view_and_frame(page)
+        # The title comes up out of black, and a frame of one colour shows nothing of the seams:
+        # the picture is read once the frame shown has edges.
+        read = webpage.wait_for(lambda: (lambda pair: pair if has_edges(pair[1]) else None)(view_and_frame(page)), 20)
+        check(read is not None, f"{name}: the game showed no frame with edges")
+        shown, frame = read or view_and_frame(page)
         for problem in sharp_problems(shown, frame):
             check(False, f"{name}: {problem}")
     print(f"{name}: picture {dw}x{dh} device px at ({picture['dx']}, {picture['dy']})", flush=True)
