@@ -18,3 +18,7 @@ add_test(NAME cli.outputs_replaced_whole
 
 add_test(NAME cli.serve-web
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/serve_web_options.sh ${CMAKE_SOURCE_DIR}/scripts/serve-web)
+
+# The layer check itself, on small trees of its own.
+add_test(NAME cli.check_layers
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_layers.sh ${CMAKE_SOURCE_DIR}/scripts/check-layers)
