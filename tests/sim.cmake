@@ -1,6 +1,6 @@
 # The simulator: its key scripts, command line and JSON pieces are unit-tested in
 # skyframe_tests; whole runs are tested through the skyframe-sim program, one process a run.
-target_link_libraries(skyframe_tests PRIVATE skyframe_sim)
+target_link_libraries(skyframe_tests PRIVATE skyframe_sim_program)
 add_dependencies(skyframe_tests skyframe-sim)
 target_compile_definitions(skyframe_tests PRIVATE
   SKYFRAME_SIM_EXE="$<TARGET_FILE:skyframe-sim>"

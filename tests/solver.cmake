@@ -3,7 +3,7 @@
 # tick its header names; the solver proves three shipped stages from scratch; and the solver
 # itself is tried on small stages of its own under tests/solver.
 # The limit rule is unit-tested in skyframe_tests.
-target_link_libraries(skyframe_tests PRIVATE skyframe_solve)
+target_link_libraries(skyframe_tests PRIVATE skyframe_solve_program)
 
 set(solver_fixture ${CMAKE_CURRENT_SOURCE_DIR}/solver)
 set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)

@@ -89,6 +89,28 @@ std::vector<uint8_t> stage_keys(const Proof& proof) {
     return keys;
 }
 
+// How far the game came on its way to the start of play of a stage.
+enum StageReach : int { STAGE_REACHED, STAGE_NO_GAME, STAGE_NEVER_STARTED };
+
+// Where play of the stage begins in the run so far, and the limit the game read there.
+void note_play_start(const Play& play, Proof* proof) {
+    proof->play_start = play.script.total_ticks;
+    proof->time_limit = play_game()->time_limit;
+}
+
+// Opens the headless game and plays from program start to the start of play of the stage,
+// drawing nothing from there on unless --draw asks for it; the proof of the stage is begun
+// there.
+StageReach reach_stage(const Setup& s, int stage, Play* play, Proof* proof) {
+    if (!play_open()) return STAGE_NO_GAME;
+    if (!play_to_stage(play, stage)) return STAGE_NEVER_STARTED;
+    if (!s.draw) play_stop_drawing();
+    proof->start_stage = stage;
+    proof->last_stage = stage;
+    note_play_start(*play, proof);
+    return STAGE_REACHED;
+}
+
 // Finds the stage's keys from the game as it stands at the start of play and plays them: first
 // the stage's own proof, when there is one that also works from here, else a search. The goal's
 // tick of play, or 0 with the reason in *why.
@@ -120,16 +142,13 @@ uint32_t clear_stage(const Setup& s, int stage, Play* play, const Proof* known, 
 
 JobReport solve_stage(const Setup& s, int stage) {
     const std::string name = stage_name(stage);
-    if (!play_open()) return {name + ": not proven (the headless game did not start)", false};
     Play play;
-    if (!play_to_stage(&play, stage))
-        return {name + ": not proven (the stage never started: no stage file?)", false};
-    if (!s.draw) play_stop_drawing();
     Proof proof;
-    proof.start_stage = stage;
-    proof.last_stage = stage;
-    proof.play_start = play.script.total_ticks;
-    proof.time_limit = play_game()->time_limit;
+    const StageReach reached = reach_stage(s, stage, &play, &proof);
+    if (reached == STAGE_NO_GAME)
+        return {name + ": not proven (the headless game did not start)", false};
+    if (reached == STAGE_NEVER_STARTED)
+        return {name + ": not proven (the stage never started: no stage file?)", false};
 
     std::string why;
     uint64_t states = 0;
@@ -146,24 +165,23 @@ JobReport solve_stage(const Setup& s, int stage) {
 // One game from the title through every stage, each stage played from the state the one before
 // left (the player's keys carry over), reusing each stage's proof where it still works.
 bool solve_full_game(const Setup& s) {
-    if (!play_open()) {
+    Play play;
+    Proof proof;
+    const StageReach reached = reach_stage(s, 1, &play, &proof);
+    if (reached == STAGE_NO_GAME) {
         std::printf("full game: not proven (the headless game did not start)\n");
         return false;
     }
-    Play play;
-    if (!play_to_stage(&play, 1)) {
+    if (reached == STAGE_NEVER_STARTED) {
         std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
         return false;
     }
-    if (!s.draw) play_stop_drawing();
-    Proof proof;
     for (int stage = 1; stage <= LAST_STAGE; ++stage) {
         if (stage > 1 && !play_to_next_stage(&play)) {
             std::printf("full game: not proven (%s never started)\n", stage_name(stage).c_str());
             return false;
         }
-        proof.play_start = play.script.total_ticks;
-        proof.time_limit = play_game()->time_limit;
+        note_play_start(play, &proof);
         Proof known;
         std::string error, why;
         bool have = read_proof(proof_path(s, stage), &known, &error) && known.last_stage == stage;
@@ -205,11 +223,12 @@ JobReport check_proof(const Setup& s, const std::string& path, const Proof& proo
 
 // The stage's limit as its file sets it now (the game reads it at the start of play), judged
 // by the runs on it.
-JobReport judge_stage(StageRuns runs) {
+JobReport judge_stage(const Setup& s, StageRuns runs) {
     Play play;
-    if (!play_open() || !play_to_stage(&play, runs.stage))
+    Proof proof;
+    if (reach_stage(s, runs.stage, &play, &proof) != STAGE_REACHED)
         return {"stage " + std::to_string(runs.stage) + ": the stage never started", false};
-    runs.limit = play_game()->time_limit;
+    runs.limit = proof.time_limit;
     Verdict v = judge_limit(runs);
     return {v.text, v.ok};
 }
@@ -244,7 +263,7 @@ bool check_files(const Setup& s, const std::vector<std::string>& files, int jobs
     for (const auto& [stage, runs] : stages)
         judged.push_back(runs);
     return run_jobs((int)judged.size(), jobs,
-                    [&](int i) { return judge_stage(judged[(size_t)i]); }) &&
+                    [&](int i) { return judge_stage(s, judged[(size_t)i]); }) &&
            ok;
 }
 
@@ -269,17 +288,14 @@ std::vector<int> longest_first(const std::vector<int>& stages, int runs) {
 JobReport play_stage_human(const Setup& s, int stage, int seed) {
     char name[32];
     std::snprintf(name, sizeof name, "stage %02d seed %d", stage, seed);
-    if (!play_open()) return {std::string(name) + ": the headless game did not start", false};
     Play play;
-    if (!play_to_stage(&play, stage))
-        return {std::string(name) + ": the stage never started (no stage file?)", false};
-    if (!s.draw) play_stop_drawing();
     Proof proof;
-    proof.start_stage = stage;
-    proof.last_stage = stage;
+    const StageReach reached = reach_stage(s, stage, &play, &proof);
+    if (reached == STAGE_NO_GAME)
+        return {std::string(name) + ": the headless game did not start", false};
+    if (reached == STAGE_NEVER_STARTED)
+        return {std::string(name) + ": the stage never started (no stage file?)", false};
     proof.seed = seed;
-    proof.play_start = play.script.total_ticks;
-    proof.time_limit = play_game()->time_limit;
     HumanSettings settings = s.human;
     settings.seed = (uint64_t)seed;
     const HumanRun run = play_human(&play, settings);
