@@ -1,5 +1,5 @@
 // Finding the data from wherever the game is started.
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "records_page.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "shell/shell.h"
 
 #include <cstdio>

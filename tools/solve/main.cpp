@@ -15,7 +15,7 @@
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
 #include "platform/standard_descriptors.h"
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "verify.h"
 
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include "platform/echoed_text.h"
 

@@ -1,4 +1,4 @@
-#include "shell/key_script.h"
+#include "run/key_script.h"
 
 #include <cerrno>
 #include <cstdio>
