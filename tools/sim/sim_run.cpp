@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,26 +56,18 @@ FILE* open_output(const std::string& path) {
     return file;
 }
 
-// The data folder holds the game's three folders; one that lacks any is no data folder.
+// The data folder holds the game's three folders; one that lacks any is no data folder, and the
+// line names it in full.
 bool enter_data(const std::string& dir, const char* program) {
-    if (dir.empty()) {
-        if (!enter_data_dir(executable_path(program).c_str())) {
-            complain("no game data found; name the folder with --data DIR");
-            return false;
-        }
-    } else if (chdir(dir.c_str()) != 0) {
-        complain("cannot enter the data folder " + printable(dir) + ": " + std::strerror(errno));
-        return false;
-    }
-    for (const char* folder : {"bmp", "sound", "stage"}) {
-        std::error_code ec;
-        if (!fs::is_directory(folder, ec)) {
-            complain("no " + std::string(folder) + " folder in the data folder " +
-                     printable(fs::current_path(ec).string()));
-            return false;
-        }
-    }
-    return true;
+    const DataDirEntry entry = enter_game_data(dir, program);
+    if (entry.entered) return true;
+    std::error_code ec;
+    if (entry.lacking)
+        complain("no " + std::string(entry.lacking) + " folder in the data folder " +
+                 printable(fs::weakly_canonical(dir, ec).string()));
+    else
+        complain(entry.message);
+    return false;
 }
 
 TaskFn state_of(SimEvent event) {
