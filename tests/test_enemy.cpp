@@ -9,10 +9,10 @@
 
 namespace {
 
-class EnemyTest : public StageWorld {
+class EnemyTest : public StageFixture {
   protected:
     void SetUp() override {
-        StageWorld::SetUp();
+        StageFixture::SetUp();
         make_map(14, 10);
         game()->phase = PHASE_PLAY;
         // The player far away unless a test places it.

@@ -21,7 +21,7 @@ bool hits_any_block(const MapRecord* map, int32_t a, int32_t b, int32_t w, int32
     return false;
 }
 
-using ShotBlocks = StageWorld;
+using ShotBlocks = StageFixture;
 
 TEST_F(ShotBlocks, TheTilesUnderTheBoxGiveTheSameOutcomeAsEveryBlock) {
     std::mt19937 rng(40);

@@ -1,5 +1,5 @@
 // The simulator's key scripts, command line and JSON pieces.
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "sim_options.h"
 #include "state_json.h"
 

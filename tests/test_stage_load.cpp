@@ -14,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs each test inside a folder of its own with a "stage" folder in it.
-class StageLoad : public StageWorld {
+class StageLoad : public StageFixture {
   protected:
     void SetUp() override {
-        StageWorld::SetUp();
+        StageFixture::SetUp();
         previous_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
                ("skyframe_stage_" + std::to_string(getpid()) + "_" +
@@ -28,7 +28,7 @@ class StageLoad : public StageWorld {
     void TearDown() override {
         fs::current_path(previous_);
         fs::remove_all(dir_);
-        StageWorld::TearDown();
+        StageFixture::TearDown();
     }
     void write_stage(const std::string& name, const std::string& text) {
         FILE* f = std::fopen(("stage/" + name).c_str(), "w");

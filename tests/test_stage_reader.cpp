@@ -7,7 +7,7 @@
 
 namespace {
 
-using StageReader = StageWorld;
+using StageReader = StageFixture;
 
 struct LexicalCase {
     const char* name;

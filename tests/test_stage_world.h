@@ -1,5 +1,5 @@
-// A stage attempt in miniature for the stage, map, enemy and shot tests: a root task with its
-// GameRecord, a player task and a map task, as stage_load leaves them before the loader runs.
+// A stage attempt in miniature for the stage, map, enemy and shot tests: the run layer's stage
+// world on the headless backend, with helpers to put a stage together by hand.
 #pragma once
 
 #include "display/display.h"
@@ -9,6 +9,7 @@
 #include "game/records.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
+#include "run/stage_world.h"
 #include "tasks/tasks.h"
 #include "test_display_fixture.h"
 
@@ -31,29 +32,21 @@ inline EnemyRecord enemy_box(int32_t x, int32_t y, int32_t w, int32_t h, int32_t
     return e;
 }
 
-inline void release_root_list(Task* root) {
-    release_enemy_list(record_of<GameRecord>(root));
-}
-
-class StageWorld : public ::testing::Test {
+class StageFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         headless_reset();
-        task_pool_reset();
-        root_ = task_create(idle, release_root_list, PRIORITY_ROOT);
-        player_ = task_create(idle, nullptr, PRIORITY_PLAYER);
-        player_->owner = root_;
-        map_ = task_create(idle, free_tiles, PRIORITY_MAP);
-        map_->owner = root_;
-        game()->player_task = player_;
-        game()->map_task = map_;
+        stage_world_open(&world_);
+        root_ = world_.root;
+        player_ = world_.player;
+        map_ = world_.map;
     }
-    void TearDown() override { shutdown_tasks(PRIORITY_ROOT); }
+    void TearDown() override { stage_world_close(); }
 
-    GameRecord* game() { return record_of<GameRecord>(root_); }
-    MapRecord* map() { return record_of<MapRecord>(map_); }
-    PlayerRecord* player() { return record_of<PlayerRecord>(player_); }
-    EnemyRecord* enemy(int i) { return record_of<EnemyRecord>(game()->enemies[i]); }
+    GameRecord* game() { return world_game(&world_); }
+    MapRecord* map() { return world_map(&world_); }
+    PlayerRecord* player() { return world_player(&world_); }
+    EnemyRecord* enemy(int i) { return world_enemy(&world_, i); }
 
     bool load(const std::string& text) { return load_stage_text(root_, text.data(), text.size()); }
 
@@ -110,6 +103,7 @@ class StageWorld : public ::testing::Test {
         return found;
     }
 
+    StageWorld world_{};
     Task* root_ = nullptr;
     Task* player_ = nullptr;
     Task* map_ = nullptr;
@@ -117,10 +111,10 @@ class StageWorld : public ::testing::Test {
 
 // The same with the headless display open and a cleared back buffer; slots filled with
 // make_slot are emptied again afterwards.
-class StageScreen : public StageWorld {
+class StageScreen : public StageFixture {
   protected:
     void SetUp() override {
-        StageWorld::SetUp();
+        StageFixture::SetUp();
         headless_display_reset();
         ASSERT_TRUE(display_init());
         clear_back_buffer();
@@ -130,7 +124,7 @@ class StageScreen : public StageWorld {
             release_sprite(&slot);
         display_shutdown();
         headless_display_reset();
-        StageWorld::TearDown();
+        StageFixture::TearDown();
     }
     // A slot of one colour.
     static void solid_slot(int slot, int width, int height, uint8_t colour) {

@@ -8,7 +8,7 @@
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "shell/shell.h"
 
 #include <cerrno>

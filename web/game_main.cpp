@@ -12,8 +12,9 @@
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "platform/whole_file.h"
 #include "records_page.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -101,19 +102,6 @@ bool is_script_name(const char* name) {
     return true;
 }
 
-bool read_replay(const char* name, std::string* text) {
-    const std::string path = std::string("replays/") + name;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text->append(buffer, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 bool parse_clock(const char* text, uint32_t* clock) {
     char* end = nullptr;
     const unsigned long long value = std::strtoull(text, &end, 10);
@@ -133,7 +121,9 @@ bool test_read(const char* name, const char* clock, std::string* error) {
         return false;
     }
     std::string text;
-    if (!read_replay(name, &text)) {
+    int read_error = 0;
+    if (read_whole_file((std::string("replays/") + name).c_str(), &text, &read_error) !=
+        WHOLE_FILE_OK) {
         *error = std::string("no replay ") + name;
         return false;
     }

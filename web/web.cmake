@@ -9,7 +9,7 @@
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(skyframe web/game_main.cpp web/editor_play.cpp web/page_stages.cpp
   web/records_page.cpp ${platform_web_sources})
-target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_core)
+target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_run skyframe_core)
 
 # The game's data as the page's files, the folders at the root of its file system, where the
 # game opens them relative to the current directory.

@@ -3,11 +3,12 @@
 #include "game/player.h"
 #include "game/records.h"
 #include "platform/headless/headless.h"
+#include "run/stage_world.h"
 #include "tasks/tasks.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include <cstdlib>
 
 namespace {
 
@@ -15,39 +16,34 @@ void player_tick(benchmark::State& state) {
     const int side = (int)state.range(0);
     const int platforms = (int)state.range(1);
     headless_reset();
-    task_pool_reset();
-    Task* root = task_create(idle, nullptr, PRIORITY_ROOT);
-    // Run by hand below; in the pool it stays idle, so the sweep of the fired shots runs nothing.
-    Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
-    Task* map = task_create(idle, nullptr, PRIORITY_MAP);
-    player->owner = map->owner = root;
-    GameRecord* game = record_of<GameRecord>(root);
+    // The player is run by hand below; in the pool it stays idle, so the sweep of the fired
+    // shots runs nothing.
+    StageWorld world;
+    stage_world_open(&world);
+    Task* player = world.player;
+    GameRecord* game = world_game(&world);
     game->phase = PHASE_PLAY;
-    game->player_task = player;
-    game->map_task = map;
 
-    std::vector<int32_t> tiles((size_t)side * side, TILE_EMPTY);
+    MapRecord* m = world_map(&world);
+    m->tiles = (int32_t*)std::calloc((size_t)side * side, sizeof(int32_t));
     for (int i = 0; i < side; ++i) {
-        tiles[i] = tiles[(size_t)(side - 1) * side + i] = TILE_BLOCK;
-        tiles[(size_t)i * side] = tiles[(size_t)i * side + side - 1] = TILE_BLOCK;
+        m->tiles[i] = m->tiles[(size_t)(side - 1) * side + i] = TILE_BLOCK;
+        m->tiles[(size_t)i * side] = m->tiles[(size_t)i * side + side - 1] = TILE_BLOCK;
     }
-    MapRecord* m = record_of<MapRecord>(map);
-    m->tiles = tiles.data();
     m->width = m->height = side;
 
-    std::vector<Task*> enemies;
+    game->enemies = (Task**)std::calloc((size_t)platforms, sizeof(Task*));
     for (int i = 0; i < platforms; ++i) {
         Task* e = task_create(idle, nullptr, PRIORITY_ENEMY);
         EnemyRecord* r = record_of<EnemyRecord>(e);
         r->x = 96 + 48 * (i % 8);
         r->y = 96 + 48 * (i / 8);
         r->w = r->h = 48;
-        enemies.push_back(e);
+        game->enemies[i] = e;
     }
-    game->enemies = enemies.data();
     game->enemy_count = platforms;
 
-    PlayerRecord* p = record_of<PlayerRecord>(player);
+    PlayerRecord* p = world_player(&world);
     headless_set_key(KEY_SPACE, true);
     uint32_t clock = 100000;
     for (auto _ : state) {
@@ -63,6 +59,7 @@ void player_tick(benchmark::State& state) {
     }
     state.counters["tiles"] = (double)side * side;
     headless_set_key(KEY_SPACE, false);
+    stage_world_close();
 }
 
 } // namespace

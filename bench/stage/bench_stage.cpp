@@ -7,6 +7,7 @@
 #include "game/shot.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
+#include "run/stage_world.h"
 #include "tasks/tasks.h"
 
 #include <benchmark/benchmark.h>
@@ -19,27 +20,17 @@ namespace {
 
 constexpr int MAP_W = 120, MAP_H = 40, ENEMIES = 30;
 
-void release_list(Task* root) {
-    release_enemy_list(record_of<GameRecord>(root));
-}
-
 // A closed map with pillars, enemies along the top, the player in the middle.
 struct World {
-    Task* root;
+    StageWorld stage;
     World() {
         headless_reset();
-        task_pool_reset();
-        root = task_create(idle, release_list, PRIORITY_ROOT);
-        Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
-        Task* map = task_create(idle, free_tiles, PRIORITY_MAP);
-        player->owner = map->owner = root;
-        GameRecord* game = record_of<GameRecord>(root);
-        game->player_task = player;
-        game->map_task = map;
+        stage_world_open(&stage);
+        GameRecord* game = world_game(&stage);
         game->phase = PHASE_PLAY;
-        record_of<PlayerRecord>(player)->x = 2000.0f;
-        record_of<PlayerRecord>(player)->y = 900.0f;
-        MapRecord* m = record_of<MapRecord>(map);
+        world_player(&stage)->x = 2000.0f;
+        world_player(&stage)->y = 900.0f;
+        MapRecord* m = world_map(&stage);
         m->width = MAP_W;
         m->height = MAP_H;
         m->tiles = (int32_t*)std::calloc(MAP_W * MAP_H, sizeof(int32_t));
@@ -52,7 +43,7 @@ struct World {
         game->enemies = (Task**)std::calloc(ENEMIES, sizeof(Task*));
         for (int i = 0; i < ENEMIES; ++i) {
             Task* t = task_create(idle, free_enemy_scripts, PRIORITY_ENEMY);
-            t->owner = root;
+            t->owner = stage.root;
             EnemyRecord* e = record_of<EnemyRecord>(t);
             e->x = 100 + i * 180;
             e->y = 60;
@@ -61,8 +52,8 @@ struct World {
             game->enemies[i] = t;
         }
     }
-    ~World() { shutdown_tasks(PRIORITY_ROOT); }
-    const MapRecord* map() { return record_of<MapRecord>(record_of<GameRecord>(root)->map_task); }
+    ~World() { stage_world_close(); }
+    const MapRecord* map() { return world_map(&stage); }
 };
 
 // For comparison, the block test over every tile of the map: true when the box overlaps any
@@ -103,7 +94,7 @@ BENCHMARK_CAPTURE(BM_BlockTest, every_tile, every_block);
 // the move. The shot is put back after each tick so that it keeps flying in the open.
 void BM_ShotTick(benchmark::State& state) {
     World world;
-    Task* shot = shot_create(world.root, 500.0f, 500.0f, 3.0f, 1.0f, state.range(0) == 1);
+    Task* shot = shot_create(world.stage.root, 500.0f, 500.0f, 3.0f, 1.0f, state.range(0) == 1);
     ShotRecord* s = record_of<ShotRecord>(shot);
     for (auto _ : state) {
         shot_fly(shot);
@@ -116,7 +107,7 @@ BENCHMARK(BM_ShotTick)->Arg(1)->Arg(0)->ArgName("from_player");
 // One tick of a turret with a moving script: move, firing clock, contact, draw call.
 void BM_EnemyTick(benchmark::State& state) {
     World world;
-    Task* t = record_of<GameRecord>(world.root)->enemies[0];
+    Task* t = world_game(&world.stage)->enemies[0];
     EnemyRecord* e = record_of<EnemyRecord>(t);
     e->move_count = 3;
     e->moves = (MoveStep*)std::calloc(3, sizeof(MoveStep));
@@ -154,7 +145,7 @@ void BM_LoadStage(benchmark::State& state) {
         {
             World* world = new World;
             state.ResumeTiming();
-            benchmark::DoNotOptimize(load_stage_text(world->root, text.data(), text.size()));
+            benchmark::DoNotOptimize(load_stage_text(world->stage.root, text.data(), text.size()));
             state.PauseTiming();
             delete world;
         }

@@ -4,13 +4,12 @@
 #include "game/records.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
+#include "platform/whole_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -115,15 +114,12 @@ bool load_stage(Task* root, int stage) {
         report_load_failure(path, why);
         return false;
     }
-    std::vector<char> text;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
-        text.insert(text.end(), chunk, chunk + n);
+    std::string text;
+    int read_error = 0;
     // A file that opens but cannot be read counts as missing.
-    const int read_error = std::ferror(fp) ? errno : 0;
+    const bool read = read_rest_of_file(fp, &text, &read_error) == WHOLE_FILE_OK;
     std::fclose(fp);
-    if (read_error) {
+    if (!read) {
         report_load_failure(path, std::string("cannot read: ") + std::strerror(read_error));
         return false;
     }

@@ -5,8 +5,8 @@
 #include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
-#include "shell/data_dir.h"
-#include "shell/key_script.h"
+#include "run/data_dir.h"
+#include "run/key_script.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
 #include "shell/records_session.h"
@@ -18,21 +18,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // Into the named data folder, or the first of the usual places that holds the data. When
-// there is none, one message says where the game looked.
+// there is none, one message says where the game looked or what the named folder lacks.
 bool enter_data(const std::string& dir, const char* argv0) {
-    std::string looked;
-    if (dir.empty() ? enter_data_dir(executable_path(argv0).c_str(), &looked)
-                    : is_data_dir(dir) && chdir(dir.c_str()) == 0)
-        return true;
-    const std::string message =
-        dir.empty() ? missing_data_message(looked) : named_data_message(dir);
-    platform_message_box(message.c_str(), "skyframe", false);
-    return false;
+    const DataDirEntry entry = enter_game_data(dir, argv0);
+    if (!entry.entered) platform_message_box(entry.message.c_str(), "skyframe", false);
+    return entry.entered;
 }
 
 // The key script of --replay, read before the game changes into its data folder.

@@ -2,7 +2,7 @@
 // of a key script at the game's pace. Both go through the frame loop's tick hooks.
 #pragma once
 
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "shell/shell.h"
 
 // Play (start_stage 0) or practice from start_stage: the records are kept; a practice game

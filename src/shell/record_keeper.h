@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "tasks/tasks.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 #include "shell/replay_check.h"
 
 #include <cerrno>

@@ -7,6 +7,7 @@
 #include "game/records.h"
 #include "game/root.h"
 #include "game/snapshot.h"
+#include "run/scripted_tick.h"
 #include "sound/sound.h"
 
 #include <cstring>
@@ -65,16 +66,11 @@ bool replay_proves(const KeptRun& run) {
     put_aside(&aside);
     game_state_reset();
     KeyCursor cursor = key_cursor(&r.keys);
-    uint32_t clock = aside.input.tick_count;
+    ScriptedClock clock = {aside.input.tick_count, TICK_MS};
     uint64_t play_start = 0, game_start = 0;
     bool proven = false;
     for (uint64_t tick = 1; tick <= r.goal_tick; ++tick) {
-        clock += TICK_MS;
-        platform_begin_tick({clock, next_keys(&cursor)});
-        const TaskFn before = root_update();
-        game_tick();
-        const TaskFn after = root_update();
-        apply_start_stage(before, after, r.start_stage);
+        const auto [before, after] = run_scripted_tick(&clock, next_keys(&cursor), r.start_stage);
         if (before == after) continue;
         if (before == title_wait) game_start = tick;
         if (after == play_watch) play_start = tick;

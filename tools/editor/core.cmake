@@ -5,7 +5,6 @@ add_library(skyframe_editor STATIC
   ${CMAKE_CURRENT_LIST_DIR}/editor_json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_timeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stage_check.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stage_proof.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stage_world.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/stage_proof.cpp)
 target_include_directories(skyframe_editor PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(skyframe_editor PUBLIC skyframe_solve)

@@ -3,8 +3,8 @@
 #include "enemy_timeline.h"
 #include "game/assets.h"
 #include "game/stage_reader.h"
+#include "run/stage_world.h"
 #include "stage_check.h"
-#include "stage_world.h"
 #include "state_json.h"
 
 #include <vector>
@@ -171,7 +171,7 @@ std::string loaded_json(const char* text, size_t size) {
     if (ok) {
         const GameRecord* game = world_game(&world);
         const MapRecord* map = world_map(&world);
-        const PlayerRecord* player = record_of<PlayerRecord>(world.player);
+        const PlayerRecord* player = world_player(&world);
         append_field(&out, "time_limit", game->time_limit);
         append_field(&out, "width", map->width);
         append_field(&out, "height", map->height);

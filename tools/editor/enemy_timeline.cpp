@@ -1,7 +1,7 @@
 #include "enemy_timeline.h"
 
 #include "game/shot.h"
-#include "stage_world.h"
+#include "run/stage_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,7 @@ bool run_enemy_timeline(const char* text, size_t size, int32_t ticks, bool recor
     if (record) out->shot_at.push_back(0);
     stage_world_start(&world);
     for (int32_t tick = 0; tick <= out->ticks; ++tick) {
-        if (tick > 0) stage_world_tick();
+        if (tick > 0) task_run_tick();
         note_enemies(world, tick, record, out);
         note_shots(world, tick, record, out);
     }

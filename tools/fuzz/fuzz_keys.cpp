@@ -1,6 +1,6 @@
 // libFuzzer target: any text as a key script. A script that reads is played tick by tick as
 // far as it goes (at most 100,000 ticks), and written out again it reads back to the same text.
-#include "shell/key_script.h"
+#include "run/key_script.h"
 
 #include <cstdlib>
 #include <string>

@@ -6,16 +6,13 @@
 #include "game/records.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
+#include "run/stage_world.h"
 #include "tasks/tasks.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-void release_list(Task* root) {
-    release_enemy_list(record_of<GameRecord>(root));
-}
 
 // Reads the first and the last entry of every block the later tasks index, so that
 // AddressSanitizer sees any block shorter than its count.
@@ -43,25 +40,20 @@ void check_blocks(const GameRecord* game, const MapRecord* map) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless_reset();
-    task_pool_reset();
-    Task* root = task_create(idle, release_list, PRIORITY_ROOT);
-    Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
-    Task* map = task_create(map_wait, free_tiles, PRIORITY_MAP);
-    player->owner = root;
-    map->owner = root;
-    GameRecord* game = record_of<GameRecord>(root);
-    game->player_task = player;
-    game->map_task = map;
+    StageWorld world;
+    stage_world_open(&world);
+    world.map->update = map_wait; // the camera follows the player once play starts
+    GameRecord* game = world_game(&world);
 
-    if (load_stage_text(root, (const char*)data, size)) {
-        check_blocks(game, record_of<MapRecord>(map));
+    if (load_stage_text(world.root, (const char*)data, size)) {
+        check_blocks(game, world_map(&world));
         // Two seconds of play with the player at the start tile: scripts, shots, contacts.
         game->phase = PHASE_PLAY;
         for (int tick = 0; tick < 40; ++tick)
             task_run_tick();
-    } else if (game->enemies || record_of<MapRecord>(map)->tiles || g_task_pool.live_count != 3) {
+    } else if (game->enemies || world_map(&world)->tiles || g_task_pool.live_count != 3) {
         std::abort(); // a rejected stage changes nothing
     }
-    shutdown_tasks(PRIORITY_ROOT);
+    stage_world_close();
     return 0;
 }

@@ -7,8 +7,9 @@
 #include "map_picture.h"
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
-#include "shell/data_dir.h"
-#include "shell/key_script.h"
+#include "run/data_dir.h"
+#include "run/key_script.h"
+#include "run/scripted_tick.h"
 #include "shell/records_session.h"
 #include "shell/timer_overlay.h"
 #include "sound/sound.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,26 +57,18 @@ FILE* open_output(const std::string& path) {
     return file;
 }
 
-// The data folder holds the game's three folders; one that lacks any is no data folder.
+// The data folder holds the game's three folders; one that lacks any is no data folder, and the
+// line names it in full.
 bool enter_data(const std::string& dir, const char* program) {
-    if (dir.empty()) {
-        if (!enter_data_dir(executable_path(program).c_str())) {
-            complain("no game data found; name the folder with --data DIR");
-            return false;
-        }
-    } else if (chdir(dir.c_str()) != 0) {
-        complain("cannot enter the data folder " + printable(dir) + ": " + std::strerror(errno));
-        return false;
-    }
-    for (const char* folder : {"bmp", "sound", "stage"}) {
-        std::error_code ec;
-        if (!fs::is_directory(folder, ec)) {
-            complain("no " + std::string(folder) + " folder in the data folder " +
-                     printable(fs::current_path(ec).string()));
-            return false;
-        }
-    }
-    return true;
+    const DataDirEntry entry = enter_game_data(dir, program);
+    if (entry.entered) return true;
+    std::error_code ec;
+    if (entry.lacking)
+        complain("no " + std::string(entry.lacking) + " folder in the data folder " +
+                 printable(fs::weakly_canonical(dir, ec).string()));
+    else
+        complain(entry.message);
+    return false;
 }
 
 TaskFn state_of(SimEvent event) {
@@ -215,7 +207,7 @@ struct Run {
     uint64_t limit;
     std::vector<SimBox> boxes; // shown during the last tick
     std::string line;
-    uint32_t clock;
+    ScriptedClock clock;
     uint64_t tick;
     bool reached, closed, map_drawn;
 };
@@ -260,8 +252,8 @@ bool start_run(Run* r, const char* program) {
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
     r->line.reserve(1 << 16);
-    r->clock = o.clock_start;
-    platform_begin_tick({r->clock, 0});
+    r->clock = {o.clock_start, o.tick_ms};
+    platform_begin_tick({r->clock.clock, 0});
     g_draw_frames = r->host->shows_frames || !o.frame.empty() || !o.frames_dir.empty();
     g_present_frames = r->host->shows_frames;
     return true;
@@ -272,7 +264,7 @@ void make_state_line(Run* r) {
     int sound_count = 0;
     const SoundEvent* sounds = sound_log(&sound_count);
     r->line.clear();
-    append_state_json(&r->line, {r->tick, r->clock, sounds, sound_count, &r->boxes});
+    append_state_json(&r->line, {r->tick, r->clock.clock, sounds, sound_count, &r->boxes});
 }
 
 // After a tick: the map picture once the first stage has loaded, the trace line (and the --step
@@ -310,24 +302,24 @@ bool run_tick(Run* r) {
         return false;
     const uint8_t keys = r->host->tick_keys(scripted, r->keyboard_plays);
     ++r->tick;
-    r->clock += r->o.tick_ms;
     if (!r->o.record.empty()) append_tick(&r->played, keys);
-    platform_begin_tick({r->clock, keys});
+    begin_scripted_tick(&r->clock, keys);
     sound_log_clear();
-    const TaskFn before = root_update();
     // Escape is a close request: the shutdown runs in place of the tick.
+    RootChange change;
     if (keys & KEY_BIT_ESCAPE) {
+        change.before = root_update();
         game_shutdown();
+        change.after = root_update();
         r->closed = true;
     } else {
-        game_tick();
+        change = run_game_tick(r->o.start_stage);
     }
-    const TaskFn after = root_update();
+    const auto [before, after] = change;
     r->boxes.clear();
     r->boxes.swap(g_shown_boxes);
-    apply_start_stage(before, after, r->o.start_stage);
     if (!r->o.records_dir.empty() || r->o.timer)
-        records_session_tick({r->clock, keys}, before, after);
+        records_session_tick({r->clock.clock, keys}, before, after);
     if (r->o.timer && g_draw_frames && !r->host->shows_frames) draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);

@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "shell/pause_plate.h"
 
 #include <cstdio>

@@ -12,10 +12,9 @@
 #include "verify.h"
 
 #include "game/snapshot.h"
-#include "platform/echoed_text.h"
 #include "platform/file_replace.h"
 #include "platform/standard_descriptors.h"
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +22,6 @@
 #include <map>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -330,11 +328,6 @@ bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
     return check_files(s, files, jobs);
 }
 
-bool enter_data(const std::string& dir, const char* argv0) {
-    if (dir.empty()) return enter_data_dir(executable_path(argv0).c_str());
-    return chdir(dir.c_str()) == 0;
-}
-
 // The setup from the options: the simulator to verify with, the paths made absolute before the
 // solver changes into the data folder, the output folder. False (after saying why) on a bad
 // argument.
@@ -363,10 +356,9 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     // Proofs go where the solver was started, never into the (perhaps installed) data.
     s->out_dir = options->out_dir.empty() ? fs::current_path().string()
                                           : fs::absolute(options->out_dir).string();
-    if (!enter_data(options->data_dir, program)) {
-        std::fprintf(stderr, "skyframe-solve: cannot enter the data folder %s\n",
-                     options->data_dir.empty() ? "(none found; name it with --data DIR)"
-                                               : printable(options->data_dir).c_str());
+    const DataDirEntry data = enter_game_data(options->data_dir, program);
+    if (!data.entered) {
+        std::fprintf(stderr, "skyframe-solve: %s\n", data.message.c_str());
         return false;
     }
     s->data_dir = fs::current_path().string();

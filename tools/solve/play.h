@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/records.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 
 #include <cstdint>
 #include <vector>

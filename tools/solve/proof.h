@@ -4,7 +4,7 @@
 // longer), so the tick is checked too.
 #pragma once
 
-#include "shell/key_script.h"
+#include "run/key_script.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "heap.h"
 #include "key_set.h"
 #include "play.h"
-#include "shell/key_script.h"
+#include "run/key_script.h"
 #include "state_key.h"
 
 #include <algorithm>

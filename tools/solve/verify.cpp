@@ -1,6 +1,7 @@
 #include "verify.h"
 
-#include "shell/data_dir.h"
+#include "platform/whole_file.h"
+#include "run/data_dir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,14 +84,10 @@ bool verify_proof(const std::string& sim, const std::string& data_dir, const std
         args.push_back(std::to_string(proof.start_stage));
     }
     int status = run(args);
+    // A state that cannot be read is an empty one: it names no tick, and the check fails.
     std::string json;
-    if (FILE* f = std::fopen(state_path, "rb")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            json.append(buffer, n);
-        std::fclose(f);
-    }
+    int read_error = 0;
+    read_whole_file(state_path, &json, &read_error);
     std::remove(state_path);
 
     if (status != 0) {

@@ -1,5 +1,6 @@
-#include "stage_world.h"
+#include "run/stage_world.h"
 
+#include "game/flow.h"
 #include "game/map.h"
 #include "game/stage.h"
 
@@ -8,15 +9,11 @@ namespace {
 // Far enough from any map the loader accepts that no enemy or shot ever reaches it.
 constexpr float PARKED = -1.0e9f;
 
-void release_list(Task* root) {
-    release_enemy_list(record_of<GameRecord>(root));
-}
-
 } // namespace
 
-bool stage_world_load(StageWorld* world, const char* text, size_t size) {
+void stage_world_open(StageWorld* world) {
     task_pool_reset();
-    world->root = task_create(idle, release_list, PRIORITY_ROOT);
+    world->root = task_create(idle, free_enemy_list, PRIORITY_ROOT);
     world->player = task_create(idle, nullptr, PRIORITY_PLAYER);
     world->map = task_create(idle, free_tiles, PRIORITY_MAP);
     world->player->owner = world->root;
@@ -24,20 +21,20 @@ bool stage_world_load(StageWorld* world, const char* text, size_t size) {
     GameRecord* game = world_game(world);
     game->player_task = world->player;
     game->map_task = world->map;
-    return load_stage_text(world->root, text, size);
+}
+
+bool stage_world_load(StageWorld* world, const char* text, size_t size, const char** rejection) {
+    stage_world_open(world);
+    return load_stage_text(world->root, text, size, rejection);
 }
 
 void stage_world_start(StageWorld* world) {
-    PlayerRecord* player = record_of<PlayerRecord>(world->player);
+    PlayerRecord* player = world_player(world);
     player->x = PARKED;
     player->y = PARKED;
     world_game(world)->phase = PHASE_READY;
     task_run_tick();
     world_game(world)->phase = PHASE_PLAY;
-}
-
-void stage_world_tick() {
-    task_run_tick();
 }
 
 void stage_world_close() {
@@ -50,6 +47,10 @@ GameRecord* world_game(const StageWorld* world) {
 
 MapRecord* world_map(const StageWorld* world) {
     return record_of<MapRecord>(world->map);
+}
+
+PlayerRecord* world_player(const StageWorld* world) {
+    return record_of<PlayerRecord>(world->player);
 }
 
 EnemyRecord* world_enemy(const StageWorld* world, int32_t index) {

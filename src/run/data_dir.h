@@ -26,3 +26,14 @@ bool enter_data_dir(const char* exe_path, std::string* looked = nullptr);
 std::string missing_data_message(const std::string& looked);
 // What it says when the folder named with --data cannot be entered or lacks the data.
 std::string named_data_message(const std::string& dir);
+
+// What entering the data folder came to.
+struct DataDirEntry {
+    bool entered;
+    std::string message; // when not entered: what the game says (one of the two above)
+    const char* lacking; // the game's folder (bmp, sound, stage) a named folder lacks, else null
+};
+// Changes into the folder named with --data (dir), or with none named into the first of the
+// usual places that holds the data (data_dir_places of the program argv0 started); a named
+// folder must hold the data too.
+DataDirEntry enter_game_data(const std::string& dir, const char* argv0);

@@ -1,7 +1,7 @@
-#include "shell/key_script.h"
+#include "run/key_script.h"
 
-#include <cerrno>
-#include <cstdio>
+#include "platform/whole_file.h"
+
 #include <cstring>
 
 namespace {
@@ -168,27 +168,19 @@ std::string format_key_script(const KeyScript& script, const std::string& header
 
 KeyFileRead read_key_file(const std::string& path, std::string* text, std::string* error) {
     const std::string name = path == "-" ? "standard input" : path;
-    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = "cannot read " + name + ": " + std::strerror(errno);
-        return KEY_FILE_UNREADABLE;
+    int error_number = 0;
+    const WholeFileRead read =
+        path == "-" ? read_rest_of_file(stdin, text, &error_number, KEY_FILE_MAX_BYTES)
+                    : read_whole_file(path.c_str(), text, &error_number, KEY_FILE_MAX_BYTES);
+    switch (read) {
+    case WHOLE_FILE_OK:
+        return KEY_FILE_OK;
+    case WHOLE_FILE_TOO_LARGE:
+        *error = name + ": larger than 16 MiB, no key script";
+        return KEY_FILE_TOO_LARGE;
+    case WHOLE_FILE_UNREADABLE:
+        break;
     }
-    text->clear();
-    char buffer[65536];
-    size_t n;
-    KeyFileRead result = KEY_FILE_OK;
-    while (result == KEY_FILE_OK && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text->size() + n > KEY_FILE_MAX_BYTES) {
-            *error = name + ": larger than 16 MiB, no key script";
-            result = KEY_FILE_TOO_LARGE;
-        } else {
-            text->append(buffer, n);
-        }
-    }
-    if (result == KEY_FILE_OK && std::ferror(file)) {
-        *error = "cannot read " + name + ": " + std::strerror(errno);
-        result = KEY_FILE_UNREADABLE;
-    }
-    if (file != stdin) std::fclose(file);
-    return result;
+    *error = "cannot read " + name + ": " + std::strerror(error_number);
+    return KEY_FILE_UNREADABLE;
 }

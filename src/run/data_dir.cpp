@@ -1,4 +1,4 @@
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include "platform/echoed_text.h"
 
@@ -18,15 +18,17 @@ std::string executable_path(const char* argv0) {
     return ec ? std::string(argv0) : self.string();
 }
 
-bool is_data_dir(const std::string& dir) {
+namespace {
+
+// The first of the game's three folders that dir lacks; null when it has all three.
+const char* lacking_folder(const std::string& dir) {
     std::error_code ec;
     const fs::path root(dir);
     for (const char* folder : {"bmp", "sound", "stage"})
-        if (!fs::is_directory(root / folder, ec)) return false;
-    return true;
+        if (!fs::is_directory(root / folder, ec)) return folder;
+    return nullptr;
 }
 
-namespace {
 // The source folder of the build folder the program at exe sits in: CMake's cache at the top of
 // a build folder names it. Empty for an installed copy, which has no cache above it. (A path
 // built into the program would keep the build folder's name in every copy of it.)
@@ -42,6 +44,10 @@ fs::path source_tree_of(const fs::path& exe) {
     return {};
 }
 } // namespace
+
+bool is_data_dir(const std::string& dir) {
+    return !lacking_folder(dir);
+}
 
 std::vector<std::string> data_dir_places(const char* exe_path) {
     std::error_code ec;
@@ -85,13 +91,26 @@ std::string named_data_message(const std::string& dir) {
     const fs::path root(dir);
     if (!fs::is_directory(root, ec)) {
         why = fs::exists(root, ec) ? "not a folder" : "no such folder";
+    } else if (const char* folder = lacking_folder(dir)) {
+        why = std::string("it has no ") + folder + " folder";
     } else {
-        for (const char* folder : {"bmp", "sound", "stage"})
-            if (why.empty() && !fs::is_directory(root / folder, ec))
-                why = std::string("it has no ") + folder + " folder";
         // A folder with the data that still cannot be entered (no search permission).
-        if (why.empty())
-            why = access(dir.c_str(), X_OK) != 0 ? std::strerror(errno) : "cannot enter it";
+        why = access(dir.c_str(), X_OK) != 0 ? std::strerror(errno) : "cannot enter it";
     }
     return "no game data in " + printable(dir) + ": " + why;
+}
+
+DataDirEntry enter_game_data(const std::string& dir, const char* argv0) {
+    DataDirEntry entry{};
+    if (dir.empty()) {
+        std::string looked;
+        entry.entered = enter_data_dir(executable_path(argv0).c_str(), &looked);
+        if (!entry.entered) entry.message = missing_data_message(looked);
+        return entry;
+    }
+    std::error_code ec;
+    entry.lacking = fs::is_directory(dir, ec) ? lacking_folder(dir) : nullptr;
+    entry.entered = !entry.lacking && chdir(dir.c_str()) == 0;
+    if (!entry.entered) entry.message = named_data_message(dir);
+    return entry;
 }

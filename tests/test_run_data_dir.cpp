@@ -1,5 +1,5 @@
 // Finding the data from wherever the game is started.
-#include "shell/data_dir.h"
+#include "run/data_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +89,29 @@ TEST_F(DataDir, AFolderNamedOnTheCommandLineIsToldWhatItLacks) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(named_data_message(c.dir), c.message);
+}
+
+// Entering a named folder checks it as the shell's message does: only a folder with all three
+// of the game's folders is entered, and one without says which it lacks, for a program that
+// words it its own way.
+TEST_F(DataDir, ANamedFolderIsEnteredOnlyWithTheGamesThreeFolders) {
+    make_data("half", {"bmp", "stage"});
+    make_data("full", {"bmp", "sound", "stage"});
+    struct Case {
+        const char* dir;
+        const char* lacking; // null: none
+    } refused[] = {{"none", nullptr}, {"half", "sound"}};
+    for (const Case& c : refused) {
+        const DataDirEntry entry = enter_game_data(c.dir, "skyframe");
+        EXPECT_FALSE(entry.entered) << c.dir;
+        EXPECT_EQ(entry.message, named_data_message(c.dir));
+        EXPECT_STREQ(entry.lacking, c.lacking) << c.dir;
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere"));
+    }
+    const DataDirEntry entry = enter_game_data("full", "skyframe");
+    EXPECT_TRUE(entry.entered);
+    EXPECT_EQ(entry.message, "");
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere/full"));
 }
 
 // A program anywhere in its build folder (the game, a tool, a test) falls back on the source

@@ -1,0 +1,76 @@
+// Reading a file whole, with and without a bound on its size.
+#include "platform/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WholeFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("skyframe_whole_file_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& bytes) {
+        const std::string path = (dir_ / "file").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+// A file of exactly the bound is read; one byte more is too large. A file larger than one
+// read's chunk is read whole, bytes of every value as they are.
+TEST_F(WholeFile, ReadsUpToTheBoundAndNotAByteMore) {
+    std::string large(200000, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = (char)(i * 7);
+    struct Case {
+        std::string bytes;
+        size_t max_bytes;
+        WholeFileRead result;
+    } cases[] = {
+        {"", 0, WHOLE_FILE_OK},
+        {"abc", 3, WHOLE_FILE_OK},
+        {"abcd", 3, WHOLE_FILE_TOO_LARGE},
+        {large, SIZE_MAX, WHOLE_FILE_OK},
+        {large, large.size(), WHOLE_FILE_OK},
+        {large, large.size() - 1, WHOLE_FILE_TOO_LARGE},
+    };
+    for (const Case& c : cases) {
+        std::string text = "left over";
+        int error_number = 0;
+        EXPECT_EQ(read_whole_file(write(c.bytes).c_str(), &text, &error_number, c.max_bytes),
+                  c.result)
+            << c.bytes.size() << " bytes, at most " << c.max_bytes;
+        if (c.result == WHOLE_FILE_OK) {
+            EXPECT_EQ(text, c.bytes);
+        }
+    }
+}
+
+// A file that is not there, or a folder (which opens on Linux and then fails every read), is
+// unreadable with the system's reason.
+TEST_F(WholeFile, AMissingFileOrAFolderIsUnreadableWithTheReason) {
+    std::string text;
+    int error_number = 0;
+    EXPECT_EQ(read_whole_file((dir_ / "none").c_str(), &text, &error_number),
+              WHOLE_FILE_UNREADABLE);
+    EXPECT_EQ(error_number, ENOENT);
+    EXPECT_EQ(read_whole_file(dir_.c_str(), &text, &error_number), WHOLE_FILE_UNREADABLE);
+    EXPECT_EQ(error_number, EISDIR);
+}
+
+} // namespace
