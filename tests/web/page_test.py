@@ -192,7 +192,9 @@ def fits(page, name, width, height, ratio, touch):
     check(dw + 4 > room[0] * ratio or dh + 3 > room[1] * ratio,
           f"{name}: a {dw}x{dh} picture in a room of {room} CSS px at {ratio}x is not the largest")
     if dw >= webpage.WIDTH:
-        shown, frame = view_and_frame(page)
+        # The game's first frames may be of one colour, which any scaling shows alike.
+        detailed = lambda: (lambda pair: pair if np.any(pair[1] != pair[1][0, 0]) else None)(view_and_frame(page))  # noqa: E731
+        shown, frame = webpage.wait_for(detailed, 10) or view_and_frame(page)
         for problem in sharp_problems(shown, frame):
             check(False, f"{name}: {problem}")
     print(f"{name}: picture {dw}x{dh} device px at ({picture['dx']}, {picture['dy']})", flush=True)
