@@ -6,7 +6,9 @@
 // replays the same in skyframe-sim; the editor offers it for saving.
 #include "game/live_tasks.h"
 #include "game_page.h"
+#include "page_bridge.h"
 #include "platform/platform.h"
+#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "run/key_script.h"
 #include "shell/shell.h"
@@ -23,8 +25,6 @@ constexpr uint32_t TICK_MS = 50;
 constexpr uint64_t TITLE_TICKS = 3;
 // A page held up this long (a hidden tab) starts its ticks afresh instead of catching up.
 constexpr double LATE_MS = 250;
-// The largest stage the page plays: the editor's own limit (web/editor/state.js).
-constexpr int MAX_STAGE_BYTES = 4 << 20;
 
 struct EditorPlay {
     KeyScript script;
@@ -38,10 +38,10 @@ EditorPlay g_play;
 // is none to play.
 bool write_stage() {
     std::string text;
-    const int size = web_editor_stage(&text, MAX_STAGE_BYTES);
-    if (size > MAX_STAGE_BYTES) {
+    const int size = web_editor_stage(&text, page_names::MAX_STAGE_BYTES);
+    if (size > page_names::MAX_STAGE_BYTES) {
         platform_set_cause("it is %d bytes; this page plays stages of up to %d bytes", size,
-                           MAX_STAGE_BYTES);
+                           page_names::MAX_STAGE_BYTES);
         platform_message_box("The stage the editor keeps is too large for this page to play.",
                              nullptr, true);
         return false;

@@ -12,7 +12,7 @@
   const PAUSE = 64;    // the pause button's box
   const page = window.skyframePage = window.skyframePage || {};
   const $ = (id) => document.getElementById(id);
-  const view = $('view');
+  const view = $(SkyframeNames.VIEW_ID);
   const viewCtx = view.getContext('2d', {alpha: false});
   const big = document.createElement('canvas');
   const bigCtx = big.getContext('2d', {alpha: false});
@@ -73,7 +73,7 @@
   function present() {
     if (!shown) return;
     const {dw, dh} = shown.picture;
-    const screen = $('screen');
+    const screen = $(SkyframeNames.SCREEN_ID);
     const multiple = Math.ceil(dw / W);
     if (dw === multiple * W) {
       viewCtx.imageSmoothingEnabled = false;

@@ -11,6 +11,7 @@
 // link's stage (--stages 1 --from-link) and a pack of stages (--stages N) page_stages.cpp.
 #include "game_page.h"
 #include "platform/platform.h"
+#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
 #include "records_page.h"
@@ -154,8 +155,8 @@ bool test_start(const char* name, const char* clock, std::string* error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--script") == 0 &&
-        std::strcmp(argv[3], "--clock") == 0) {
+    if (argc == 5 && std::strcmp(argv[1], page_names::SCRIPT_ARG) == 0 &&
+        std::strcmp(argv[3], page_names::CLOCK_ARG) == 0) {
         std::string error;
         if (!test_start(argv[2], argv[4], &error)) {
             web_test_done(0, error.c_str(), nullptr, 0);
@@ -164,11 +165,11 @@ int main(int argc, char** argv) {
         web_run_frames(test_frame);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--editor-stage") == 0)
+    if (argc == 2 && std::strcmp(argv[1], page_names::EDITOR_STAGE_ARG) == 0)
         return editor_play_start() ? 0 : 1;
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--stages") == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], page_names::STAGES_ARG) == 0) {
         const int count = std::atoi(argv[2]);
-        const bool from_link = argc == 4 && std::strcmp(argv[3], "--from-link") == 0;
+        const bool from_link = argc == 4 && std::strcmp(argv[3], page_names::FROM_LINK_ARG) == 0;
         if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
     web_records_start(true);

@@ -6,7 +6,6 @@
 window.SkyframePack = (function () {
   // What the page keeps of a pack while it plays it (the browser's session storage).
   const MAX_PACK_BYTES = 4 << 20;
-  const STORAGE_KEY = "skyframe-pack";
   const STAGE_NAME = /^stage\d\d\.std$/;
 
   function stageName(n) {
@@ -119,15 +118,15 @@ window.SkyframePack = (function () {
 
   // The game page: "Your stages" opens a pack, kept for this tab, and the page plays it.
   const Module = window.Module;
-  if (Module && document.getElementById("screen")) {
+  if (Module && document.getElementById(SkyframeNames.SCREEN_ID)) {
     const query = new URLSearchParams(location.search);
     if (query.has("pack") && !Module.arguments) {
       try {
-        Module.pageStages = JSON.parse(sessionStorage.getItem(STORAGE_KEY));
-        Module.arguments = ["--stages", String(Module.pageStages.length)];
+        Module.pageStages = JSON.parse(sessionStorage.getItem(SkyframeNames.PACK_KEY));
+        Module.arguments = [SkyframeNames.STAGES_ARG, String(Module.pageStages.length)];
       } catch (e) {
         Module.pageStagesProblem = "the pack is no longer kept by this tab: open it again";
-        Module.arguments = ["--stages", "1"];
+        Module.arguments = [SkyframeNames.STAGES_ARG, "1"];
       }
     }
     const input = document.createElement("input");
@@ -161,7 +160,7 @@ window.SkyframePack = (function () {
         return;
       }
       try {
-        sessionStorage.setItem(STORAGE_KEY, kept);
+        sessionStorage.setItem(SkyframeNames.PACK_KEY, kept);
       } catch (e) {
         alert(`This browser keeps no pack for the page (${e.message}).`);
         return;

@@ -35,7 +35,7 @@
   }
 
   function openPlate() {
-    for (const id of ['message', 'again']) {
+    for (const id of [SkyframeNames.MESSAGE_ID, SkyframeNames.AGAIN_ID]) {
       const plate = document.getElementById(id);
       if (plate && !plate.hidden) return plate;
     }

@@ -7,6 +7,7 @@
 #include "game/records.h"
 #include "game/title.h"
 #include "game_page.h"
+#include "page_bridge.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"

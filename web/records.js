@@ -4,7 +4,7 @@
 // (for skyframe-sim, or skyframe --replay on the desktop).
 (function () {
   function replayKeys(hash) {
-    const prefix = 'skyframe.replay.' + hash + '.';
+    const prefix = SkyframeNames.REPLAY_KEY_PREFIX + hash + '.';
     try {
       return Object.keys(localStorage).filter((k) => k.startsWith(prefix)).sort();
     } catch (e) {

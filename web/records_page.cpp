@@ -1,5 +1,6 @@
 #include "records_page.h"
 
+#include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
 #include "shell/play_modes.h"
 #include "shell/records_session.h"
@@ -12,15 +13,13 @@ namespace {
 
 // The records text is one line a stage per set of stages; far below this.
 constexpr int RECORDS_MAX_BYTES = 1 << 20;
-const char* const RECORDS_KEY = "skyframe.records";
-const char* const TIMER_KEY = "skyframe.timer";
 bool g_timer_kept; // the choice as the storage has it
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
 std::string replay_key(const std::string& hash, int stage) {
     char name[16];
     std::snprintf(name, sizeof name, stage ? "stage%02d" : "game", stage);
-    return "skyframe.replay." + hash + "." + name;
+    return page_names::REPLAY_KEY_PREFIX + hash + "." + name;
 }
 
 void show(const std::string& error) {
@@ -41,13 +40,13 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
                 key.c_str(), format_replay(r.run, today(), file, store.shipped ? "" : store.hash)))
             error = "The browser's storage is full: the replay of this best could not be kept.";
     }
-    if (error.empty() && !web_storage_write(RECORDS_KEY, format_records(store.records)))
+    if (error.empty() && !web_storage_write(page_names::RECORDS_KEY, format_records(store.records)))
         error = "The browser's storage is full: the records could not be kept.";
     if (!error.empty()) {
         // What is kept stays what the panel shows.
         std::string text, why;
         store.records = Records{};
-        if (web_storage_read(RECORDS_KEY, &text, RECORDS_MAX_BYTES))
+        if (web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES))
             parse_records(text, &store.records, &why);
     }
     show(error);
@@ -59,16 +58,17 @@ void web_records_start(bool remembered_timer) {
     // The shipped stages are those of the page's own files; a pack's are others.
     records_session_start("", stage_set_hash("."), 0, true);
     std::string text, error;
-    if (web_storage_read(RECORDS_KEY, &text, RECORDS_MAX_BYTES) &&
+    if (web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES) &&
         !parse_records(text, &g_records.store.records, &error)) {
         // Never overwritten: kept aside under a name of its own, as the desktop moves its file.
-        web_storage_write((std::string(RECORDS_KEY) + ".broken-" + today()).c_str(), text);
+        web_storage_write((std::string(page_names::RECORDS_KEY) + ".broken-" + today()).c_str(),
+                          text);
         g_records.store.records = Records{};
         error = "The kept records were broken (" + error + "); they were put aside.";
     }
     g_records.kept = keep_in_storage;
     std::string timer;
-    g_timer_kept = web_storage_read(TIMER_KEY, &timer, 8) && timer == "on";
+    g_timer_kept = web_storage_read(page_names::TIMER_KEY, &timer, 8) && timer == "on";
     g_timer.shown = remembered_timer && g_timer_kept;
     if (!remembered_timer) g_timer_kept = false;
     play_mode_play(0);
@@ -79,6 +79,6 @@ void web_records_start(bool remembered_timer) {
 void web_records_frame() {
     if (g_timer.shown == g_timer_kept) return;
     // Tried once a change: a full storage keeps the old choice.
-    web_storage_write(TIMER_KEY, g_timer.shown ? "on" : "off");
+    web_storage_write(page_names::TIMER_KEY, g_timer.shown ? "on" : "off");
     g_timer_kept = g_timer.shown;
 }

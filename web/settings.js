@@ -3,7 +3,6 @@
 // the console; the game goes on with what was chosen until the page is closed.
 'use strict';
 (function () {
-  const KEY = 'skyframe-settings';
   const NOTE_MS = 1500;
   const page = window.skyframePage = window.skyframePage || {};
   const $ = (id) => document.getElementById(id);
@@ -19,7 +18,7 @@
   function read() {
     let kept = null;
     try {
-      kept = JSON.parse(localStorage.getItem(KEY) || 'null');
+      kept = JSON.parse(localStorage.getItem(SkyframeNames.SETTINGS_KEY) || 'null');
     } catch (e) {
       if (!(e instanceof SyntaxError)) cannotKeep(e);
     }
@@ -36,7 +35,7 @@
 
   function keep() {
     try {
-      localStorage.setItem(KEY, JSON.stringify(settings));
+      localStorage.setItem(SkyframeNames.SETTINGS_KEY, JSON.stringify(settings));
     } catch (e) {
       cannotKeep(e);
     }

@@ -58,9 +58,9 @@ window.SkyframeShare = (function () {
   // reader has the last word (a text it refuses shows the same plate).
   const Module = window.Module;
   const code = codeHere();
-  if (Module && document.getElementById("screen") && code !== null && !Module.arguments) {
+  if (Module && document.getElementById(SkyframeNames.SCREEN_ID) && code !== null && !Module.arguments) {
     Module.noInitialRun = true;
-    Module.arguments = ["--stages", "1", "--from-link"];
+    Module.arguments = [SkyframeNames.STAGES_ARG, "1", SkyframeNames.FROM_LINK_ARG];
     const decoded = decode(code).then((text) => {
       Module.pageStages = [{ name: "stage01.std", text }];
     }, (e) => {

@@ -7,11 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-constexpr int BACK_SIZE = 40;
-constexpr int VISIBLE_COLUMNS = 14, VISIBLE_ROWS = 11;
-
 // The centre of the player's 48x48 box sits at the centre of the screen, within the map's
 // limits: first the left and top edges, then the right and bottom ones, so a map smaller than
 // the screen gets a negative camera and is drawn against the screen's right or bottom edge.
@@ -25,6 +20,11 @@ void follow_player(MapRecord* map, const PlayerRecord* player) {
     if (map->camera_y > map->height * TILE_SIZE - SCREEN_HEIGHT)
         map->camera_y = map->height * TILE_SIZE - SCREEN_HEIGHT;
 }
+
+namespace {
+
+constexpr int BACK_SIZE = 40;
+constexpr int VISIBLE_COLUMNS = 14, VISIBLE_ROWS = 11;
 
 // A box placed beyond the int range lies wholly off the screen, and still does at the range's end.
 int32_t screen_position(int64_t position) {

@@ -6,11 +6,15 @@
 #include <cstdint>
 
 struct MapRecord;
+struct PlayerRecord;
 
 void map_wait(Task* task);
 void map_scroll(Task* task);
 void map_frozen(Task* task);
 void free_tiles(Task* task);
+
+// The camera the map's tick sets for the player's box where it stands (the stage editor shows it).
+void follow_player(MapRecord* map, const PlayerRecord* player);
 
 // The index of the tile holding a map position: division by the 48-pixel tile rounded down.
 // Positions are sums of a few 32-bit values, far inside the +-12 billion pixels for which the

@@ -4,9 +4,9 @@ named in the picker, the bar and the title, and played under its number; stage 1
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
 30 s with the way drawn; shipped stage 1 proven and played as the desktop's solver does; the
-round trip of all fifteen shipped stages through Save; the last edit kept over a reload; a stage
-of the largest map, one over the editor's limit, one of many enemies, a module that traps and
-copies in the browser that cannot be read; a screenshot for the README; no errors on the console.
+round trip of all fifteen shipped stages through Save; the last edit kept over a reload; the
+camera frame as the game's camera; a stage of the largest map, one over the editor's limit, one
+of many enemies, a module that traps and copies in the browser that cannot be read; a screenshot for the README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
 import argparse
 import json
@@ -259,9 +259,18 @@ def prove_as_the_desktop(editor, data):
     check(editor.driver.find_element(By.ID, "prove").is_enabled(), "Prove did not come back after the last result")
 
 
-def replayed_states(sim, data, work, name, stage_text, keys, stage=1):
-    """The states skyframe-sim goes through replaying the keys from the given stage on a data
-    folder where that stage is the stage text given."""
+def sim_trace(sim, data, work, name, script, stage=1):
+    """skyframe-sim's trace, a record a tick, of the key script played from the given stage."""
+    trace = os.path.join(work, f"{name}.jsonl")
+    subprocess.run([sim, "--data", data, "--input", script, "--trace", trace, "--start-stage", str(stage)],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(trace) as f:
+        return [json.loads(line) for line in f]
+
+
+def replayed_trace(sim, data, work, name, stage_text, keys, stage=1):
+    """skyframe-sim's trace of the keys replayed from the given stage on a data folder where that
+    stage is the stage text given."""
     folder = os.path.join(work, name)
     os.makedirs(os.path.join(folder, "stage"))
     for part in ("bmp", "sound"):
@@ -271,10 +280,35 @@ def replayed_states(sim, data, work, name, stage_text, keys, stage=1):
     script = os.path.join(work, f"{name}.keys")
     with open(script, "w") as f:
         f.write(keys)
-    trace = os.path.join(work, f"{name}.jsonl")
-    subprocess.run([sim, "--data", folder, "--input", script, "--trace", trace, "--start-stage", str(stage)],
-                   check=True, stdout=subprocess.DEVNULL)
-    return [json.loads(line)["state"] for line in open(trace)]
+    return sim_trace(sim, folder, work, name, script, stage)
+
+
+def replayed_states(sim, data, work, name, stage_text, keys, stage=1):
+    """The states skyframe-sim goes through replaying the keys (replayed_trace)."""
+    return [t["state"] for t in replayed_trace(sim, data, work, name, stage_text, keys, stage)]
+
+
+def camera(editor, sim, data, work):
+    """The camera frame the editor draws is the game's camera: for the balloon where it stood on
+    every tick of the full game's replay, and of a run on a map smaller than the screen (where
+    the camera stands left of and above the map), the camera the editor's module gives is the
+    one skyframe-sim traced. A tick counts once the map has followed the balloon since the tick
+    before."""
+    traces = sim_trace(sim, data, work, "camera-game", os.path.join(data, "replays", "full-game.keys"))
+    traces += replayed_trace(sim, data, work, "camera-small", stage_of(8, 6), "3 S\n40 U\n40 DS\n60 -\n")
+    cases, wanted = [], []
+    for before, t in zip(traces, traces[1:]):
+        if (before.get("map") or {}).get("state") == "map_scroll" == (t.get("map") or {}).get("state"):
+            cases.append([t["player"]["x"], t["player"]["y"], t["map"]["width"], t["map"]["height"]])
+            wanted.append({"x": t["map"]["camera_x"], "y": t["map"]["camera_y"]})
+    check(any(w["x"] < 0 and w["y"] < 0 for w in wanted) and len(cases) > 5000,
+          f"the traces give {len(cases)} ticks to compare, none of them on the small map")
+    editor.open("?stage=1")
+    got = editor.js("return arguments[0].map(([x, y, width, height]) =>"
+                    "  window.skyframeEditor.cameraAt(x + 24, y + 24, { width, height }))", cases)
+    wrong = [(c, g, w) for c, g, w in zip(cases, got, wanted) if g != w]
+    check(not wrong, f"{len(wrong)} of {len(cases)} cameras differ from the game's, as "
+          f"(x, y, width, height), the editor's and the game's: {wrong[:3]}")
 
 
 def intro_frame(sim, data, work, stage):
@@ -535,6 +569,7 @@ def main():
             for name, test in (("paint", lambda: paint_undo_redo_save(editor)),
                                ("enemy", lambda: enemy_path(editor)),
                                ("play", lambda: play(editor, args.sim, args.data, work)),
+                               ("camera", lambda: camera(editor, args.sim, args.data, work)),
                                ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
                                ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
                                ("drop", lambda: drop_broken_file(editor)),

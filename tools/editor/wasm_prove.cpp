@@ -2,6 +2,7 @@
 // either proves it, telling the page how far it has come as it goes, or plays it once with the
 // human-paced player. The page runs the proof and each seed in a worker of its own, side by
 // side, and ends the workers to cancel.
+#include "platform/web/page_names.h"
 #include "stage_proof.h"
 #include "state_json.h"
 
@@ -13,11 +14,11 @@
 
 namespace {
 
-EM_JS(void, post_progress, (double states, int goal_tick),
-      { postMessage({type : "progress", states : states, goal_tick : goal_tick}); });
+EM_JS(void, post_progress, (const char* type, double states, int goal_tick),
+      { postMessage({type : UTF8ToString(type), states : states, goal_tick : goal_tick}); });
 
 void tell(uint64_t states, uint32_t goal_tick) {
-    post_progress((double)states, (int)goal_tick);
+    post_progress(page_names::PROGRESS_MESSAGE, (double)states, (int)goal_tick);
 }
 
 StageStart g_start;

@@ -1,19 +1,18 @@
 // The stage editor page: opens and saves stage files, keeps the last edit in the browser, and
 // asks the game's own code (skyframe-editor.wasm) what it makes of the stage after every edit.
 import { done, redo, replaceStage, undo } from "./edits.js";
-import { showEnemies } from "./enemy_panel.js";
-import "./map_input.js";
-import { draw, pathOf } from "./map_view.js";
+import { wireEnemyPanel } from "./enemy_panel.js";
+import { wireMapInput } from "./map_input.js";
+import { cameraAt, draw, pathOf, wireMapView } from "./map_view.js";
 import { drawSprite, loadPictures, SLOT } from "./pictures.js";
-import { cancelProof, startProof } from "./prove.js";
+import { cancelProof, startProof, warmUp, wireProof } from "./prove.js";
 import { closePack, openPack, packStages, savePack } from "./pack_panel.js";
-import { startPlay } from "./play.js";
-import { share } from "./share_panel.js";
-import { ask, askTable, changed, gameCode, history, MAX_STAGE_BYTES, notify, on, startCore, state } from "./state.js";
+import { startPlay, wirePlay } from "./play.js";
+import { share, wireSharePanel } from "./share_panel.js";
+import { answer, ask, changed, gameCode, history, notify, on, startCore, state } from "./state.js";
 import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
 
 const $ = (id) => document.getElementById(id);
-const STORAGE_KEY = "skyframe-editor-stage";
 const SHIPPED_STAGES = 15;
 const TICKS_PER_SECOND = 20;
 const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
@@ -32,7 +31,7 @@ function readText(text) {
     ({ ok: false, refused: true, tooLarge, problems: [{ level: "error", line: 0, what, effect }] });
   if (read && read.tooLarge)
     return refused(`the file is ${read.tooLarge} bytes`,
-                   `the editor reads stage files of up to ${MAX_STAGE_BYTES} bytes (4 MB)`, true);
+                   `the editor reads stage files of up to ${SkyframeNames.MAX_STAGE_BYTES} bytes (4 MB)`, true);
   if (!read) return refused("the game's code gave no answer for this text", "nothing is checked until it changes");
   return read;
 }
@@ -124,7 +123,7 @@ function stageChanged() {
 
 function keep(text) {
   try {
-    localStorage.setItem(STORAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
+    localStorage.setItem(SkyframeNames.EDITOR_STAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
   } catch (e) {
     notify(`The browser could not keep the stage (${e.name}): save it before leaving the page.`);
   }
@@ -133,7 +132,7 @@ function keep(text) {
 // The copy the browser keeps, or null. One that is not a name and a text is set aside, with a
 // line on the page; the stage opened instead replaces it.
 function keptStage() {
-  const raw = localStorage.getItem(STORAGE_KEY);
+  const raw = localStorage.getItem(SkyframeNames.EDITOR_STAGE_KEY);
   if (raw === null) return null;
   let kept = null;
   try {
@@ -270,7 +269,14 @@ function toggleHelp(show = $("help").hidden) {
   $("help").hidden = !show;
 }
 
+// Every part of the page's own elements and events, once the game's code is up.
 function wire() {
+  wireMapView();
+  wireMapInput();
+  wireEnemyPanel();
+  wirePlay();
+  wireProof();
+  wireSharePanel();
   const shipped = $("shipped");
   for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
@@ -368,12 +374,14 @@ async function openLink(code) {
 }
 
 async function start() {
+  // The solver's workers load while the game's code starts.
+  warmUp();
   await startCore(SkyframeEditor);
-  await loadPictures(askTable("editor_sprites"));
+  await loadPictures(answer("editor_sprites"));
+  wire();
   on("stage", stageChanged);
   on("core", () => state.stage && stageChanged());
   on("view", () => { markPalette(); draw(); });
-  wire();
   showPalette();
   const wanted = new URLSearchParams(location.search).get("stage");
   const link = SkyframeShare.codeHere();
@@ -385,6 +393,7 @@ async function start() {
 }
 
 // What the page's tests read.
-window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, ask, draw, packStages, gameCode };
+window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, cameraAt, ask, draw, packStages,
+                          gameCode };
 
 start();

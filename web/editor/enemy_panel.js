@@ -138,28 +138,31 @@ export function showEnemies() {
   scriptTable($("shots"), "shots", e.shots);
 }
 
-$("e-sprite").addEventListener("change", (ev) => edit((e) => (e.sprite = Number(ev.target.value))));
-$("e-harmful").addEventListener("change", (ev) => edit((e) => (e.harmful = Number(ev.target.value))));
-for (const k of ["x", "y", "w", "h"])
-  $(`e-${k}`).addEventListener("change", (ev) => edit((e) => (e[k] = Math.trunc(Number(ev.target.value) || 0))));
-$("add-move").addEventListener("click", () => edit((e) => e.moves.push(["MOVE", 0, 0, 24])));
-$("add-move-jump").addEventListener("click", () => edit((e) => e.moves.push(["REPE", 0, 0, -1])));
-$("add-shot").addEventListener("click", () => edit((e) => e.shots.push(["SHOT", -4, 0, 20])));
-$("add-shot-repe").addEventListener("click", () => edit((e) => e.shots.push(["REPE", 0, 0, 40])));
-$("delete-enemy").addEventListener("click", () => {
-  if (!chosen()) return;
-  begin();
-  deleteEnemy(state.enemy);
-  done();
-});
-$("add-enemy").addEventListener("click", () => {
-  const view = $("view");
-  const x = Math.round((view.scrollLeft + view.clientWidth / 2) / state.zoom / 48) * 48;
-  const y = Math.round((view.scrollTop + view.clientHeight / 2) / state.zoom / 48) * 48;
-  begin();
-  addEnemy(x, y);
-  done();
-});
+// The form's fields and buttons, and the panel kept up with the stage and the view.
+export function wireEnemyPanel() {
+  $("e-sprite").addEventListener("change", (ev) => edit((e) => (e.sprite = Number(ev.target.value))));
+  $("e-harmful").addEventListener("change", (ev) => edit((e) => (e.harmful = Number(ev.target.value))));
+  for (const k of ["x", "y", "w", "h"])
+    $(`e-${k}`).addEventListener("change", (ev) => edit((e) => (e[k] = Math.trunc(Number(ev.target.value) || 0))));
+  $("add-move").addEventListener("click", () => edit((e) => e.moves.push(["MOVE", 0, 0, 24])));
+  $("add-move-jump").addEventListener("click", () => edit((e) => e.moves.push(["REPE", 0, 0, -1])));
+  $("add-shot").addEventListener("click", () => edit((e) => e.shots.push(["SHOT", -4, 0, 20])));
+  $("add-shot-repe").addEventListener("click", () => edit((e) => e.shots.push(["REPE", 0, 0, 40])));
+  $("delete-enemy").addEventListener("click", () => {
+    if (!chosen()) return;
+    begin();
+    deleteEnemy(state.enemy);
+    done();
+  });
+  $("add-enemy").addEventListener("click", () => {
+    const view = $("view");
+    const x = Math.round((view.scrollLeft + view.clientWidth / 2) / state.zoom / 48) * 48;
+    const y = Math.round((view.scrollTop + view.clientHeight / 2) / state.zoom / 48) * 48;
+    begin();
+    addEnemy(x, y);
+    done();
+  });
 
-on("stage", showEnemies);
-on("view", showEnemies);
+  on("stage", showEnemies);
+  on("view", showEnemies);
+}

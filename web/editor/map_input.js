@@ -4,7 +4,7 @@ import { boxesAt, draw, mapPoint } from "./map_view.js";
 import { changed, state } from "./state.js";
 import { TILE_SIZE } from "./stage_text.js";
 
-const canvas = document.getElementById("map");
+let canvas = null; // the map's canvas (wireMapInput)
 const CORNER = 8; // screen pixels of the resize handle
 
 function cellOf(p) {
@@ -45,9 +45,7 @@ function enemyAt(p) {
   return null;
 }
 
-canvas.addEventListener("contextmenu", (event) => event.preventDefault());
-
-canvas.addEventListener("mousedown", (event) => {
+function mouseDown(event) {
   if (!state.stage) return;
   const p = mapPoint(event.offsetX, event.offsetY);
   const [c, r] = cellOf(p);
@@ -75,9 +73,9 @@ canvas.addEventListener("mousedown", (event) => {
     }
     changed("view");
   }
-});
+}
 
-window.addEventListener("mousemove", (event) => {
+function mouseMove(event) {
   if (!state.stage) return;
   const rect = canvas.getBoundingClientRect();
   const p = mapPoint(event.clientX - rect.left, event.clientY - rect.top);
@@ -112,9 +110,9 @@ window.addEventListener("mousemove", (event) => {
     }
   }
   draw();
-});
+}
 
-window.addEventListener("mouseup", () => {
+function mouseUp() {
   const d = state.drag;
   state.drag = null;
   if (!d) return;
@@ -134,4 +132,13 @@ window.addEventListener("mouseup", () => {
     done();
   }
   draw();
-});
+}
+
+// The mouse over the map, and over the whole window while a button is held.
+export function wireMapInput() {
+  canvas = document.getElementById("map");
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  canvas.addEventListener("mousedown", mouseDown);
+  window.addEventListener("mousemove", mouseMove);
+  window.addEventListener("mouseup", mouseUp);
+}

@@ -1,32 +1,35 @@
 // The map as the game draws it, at the editor's zoom, with what the game does not draw on top:
 // the start, the enemies' paths and balls at the slider's tick, the proof's way and the camera.
 import { drawSprite, pictures, SLOT } from "./pictures.js";
-import { state } from "./state.js";
+import { answer, state } from "./state.js";
 import { TILE, TILE_SIZE } from "./stage_text.js";
 
 export const COLOURS = { path: "#00e0ff", proof: "#ffe040", camera: "#ffffff", chosen: "#f0c75e",
                          harmful: "#ff5040", platform: "#40e070", other: "#a0a0b0" };
 
-const view = document.getElementById("view");
-const canvas = document.getElementById("map");
-const spacer = document.createElement("div");
-view.appendChild(spacer);
-canvas.style.position = "absolute";
+// The scrolled view, the canvas that shows its visible part, and the spacer that gives the view
+// the whole map's size (wireMapView).
+let view = null, canvas = null, spacer = null;
+
+export function wireMapView() {
+  view = document.getElementById("view");
+  canvas = document.getElementById("map");
+  spacer = document.createElement("div");
+  view.appendChild(spacer);
+  canvas.style.position = "absolute";
+  view.addEventListener("scroll", draw);
+  window.addEventListener("resize", draw);
+}
 
 // Map pixels of the point at the canvas's pixel (x, y).
 export function mapPoint(x, y) {
   return { x: (x + view.scrollLeft) / state.zoom, y: (y + view.scrollTop) / state.zoom };
 }
 
-// Where the camera stands when the balloon's box is centred on (x, y): the game's own rule,
-// clamped at the map's left and top first, then at its right and bottom.
+// Where the camera stands when the balloon's box is centred on (x, y), as the game's own code
+// puts it; null while that code is not up.
 export function cameraAt(x, y, stage) {
-  let cx = Math.trunc(x - 24 - 296), cy = Math.trunc(y - 24 - 216);
-  if (cx < 0) cx = 0;
-  if (cx > stage.width * TILE_SIZE - 640) cx = stage.width * TILE_SIZE - 640;
-  if (cy < 0) cy = 0;
-  if (cy > stage.height * TILE_SIZE - 480) cy = stage.height * TILE_SIZE - 480;
-  return { x: cx, y: cy };
+  return answer("editor_camera", x - 24, y - 24, stage.width, stage.height);
 }
 
 // The enemies' boxes at a tick: the timeline's when it has run that far, else the model's.
@@ -178,6 +181,7 @@ function drawHumanEnds(g) {
 function drawCamera(g, stage) {
   if (!state.camera || !state.hover) return;
   const cam = cameraAt(state.hover.x, state.hover.y, stage);
+  if (!cam) return;
   g.lineWidth = 2 / state.zoom;
   g.strokeStyle = COLOURS.camera;
   g.setLineDash([8 / state.zoom, 6 / state.zoom]);
@@ -193,5 +197,3 @@ function drawDrag(g) {
   g.strokeRect(d.rect[0], d.rect[1], d.rect[2], d.rect[3]);
 }
 
-view.addEventListener("scroll", draw);
-window.addEventListener("resize", draw);

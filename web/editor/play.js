@@ -29,14 +29,16 @@ function stopPlay() {
   $("map").focus();
 }
 
-window.addEventListener("message", (event) => {
-  if (event.origin !== location.origin || !event.data || event.data.type !== "skyframe-run") return;
-  run = event.data.keys;
-  state.run = run;
-  stopPlay();
-});
-
-$("save-run").addEventListener("click", () => {
-  if (!run) return;
-  skyframeDownload(state.name.replace(/\.std$/, "") + "-run.keys", run);
-});
+// The run the game page hands back, and Save run.
+export function wirePlay() {
+  window.addEventListener("message", (event) => {
+    if (event.origin !== location.origin || !event.data || event.data.type !== SkyframeNames.RUN_MESSAGE) return;
+    run = event.data.keys;
+    state.run = run;
+    stopPlay();
+  });
+  $("save-run").addEventListener("click", () => {
+    if (!run) return;
+    skyframeDownload(state.name.replace(/\.std$/, "") + "-run.keys", run);
+  });
+}

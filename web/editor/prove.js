@@ -45,7 +45,7 @@ function newWorker(shared) {
 }
 
 // Workers for the next Prove, started while the page waits for the author.
-function warmUp() {
+export function warmUp() {
   solverModule().then((shared) => {
     while (idle.length < HUMAN_SEEDS + 1) idle.push(newWorker(shared));
   }, () => {}); // Prove says why when it cannot load the solver
@@ -110,7 +110,7 @@ function startWorker(task, shared, onMessage) {
   };
   worker.onmessage = (event) => {
     if (!workers.has(worker)) return;
-    if (event.data.type === "failed") return failed(event.data.why);
+    if (event.data.type === SkyframeNames.FAILED_MESSAGE) return failed(event.data.why);
     const last = onMessage(event.data);
     if (!last) return;
     noteTime(task.task === "proof" ? "proof" : `seed ${task.seed}`, event.data.timing);
@@ -145,10 +145,10 @@ export async function startProof() {
   }
   if (now !== asked) return; // cancelled while it loaded
   startWorker({ text, task: "proof", seconds: SEARCH_SECONDS }, shared, (m) => {
-    if (m.type === "progress")
+    if (m.type === SkyframeNames.PROGRESS_MESSAGE)
       status(`Searching: ${m.states} states` +
              (m.goal_tick ? `, best so far tick ${m.goal_tick} (${seconds(m.goal_tick)} s)` : ", no way yet"));
-    if (m.type !== "done") return false;
+    if (m.type !== SkyframeNames.PROOF_MESSAGE) return false;
     report(m.result);
     draw();
     return true;
@@ -172,9 +172,9 @@ export function cancelProof() {
   else $("human-status").textContent += "\nCancelled.";
 }
 
-warmUp();
-
-$("save-proof").addEventListener("click", () => {
-  if (!state.proof || !state.proof.found) return;
-  skyframeDownload(state.name.replace(/\.std$/, "") + ".keys", state.proof.keys);
-});
+export function wireProof() {
+  $("save-proof").addEventListener("click", () => {
+    if (!state.proof || !state.proof.found) return;
+    skyframeDownload(state.name.replace(/\.std$/, "") + ".keys", state.proof.keys);
+  });
+}

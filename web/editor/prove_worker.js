@@ -2,7 +2,7 @@
 // compiled, and its data file, both fetched once for all the workers: it makes the module
 // ready at once. Then it is sent one task on a stage: the proof (with progress messages while
 // it searches) or one run of the human-paced player; the page ends it after its answer.
-importScripts("skyframe-prove.js");
+importScripts("page_names.js", "skyframe-prove.js");
 
 let ready = null;
 let startup = 0;
@@ -35,12 +35,12 @@ onmessage = async (event) => {
     if (task === "proof") {
       const result = opened ? JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds]))
                             : { found: false, why: "the stage never started", states: 0 };
-      postMessage({ type: "done", result, timing: timing() });
+      postMessage({ type: SkyframeNames.PROOF_MESSAGE, result, timing: timing() });
     } else {
       const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
-      postMessage({ type: "human", seed, run, timing: timing() });
+      postMessage({ type: SkyframeNames.HUMAN_MESSAGE, seed, run, timing: timing() });
     }
   } catch (error) {
-    postMessage({ type: "failed", why: String(error && error.message || error) });
+    postMessage({ type: SkyframeNames.FAILED_MESSAGE, why: String(error && error.message || error) });
   }
 };

@@ -30,4 +30,6 @@ export async function share(saveFile) {
   }
 }
 
-$("share-close").addEventListener("click", () => { $("share-plate").hidden = true; });
+export function wireSharePanel() {
+  $("share-close").addEventListener("click", () => { $("share-plate").hidden = true; });
+}

@@ -27,10 +27,6 @@ export const state = {
 
 export const history = new History();
 
-// The largest stage file the editor reads, in bytes of UTF-8: what the game's page plays
-// (web/editor_play.cpp). A 1000 x 1000 stage, the largest map the game loads, is about 2 MB.
-export const MAX_STAGE_BYTES = 4 << 20;
-
 // A line over the page for what went wrong around the stage rather than in it.
 export function notify(text) {
   const notice = document.getElementById("notice");
@@ -52,7 +48,9 @@ export async function startCore(factory) {
 export function ask(name, text, ...numbers) {
   if (!core || (trapped && trapped[0] === name && trapped[1] === text)) return null;
   const size = core.lengthBytesUTF8(text);
-  if (size > MAX_STAGE_BYTES) return { ok: false, tooLarge: size };
+  // What the game's page plays too. A 1000 x 1000 stage, the largest map the game loads, is
+  // about 2 MB.
+  if (size > SkyframeNames.MAX_STAGE_BYTES) return { ok: false, tooLarge: size };
   const module = core;
   let at = 0;
   try {
@@ -71,8 +69,9 @@ export function ask(name, text, ...numbers) {
 export function gameCode() {
   return core;
 }
-export function askTable(name) {
-  return JSON.parse(core.UTF8ToString(core[`_${name}`]()));
+// The answer of a call that takes numbers only, no stage text; null while no module is up.
+export function answer(name, ...numbers) {
+  return core && JSON.parse(core.UTF8ToString(core[`_${name}`](...numbers)));
 }
 
 function restart(name, text, error) {

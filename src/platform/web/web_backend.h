@@ -18,15 +18,6 @@ void web_set_scripted_keys(uint8_t keys);
 // The stage editor's Play: a clock that reads ms and goes on only when told (50 ms a tick, as the
 // simulator's), with the keys still the keyboard's.
 void web_set_paced_clock(uint32_t ms);
-// The size in bytes of the stage text the editor keeps in the page's storage, -1 when there is
-// none; the text is read into *text only when it holds at most max_bytes.
-int web_editor_stage(std::string* text, int max_bytes);
-// The number of the shipped stage the editor opened the stage from (1 to 15); 1 for any other.
-int web_editor_stage_number();
-// A Space key event on the page, as if the keyboard had sent it.
-void web_send_space(bool down);
-// The run written down as a key script, handed to the editor that framed the page.
-void web_editor_run_ended(const char* keys);
 
 // The stages the page hands the game (a link's stage, a pack opened from files): the file
 // name and text of stage `index` of the list; false past its end, for a text over max_bytes,

@@ -4,6 +4,7 @@
 #include "platform/key_latch.h"
 #include "platform/pause_clock.h"
 #include "platform/platform.h"
+#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
@@ -150,11 +151,11 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 // clang-format off
 EM_JS(double, js_now, (), { return performance.now(); });
 
-EM_JS(int, js_page_has_screen, (), { return document.getElementById("screen") ? 1 : 0; });
+EM_JS(int, js_page_has, (const char* id), { return document.getElementById(UTF8ToString(id)) ? 1 : 0; });
 
 // Over the game's canvas and over the view the page shows it in.
-EM_JS(void, js_show_cursor, (int shown), {
-    for (const id of ["screen", "view"]) {
+EM_JS(void, js_show_cursor, (const char* screen, const char* view, int shown), {
+    for (const id of [UTF8ToString(screen), UTF8ToString(view)]) {
         const canvas = document.getElementById(id);
         if (canvas) canvas.style.cursor = shown ? "" : "none";
     }
@@ -162,8 +163,8 @@ EM_JS(void, js_show_cursor, (int shown), {
 
 // The desktop's box in the page: its caption and sentence on a plate over the screen, closed
 // with its OK button; the game waits for it as it would for a modal box.
-EM_JS(void, js_message_plate, (const char* text, const char* caption, const char* cause), {
-    const plate = document.getElementById("message");
+EM_JS(void, js_message_plate, (const char* id, const char* text, const char* caption, const char* cause), {
+    const plate = document.getElementById(UTF8ToString(id));
     if (!plate) return;
     plate.querySelector(".caption").textContent = caption ? UTF8ToString(caption) : "skyframe";
     plate.querySelector(".text").textContent = UTF8ToString(text);
@@ -174,13 +175,13 @@ EM_JS(void, js_message_plate, (const char* text, const char* caption, const char
     ok.focus();
 });
 
-EM_JS(int, js_plate_open, (), {
-    const plate = document.getElementById("message");
+EM_JS(int, js_plate_open, (const char* id), {
+    const plate = document.getElementById(UTF8ToString(id));
     return plate && !plate.hidden ? 1 : 0;
 });
 
-EM_JS(void, js_show_play_again, (), {
-    const plate = document.getElementById("again");
+EM_JS(void, js_show_play_again, (const char* id), {
+    const plate = document.getElementById(UTF8ToString(id));
     if (!plate) return;
     plate.hidden = false;
     const button = plate.querySelector("button");
@@ -243,11 +244,11 @@ void web_set_scripted_keys(uint8_t keys) {
 }
 
 bool web_plate_open() {
-    return js_plate_open() != 0;
+    return js_plate_open(page_names::MESSAGE_ID) != 0;
 }
 
 void web_show_play_again() {
-    js_show_play_again();
+    js_show_play_again(page_names::AGAIN_ID);
 }
 
 void web_set_paced_clock(uint32_t ms) {
@@ -288,7 +289,7 @@ void platform_post_close() {
 }
 
 bool platform_window_create(const char*) {
-    if (!js_page_has_screen()) return false;
+    if (!js_page_has(page_names::SCREEN_ID)) return false;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_blur);
@@ -308,7 +309,7 @@ bool platform_window_seen() {
 }
 
 void platform_show_cursor(bool shown) {
-    js_show_cursor(shown);
+    js_show_cursor(page_names::SCREEN_ID, page_names::VIEW_ID, shown);
 }
 
 // Also on the console, as the desktop's box goes to standard error.
@@ -318,5 +319,5 @@ void platform_message_box(const char* text, const char* caption, bool) {
     const std::string cause = platform_take_cause(&on_stderr);
     std::fprintf(stderr, "skyframe: %s\n", text);
     if (!cause.empty() && !on_stderr) std::fprintf(stderr, "skyframe: %s\n", cause.c_str());
-    js_message_plate(text, caption, cause.c_str());
+    js_message_plate(page_names::MESSAGE_ID, text, caption, cause.c_str());
 }

@@ -2,6 +2,7 @@
 // the page's 640x480 canvas, which the page then shows scaled to its window (web/fit.js).
 #include "media/surface.h"
 #include "platform/screen.h"
+#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
@@ -17,8 +18,8 @@ const uint32_t* g_last_lookup;
 // clang-format off
 // The test mode reads the canvas back after every 50th frame; the browser keeps such a
 // canvas in memory instead of on the graphics card.
-EM_JS(int, js_screen_open, (int width, int height), {
-    const canvas = document.getElementById("screen");
+EM_JS(int, js_screen_open, (const char* id, int width, int height), {
+    const canvas = document.getElementById(UTF8ToString(id));
     if (!canvas) return 0;
     canvas.width = width;
     canvas.height = height;
@@ -47,7 +48,8 @@ EM_JS(void, js_screen_close, (), { Module.skyframeScreen = null; });
 } // namespace
 
 ScreenResult screen_open() {
-    if (!js_screen_open(SCREEN_WIDTH, SCREEN_HEIGHT)) return SCREEN_NO_DEVICE;
+    if (!js_screen_open(page_names::SCREEN_ID, SCREEN_WIDTH, SCREEN_HEIGHT))
+        return SCREEN_NO_DEVICE;
     g_open = true;
     return SCREEN_OPEN;
 }

@@ -1,23 +1,25 @@
-// The page's side of the stage editor's Play: the stage the editor keeps in the browser's
+// The page's scripts as the entry asks them: the stage the editor keeps in the browser's
 // storage, a Space key sent as the keyboard would, and the run handed back to the editor.
-#include "platform/web/web_backend.h"
+#include "page_bridge.h"
+
+#include "platform/web/page_names.h"
 
 #include <emscripten.h>
 
 namespace {
 
 // clang-format off
-EM_JS(int, js_editor_stage_size, (), {
+EM_JS(int, js_editor_stage_size, (const char* key), {
     try {
-        Module.editorStage = JSON.parse(localStorage.getItem("skyframe-editor-stage")).text;
+        Module.editorStage = JSON.parse(localStorage.getItem(UTF8ToString(key))).text;
         return typeof Module.editorStage === "string" ? lengthBytesUTF8(Module.editorStage) : -1;
     } catch (e) {
         return -1;
     }
 });
-EM_JS(int, js_editor_stage_number, (), {
+EM_JS(int, js_editor_stage_number, (const char* key), {
     try {
-        const shipped = JSON.parse(localStorage.getItem("skyframe-editor-stage")).shipped;
+        const shipped = JSON.parse(localStorage.getItem(UTF8ToString(key))).shipped;
         return Number.isInteger(shipped) && shipped >= 1 && shipped <= 15 ? shipped : 1;
     } catch (e) {
         return 1;
@@ -29,18 +31,18 @@ EM_JS(void, js_editor_stage_copy, (char* buffer, int size), {
 EM_JS(void, js_send_space, (int down), {
     window.dispatchEvent(new KeyboardEvent(down ? "keydown" : "keyup", {code : "Space", key : " "}));
 });
-EM_JS(void, js_editor_run_ended, (const char* keys), {
+EM_JS(void, js_editor_run_ended, (const char* type, const char* keys), {
     const text = UTF8ToString(keys);
     Module.skyframeRun = text;
     if (window.parent !== window)
-        window.parent.postMessage({type : "skyframe-run", keys : text}, location.origin);
+        window.parent.postMessage({type : UTF8ToString(type), keys : text}, location.origin);
 });
 // clang-format on
 
 } // namespace
 
 int web_editor_stage(std::string* text, int max_bytes) {
-    const int size = js_editor_stage_size();
+    const int size = js_editor_stage_size(page_names::EDITOR_STAGE_KEY);
     if (size < 0 || size > max_bytes) return size;
     text->assign((size_t)size + 1, '\0');
     js_editor_stage_copy(text->data(), size);
@@ -49,7 +51,7 @@ int web_editor_stage(std::string* text, int max_bytes) {
 }
 
 int web_editor_stage_number() {
-    return js_editor_stage_number();
+    return js_editor_stage_number(page_names::EDITOR_STAGE_KEY);
 }
 
 void web_send_space(bool down) {
@@ -57,5 +59,5 @@ void web_send_space(bool down) {
 }
 
 void web_editor_run_ended(const char* keys) {
-    js_editor_run_ended(keys);
+    js_editor_run_ended(page_names::RUN_MESSAGE, keys);
 }

@@ -1,0 +1,43 @@
+# The names the site's modules and its scripts share (web/page_names.txt), made into the
+# modules' header (generated/platform/web/page_names.h in the build folder, on the include path
+# of every module of the site) and the scripts' page_names.js beside skyframe.js, which
+# scripts/build-web puts into the site. A file is written only when its text changes.
+set(page_names_table ${CMAKE_SOURCE_DIR}/web/page_names.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_names_table})
+set(page_names_header "// Made by the build from web/page_names.txt: the names the site's modules share with its
+// scripts (page_names.js).
+#pragma once
+
+namespace page_names {
+")
+set(page_names_script "// Made by the build from web/page_names.txt: the names the site's scripts share with its
+// modules (platform/web/page_names.h).
+\"use strict\";
+self.SkyframeNames = Object.freeze({
+")
+file(STRINGS ${page_names_table} page_names_lines)
+foreach(line IN LISTS page_names_lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  # Plain names and values only: either side writes them between quotes as they stand.
+  if(NOT line MATCHES "^([A-Z][A-Z0-9_]*) ([-A-Za-z0-9._]+)$")
+    message(FATAL_ERROR "web/page_names.txt: \"${line}\" is not a NAME and a plain value")
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  set(value ${CMAKE_MATCH_2})
+  if(value MATCHES "^[0-9]+$")
+    string(APPEND page_names_header "constexpr int ${name} = ${value};\n")
+    string(APPEND page_names_script "  ${name}: ${value},\n")
+  else()
+    string(APPEND page_names_header "constexpr char ${name}[] = \"${value}\";\n")
+    string(APPEND page_names_script "  ${name}: \"${value}\",\n")
+  endif()
+endforeach()
+string(APPEND page_names_header "} // namespace page_names\n")
+string(APPEND page_names_script "});\n")
+
+set(page_names_include ${CMAKE_BINARY_DIR}/generated)
+file(CONFIGURE OUTPUT ${page_names_include}/platform/web/page_names.h CONTENT "${page_names_header}" @ONLY)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page_names.js CONTENT "${page_names_script}" @ONLY)
+include_directories(${page_names_include})
