@@ -80,7 +80,7 @@ TEST_F(StageLoad, TheExampleStage) {
     EXPECT_EQ(t->moves, nullptr);
     ASSERT_EQ(t->shot_count, 2);
     EXPECT_EQ(t->shots[0].vx, -4);
-    EXPECT_EQ(t->shots[1].kind, 1);
+    EXPECT_EQ(t->shots[1].kind, STEP_REPE);
     EXPECT_EQ(t->shots[1].time, 40);
     const EnemyRecord* p = record_of<EnemyRecord>(platform);
     EXPECT_EQ(p->sprite, 6);
@@ -88,8 +88,8 @@ TEST_F(StageLoad, TheExampleStage) {
     EXPECT_EQ(p->y, 288);
     EXPECT_EQ(p->harmful, 0);
     ASSERT_EQ(p->move_count, 4);
-    EXPECT_EQ(p->moves[3].kind, 1);
-    EXPECT_EQ(p->moves[3].frames, -1);
+    EXPECT_EQ(p->moves[3].kind, STEP_REPE);
+    EXPECT_EQ(p->moves[3].frames, JUMP_FRAMES);
     EXPECT_EQ(p->shots, nullptr);
 }
 

@@ -146,7 +146,7 @@ void test_platforms(const GameRecord* game, PlayerRecord* p, Prediction* at) {
         Task* enemy = game->enemies[i];
         if (!enemy) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(enemy);
-        if (e->harmful != 0) continue;
+        if (!is_platform(e)) continue;
         Obstacle platform = {e->x, e->y, (int64_t)e->x + e->w, (int64_t)e->y + e->h};
         contact(p, platform, PLATFORM_OFFSET, PLATFORM_SIDE, at);
     }
