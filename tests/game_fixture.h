@@ -260,7 +260,7 @@ class PlayFixture : public ::testing::Test {
         return t;
     }
 
-    GameRecord* game() { return record_of<GameRecord>(root_); }
+    GameRecord* game() { return root_game(root_); }
     PlayerRecord* player() { return record_of<PlayerRecord>(player_); }
     MapRecord* map() { return record_of<MapRecord>(map_); }
 
@@ -392,7 +392,7 @@ class GameFixture : public ::testing::Test {
             if (t.status == TASK_ACTIVE && t.priority == PRIORITY_ROOT) return &t;
         return nullptr;
     }
-    GameRecord* game() { return record_of<GameRecord>(root()); }
+    GameRecord* game() { return root_game(root()); }
     PlayerRecord* player() { return record_of<PlayerRecord>(game()->player_task); }
 
     // From program start to the first tick of stage 1's intro, with a fresh Space press.

@@ -21,7 +21,7 @@ void player_tick(benchmark::State& state) {
     Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
     Task* map = task_create(idle, nullptr, PRIORITY_MAP);
     player->owner = map->owner = root;
-    GameRecord* game = record_of<GameRecord>(root);
+    GameRecord* game = root_game(root);
     game->phase = PHASE_PLAY;
     game->player_task = player;
     game->map_task = map;

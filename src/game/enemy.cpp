@@ -64,7 +64,7 @@ void touch_player(const EnemyRecord* e, GameRecord* game) {
 } // namespace
 
 void enemy_wait(Task* task) {
-    if (record_of<GameRecord>(task->owner)->phase > PHASE_INTRO) task->update = enemy_run;
+    if (owner_game(task)->phase > PHASE_INTRO) task->update = enemy_run;
 }
 
 // Enemies act from the start of play and are drawn from the ready countdown on. A defeat set by
@@ -72,7 +72,7 @@ void enemy_wait(Task* task) {
 // touches and is drawn once more, then vanishes.
 void enemy_run(Task* task) {
     EnemyRecord* e = record_of<EnemyRecord>(task);
-    GameRecord* game = record_of<GameRecord>(task->owner);
+    GameRecord* game = owner_game(task);
     if (game->phase >= PHASE_PLAY) {
         if (e->move_count != 0) move(e);
         run_shots(task, e);

@@ -18,10 +18,6 @@ KeyState g_title_space;
 
 namespace {
 
-GameRecord* game_of(Task* root) {
-    return record_of<GameRecord>(root);
-}
-
 uint32_t elapsed(const GameRecord* game) {
     return platform_tick_count() - game->phase_tick;
 }
@@ -145,14 +141,14 @@ void title_wait(Task* root) {
     if (g_title_space != KEY_STATE_PRESSED) return;
     task_kill_all_but_root(PRIORITY_ROOT);
     clear_record(root);
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     game->stage = 1;
     game->lives = 5;
     root->update = stage_setup;
 }
 
 void stage_setup(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     // The other tasks were swept at the end of the last tick: this tick's frame is already white.
     g_fill_value = 0xFFFFFF;
     if (g_draw_frames) clear_back_buffer();
@@ -165,7 +161,7 @@ void stage_setup(Task* root) {
 }
 
 void stage_load(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     for (int slot = SPRITE_BACK; slot < STAGE_SPRITE_COUNT; ++slot)
         reload_sprite(slot, stage_sprite_files[slot]);
     set_palette_entry(PALETTE_LIVE_ACCENT, 0, 0, 0);
@@ -182,7 +178,7 @@ void stage_load(Task* root) {
 // The stage tasks exist once; a file that cannot be opened is tried again on the next tick
 // while the intro stays up, and the countdown never starts without a stage.
 void stage_read(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     if (game->player_task && game->map_task && load_stage(root, game->stage)) {
         root->update = stage_intro;
         stage_intro(root);
@@ -192,7 +188,7 @@ void stage_read(Task* root) {
 }
 
 void stage_intro(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     draw_intro(game);
     if (elapsed(game) < 4000) return;
     root->update = ready_countdown;
@@ -202,7 +198,7 @@ void stage_intro(Task* root) {
 }
 
 void ready_countdown(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     uint32_t e = elapsed(game);
     if (in_ready_window(e)) {
         if (g_draw_frames) blit_sprite(206, 209, &g_sprites[SPRITE_READY], 0, 0, 227, 62);
@@ -226,7 +222,7 @@ void ready_countdown(Task* root) {
 
 // Runs last in the tick, so it sees whatever outcome the player, enemies, shots or HUD set.
 void play_watch(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     if (game->outcome == OUTCOME_GOAL)
         handle_goal(root, game);
     else if (game->outcome == OUTCOME_MISS || game->outcome == OUTCOME_TIME_OVER)
@@ -234,7 +230,7 @@ void play_watch(Task* root) {
 }
 
 void stage_clear_wait(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     show_clear_banner(root, game, banner_stage_clear);
     if (elapsed(game) < 3000) return;
     game->outcome = OUTCOME_NONE;
@@ -244,14 +240,14 @@ void stage_clear_wait(Task* root) {
 }
 
 void game_clear_wait(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     show_clear_banner(root, game, banner_game_clear);
     if (elapsed(game) < 3000) return;
     back_to_title(root);
 }
 
 void miss_wait(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     if (elapsed(game) < 4000) return;
     if (game->hud_task) task_kill(game->hud_task);
     game->hud_task = nullptr;
@@ -260,7 +256,7 @@ void miss_wait(Task* root) {
 }
 
 void continue_prompt(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     uint32_t seconds = elapsed(game) / 1000;
     char digit[2] = {seconds >= 9 ? '0' : (char)('9' - seconds), '\0'};
     if (g_draw_frames) {
@@ -285,10 +281,10 @@ void continue_prompt(Task* root) {
 }
 
 void game_over_wait(Task* root) {
-    if (elapsed(game_of(root)) < 3000) return;
+    if (elapsed(root_game(root)) < 3000) return;
     back_to_title(root);
 }
 
 void free_enemy_list(Task* root) {
-    release_enemy_list(game_of(root));
+    release_enemy_list(root_game(root));
 }

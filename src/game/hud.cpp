@@ -9,10 +9,6 @@
 
 namespace {
 
-GameRecord* game_of(Task* task) {
-    return record_of<GameRecord>(task->owner);
-}
-
 void draw_time(int32_t seconds) {
     blit_sprite(410, 400, &g_sprites[SPRITE_TIME_LABEL], 0, 0, 230, 80);
     draw_number(480, 426, 40, 54, 3, seconds, &g_sprites[SPRITE_DIGITS]);
@@ -43,11 +39,11 @@ void draw_lives(int32_t lives) {
 }
 
 void hud_wait(Task* task) {
-    if (game_of(task)->phase >= PHASE_PLAY) task->update = hud_play;
+    if (owner_game(task)->phase >= PHASE_PLAY) task->update = hud_play;
 }
 
 void hud_play(Task* task) {
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     // A late tick may find the time already below zero; it shows as 000.
     if (g_draw_frames) draw_time(std::max(time_left(game), 0));
     if (time_left(game) <= 0) {
@@ -65,7 +61,7 @@ void hud_play(Task* task) {
 
 void banner_stage_clear(Task* task) {
     if (!g_draw_frames) return;
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
     draw_word(155, "STAGE_CLEAR");
@@ -73,7 +69,7 @@ void banner_stage_clear(Task* task) {
 
 void banner_game_clear(Task* task) {
     if (!g_draw_frames) return;
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
     draw_word(170, "GAME_CLEAR");
@@ -81,18 +77,18 @@ void banner_game_clear(Task* task) {
 
 void banner_miss(Task* task) {
     if (!g_draw_frames) return;
-    draw_lives(game_of(task)->lives);
+    draw_lives(owner_game(task)->lives);
     draw_word(230, "MISS[[");
 }
 
 void banner_time_over(Task* task) {
     if (!g_draw_frames) return;
-    draw_lives(game_of(task)->lives);
+    draw_lives(owner_game(task)->lives);
     draw_word(170, "TIME_OVER[");
 }
 
 void banner_game_over(Task* task) {
     if (!g_draw_frames) return;
-    draw_lives(game_of(task)->lives);
+    draw_lives(owner_game(task)->lives);
     draw_word(170, "GAME_OVER[");
 }

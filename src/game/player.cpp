@@ -24,10 +24,6 @@ constexpr double DAMPING = 0.9;
 constexpr uint32_t COOL_DOWN_MS = 600;
 constexpr int64_t NEEDLE_REACH = 34;
 
-GameRecord* game_of(Task* task) {
-    return record_of<GameRecord>(task->owner);
-}
-
 MapRecord* map_of(const GameRecord* game) {
     return game->map_task ? record_of<MapRecord>(game->map_task) : nullptr;
 }
@@ -234,11 +230,11 @@ void tile_contacts(GameRecord* game, PlayerRecord* p, const MapRecord* map, Pred
 }
 
 void player_wait(Task* task) {
-    if (game_of(task)->phase > PHASE_INTRO) task->update = player_control;
+    if (owner_game(task)->phase > PHASE_INTRO) task->update = player_control;
 }
 
 void player_control(Task* task) {
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     if (game->phase < PHASE_PLAY) return;
     PlayerRecord* p = record_of<PlayerRecord>(task);
 

@@ -55,6 +55,14 @@ struct GameRecord {
     Task* hud_task;
 };
 
+// The game's record, from the root task itself or from a task the root owns.
+inline GameRecord* root_game(Task* root) {
+    return record_of<GameRecord>(root);
+}
+inline GameRecord* owner_game(Task* task) {
+    return record_of<GameRecord>(task->owner);
+}
+
 struct MapRecord {
     int32_t* tiles; // width * height values, row by row; heap block owned by the map task
     int32_t width;

@@ -18,7 +18,7 @@ namespace {
 // it has blocks for. When the pool is full the entry stays null (the pool cannot gain a free
 // slot while the stage loads, so no later creation is tried).
 void create_enemies(Task* root, StageFile* file, Task** list) {
-    GameRecord* game = record_of<GameRecord>(root);
+    GameRecord* game = root_game(root);
     game->enemy_count = file->enemy_count;
     game->enemies = list;
     for (int32_t i = 0; i < file->enemy_count; ++i) {
@@ -68,7 +68,7 @@ void release_enemy_list(GameRecord* game) {
 }
 
 bool load_stage_text(Task* root, const char* text, size_t size, const char** rejection) {
-    GameRecord* game = record_of<GameRecord>(root);
+    GameRecord* game = root_game(root);
     MapRecord* map = record_of<MapRecord>(game->map_task);
     PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
 

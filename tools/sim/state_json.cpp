@@ -250,7 +250,7 @@ void append_state_json(std::string* out, const TickReport& report) {
     Task* root = live_root();
     // Without a root (after the shutdown) every field of the game reads as zero.
     static const GameRecord NO_GAME{};
-    const GameRecord* game = root ? record_of<GameRecord>(root) : &NO_GAME;
+    const GameRecord* game = root ? root_game(root) : &NO_GAME;
 
     out->append("{\"tick\":");
     append_int(out, (int64_t)report.tick);
