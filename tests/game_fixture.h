@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/keys.h"
+#include "game/phase_wait.h"
 #include "game/player.h"
 #include "game/popup.h"
 #include "game/records.h"

@@ -3,6 +3,7 @@
 #include "test_stage_world.h"
 
 #include "game/assets.h"
+#include "game/phase_wait.h"
 #include "game/shot.h"
 
 #include <vector>
@@ -43,10 +44,10 @@ class EnemyTest : public StageWorld {
 TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
     Task* t =
         add_enemy(enemy_box(100, 100, 48, 48), {{STEP_MOVE, 1, 0, 100}}, {{STEP_SHOT, 1, 0, 1}});
-    t->update = enemy_wait;
+    t->update = phase_wait;
     game()->phase = PHASE_INTRO;
     task_run_tick();
-    EXPECT_EQ(t->update, enemy_wait);
+    EXPECT_EQ(t->update, phase_wait);
     game()->phase = PHASE_READY;
     task_run_tick();
     EXPECT_EQ(t->update, enemy_run);

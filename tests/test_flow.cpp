@@ -243,7 +243,7 @@ TEST_F(FlowTest, WithThePoolFullAtAGoalTheClearBannerIsLeftOutAndTheNextStageSti
     ASSERT_TRUE(run_until(stage_setup, 41));
     EXPECT_EQ(game()->stage, 2);
     EXPECT_TRUE(run_until(play_watch));
-    EXPECT_EQ(game()->hud_task->update, hud_wait);
+    EXPECT_EQ(game()->hud_task->update, phase_wait);
 }
 
 class MissTest : public FlowTest {

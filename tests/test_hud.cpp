@@ -23,12 +23,12 @@ class HudTest : public PlayFixture {
 };
 
 TEST_F(HudTest, WaitsForPlayAndDrawsNothingUntilThen) {
-    hud_->update = hud_wait;
+    hud_->update = phase_wait;
     game()->phase = PHASE_READY;
-    draw_at(0, hud_wait);
-    EXPECT_EQ(hud_->update, hud_wait);
+    draw_at(0, phase_wait);
+    EXPECT_EQ(hud_->update, phase_wait);
     game()->phase = PHASE_PLAY;
-    draw_at(0, hud_wait);
+    draw_at(0, phase_wait);
     EXPECT_EQ(hud_->update, hud_play);
     EXPECT_EQ(time_digits(), "---");
 }

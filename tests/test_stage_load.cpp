@@ -2,6 +2,7 @@
 // file, a full task pool, and the enemy list of the stage before.
 #include "test_stage_world.h"
 
+#include "game/phase_wait.h"
 #include "platform/data_file.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ TEST_F(StageLoad, TheExampleStage) {
     ASSERT_EQ(game()->enemy_count, 2);
     Task* turret = game()->enemies[0];
     Task* platform = game()->enemies[1];
-    EXPECT_EQ(turret->update, enemy_wait);
+    EXPECT_EQ(turret->update, phase_wait);
     EXPECT_EQ(turret->cleanup, free_enemy_scripts);
     EXPECT_EQ(turret->priority, PRIORITY_ENEMY);
     EXPECT_EQ(turret->owner, root_);

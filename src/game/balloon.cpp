@@ -24,10 +24,6 @@ void draw_balloon_cell(int sx, int sy, int k) {
 
 } // namespace
 
-void balloon_wait(Task* task) {
-    if (owner_game(task)->phase > PHASE_INTRO) task->update = balloon_draw;
-}
-
 void balloon_draw(Task* task) {
     if (!g_draw_frames) return;
     GameRecord* game = owner_game(task);

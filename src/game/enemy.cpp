@@ -63,10 +63,6 @@ void touch_player(const EnemyRecord* e, GameRecord* game) {
 
 } // namespace
 
-void enemy_wait(Task* task) {
-    if (owner_game(task)->phase > PHASE_INTRO) task->update = enemy_run;
-}
-
 // Enemies act from the start of play and are drawn from the ready countdown on. A defeat set by
 // a shot in the previous tick takes effect after this tick's own run: the enemy moves, fires,
 // touches and is drawn once more, then vanishes.

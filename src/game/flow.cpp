@@ -6,7 +6,7 @@
 #include "game/hud.h"
 #include "game/keys.h"
 #include "game/map.h"
-#include "game/player.h"
+#include "game/phase_wait.h"
 #include "game/stage.h"
 #include "game/title.h"
 #include "platform/platform.h"
@@ -167,10 +167,10 @@ void stage_load(Task* root) {
     set_palette_entry(PALETTE_LIVE_ACCENT, 0, 0, 0);
     set_palette_entry(PALETTE_LIVE_LIGHT, 0, 0, 0);
     // Only the root is alive here, so the pool has room; the readers still check for null.
-    game->player_task = create_owned(root, player_wait, nullptr, PRIORITY_PLAYER);
-    game->map_task = create_owned(root, map_wait, free_tiles, PRIORITY_MAP);
-    game->balloon_task = create_owned(root, balloon_wait, nullptr, PRIORITY_BALLOON);
-    game->hud_task = create_owned(root, hud_wait, nullptr, PRIORITY_HUD);
+    game->player_task = create_owned(root, phase_wait, nullptr, PRIORITY_PLAYER);
+    game->map_task = create_owned(root, phase_wait, free_tiles, PRIORITY_MAP);
+    game->balloon_task = create_owned(root, phase_wait, nullptr, PRIORITY_BALLOON);
+    game->hud_task = create_owned(root, phase_wait, nullptr, PRIORITY_HUD);
     root->update = stage_read;
     stage_read(root);
 }

@@ -38,10 +38,6 @@ void draw_lives(int32_t lives) {
     draw_number(100, 424, 40, 54, lives < 10 ? 1 : 2, lives, &g_sprites[SPRITE_DIGITS]);
 }
 
-void hud_wait(Task* task) {
-    if (owner_game(task)->phase >= PHASE_PLAY) task->update = hud_play;
-}
-
 void hud_play(Task* task) {
     GameRecord* game = owner_game(task);
     // A late tick may find the time already below zero; it shows as 000.

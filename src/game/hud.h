@@ -4,7 +4,6 @@
 #include "game/records.h"
 #include "tasks/tasks.h"
 
-void hud_wait(Task* task);
 void hud_play(Task* task);
 void banner_stage_clear(Task* task);
 void banner_game_clear(Task* task);

@@ -75,10 +75,6 @@ void draw_map(const MapRecord* map) {
 
 } // namespace
 
-void map_wait(Task* task) {
-    if (owner_game(task)->phase > PHASE_INTRO) task->update = map_scroll;
-}
-
 void map_scroll(Task* task) {
     MapRecord* map = record_of<MapRecord>(task);
     GameRecord* game = owner_game(task);

@@ -7,7 +7,6 @@
 
 struct MapRecord;
 
-void map_wait(Task* task);
 void map_scroll(Task* task);
 void map_frozen(Task* task);
 void free_tiles(Task* task);

@@ -229,10 +229,6 @@ void tile_contacts(GameRecord* game, PlayerRecord* p, const MapRecord* map, Pred
             tile_contact(game, p, map, column, row, at);
 }
 
-void player_wait(Task* task) {
-    if (owner_game(task)->phase > PHASE_INTRO) task->update = player_control;
-}
-
 void player_control(Task* task) {
     GameRecord* game = owner_game(task);
     if (game->phase < PHASE_PLAY) return;

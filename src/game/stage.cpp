@@ -1,6 +1,7 @@
 #include "game/stage.h"
 
 #include "game/enemy.h"
+#include "game/phase_wait.h"
 #include "game/records.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
@@ -22,7 +23,7 @@ void create_enemies(Task* root, StageFile* file, Task** list) {
     game->enemy_count = file->enemy_count;
     game->enemies = list;
     for (int32_t i = 0; i < file->enemy_count; ++i) {
-        Task* task = task_create(enemy_wait, free_enemy_scripts, PRIORITY_ENEMY);
+        Task* task = task_create(phase_wait, free_enemy_scripts, PRIORITY_ENEMY);
         if (!task) break;
         task->owner = root;
         game->enemies[i] = task;

@@ -3,6 +3,7 @@
 // of enemy_count entries, and the enemies and shots it sets up must then play a few seconds of
 // the stage without undefined behaviour.
 #include "game/map.h"
+#include "game/phase_wait.h"
 #include "game/records.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     task_pool_reset();
     Task* root = task_create(idle, release_list, PRIORITY_ROOT);
     Task* player = task_create(idle, nullptr, PRIORITY_PLAYER);
-    Task* map = task_create(map_wait, free_tiles, PRIORITY_MAP);
+    Task* map = task_create(phase_wait, free_tiles, PRIORITY_MAP);
     player->owner = root;
     map->owner = root;
     GameRecord* game = record_of<GameRecord>(root);
