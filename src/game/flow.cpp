@@ -255,10 +255,14 @@ void miss_wait(Task* root) {
     start_phase_clock(game);
 }
 
+// The continue prompt counts down from 9 and gives up once 9 seconds have passed, when the
+// count shows 0 (a late tick past them shows 0 too).
 void continue_prompt(Task* root) {
+    constexpr uint32_t PROMPT_SECONDS = 9;
     GameRecord* game = root_game(root);
-    uint32_t seconds = elapsed(game) / 1000;
-    char digit[2] = {seconds >= 9 ? '0' : (char)('9' - seconds), '\0'};
+    const uint32_t seconds = elapsed(game) / 1000;
+    const uint32_t left = seconds >= PROMPT_SECONDS ? 0 : PROMPT_SECONDS - seconds;
+    const char digit[2] = {(char)('0' + left), '\0'};
     if (g_draw_frames) {
         draw_lives(game->lives);
         draw_text(185, 255, "CONTINUE|", &g_sprites[SPRITE_FONT]);
@@ -275,7 +279,7 @@ void continue_prompt(Task* root) {
         task_kill_all_but_root(PRIORITY_ROOT);
         game->lives -= 1;
         root->update = stage_setup;
-    } else if (digit[0] == '0') {
+    } else if (seconds >= PROMPT_SECONDS) {
         back_to_title(root);
     }
 }
