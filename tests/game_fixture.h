@@ -21,6 +21,7 @@
 #include "game/root.h"
 #include "game/shot.h"
 #include "game/title.h"
+#include "media/font_layout.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
@@ -118,16 +119,12 @@ inline std::string lives_digits() {
     return digits_at(100, 424, 2);
 }
 
-// The text drawn at (x, y): '_' where a cell is blank; glyphs 36 and 37 read '[' and '|'.
+// The text drawn at (x, y) as the font shows it; a space where a cell is blank.
 inline std::string text_at(int x, int y, int length) {
     std::string s;
     for (int i = 0; i < length; ++i) {
-        int g = back(x + 30 * i + 15, y + 15) - GLYPH_MARK;
-        s += g < 0 || g > 37 ? '_'
-             : g < 10        ? (char)('0' + g)
-             : g < 36        ? (char)('A' + g - 10)
-             : g == 36       ? '['
-                             : '|';
+        int g = back(x + FONT_CELL * i + FONT_CELL / 2, y + FONT_CELL / 2) - GLYPH_MARK;
+        s += g >= 0 && g < (int)sizeof FONT_GLYPHS - 1 ? FONT_GLYPHS[g] : ' ';
     }
     return s;
 }

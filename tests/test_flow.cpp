@@ -188,7 +188,7 @@ TEST_F(FlowTest, TheTimeLeftStartsAtSixtyAndRunsOutExactlySixtySecondsAfterPlayB
     EXPECT_EQ(sound_ops(SOUND_HURRY, SOUND_OP_STOP), 1);
     EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 255, 255, 0));
     tick();
-    EXPECT_EQ(word_at(170, 10), "TIME_OVER[");
+    EXPECT_EQ(word_at(170, 10), "TIME OVER!");
     EXPECT_EQ(game()->lives, 5);
 }
 
@@ -214,7 +214,7 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     for (int i = 0; i < 55; ++i)
         tick();
     EXPECT_EQ(time_digits(), expected); // 2.8 seconds on, the same
-    EXPECT_EQ(word_at(155, 11), "STAGE_CLEAR");
+    EXPECT_EQ(word_at(155, 11), "STAGE CLEAR");
     EXPECT_EQ(lives_digits(), "5-");
     EXPECT_EQ(root()->update, stage_clear_wait);
 
@@ -262,7 +262,7 @@ TEST_F(MissTest, TheMissBannerThenTheContinuePromptCountsDownToTheTitle) {
     EXPECT_EQ(game()->hud_task->update, banner_miss);
     EXPECT_EQ(game()->lives, 5);
     tick();
-    EXPECT_EQ(word_at(230, 6), "MISS[[");
+    EXPECT_EQ(word_at(230, 6), "MISS!!");
 
     ASSERT_TRUE(run_until(continue_prompt, 81));
     EXPECT_EQ(game()->hud_task, nullptr);
@@ -276,7 +276,7 @@ TEST_F(MissTest, TheMissBannerThenTheContinuePromptCountsDownToTheTitle) {
         EXPECT_EQ(countdown_digit(), s.digit);
         EXPECT_EQ(root()->update, continue_prompt);
     }
-    EXPECT_EQ(word_at(185, 9), "CONTINUE|");
+    EXPECT_EQ(word_at(185, 9), "CONTINUE?");
     EXPECT_EQ(lives_digits(), "5-");
     tick(1); // nine seconds
     EXPECT_EQ(countdown_digit(), '0');
@@ -319,7 +319,7 @@ TEST_F(MissTest, TheSixthMissEndsTheGame) {
     EXPECT_EQ(game()->lives, 0);
     EXPECT_EQ(game()->hud_task->update, banner_game_over);
     tick();
-    EXPECT_EQ(word_at(170, 10), "GAME_OVER[");
+    EXPECT_EQ(word_at(170, 10), "GAME OVER!");
     EXPECT_EQ(lives_digits(), "0-");
 
     headless_set_key(KEY_SPACE, true);
@@ -351,7 +351,7 @@ TEST_F(FlowTest, AGoalOnStageFifteenShowsGameClearAndReturnsToTheTitleWithAClean
     tick();
     EXPECT_EQ(game()->hud_task->update, banner_game_clear);
     tick();
-    EXPECT_EQ(word_at(170, 10), "GAME_CLEAR");
+    EXPECT_EQ(word_at(170, 10), "GAME CLEAR");
     EXPECT_EQ(std::stoi(time_digits()), left);
 
     headless_set_key(KEY_SPACE, true);

@@ -141,11 +141,11 @@ TEST_F(HudTest, EachBannerWritesItsWordCentredAndTheClearBannersShowTheFrozenTim
         bool shows_time;
     };
     const Case cases[] = {
-        {banner_stage_clear, 155, "STAGE_CLEAR", true},
-        {banner_game_clear, 170, "GAME_CLEAR", true},
-        {banner_miss, 230, "MISS[[", false},
-        {banner_time_over, 170, "TIME_OVER[", false},
-        {banner_game_over, 170, "GAME_OVER[", false},
+        {banner_stage_clear, 155, "STAGE CLEAR", true},
+        {banner_game_clear, 170, "GAME CLEAR", true},
+        {banner_miss, 230, "MISS!!", false},
+        {banner_time_over, 170, "TIME OVER!", false},
+        {banner_game_over, 170, "GAME OVER!", false},
     };
     game()->stage = 15;
     game()->stage_time_left[13] = 7;

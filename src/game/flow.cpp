@@ -265,7 +265,7 @@ void continue_prompt(Task* root) {
     const char digit[2] = {(char)('0' + left), '\0'};
     if (g_draw_frames) {
         draw_lives(game->lives);
-        draw_text(185, 255, "CONTINUE|", &g_sprites[SPRITE_FONT]);
+        draw_text(185, 255, "CONTINUE?", &g_sprites[SPRITE_FONT]);
         draw_text(305, 300, digit, &g_sprites[SPRITE_FONT]);
     }
 

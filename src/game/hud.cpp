@@ -60,7 +60,7 @@ void banner_stage_clear(Task* task) {
     GameRecord* game = owner_game(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
-    draw_word(155, "STAGE_CLEAR");
+    draw_word(155, "STAGE CLEAR");
 }
 
 void banner_game_clear(Task* task) {
@@ -68,23 +68,23 @@ void banner_game_clear(Task* task) {
     GameRecord* game = owner_game(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
-    draw_word(170, "GAME_CLEAR");
+    draw_word(170, "GAME CLEAR");
 }
 
 void banner_miss(Task* task) {
     if (!g_draw_frames) return;
     draw_lives(owner_game(task)->lives);
-    draw_word(230, "MISS[[");
+    draw_word(230, "MISS!!");
 }
 
 void banner_time_over(Task* task) {
     if (!g_draw_frames) return;
     draw_lives(owner_game(task)->lives);
-    draw_word(170, "TIME_OVER[");
+    draw_word(170, "TIME OVER!");
 }
 
 void banner_game_over(Task* task) {
     if (!g_draw_frames) return;
     draw_lives(owner_game(task)->lives);
-    draw_word(170, "GAME_OVER[");
+    draw_word(170, "GAME OVER!");
 }
