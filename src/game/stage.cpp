@@ -107,9 +107,8 @@ bool load_stage_text(Task* root, const char* text, size_t size, const char** rej
 }
 
 bool load_stage(Task* root, int stage) {
-    char path[] = "stage\\stage11.std";
-    path[11] = (char)('0' + stage / 10);
-    path[12] = (char)('0' + stage % 10);
+    char path[32];
+    std::snprintf(path, sizeof path, "stage\\stage%02d.std", stage);
     std::string why;
     FILE* fp = open_data_file(path, "r", &why);
     if (!fp) {
