@@ -19,6 +19,7 @@
 #include "game/popup.h"
 #include "game/records.h"
 #include "game/root.h"
+#include "game/screen_layout.h"
 #include "game/shot.h"
 #include "game/title.h"
 #include "media/font_layout.h"
@@ -102,21 +103,21 @@ inline void write_test_sounds(const std::filesystem::path& sound) {
     }
 }
 
-// The digits drawn from x on at the given top, as text; '-' where no digit is drawn.
-inline std::string digits_at(int x, int y, int count) {
+// The large digits drawn from at on, as text; '-' where no digit is drawn.
+inline std::string digits_at(ScreenPoint at, int count) {
     std::string s;
     for (int i = 0; i < count; ++i) {
-        int v = back(x + 40 * i + 20, y + 27) - DIGIT_MARK;
+        int v = back(at.x + 40 * i + 20, at.y + 27) - DIGIT_MARK;
         s += v >= 0 && v <= 9 ? (char)('0' + v) : '-';
     }
     return s;
 }
 
 inline std::string time_digits() {
-    return digits_at(480, 426, 3);
+    return digits_at(TIME_DIGITS_AT, 3);
 }
 inline std::string lives_digits() {
-    return digits_at(100, 424, 2);
+    return digits_at(LIVES_DIGITS_AT, 2);
 }
 
 // The text drawn at (x, y) as the font shows it; a space where a cell is blank.
@@ -131,7 +132,7 @@ inline std::string text_at(int x, int y, int length) {
 
 // A banner's word across the middle of the screen.
 inline std::string word_at(int x, int length) {
-    return text_at(x, 255, length);
+    return text_at(x, BANNER_Y, length);
 }
 
 // Back to program start for everything the game keeps for the whole run.

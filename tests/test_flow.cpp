@@ -13,9 +13,9 @@ bool palette_is(int index, int red, int green, int blue) {
     return c.red == red && c.green == green && c.blue == blue;
 }
 
-// The character of the continue countdown at (305, 300).
+// The continue prompt's count, one character centred on the screen.
 char countdown_digit() {
-    return text_at(305, 300, 1)[0];
+    return text_at(SCREEN_WIDTH / 2 - FONT_CELL / 2, COUNT_Y, 1)[0];
 }
 
 TEST_F(FlowTest, ASpaceAlreadyDownAtTheFirstPollStartsStageOneWithFiveLives) {
@@ -35,8 +35,8 @@ TEST_F(FlowTest, ASpaceAlreadyDownAtTheFirstPollStartsStageOneWithFiveLives) {
 
 class IntroTest : public FlowTest {
   protected:
-    // Stage `stage` from its stage_setup to the end of its intro; the number is drawn at x.
-    void check_intro(int stage, const char* number, int x) {
+    // Stage `stage` from its stage_setup to the end of its intro; the number is drawn at at.
+    void check_intro(int stage, const char* number, ScreenPoint at) {
         data_.write_stage(stage, sinking_stage(120, '.'));
         start_game();
         game()->stage = stage;
@@ -44,10 +44,10 @@ class IntroTest : public FlowTest {
         EXPECT_EQ(back(5, 5), 255); // already white in this tick
         tick();                     // stage_load, and the intro in the same tick
         EXPECT_EQ(root()->update, stage_intro);
-        EXPECT_EQ(digits_at(x, 183, (int)std::string(number).size()), number);
-        EXPECT_EQ(back(x - 1, 210), STAGE_SET_MARK + SPRITE_STAGE_LABEL);
-        EXPECT_EQ(digits_at(300, 248, 3), "120");
-        EXPECT_EQ(text_at(320, 430, 10), "NOWLOADING");
+        EXPECT_EQ(digits_at(at, (int)std::string(number).size()), number);
+        EXPECT_EQ(back(at.x - 1, 210), STAGE_SET_MARK + SPRITE_STAGE_LABEL);
+        EXPECT_EQ(digits_at(INTRO_TIME_LIMIT_AT, 3), "120");
+        EXPECT_EQ(text_at(LOADING_AT.x, LOADING_AT.y, 10), "NOWLOADING");
         EXPECT_EQ(back(5, 5), 255);
         EXPECT_EQ(game()->phase, PHASE_INTRO);
         EXPECT_TRUE(palette_is(PALETTE_LIVE_LIGHT, 0, 0, 0));
@@ -63,10 +63,10 @@ class IntroTest : public FlowTest {
 };
 
 TEST_F(IntroTest, StageNineIsOneDigitAtX337) {
-    check_intro(9, "9", 337);
+    check_intro(9, "9", INTRO_STAGE_AT);
 }
 TEST_F(IntroTest, StageTenIsTwoDigitsAtX325) {
-    check_intro(10, "10", 325);
+    check_intro(10, "10", INTRO_STAGE_TWO_DIGITS_AT);
 }
 
 // The stage tasks are made once; the file is tried again every tick and the bitmaps are not
@@ -82,7 +82,7 @@ TEST_F(FlowTest, AMissingStageFileKeepsTheIntroUpUntilTheFileCanBeRead) {
     EXPECT_EQ(root()->update, stage_read);
     EXPECT_EQ(game()->phase, PHASE_INTRO);
     EXPECT_EQ(g_task_pool.live_count, 5); // root, player, map, balloon, HUD
-    EXPECT_EQ(text_at(320, 430, 10), "NOWLOADING");
+    EXPECT_EQ(text_at(LOADING_AT.x, LOADING_AT.y, 10), "NOWLOADING");
     EXPECT_EQ(back(5, 5), 255);
     EXPECT_NE(g_sprites[SPRITE_BLOCK].surface, nullptr);
 
@@ -224,8 +224,8 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     EXPECT_EQ(g_task_pool.live_count, 1);
     tick();
     tick();
-    EXPECT_EQ(digits_at(337, 183, 1), "2");
-    EXPECT_EQ(digits_at(300, 248, 3), "090");
+    EXPECT_EQ(digits_at(INTRO_STAGE_AT, 1), "2");
+    EXPECT_EQ(digits_at(INTRO_TIME_LIMIT_AT, 3), "090");
 }
 
 // The tasks that fill the pool die with the stage attempt, so the next stage has its slots.

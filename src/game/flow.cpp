@@ -56,13 +56,13 @@ void stop_hurry(const GameRecord* game) {
 // The stage label panel with the stage number and time limit, over the white fill.
 void draw_intro(const GameRecord* game) {
     if (!g_draw_frames) return;
-    blit_sprite(137, 177, &g_sprites[SPRITE_STAGE_LABEL], 0, 0, 380, 126);
+    blit_sprite(INTRO_PANEL_AT.x, INTRO_PANEL_AT.y, &g_sprites[SPRITE_STAGE_LABEL], 0, 0, 380, 126);
     if (game->stage >= 10)
-        draw_number(325, 183, 40, 54, 2, game->stage, &g_sprites[SPRITE_DIGITS]);
+        draw_digits(INTRO_STAGE_TWO_DIGITS_AT, 2, game->stage);
     else
-        draw_number(337, 183, 40, 54, 1, game->stage, &g_sprites[SPRITE_DIGITS]);
-    draw_number(300, 248, 40, 54, 3, game->time_limit, &g_sprites[SPRITE_DIGITS]);
-    draw_text(320, 430, "NOWLOADING", &g_sprites[SPRITE_FONT]);
+        draw_digits(INTRO_STAGE_AT, 1, game->stage);
+    draw_digits(INTRO_TIME_LIMIT_AT, 3, game->time_limit);
+    draw_text(LOADING_AT.x, LOADING_AT.y, "NOWLOADING", &g_sprites[SPRITE_FONT]);
 }
 
 bool in_ready_window(uint32_t e) {
@@ -265,8 +265,8 @@ void continue_prompt(Task* root) {
     const char digit[2] = {(char)('0' + left), '\0'};
     if (g_draw_frames) {
         draw_lives(game->lives);
-        draw_text(185, 255, "CONTINUE?", &g_sprites[SPRITE_FONT]);
-        draw_text(305, 300, digit, &g_sprites[SPRITE_FONT]);
+        draw_centred(BANNER_Y, "CONTINUE?");
+        draw_centred(COUNT_Y, digit);
     }
 
     // Fresh states every tick: a key that is down continues, however long it has been held.
