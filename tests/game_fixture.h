@@ -14,12 +14,15 @@
 #include "game/game_state.h"
 #include "game/hud.h"
 #include "game/keys.h"
+#include "game/phase_wait.h"
 #include "game/player.h"
 #include "game/popup.h"
 #include "game/records.h"
 #include "game/root.h"
+#include "game/screen_layout.h"
 #include "game/shot.h"
 #include "game/title.h"
+#include "media/font_layout.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
@@ -100,40 +103,36 @@ inline void write_test_sounds(const std::filesystem::path& sound) {
     }
 }
 
-// The digits drawn from x on at the given top, as text; '-' where no digit is drawn.
-inline std::string digits_at(int x, int y, int count) {
+// The large digits drawn from at on, as text; '-' where no digit is drawn.
+inline std::string digits_at(ScreenPoint at, int count) {
     std::string s;
     for (int i = 0; i < count; ++i) {
-        int v = back(x + 40 * i + 20, y + 27) - DIGIT_MARK;
+        int v = back(at.x + 40 * i + 20, at.y + 27) - DIGIT_MARK;
         s += v >= 0 && v <= 9 ? (char)('0' + v) : '-';
     }
     return s;
 }
 
 inline std::string time_digits() {
-    return digits_at(480, 426, 3);
+    return digits_at(TIME_DIGITS_AT, 3);
 }
 inline std::string lives_digits() {
-    return digits_at(100, 424, 2);
+    return digits_at(LIVES_DIGITS_AT, 2);
 }
 
-// The text drawn at (x, y): '_' where a cell is blank; glyphs 36 and 37 read '[' and '|'.
+// The text drawn at (x, y) as the font shows it; a space where a cell is blank.
 inline std::string text_at(int x, int y, int length) {
     std::string s;
     for (int i = 0; i < length; ++i) {
-        int g = back(x + 30 * i + 15, y + 15) - GLYPH_MARK;
-        s += g < 0 || g > 37 ? '_'
-             : g < 10        ? (char)('0' + g)
-             : g < 36        ? (char)('A' + g - 10)
-             : g == 36       ? '['
-                             : '|';
+        int g = back(x + FONT_CELL * i + FONT_CELL / 2, y + FONT_CELL / 2) - GLYPH_MARK;
+        s += g >= 0 && g < (int)sizeof FONT_GLYPHS - 1 ? FONT_GLYPHS[g] : ' ';
     }
     return s;
 }
 
 // A banner's word across the middle of the screen.
 inline std::string word_at(int x, int length) {
-    return text_at(x, 255, length);
+    return text_at(x, BANNER_Y, length);
 }
 
 // Back to program start for everything the game keeps for the whole run.
@@ -260,7 +259,7 @@ class PlayFixture : public ::testing::Test {
         return t;
     }
 
-    GameRecord* game() { return record_of<GameRecord>(root_); }
+    GameRecord* game() { return root_game(root_); }
     PlayerRecord* player() { return record_of<PlayerRecord>(player_); }
     MapRecord* map() { return record_of<MapRecord>(map_); }
 
@@ -392,7 +391,7 @@ class GameFixture : public ::testing::Test {
             if (t.status == TASK_ACTIVE && t.priority == PRIORITY_ROOT) return &t;
         return nullptr;
     }
-    GameRecord* game() { return record_of<GameRecord>(root()); }
+    GameRecord* game() { return root_game(root()); }
     PlayerRecord* player() { return record_of<PlayerRecord>(game()->player_task); }
 
     // From program start to the first tick of stage 1's intro, with a fresh Space press.

@@ -142,7 +142,7 @@ TEST_F(DisplayTest, ScaledAndTextBlitsRecoverToo) {
     EXPECT_EQ(back(639, 479), 100);
 
     headless_lose_surfaces();
-    draw_text(0, 0, "_0", slot); // the blank cell draws nothing and meets nothing
+    draw_text(0, 0, " 0", slot); // the blank cell draws nothing and meets nothing
     EXPECT_FALSE(slot->surface->lost);
 }
 

@@ -336,13 +336,13 @@ TEST_F(DisplayTest, DrawTextGlyphsAndBlanks) {
         std::vector<int> cells;
     };
     const Case cases[] = {
-        {"MISS[[", {22, 18, 28, 28, 36, 36}},
-        {"TIME_OVER[", {29, 18, 22, 14, -1, 24, 31, 14, 27, 36}},
-        {"CONTINUE|", {12, 24, 23, 29, 18, 23, 30, 14, 37}},
+        {"MISS!!", {22, 18, 28, 28, 36, 36}},
+        {"TIME OVER!", {29, 18, 22, 14, -1, 24, 31, 14, 27, 36}},
+        {"CONTINUE?", {12, 24, 23, 29, 18, 23, 30, 14, 37}},
         {"09az", {0, 9, 10, 35}},
-        {":?]}~", {3, 8, 38, 38, 39}},
-        // Below "0", from 0x80 up, and beyond the sheet's last row: blank, and the pen moves on.
-        {" /\x80\xff\x7f", {-1, -1, -1, -1, -1}},
+        {"AZ.+", {10, 35, 38, 39}},
+        // Characters the sheet does not hold, 0x80 and up among them: blank, and the pen moves on.
+        {"_/:@[`{\x80\xff\x7f", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
         {"", {}},
     };
     SpriteSlot font{};

@@ -3,6 +3,7 @@
 #include "test_stage_world.h"
 
 #include "game/assets.h"
+#include "game/phase_wait.h"
 #include "game/shot.h"
 
 #include <vector>
@@ -41,11 +42,12 @@ class EnemyTest : public StageFixture {
 };
 
 TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
-    Task* t = add_enemy(enemy_box(100, 100, 48, 48), {{0, 1, 0, 100}}, {{0, 1, 0, 1}});
-    t->update = enemy_wait;
+    Task* t =
+        add_enemy(enemy_box(100, 100, 48, 48), {{STEP_MOVE, 1, 0, 100}}, {{STEP_SHOT, 1, 0, 1}});
+    t->update = phase_wait;
     game()->phase = PHASE_INTRO;
     task_run_tick();
-    EXPECT_EQ(t->update, enemy_wait);
+    EXPECT_EQ(t->update, phase_wait);
     game()->phase = PHASE_READY;
     task_run_tick();
     EXPECT_EQ(t->update, enemy_run);
@@ -60,7 +62,7 @@ TEST_F(EnemyTest, WaitsForTheCountdownAndActsOnlyInPlay) {
 }
 
 TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
-    add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, -4, 0, 20}, {1, 0, 0, 40}});
+    add_enemy(enemy_box(100, 100, 48, 48), {}, {{STEP_SHOT, -4, 0, 20}, {STEP_REPE, 0, 0, 40}});
     std::vector<int> ticks;
     for (const Fired& f : fire_log(140))
         ticks.push_back(f.tick);
@@ -70,7 +72,8 @@ TEST_F(EnemyTest, ATurretFiresAtItsTimeAndEveryRepeatAfter) {
 // Entries after a REPE compare with the clock it has just set; entries before it wait for the
 // next pass.
 TEST_F(EnemyTest, EntriesAfterARepeatSeeTheNewClock) {
-    add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, 1, 0, 0}, {1, 0, 0, 3}, {0, 2, 0, 0}});
+    add_enemy(enemy_box(100, 100, 48, 48), {},
+              {{STEP_SHOT, 1, 0, 0}, {STEP_REPE, 0, 0, 3}, {STEP_SHOT, 2, 0, 0}});
     std::vector<int> ticks;
     for (const Fired& f : fire_log(10)) {
         ticks.push_back(f.tick);
@@ -80,7 +83,8 @@ TEST_F(EnemyTest, EntriesAfterARepeatSeeTheNewClock) {
 }
 
 TEST_F(EnemyTest, SeveralEntriesActInOneTickAndOthersDoNothing) {
-    add_enemy(enemy_box(100, 100, 48, 48), {}, {{0, 1, 0, 2}, {2, 9, 0, 2}, {0, 3, 0, 2}});
+    add_enemy(enemy_box(100, 100, 48, 48), {},
+              {{STEP_SHOT, 1, 0, 2}, {STEP_NOTHING, 9, 0, 2}, {STEP_SHOT, 3, 0, 2}});
     std::vector<Fired> log = fire_log(3);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].tick, 2);
@@ -91,8 +95,10 @@ TEST_F(EnemyTest, SeveralEntriesActInOneTickAndOthersDoNothing) {
 // The example stage's platform rises 24 pixels once, then shuttles 96 pixels right and back,
 // 96 ticks a round trip.
 TEST_F(EnemyTest, TheShuttleScript) {
-    Task* t = add_enemy(enemy_box(240, 288, 48, 48, 0),
-                        {{0, 0, -1, 24}, {0, 2, 0, 48}, {0, -2, 0, 48}, {1, 1, 0, -1}});
+    Task* t = add_enemy(enemy_box(240, 288, 48, 48, 0), {{STEP_MOVE, 0, -1, 24},
+                                                         {STEP_MOVE, 2, 0, 48},
+                                                         {STEP_MOVE, -2, 0, 48},
+                                                         {STEP_REPE, 1, 0, JUMP_FRAMES}});
     const EnemyRecord* e = record_of<EnemyRecord>(t);
     int x = 240, y = 288;
     for (int tick = 1; tick <= 24 + 96 * 3; ++tick) {
@@ -117,16 +123,24 @@ struct MoveCase {
 TEST_F(EnemyTest, MovementScripts) {
     const MoveCase cases[] = {
         {"three steps wrap to the first",
-         {{0, 1, 0, 1}, {0, 10, 0, 2}, {0, 100, 0, 1}},
+         {{STEP_MOVE, 1, 0, 1}, {STEP_MOVE, 10, 0, 2}, {STEP_MOVE, 100, 0, 1}},
          {1, 11, 21, 121, 122, 132, 142, 242}},
         {"a step of 0 frames or fewer lasts one tick",
-         {{0, 1, 0, 0}, {0, 10, 0, -5}},
+         {{STEP_MOVE, 1, 0, 0}, {STEP_MOVE, 10, 0, -5}},
          {1, 11, 12, 22}},
-        {"a jump at step 0 is a one-tick move", {{1, 5, 0, -1}, {0, 1, 0, 2}}, {5, 6, 7, 12, 13}},
+        {"a jump at step 0 is a one-tick move",
+         {{STEP_REPE, 5, 0, JUMP_FRAMES}, {STEP_MOVE, 1, 0, 2}},
+         {5, 6, 7, 12, 13}},
         // The jump's target is a jump too: it is not tested, so it moves by its dx.
-        {"a jump onto a jump", {{0, 1, 0, 1}, {1, 2, 0, -1}, {1, 3, 0, -1}}, {1, 4, 5, 8}},
-        {"a jump outside the table goes to step 0", {{0, 1, 0, 1}, {1, 9, 0, -1}}, {1, 2, 3}},
-        {"a jump below the table goes to step 0", {{0, 1, 0, 1}, {1, -3, 0, -1}}, {1, 2, 3}},
+        {"a jump onto a jump",
+         {{STEP_MOVE, 1, 0, 1}, {STEP_REPE, 2, 0, JUMP_FRAMES}, {STEP_REPE, 3, 0, JUMP_FRAMES}},
+         {1, 4, 5, 8}},
+        {"a jump outside the table goes to step 0",
+         {{STEP_MOVE, 1, 0, 1}, {STEP_REPE, 9, 0, JUMP_FRAMES}},
+         {1, 2, 3}},
+        {"a jump below the table goes to step 0",
+         {{STEP_MOVE, 1, 0, 1}, {STEP_REPE, -3, 0, JUMP_FRAMES}},
+         {1, 2, 3}},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +177,7 @@ TEST_F(EnemyTest, ShotsStartAtTheMiddleOfTheBox) {
     for (const auto& c : cases) {
         TearDown();
         SetUp();
-        add_enemy(c.enemy, {}, {{0, 3, -2, 1}});
+        add_enemy(c.enemy, {}, {{STEP_SHOT, 3, -2, 1}});
         game()->phase = PHASE_PLAY;
         // A tick in play fires the shot, which moves once in the same tick; look before that.
         game()->enemies[0]->update(game()->enemies[0]);
@@ -183,7 +197,8 @@ TEST_F(EnemyTest, ShotsStartAtTheMiddleOfTheBox) {
 }
 
 TEST_F(EnemyTest, AFullPoolFiresNothingAndTheScriptGoesOn) {
-    Task* t = add_enemy(enemy_box(0, 0, 48, 48), {{0, 1, 0, 1}}, {{0, 1, 0, 1}, {1, 0, 0, 1}});
+    Task* t = add_enemy(enemy_box(0, 0, 48, 48), {{STEP_MOVE, 1, 0, 1}},
+                        {{STEP_SHOT, 1, 0, 1}, {STEP_REPE, 0, 0, 1}});
     while (g_task_pool.live_count < TASK_SLOTS)
         task_create(idle, nullptr, 90);
     run_ticks(3);
@@ -228,7 +243,8 @@ TEST_F(EnemyTest, ContactBurstsOnlyOnOverlapAndOnlyWhenHarmful) {
 // A defeat set during a tick takes effect after the enemy's next run: it still moves, fires,
 // touches and is drawn, then it idles with an empty box.
 TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
-    Task* t = add_enemy(enemy_box(100, 100, 48, 48), {{0, 1, 0, 10}}, {{0, 1, 0, 1}});
+    Task* t =
+        add_enemy(enemy_box(100, 100, 48, 48), {{STEP_MOVE, 1, 0, 10}}, {{STEP_SHOT, 1, 0, 1}});
     EnemyRecord* e = record_of<EnemyRecord>(t);
     e->defeated = 1;
     player()->x = 140.0f;
@@ -244,7 +260,7 @@ TEST_F(EnemyTest, ADefeatedEnemyRunsOnceMoreThenVanishes) {
 }
 
 TEST_F(EnemyTest, FreeEnemyScriptsReleasesBothTables) {
-    Task* t = add_enemy(enemy_box(0, 0, 8, 8), {{0, 1, 0, 1}}, {{0, 1, 0, 1}});
+    Task* t = add_enemy(enemy_box(0, 0, 8, 8), {{STEP_MOVE, 1, 0, 1}}, {{STEP_SHOT, 1, 0, 1}});
     task_kill(t);
     EXPECT_EQ(record_of<EnemyRecord>(t)->moves, nullptr);
     EXPECT_EQ(record_of<EnemyRecord>(t)->shots, nullptr);
@@ -252,8 +268,8 @@ TEST_F(EnemyTest, FreeEnemyScriptsReleasesBothTables) {
 
 // Positions and clocks from a stage file are never limited; they wrap rather than overflow.
 TEST_F(EnemyTest, HugeValuesWrap) {
-    Task* t = add_enemy(enemy_box(2147483600, 0, 2147483647, 8), {{0, 100, 0, 1}},
-                        {{1, 2147483647, 0, 1}});
+    Task* t = add_enemy(enemy_box(2147483600, 0, 2147483647, 8), {{STEP_MOVE, 100, 0, 1}},
+                        {{STEP_REPE, 2147483647, 0, 1}});
     run_ticks(2);
     EXPECT_EQ(record_of<EnemyRecord>(t)->x, (int32_t)(2147483600u + 200u));
     EXPECT_EQ(record_of<EnemyRecord>(t)->shot_clock, (int32_t)0x80000000u);

@@ -13,9 +13,9 @@ bool palette_is(int index, int red, int green, int blue) {
     return c.red == red && c.green == green && c.blue == blue;
 }
 
-// The character of the continue countdown at (305, 300).
+// The continue prompt's count, one character centred on the screen.
 char countdown_digit() {
-    return text_at(305, 300, 1)[0];
+    return text_at(SCREEN_WIDTH / 2 - FONT_CELL / 2, COUNT_Y, 1)[0];
 }
 
 TEST_F(FlowTest, ASpaceAlreadyDownAtTheFirstPollStartsStageOneWithFiveLives) {
@@ -35,8 +35,8 @@ TEST_F(FlowTest, ASpaceAlreadyDownAtTheFirstPollStartsStageOneWithFiveLives) {
 
 class IntroTest : public FlowTest {
   protected:
-    // Stage `stage` from its stage_setup to the end of its intro; the number is drawn at x.
-    void check_intro(int stage, const char* number, int x) {
+    // Stage `stage` from its stage_setup to the end of its intro; the number is drawn at at.
+    void check_intro(int stage, const char* number, ScreenPoint at) {
         data_.write_stage(stage, sinking_stage(120, '.'));
         start_game();
         game()->stage = stage;
@@ -44,10 +44,10 @@ class IntroTest : public FlowTest {
         EXPECT_EQ(back(5, 5), 255); // already white in this tick
         tick();                     // stage_load, and the intro in the same tick
         EXPECT_EQ(root()->update, stage_intro);
-        EXPECT_EQ(digits_at(x, 183, (int)std::string(number).size()), number);
-        EXPECT_EQ(back(x - 1, 210), STAGE_SET_MARK + SPRITE_STAGE_LABEL);
-        EXPECT_EQ(digits_at(300, 248, 3), "120");
-        EXPECT_EQ(text_at(320, 430, 10), "NOWLOADING");
+        EXPECT_EQ(digits_at(at, (int)std::string(number).size()), number);
+        EXPECT_EQ(back(at.x - 1, 210), STAGE_SET_MARK + SPRITE_STAGE_LABEL);
+        EXPECT_EQ(digits_at(INTRO_TIME_LIMIT_AT, 3), "120");
+        EXPECT_EQ(text_at(LOADING_AT.x, LOADING_AT.y, 10), "NOWLOADING");
         EXPECT_EQ(back(5, 5), 255);
         EXPECT_EQ(game()->phase, PHASE_INTRO);
         EXPECT_TRUE(palette_is(PALETTE_LIVE_LIGHT, 0, 0, 0));
@@ -63,10 +63,10 @@ class IntroTest : public FlowTest {
 };
 
 TEST_F(IntroTest, StageNineIsOneDigitAtX337) {
-    check_intro(9, "9", 337);
+    check_intro(9, "9", INTRO_STAGE_AT);
 }
 TEST_F(IntroTest, StageTenIsTwoDigitsAtX325) {
-    check_intro(10, "10", 325);
+    check_intro(10, "10", INTRO_STAGE_TWO_DIGITS_AT);
 }
 
 // The stage tasks are made once; the file is tried again every tick and the bitmaps are not
@@ -82,7 +82,7 @@ TEST_F(FlowTest, AMissingStageFileKeepsTheIntroUpUntilTheFileCanBeRead) {
     EXPECT_EQ(root()->update, stage_read);
     EXPECT_EQ(game()->phase, PHASE_INTRO);
     EXPECT_EQ(g_task_pool.live_count, 5); // root, player, map, balloon, HUD
-    EXPECT_EQ(text_at(320, 430, 10), "NOWLOADING");
+    EXPECT_EQ(text_at(LOADING_AT.x, LOADING_AT.y, 10), "NOWLOADING");
     EXPECT_EQ(back(5, 5), 255);
     EXPECT_NE(g_sprites[SPRITE_BLOCK].surface, nullptr);
 
@@ -188,7 +188,7 @@ TEST_F(FlowTest, TheTimeLeftStartsAtSixtyAndRunsOutExactlySixtySecondsAfterPlayB
     EXPECT_EQ(sound_ops(SOUND_HURRY, SOUND_OP_STOP), 1);
     EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 255, 255, 0));
     tick();
-    EXPECT_EQ(word_at(170, 10), "TIME_OVER[");
+    EXPECT_EQ(word_at(170, 10), "TIME OVER!");
     EXPECT_EQ(game()->lives, 5);
 }
 
@@ -214,7 +214,7 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     for (int i = 0; i < 55; ++i)
         tick();
     EXPECT_EQ(time_digits(), expected); // 2.8 seconds on, the same
-    EXPECT_EQ(word_at(155, 11), "STAGE_CLEAR");
+    EXPECT_EQ(word_at(155, 11), "STAGE CLEAR");
     EXPECT_EQ(lives_digits(), "5-");
     EXPECT_EQ(root()->update, stage_clear_wait);
 
@@ -224,8 +224,8 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     EXPECT_EQ(g_task_pool.live_count, 1);
     tick();
     tick();
-    EXPECT_EQ(digits_at(337, 183, 1), "2");
-    EXPECT_EQ(digits_at(300, 248, 3), "090");
+    EXPECT_EQ(digits_at(INTRO_STAGE_AT, 1), "2");
+    EXPECT_EQ(digits_at(INTRO_TIME_LIMIT_AT, 3), "090");
 }
 
 // The tasks that fill the pool die with the stage attempt, so the next stage has its slots.
@@ -243,7 +243,7 @@ TEST_F(FlowTest, WithThePoolFullAtAGoalTheClearBannerIsLeftOutAndTheNextStageSti
     ASSERT_TRUE(run_until(stage_setup, 41));
     EXPECT_EQ(game()->stage, 2);
     EXPECT_TRUE(run_until(play_watch));
-    EXPECT_EQ(game()->hud_task->update, hud_wait);
+    EXPECT_EQ(game()->hud_task->update, phase_wait);
 }
 
 class MissTest : public FlowTest {
@@ -262,7 +262,7 @@ TEST_F(MissTest, TheMissBannerThenTheContinuePromptCountsDownToTheTitle) {
     EXPECT_EQ(game()->hud_task->update, banner_miss);
     EXPECT_EQ(game()->lives, 5);
     tick();
-    EXPECT_EQ(word_at(230, 6), "MISS[[");
+    EXPECT_EQ(word_at(230, 6), "MISS!!");
 
     ASSERT_TRUE(run_until(continue_prompt, 81));
     EXPECT_EQ(game()->hud_task, nullptr);
@@ -276,7 +276,7 @@ TEST_F(MissTest, TheMissBannerThenTheContinuePromptCountsDownToTheTitle) {
         EXPECT_EQ(countdown_digit(), s.digit);
         EXPECT_EQ(root()->update, continue_prompt);
     }
-    EXPECT_EQ(word_at(185, 9), "CONTINUE|");
+    EXPECT_EQ(word_at(185, 9), "CONTINUE?");
     EXPECT_EQ(lives_digits(), "5-");
     tick(1); // nine seconds
     EXPECT_EQ(countdown_digit(), '0');
@@ -319,7 +319,7 @@ TEST_F(MissTest, TheSixthMissEndsTheGame) {
     EXPECT_EQ(game()->lives, 0);
     EXPECT_EQ(game()->hud_task->update, banner_game_over);
     tick();
-    EXPECT_EQ(word_at(170, 10), "GAME_OVER[");
+    EXPECT_EQ(word_at(170, 10), "GAME OVER!");
     EXPECT_EQ(lives_digits(), "0-");
 
     headless_set_key(KEY_SPACE, true);
@@ -351,7 +351,7 @@ TEST_F(FlowTest, AGoalOnStageFifteenShowsGameClearAndReturnsToTheTitleWithAClean
     tick();
     EXPECT_EQ(game()->hud_task->update, banner_game_clear);
     tick();
-    EXPECT_EQ(word_at(170, 10), "GAME_CLEAR");
+    EXPECT_EQ(word_at(170, 10), "GAME CLEAR");
     EXPECT_EQ(std::stoi(time_digits()), left);
 
     headless_set_key(KEY_SPACE, true);

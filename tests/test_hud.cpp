@@ -23,12 +23,12 @@ class HudTest : public PlayFixture {
 };
 
 TEST_F(HudTest, WaitsForPlayAndDrawsNothingUntilThen) {
-    hud_->update = hud_wait;
+    hud_->update = phase_wait;
     game()->phase = PHASE_READY;
-    draw_at(0, hud_wait);
-    EXPECT_EQ(hud_->update, hud_wait);
+    draw_at(0, phase_wait);
+    EXPECT_EQ(hud_->update, phase_wait);
     game()->phase = PHASE_PLAY;
-    draw_at(0, hud_wait);
+    draw_at(0, phase_wait);
     EXPECT_EQ(hud_->update, hud_play);
     EXPECT_EQ(time_digits(), "---");
 }
@@ -127,7 +127,8 @@ TEST_F(HudTest, LivesShowOneDigitBelowTenAndTwoFromTenInTheHudAndEveryBanner) {
             game()->lives = c.lives;
             draw_at(1000, state);
             EXPECT_EQ(lives_digits(), c.shown) << c.lives << " lives";
-            EXPECT_EQ(back(50, 460), STAGE_SET_MARK + SPRITE_LIVES_LABEL);
+            EXPECT_EQ(back(LIVES_LABEL_AT.x + 50, LIVES_LABEL_AT.y + 25),
+                      STAGE_SET_MARK + SPRITE_LIVES_LABEL);
         }
     }
 }
@@ -141,11 +142,11 @@ TEST_F(HudTest, EachBannerWritesItsWordCentredAndTheClearBannersShowTheFrozenTim
         bool shows_time;
     };
     const Case cases[] = {
-        {banner_stage_clear, 155, "STAGE_CLEAR", true},
-        {banner_game_clear, 170, "GAME_CLEAR", true},
-        {banner_miss, 230, "MISS[[", false},
-        {banner_time_over, 170, "TIME_OVER[", false},
-        {banner_game_over, 170, "GAME_OVER[", false},
+        {banner_stage_clear, 155, "STAGE CLEAR", true},
+        {banner_game_clear, 170, "GAME CLEAR", true},
+        {banner_miss, 230, "MISS!!", false},
+        {banner_time_over, 170, "TIME OVER!", false},
+        {banner_game_over, 170, "GAME OVER!", false},
     };
     game()->stage = 15;
     game()->stage_time_left[13] = 7;
@@ -156,10 +157,11 @@ TEST_F(HudTest, EachBannerWritesItsWordCentredAndTheClearBannersShowTheFrozenTim
         draw_at(90000, c.state); // long past the time limit: banners raise nothing
         const int length = (int)std::string(c.word).size();
         EXPECT_EQ(word_at(c.x, length), c.word);
-        EXPECT_EQ(back(c.x - 1, 270), 0); // nothing to the left of the word
-        EXPECT_EQ(back(c.x + 30 * length, 270), 0);
+        EXPECT_EQ(back(c.x - 1, BANNER_Y + 15), 0); // nothing to the left of the word
+        EXPECT_EQ(back(c.x + FONT_CELL * length, BANNER_Y + 15), 0);
         EXPECT_EQ(time_digits(), c.shows_time ? "042" : "---");
-        EXPECT_EQ(back(415, 405), c.shows_time ? STAGE_SET_MARK + SPRITE_TIME_LABEL : 0);
+        EXPECT_EQ(back(TIME_LABEL_AT.x + 5, TIME_LABEL_AT.y + 5),
+                  c.shows_time ? STAGE_SET_MARK + SPRITE_TIME_LABEL : 0);
         EXPECT_EQ(game()->outcome, OUTCOME_NONE);
         EXPECT_EQ(sound_ops(SOUND_HURRY, SOUND_OP_LOOP), 0);
     }

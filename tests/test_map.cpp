@@ -1,5 +1,6 @@
 // The map task: its states, the camera, the goal animation and what it draws.
 #include "game/assets.h"
+#include "game/phase_wait.h"
 #include "test_stage_world.h"
 
 #include <vector>
@@ -20,7 +21,7 @@ class MapTest : public StageScreen {
         solid_slot(SPRITE_ONE_UP, 48, 48, ONE_UP);
         make_slot(&g_sprites[SPRITE_GOAL], 48, 240,
                   [](int, int y) { return (uint8_t)(GOAL_FRAME_0 + y / 48); });
-        map_->update = map_wait;
+        map_->update = phase_wait;
     }
 
     void tick() {
@@ -36,7 +37,7 @@ class MapTest : public StageScreen {
 TEST_F(MapTest, WaitsForTheCountdownThenScrollsFromTheNextTick) {
     make_map(14, 10, TILE_BLOCK);
     tick();
-    EXPECT_EQ(map_->update, map_wait);
+    EXPECT_EQ(map_->update, phase_wait);
     EXPECT_EQ(back(0, 0), 0);
     game()->phase = PHASE_READY;
     tick();

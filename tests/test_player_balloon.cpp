@@ -25,12 +25,12 @@ class BalloonTest : public PlayFixture {
 };
 
 TEST_F(BalloonTest, WaitsForTheCountdownThenDrawsTheFrameAtTheAimAroundTheBalloon) {
-    balloon_->update = balloon_wait;
+    balloon_->update = phase_wait;
     game()->phase = PHASE_INTRO;
-    run(balloon_wait);
-    EXPECT_EQ(balloon_->update, balloon_wait);
+    run(phase_wait);
+    EXPECT_EQ(balloon_->update, phase_wait);
     game()->phase = PHASE_READY;
-    run(balloon_wait);
+    run(phase_wait);
     EXPECT_EQ(balloon_->update, balloon_draw);
     EXPECT_EQ(frame_pixel(), 0); // the switch draws nothing
 

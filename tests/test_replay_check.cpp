@@ -61,7 +61,7 @@ class ReplayCheck : public testing::Test {
             const TaskFn after = root_update();
             apply_start_stage(before, after, 2);
             if (keep) records_session_tick(input, before, after);
-            const GameRecord* game = record_of<GameRecord>(live_root());
+            const GameRecord* game = root_game(live_root());
             Task* player = live_task(game->player_task, PRIORITY_PLAYER);
             const PlayerRecord* p = player ? record_of<PlayerRecord>(player) : nullptr;
             lines.push_back(std::to_string((uintptr_t)after) + " " + std::to_string(game->stage) +

@@ -102,7 +102,7 @@ TEST_P(ShippedStage, EnemiesAreDrawnWholeFromTheirPictures) {
     for (int i = 0; i < game()->enemy_count; ++i) {
         const EnemyRecord* e = enemy(i);
         SCOPED_TRACE("enemy " + std::to_string(i));
-        EXPECT_TRUE(e->harmful == 0 || e->harmful == 1);
+        EXPECT_TRUE(bursts(e) || is_platform(e));
         switch (e->sprite) {
         case SPRITE_IBLOCK:
         case SPRITE_TURRET: {
@@ -120,7 +120,7 @@ TEST_P(ShippedStage, EnemiesAreDrawnWholeFromTheirPictures) {
             ADD_FAILURE() << "sprite " << e->sprite << " is no enemy picture";
         }
         for (int s = 0; s < e->move_count; ++s) {
-            if (e->moves[s].frames != -1) continue;
+            if (e->moves[s].frames != JUMP_FRAMES) continue;
             EXPECT_TRUE(e->moves[s].dx >= 0 && e->moves[s].dx < e->move_count &&
                         e->moves[s].dx != s)
                 << "jump at step " << s << " to " << e->moves[s].dx;

@@ -2,6 +2,7 @@
 // file, a full task pool, and the enemy list of the stage before.
 #include "test_stage_world.h"
 
+#include "game/phase_wait.h"
 #include "platform/data_file.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ TEST_F(StageLoad, TheExampleStage) {
     ASSERT_EQ(game()->enemy_count, 2);
     Task* turret = game()->enemies[0];
     Task* platform = game()->enemies[1];
-    EXPECT_EQ(turret->update, enemy_wait);
+    EXPECT_EQ(turret->update, phase_wait);
     EXPECT_EQ(turret->cleanup, free_enemy_scripts);
     EXPECT_EQ(turret->priority, PRIORITY_ENEMY);
     EXPECT_EQ(turret->owner, root_);
@@ -80,7 +81,7 @@ TEST_F(StageLoad, TheExampleStage) {
     EXPECT_EQ(t->moves, nullptr);
     ASSERT_EQ(t->shot_count, 2);
     EXPECT_EQ(t->shots[0].vx, -4);
-    EXPECT_EQ(t->shots[1].kind, 1);
+    EXPECT_EQ(t->shots[1].kind, STEP_REPE);
     EXPECT_EQ(t->shots[1].time, 40);
     const EnemyRecord* p = record_of<EnemyRecord>(platform);
     EXPECT_EQ(p->sprite, 6);
@@ -88,8 +89,8 @@ TEST_F(StageLoad, TheExampleStage) {
     EXPECT_EQ(p->y, 288);
     EXPECT_EQ(p->harmful, 0);
     ASSERT_EQ(p->move_count, 4);
-    EXPECT_EQ(p->moves[3].kind, 1);
-    EXPECT_EQ(p->moves[3].frames, -1);
+    EXPECT_EQ(p->moves[3].kind, STEP_REPE);
+    EXPECT_EQ(p->moves[3].frames, JUMP_FRAMES);
     EXPECT_EQ(p->shots, nullptr);
 }
 

@@ -109,7 +109,7 @@ TEST_F(PackGame, TwoStagesFromTheirOwnFolderAreAWholeGameClearedAfterTheSecond) 
     ASSERT_TRUE(run_until(stage_setup, 200));
     tick();
     tick();
-    EXPECT_EQ(digits_at(300, 248, 3), "090"); // the pack's second stage
+    EXPECT_EQ(digits_at(INTRO_TIME_LIMIT_AT, 3), "090"); // the pack's second stage
     ASSERT_TRUE(run_until(play_watch));
     TaskFn after = nullptr;
     for (int i = 0; i < 400 && !after; ++i) {

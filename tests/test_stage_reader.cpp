@@ -119,8 +119,10 @@ TEST_F(StageReader, EntriesArePositionalWhateverTheirWords) {
     EXPECT_EQ(e->harmful, 1);
     ASSERT_EQ(e->move_count, 3);
     ASSERT_EQ(e->shot_count, 3);
-    const int32_t moves[3][4] = {{0, 1, 2, 3}, {0, 4, 5, 6}, {1, 0, 0, -1}};
-    const int32_t shots[3][4] = {{0, -4, 0, 20}, {1, 0, 0, 40}, {2, 7, 8, 9}};
+    const int32_t moves[3][4] = {
+        {STEP_MOVE, 1, 2, 3}, {STEP_MOVE, 4, 5, 6}, {STEP_REPE, 0, 0, JUMP_FRAMES}};
+    const int32_t shots[3][4] = {
+        {STEP_SHOT, -4, 0, 20}, {STEP_REPE, 0, 0, 40}, {STEP_NOTHING, 7, 8, 9}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(e->moves[i].kind, moves[i][0]) << i;
         EXPECT_EQ(e->moves[i].dx, moves[i][1]) << i;
@@ -142,11 +144,11 @@ TEST_F(StageReader, ValuesTheFileDoesNotSupplyAreZero) {
     EXPECT_EQ(e->moves[0].dy, 0);
     EXPECT_EQ(e->moves[0].frames, 0);
     // "MOVE" then fails at "x": the entry's numbers stay 0, and "x,1,1" is the next entry's word.
-    EXPECT_EQ(e->moves[1].kind, 0);
+    EXPECT_EQ(e->moves[1].kind, STEP_MOVE);
     EXPECT_EQ(e->moves[1].dx, 0);
-    EXPECT_EQ(e->shots[0].kind, 2);
+    EXPECT_EQ(e->shots[0].kind, STEP_NOTHING);
     EXPECT_EQ(e->shots[0].vx, 0);
-    EXPECT_EQ(e->shots[1].kind, 2);
+    EXPECT_EQ(e->shots[1].kind, STEP_NOTHING);
     EXPECT_EQ(e->shots[1].time, 0);
     // The second enemy has no block: a zeroed record, no scripts.
     const EnemyRecord* empty = enemy(1);

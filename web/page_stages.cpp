@@ -62,7 +62,7 @@ bool write_stages(int count, std::string* error) {
 // The stage as loaded, for the page's tests: the limit, the tiles and every enemy's record and
 // scripts, as the stage's intro holds them (nothing moves before the countdown).
 std::string loaded_stage(Task* root) {
-    const GameRecord* game = record_of<GameRecord>(root);
+    const GameRecord* game = root_game(root);
     const MapRecord* map = record_of<MapRecord>(game->map_task);
     std::string json = "{\"limit\":" + std::to_string(game->time_limit) +
                        ",\"width\":" + std::to_string(map->width) +

@@ -3,6 +3,7 @@
 // restores the screen surfaces and reloads its slot from the slot's file.
 #include "display/display.h"
 #include "display/display_state.h"
+#include "media/font_layout.h"
 #include "media/surface.h"
 #include "platform/numeric.h"
 #include "platform/screen.h"
@@ -145,22 +146,15 @@ void blit_scaled(int x, int y, SpriteSlot* slot, float scale_x, float scale_y, i
         recover_slot(slot);
 }
 
-// 30x30 glyph cells, 10 to a row: digits 0-9, then letters from 10 (either case); "[" is 36
-// and "|" 37. "_" is a blank cell. The pen moves on for every byte, drawn or not.
+// The pen moves on a cell for every byte, drawn or blank.
 void draw_text(int x, int y, const char* text, SpriteSlot* slot) {
     int64_t pen = x;
-    for (const char* p = text; *p; ++p, pen += 30) {
-        const signed char c = (signed char)*p;
-        if (c == '_') continue;
-        int g;
-        if (c <= '9')
-            g = c - '0';
-        else if (c < 'a')
-            g = c - 'A' + 10;
-        else
-            g = c - 'a' + 10;
-        const int64_t left = 30 * (g % 10), top = 30 * (g / 10);
-        blit_clipped(pen, y, slot, left, top, left + 30, top + 30);
+    for (const char* p = text; *p; ++p, pen += FONT_CELL) {
+        const int g = font_glyph(*p);
+        if (g < 0) continue;
+        const int64_t left = FONT_CELL * (g % FONT_CELLS_PER_ROW);
+        const int64_t top = FONT_CELL * (g / FONT_CELLS_PER_ROW);
+        blit_clipped(pen, y, slot, left, top, left + FONT_CELL, top + FONT_CELL);
     }
 }
 

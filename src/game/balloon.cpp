@@ -7,10 +7,6 @@
 
 namespace {
 
-GameRecord* game_of(Task* task) {
-    return record_of<GameRecord>(task->owner);
-}
-
 // The balloon's frame box on the screen; false while there is no player or map to place it.
 bool screen_box(const GameRecord* game, int* sx, int* sy) {
     if (!game->player_task || !game->map_task) return false;
@@ -28,13 +24,9 @@ void draw_balloon_cell(int sx, int sy, int k) {
 
 } // namespace
 
-void balloon_wait(Task* task) {
-    if (game_of(task)->phase > PHASE_INTRO) task->update = balloon_draw;
-}
-
 void balloon_draw(Task* task) {
     if (!g_draw_frames) return;
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     int sx, sy;
     if (!screen_box(game, &sx, &sy)) return;
     // The frame bitmap holds the 36 aims in 4 columns of 9 cells.
@@ -46,7 +38,7 @@ void balloon_draw(Task* task) {
 
 // shot_tick counts the burst from 0: one tick of the first burst image, two of the second.
 void balloon_burst(Task* task) {
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     if (!game->player_task) {
         task->update = idle;
         return;

@@ -2,6 +2,5 @@
 
 #include "tasks/tasks.h"
 
-void balloon_wait(Task* task);
 void balloon_draw(Task* task);
 void balloon_burst(Task* task);

@@ -24,7 +24,8 @@ void move(EnemyRecord* e) {
     e->move_index += 1;
     if (e->move_index == e->move_count) e->move_index = 0;
     const MoveStep& next = e->moves[e->move_index];
-    if (next.frames == -1) e->move_index = next.dx >= 0 && next.dx < e->move_count ? next.dx : 0;
+    if (next.frames == JUMP_FRAMES)
+        e->move_index = next.dx >= 0 && next.dx < e->move_count ? next.dx : 0;
 }
 
 // A shot fired from the middle of the enemy's box (half a pixel up and left for odd sizes).
@@ -41,9 +42,9 @@ void run_shots(Task* enemy, EnemyRecord* e) {
     for (int32_t i = 0; i < e->shot_count; ++i) {
         const ShotStep& step = e->shots[i];
         if (step.time != e->shot_clock) continue;
-        if (step.kind == 0)
+        if (step.kind == STEP_SHOT)
             fire(enemy, e, step);
-        else if (step.kind == 1)
+        else if (step.kind == STEP_REPE)
             e->shot_clock = step.vx;
     }
 }
@@ -54,7 +55,7 @@ void touch_player(const EnemyRecord* e, GameRecord* game) {
     PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
     if ((double)e->x + e->w > (double)player->x && (double)player->x + TILE_SIZE > (double)e->x &&
         (double)e->y + e->h > (double)player->y && (double)player->y + TILE_SIZE > (double)e->y &&
-        e->harmful == 1) {
+        bursts(e)) {
         game->outcome = OUTCOME_MISS;
         player->shot_tick = 0;
     }
@@ -62,16 +63,12 @@ void touch_player(const EnemyRecord* e, GameRecord* game) {
 
 } // namespace
 
-void enemy_wait(Task* task) {
-    if (record_of<GameRecord>(task->owner)->phase > PHASE_INTRO) task->update = enemy_run;
-}
-
 // Enemies act from the start of play and are drawn from the ready countdown on. A defeat set by
 // a shot in the previous tick takes effect after this tick's own run: the enemy moves, fires,
 // touches and is drawn once more, then vanishes.
 void enemy_run(Task* task) {
     EnemyRecord* e = record_of<EnemyRecord>(task);
-    GameRecord* game = record_of<GameRecord>(task->owner);
+    GameRecord* game = owner_game(task);
     if (game->phase >= PHASE_PLAY) {
         if (e->move_count != 0) move(e);
         run_shots(task, e);

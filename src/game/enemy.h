@@ -2,6 +2,5 @@
 
 #include "tasks/tasks.h"
 
-void enemy_wait(Task* task);
 void enemy_run(Task* task);
 void free_enemy_scripts(Task* task);

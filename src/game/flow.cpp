@@ -6,7 +6,7 @@
 #include "game/hud.h"
 #include "game/keys.h"
 #include "game/map.h"
-#include "game/player.h"
+#include "game/phase_wait.h"
 #include "game/stage.h"
 #include "game/title.h"
 #include "platform/platform.h"
@@ -17,10 +17,6 @@ int32_t g_stage_count = MAX_STAGES;
 KeyState g_title_space;
 
 namespace {
-
-GameRecord* game_of(Task* root) {
-    return record_of<GameRecord>(root);
-}
 
 uint32_t elapsed(const GameRecord* game) {
     return platform_tick_count() - game->phase_tick;
@@ -60,13 +56,13 @@ void stop_hurry(const GameRecord* game) {
 // The stage label panel with the stage number and time limit, over the white fill.
 void draw_intro(const GameRecord* game) {
     if (!g_draw_frames) return;
-    blit_sprite(137, 177, &g_sprites[SPRITE_STAGE_LABEL], 0, 0, 380, 126);
+    blit_sprite(INTRO_PANEL_AT.x, INTRO_PANEL_AT.y, &g_sprites[SPRITE_STAGE_LABEL], 0, 0, 380, 126);
     if (game->stage >= 10)
-        draw_number(325, 183, 40, 54, 2, game->stage, &g_sprites[SPRITE_DIGITS]);
+        draw_digits(INTRO_STAGE_TWO_DIGITS_AT, 2, game->stage);
     else
-        draw_number(337, 183, 40, 54, 1, game->stage, &g_sprites[SPRITE_DIGITS]);
-    draw_number(300, 248, 40, 54, 3, game->time_limit, &g_sprites[SPRITE_DIGITS]);
-    draw_text(320, 430, "NOWLOADING", &g_sprites[SPRITE_FONT]);
+        draw_digits(INTRO_STAGE_AT, 1, game->stage);
+    draw_digits(INTRO_TIME_LIMIT_AT, 3, game->time_limit);
+    draw_text(LOADING_AT.x, LOADING_AT.y, "NOWLOADING", &g_sprites[SPRITE_FONT]);
 }
 
 bool in_ready_window(uint32_t e) {
@@ -145,14 +141,14 @@ void title_wait(Task* root) {
     if (g_title_space != KEY_STATE_PRESSED) return;
     task_kill_all_but_root(PRIORITY_ROOT);
     clear_record(root);
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     game->stage = 1;
     game->lives = 5;
     root->update = stage_setup;
 }
 
 void stage_setup(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     // The other tasks were swept at the end of the last tick: this tick's frame is already white.
     g_fill_value = 0xFFFFFF;
     if (g_draw_frames) clear_back_buffer();
@@ -165,16 +161,16 @@ void stage_setup(Task* root) {
 }
 
 void stage_load(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     for (int slot = SPRITE_BACK; slot < STAGE_SPRITE_COUNT; ++slot)
         reload_sprite(slot, stage_sprite_files[slot]);
     set_palette_entry(PALETTE_LIVE_ACCENT, 0, 0, 0);
     set_palette_entry(PALETTE_LIVE_LIGHT, 0, 0, 0);
     // Only the root is alive here, so the pool has room; the readers still check for null.
-    game->player_task = create_owned(root, player_wait, nullptr, PRIORITY_PLAYER);
-    game->map_task = create_owned(root, map_wait, free_tiles, PRIORITY_MAP);
-    game->balloon_task = create_owned(root, balloon_wait, nullptr, PRIORITY_BALLOON);
-    game->hud_task = create_owned(root, hud_wait, nullptr, PRIORITY_HUD);
+    game->player_task = create_owned(root, phase_wait, nullptr, PRIORITY_PLAYER);
+    game->map_task = create_owned(root, phase_wait, free_tiles, PRIORITY_MAP);
+    game->balloon_task = create_owned(root, phase_wait, nullptr, PRIORITY_BALLOON);
+    game->hud_task = create_owned(root, phase_wait, nullptr, PRIORITY_HUD);
     root->update = stage_read;
     stage_read(root);
 }
@@ -182,7 +178,7 @@ void stage_load(Task* root) {
 // The stage tasks exist once; a file that cannot be opened is tried again on the next tick
 // while the intro stays up, and the countdown never starts without a stage.
 void stage_read(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     if (game->player_task && game->map_task && load_stage(root, game->stage)) {
         root->update = stage_intro;
         stage_intro(root);
@@ -192,7 +188,7 @@ void stage_read(Task* root) {
 }
 
 void stage_intro(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     draw_intro(game);
     if (elapsed(game) < 4000) return;
     root->update = ready_countdown;
@@ -202,7 +198,7 @@ void stage_intro(Task* root) {
 }
 
 void ready_countdown(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     uint32_t e = elapsed(game);
     if (in_ready_window(e)) {
         if (g_draw_frames) blit_sprite(206, 209, &g_sprites[SPRITE_READY], 0, 0, 227, 62);
@@ -226,7 +222,7 @@ void ready_countdown(Task* root) {
 
 // Runs last in the tick, so it sees whatever outcome the player, enemies, shots or HUD set.
 void play_watch(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     if (game->outcome == OUTCOME_GOAL)
         handle_goal(root, game);
     else if (game->outcome == OUTCOME_MISS || game->outcome == OUTCOME_TIME_OVER)
@@ -234,7 +230,7 @@ void play_watch(Task* root) {
 }
 
 void stage_clear_wait(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     show_clear_banner(root, game, banner_stage_clear);
     if (elapsed(game) < 3000) return;
     game->outcome = OUTCOME_NONE;
@@ -244,14 +240,14 @@ void stage_clear_wait(Task* root) {
 }
 
 void game_clear_wait(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     show_clear_banner(root, game, banner_game_clear);
     if (elapsed(game) < 3000) return;
     back_to_title(root);
 }
 
 void miss_wait(Task* root) {
-    GameRecord* game = game_of(root);
+    GameRecord* game = root_game(root);
     if (elapsed(game) < 4000) return;
     if (game->hud_task) task_kill(game->hud_task);
     game->hud_task = nullptr;
@@ -259,14 +255,18 @@ void miss_wait(Task* root) {
     start_phase_clock(game);
 }
 
+// The continue prompt counts down from 9 and gives up once 9 seconds have passed, when the
+// count shows 0 (a late tick past them shows 0 too).
 void continue_prompt(Task* root) {
-    GameRecord* game = game_of(root);
-    uint32_t seconds = elapsed(game) / 1000;
-    char digit[2] = {seconds >= 9 ? '0' : (char)('9' - seconds), '\0'};
+    constexpr uint32_t PROMPT_SECONDS = 9;
+    GameRecord* game = root_game(root);
+    const uint32_t seconds = elapsed(game) / 1000;
+    const uint32_t left = seconds >= PROMPT_SECONDS ? 0 : PROMPT_SECONDS - seconds;
+    const char digit[2] = {(char)('0' + left), '\0'};
     if (g_draw_frames) {
         draw_lives(game->lives);
-        draw_text(185, 255, "CONTINUE|", &g_sprites[SPRITE_FONT]);
-        draw_text(305, 300, digit, &g_sprites[SPRITE_FONT]);
+        draw_centred(BANNER_Y, "CONTINUE?");
+        draw_centred(COUNT_Y, digit);
     }
 
     // Fresh states every tick: a key that is down continues, however long it has been held.
@@ -279,16 +279,16 @@ void continue_prompt(Task* root) {
         task_kill_all_but_root(PRIORITY_ROOT);
         game->lives -= 1;
         root->update = stage_setup;
-    } else if (digit[0] == '0') {
+    } else if (seconds >= PROMPT_SECONDS) {
         back_to_title(root);
     }
 }
 
 void game_over_wait(Task* root) {
-    if (elapsed(game_of(root)) < 3000) return;
+    if (elapsed(root_game(root)) < 3000) return;
     back_to_title(root);
 }
 
 void free_enemy_list(Task* root) {
-    release_enemy_list(game_of(root));
+    release_enemy_list(root_game(root));
 }

@@ -2,20 +2,19 @@
 
 #include "display/display.h"
 #include "game/assets.h"
+#include "media/font_layout.h"
+#include "media/screen_size.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-GameRecord* game_of(Task* task) {
-    return record_of<GameRecord>(task->owner);
-}
-
 void draw_time(int32_t seconds) {
-    blit_sprite(410, 400, &g_sprites[SPRITE_TIME_LABEL], 0, 0, 230, 80);
-    draw_number(480, 426, 40, 54, 3, seconds, &g_sprites[SPRITE_DIGITS]);
+    blit_sprite(TIME_LABEL_AT.x, TIME_LABEL_AT.y, &g_sprites[SPRITE_TIME_LABEL], 0, 0, 230, 80);
+    draw_digits(TIME_DIGITS_AT, 3, seconds);
 }
 
 // The seconds frozen at the goal of the current stage.
@@ -24,12 +23,16 @@ int32_t cleared_time(const GameRecord* game) {
     return game->stage_time_left[game->stage - 1];
 }
 
-// One word across the middle of the screen; x centres it at 30 pixels a character.
-void draw_word(int x, const char* word) {
-    draw_text(x, 255, word, &g_sprites[SPRITE_FONT]);
+} // namespace
+
+void draw_digits(ScreenPoint at, int digits, int32_t value) {
+    draw_number(at.x, at.y, 40, 54, digits, value, &g_sprites[SPRITE_DIGITS]);
 }
 
-} // namespace
+void draw_centred(int y, const char* text) {
+    const int x = SCREEN_WIDTH / 2 - (int)std::strlen(text) * FONT_CELL / 2;
+    draw_text(x, y, text, &g_sprites[SPRITE_FONT]);
+}
 
 int32_t time_left(const GameRecord* game) {
     uint32_t seconds = (platform_tick_count() - game->phase_tick) / 1000;
@@ -38,16 +41,12 @@ int32_t time_left(const GameRecord* game) {
 }
 
 void draw_lives(int32_t lives) {
-    blit_sprite(0, 435, &g_sprites[SPRITE_LIVES_LABEL], 0, 0, 100, 45);
-    draw_number(100, 424, 40, 54, lives < 10 ? 1 : 2, lives, &g_sprites[SPRITE_DIGITS]);
-}
-
-void hud_wait(Task* task) {
-    if (game_of(task)->phase >= PHASE_PLAY) task->update = hud_play;
+    blit_sprite(LIVES_LABEL_AT.x, LIVES_LABEL_AT.y, &g_sprites[SPRITE_LIVES_LABEL], 0, 0, 100, 45);
+    draw_digits(LIVES_DIGITS_AT, lives < 10 ? 1 : 2, lives);
 }
 
 void hud_play(Task* task) {
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     // A late tick may find the time already below zero; it shows as 000.
     if (g_draw_frames) draw_time(std::max(time_left(game), 0));
     if (time_left(game) <= 0) {
@@ -65,34 +64,34 @@ void hud_play(Task* task) {
 
 void banner_stage_clear(Task* task) {
     if (!g_draw_frames) return;
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
-    draw_word(155, "STAGE_CLEAR");
+    draw_centred(BANNER_Y, "STAGE CLEAR");
 }
 
 void banner_game_clear(Task* task) {
     if (!g_draw_frames) return;
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     draw_time(cleared_time(game));
     draw_lives(game->lives);
-    draw_word(170, "GAME_CLEAR");
+    draw_centred(BANNER_Y, "GAME CLEAR");
 }
 
 void banner_miss(Task* task) {
     if (!g_draw_frames) return;
-    draw_lives(game_of(task)->lives);
-    draw_word(230, "MISS[[");
+    draw_lives(owner_game(task)->lives);
+    draw_centred(BANNER_Y, "MISS!!");
 }
 
 void banner_time_over(Task* task) {
     if (!g_draw_frames) return;
-    draw_lives(game_of(task)->lives);
-    draw_word(170, "TIME_OVER[");
+    draw_lives(owner_game(task)->lives);
+    draw_centred(BANNER_Y, "TIME OVER!");
 }
 
 void banner_game_over(Task* task) {
     if (!g_draw_frames) return;
-    draw_lives(game_of(task)->lives);
-    draw_word(170, "GAME_OVER[");
+    draw_lives(owner_game(task)->lives);
+    draw_centred(BANNER_Y, "GAME OVER!");
 }

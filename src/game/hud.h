@@ -2,9 +2,9 @@
 #pragma once
 
 #include "game/records.h"
+#include "game/screen_layout.h"
 #include "tasks/tasks.h"
 
-void hud_wait(Task* task);
 void hud_play(Task* task);
 void banner_stage_clear(Task* task);
 void banner_game_clear(Task* task);
@@ -16,3 +16,7 @@ void banner_game_over(Task* task);
 int32_t time_left(const GameRecord* game);
 // The lives label and the lives in 1 digit, or 2 from ten on (also used by the continue prompt).
 void draw_lives(int32_t lives);
+// A number in the large digits, the given count of them from at on (the intro's too).
+void draw_digits(ScreenPoint at, int digits, int32_t value);
+// A line of the font centred across the screen, its top at y (the continue prompt's too).
+void draw_centred(int y, const char* text);

@@ -21,5 +21,5 @@ TaskFn root_update() {
 
 void apply_start_stage(TaskFn before, TaskFn after, int32_t stage) {
     if (stage && before == title_wait && after == stage_setup)
-        record_of<GameRecord>(live_root())->stage = stage;
+        root_game(live_root())->stage = stage;
 }

@@ -75,13 +75,9 @@ void draw_map(const MapRecord* map) {
 
 } // namespace
 
-void map_wait(Task* task) {
-    if (record_of<GameRecord>(task->owner)->phase > PHASE_INTRO) task->update = map_scroll;
-}
-
 void map_scroll(Task* task) {
     MapRecord* map = record_of<MapRecord>(task);
-    GameRecord* game = record_of<GameRecord>(task->owner);
+    GameRecord* game = owner_game(task);
     follow_player(map, record_of<PlayerRecord>(game->player_task));
     advance_goal(map, 0.4);
     if (g_draw_frames) draw_map(map);

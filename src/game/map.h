@@ -8,7 +8,6 @@
 struct MapRecord;
 struct PlayerRecord;
 
-void map_wait(Task* task);
 void map_scroll(Task* task);
 void map_frozen(Task* task);
 void free_tiles(Task* task);

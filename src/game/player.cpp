@@ -24,10 +24,6 @@ constexpr double DAMPING = 0.9;
 constexpr uint32_t COOL_DOWN_MS = 600;
 constexpr int64_t NEEDLE_REACH = 34;
 
-GameRecord* game_of(Task* task) {
-    return record_of<GameRecord>(task->owner);
-}
-
 MapRecord* map_of(const GameRecord* game) {
     return game->map_task ? record_of<MapRecord>(game->map_task) : nullptr;
 }
@@ -146,7 +142,7 @@ void test_platforms(const GameRecord* game, PlayerRecord* p, Prediction* at) {
         Task* enemy = game->enemies[i];
         if (!enemy) continue;
         const EnemyRecord* e = record_of<EnemyRecord>(enemy);
-        if (e->harmful != 0) continue;
+        if (!is_platform(e)) continue;
         Obstacle platform = {e->x, e->y, (int64_t)e->x + e->w, (int64_t)e->y + e->h};
         contact(p, platform, PLATFORM_OFFSET, PLATFORM_SIDE, at);
     }
@@ -233,12 +229,8 @@ void tile_contacts(GameRecord* game, PlayerRecord* p, const MapRecord* map, Pred
             tile_contact(game, p, map, column, row, at);
 }
 
-void player_wait(Task* task) {
-    if (game_of(task)->phase > PHASE_INTRO) task->update = player_control;
-}
-
 void player_control(Task* task) {
-    GameRecord* game = game_of(task);
+    GameRecord* game = owner_game(task);
     if (game->phase < PHASE_PLAY) return;
     PlayerRecord* p = record_of<PlayerRecord>(task);
 

@@ -55,6 +55,14 @@ struct GameRecord {
     Task* hud_task;
 };
 
+// The game's record, from the root task itself or from a task the root owns.
+inline GameRecord* root_game(Task* root) {
+    return record_of<GameRecord>(root);
+}
+inline GameRecord* owner_game(Task* task) {
+    return record_of<GameRecord>(task->owner);
+}
+
 struct MapRecord {
     int32_t* tiles; // width * height values, row by row; heap block owned by the map task
     int32_t width;
@@ -77,14 +85,27 @@ struct PlayerRecord {
     float aim; // steps of 10 degrees, [0, 36)
 };
 
+// A script entry's kind, by its word. A movement entry reads MOVE for any word but REPE, and
+// moves by its numbers whatever its kind: only JUMP_FRAMES make it a jump. A firing entry of
+// any other word than SHOT or REPE does nothing.
+enum StepKind : int32_t {
+    STEP_MOVE = 0,
+    STEP_SHOT = 0,
+    STEP_REPE = 1,
+    STEP_NOTHING = 2,
+};
+
+// A movement entry's frames that make it a jump to step dx.
+constexpr int32_t JUMP_FRAMES = -1;
+
 struct MoveStep {
-    int32_t kind; // 0 MOVE, 1 REPE
+    int32_t kind; // STEP_MOVE or STEP_REPE
     int32_t dx, dy;
-    int32_t frames; // -1 marks a jump to step dx
+    int32_t frames; // JUMP_FRAMES marks a jump to step dx
 };
 
 struct ShotStep {
-    int32_t kind; // 0 SHOT, 1 REPE
+    int32_t kind; // STEP_SHOT, STEP_REPE or STEP_NOTHING
     int32_t vx, vy;
     int32_t time;
 };
@@ -102,6 +123,14 @@ struct EnemyRecord {
     MoveStep* moves; // heap blocks owned by the enemy task
     ShotStep* shots;
 };
+
+// What the balloon meets in an enemy; an enemy that is neither it passes through.
+inline bool bursts(const EnemyRecord* e) {
+    return e->harmful == 1;
+}
+inline bool is_platform(const EnemyRecord* e) {
+    return e->harmful == 0;
+}
 
 struct ShotRecord {
     int32_t sprite; // always 11

@@ -71,7 +71,7 @@ Task* shot_create(Task* root, float x, float y, float vx, float vy, bool from_pl
 // earlier one has stopped the shot; the stored position moves by the exact velocity.
 void shot_fly(Task* task) {
     ShotRecord* shot = record_of<ShotRecord>(task);
-    GameRecord* game = record_of<GameRecord>(task->owner);
+    GameRecord* game = owner_game(task);
     const MapRecord* map = record_of<MapRecord>(game->map_task);
     if (game->phase >= PHASE_PLAY) {
         int32_t a = trunc_to_int((double)shot->x + (double)shot->vx);

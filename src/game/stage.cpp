@@ -1,6 +1,7 @@
 #include "game/stage.h"
 
 #include "game/enemy.h"
+#include "game/phase_wait.h"
 #include "game/records.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
@@ -17,11 +18,11 @@ namespace {
 // it has blocks for. When the pool is full the entry stays null (the pool cannot gain a free
 // slot while the stage loads, so no later creation is tried).
 void create_enemies(Task* root, StageFile* file, Task** list) {
-    GameRecord* game = record_of<GameRecord>(root);
+    GameRecord* game = root_game(root);
     game->enemy_count = file->enemy_count;
     game->enemies = list;
     for (int32_t i = 0; i < file->enemy_count; ++i) {
-        Task* task = task_create(enemy_wait, free_enemy_scripts, PRIORITY_ENEMY);
+        Task* task = task_create(phase_wait, free_enemy_scripts, PRIORITY_ENEMY);
         if (!task) break;
         task->owner = root;
         game->enemies[i] = task;
@@ -67,7 +68,7 @@ void release_enemy_list(GameRecord* game) {
 }
 
 bool load_stage_text(Task* root, const char* text, size_t size, const char** rejection) {
-    GameRecord* game = record_of<GameRecord>(root);
+    GameRecord* game = root_game(root);
     MapRecord* map = record_of<MapRecord>(game->map_task);
     PlayerRecord* player = record_of<PlayerRecord>(game->player_task);
 
@@ -105,9 +106,8 @@ bool load_stage_text(Task* root, const char* text, size_t size, const char** rej
 }
 
 bool load_stage(Task* root, int stage) {
-    char path[] = "stage\\stage11.std";
-    path[11] = (char)('0' + stage / 10);
-    path[12] = (char)('0' + stage % 10);
+    char path[32];
+    std::snprintf(path, sizeof path, "stage\\stage%02d.std", stage);
     std::string why;
     FILE* fp = open_data_file(path, "r", &why);
     if (!fp) {

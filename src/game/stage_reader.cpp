@@ -22,7 +22,7 @@
 //   and stored nowhere; the enemies after the "enec" fill the list from its first entry.
 // - Numbers the file does not supply (unreadable, or the file ended) are 0, and so is the count
 //   of an "enec" whose number cannot be read. An entry whose word is neither of its table's
-//   two words has kind 0 (a move) or 2 (a firing entry that does nothing).
+//   two words has kind STEP_MOVE (a move) or STEP_NOTHING (a firing entry that does nothing).
 // - Jump targets and sprite numbers are kept as written; the enemies check them when they use
 //   them (a jump outside the table goes to step 0, a sprite outside the table draws nothing).
 // - Integers beyond the int range saturate at its ends.
@@ -119,22 +119,30 @@ bool read_enemy_count(Reader* r, const char* at) {
     return true;
 }
 
-// One script entry: a word, then "%d,%d,%d". The word "first" gives kind 0, "REPE" kind 1,
-// any other word (or none) other_kind. Returns how many integers were read; *at is where the
-// entry's word begins.
-int read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t entry[4],
-               const char** at) {
-    entry[0] = other_kind;
+// The words of a script table and the kinds they give: its own word, "REPE", any other.
+struct ScriptWords {
+    const char* first;
+    int32_t first_kind;
+    int32_t other_kind;
+};
+
+const ScriptWords MOVE_WORDS = {"MOVE", STEP_MOVE, STEP_MOVE};
+const ScriptWords SHOT_WORDS = {"SHOT", STEP_SHOT, STEP_NOTHING};
+
+// One script entry: a word, then "%d,%d,%d"; a missing word gives the table's other kind.
+// Returns how many integers were read; *at is where the entry's word begins.
+int read_entry(StageScanner* s, const ScriptWords& words, int32_t entry[4], const char** at) {
+    entry[0] = words.other_kind;
     entry[1] = entry[2] = entry[3] = 0;
     const char* word;
     size_t length;
     *at = s->at;
     if (scan_word(s, &word, &length)) {
         *at = word;
-        if (word_is(word, length, first))
-            entry[0] = 0;
+        if (word_is(word, length, words.first))
+            entry[0] = words.first_kind;
         else if (word_is(word, length, "REPE"))
-            entry[0] = 1;
+            entry[0] = STEP_REPE;
     }
     return scan_ints(s, entry + 1, 3, false);
 }
@@ -142,15 +150,15 @@ int read_entry(StageScanner* s, const char* first, int32_t other_kind, int32_t e
 // One script table of count entries (MoveStep or ShotStep: a kind and three numbers), in a
 // fresh block; none for a count of 0.
 template <class Step>
-bool read_script(Reader* r, int32_t count, const char* first, int32_t other_kind,
-                 StageMarkKind kind, Step** table) {
+bool read_script(Reader* r, int32_t count, const ScriptWords& words, StageMarkKind kind,
+                 Step** table) {
     if (count == 0) return true;
     *table = (Step*)std::calloc((size_t)count, sizeof(Step));
     if (!*table) return false;
     int32_t entry[4];
     const char* at;
     for (int32_t i = 0; i < count; ++i) {
-        int read = read_entry(&r->scanner, first, other_kind, entry, &at);
+        int read = read_entry(&r->scanner, words, entry, &at);
         mark(r, kind, i, read, at);
         (*table)[i] = Step{entry[0], entry[1], entry[2], entry[3]};
     }
@@ -163,7 +171,7 @@ void skip_entries(StageScanner* s, int64_t count) {
     int32_t entry[4];
     const char* at;
     for (int64_t i = 0; i < count && s->at < s->end; ++i)
-        read_entry(s, "MOVE", 0, entry, &at);
+        read_entry(s, MOVE_WORDS, entry, &at);
 }
 
 bool read_enemy(Reader* r, const char* at) {
@@ -194,8 +202,8 @@ bool read_enemy(Reader* r, const char* at) {
     // Listed before its tables are filled, so that they are freed with the file on any failure.
     f->enemies.push_back(enemy);
     EnemyRecord* e = &f->enemies.back();
-    if (read_script(r, move_count, "MOVE", 0, STAGE_MARK_MOVE, &e->moves) &&
-        read_script(r, shot_count, "SHOT", 2, STAGE_MARK_SHOT, &e->shots))
+    if (read_script(r, move_count, MOVE_WORDS, STAGE_MARK_MOVE, &e->moves) &&
+        read_script(r, shot_count, SHOT_WORDS, STAGE_MARK_SHOT, &e->shots))
         return true;
     return refuse(r, OUT_OF_MEMORY);
 }

@@ -42,7 +42,7 @@ void stage_world_close() {
 }
 
 GameRecord* world_game(const StageWorld* world) {
-    return record_of<GameRecord>(world->root);
+    return root_game(world->root);
 }
 
 MapRecord* world_map(const StageWorld* world) {

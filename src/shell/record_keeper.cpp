@@ -77,7 +77,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
     append_tick(&k->session, input.keys & PLAY_KEYS);
     Task* root = live_root();
     if (!root || before == after) return;
-    const GameRecord* game = record_of<GameRecord>(root);
+    const GameRecord* game = root_game(root);
 
     if (before == title_wait && after == stage_setup) {
         k->in_game = true;

@@ -75,7 +75,7 @@ bool replay_proves(const KeptRun& run) {
         if (before == title_wait) game_start = tick;
         if (after == play_watch) play_start = tick;
         if (after != stage_clear_wait && after != game_clear_wait) continue;
-        const int stage = record_of<GameRecord>(live_root())->stage;
+        const int stage = root_game(live_root())->stage;
         if (tick == r.goal_tick)
             proven = game ? after == game_clear_wait && tick - game_start == run.ticks
                           : stage == run.stage && tick - play_start == run.ticks;

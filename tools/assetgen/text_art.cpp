@@ -2,6 +2,7 @@
 // labels, READY and GO, the title logo, the start prompt, the version and the cursor.
 #include "art.h"
 #include "lettering.h"
+#include "media/font_layout.h"
 #include "palette.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ LetterStyle title_letters() {
 
 Canvas draw_font() {
     Canvas c = canvas_make(300, 120);
-    glyph_sheet(c, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ!?.+", FACE_CONDENSED_BOLD, 30, 30, 10,
+    glyph_sheet(c, FONT_GLYPHS, FACE_CONDENSED_BOLD, FONT_CELL, FONT_CELL, FONT_CELLS_PER_ROW,
                 cream_letters(2));
     return c;
 }

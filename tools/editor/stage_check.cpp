@@ -286,7 +286,7 @@ void check_moves(Checker* c, const Places& p, size_t i, const EnemyRecord& e) {
         const std::string word =
             s < (int32_t)marks.size() ? c->word_at(marks[(size_t)s].offset) : std::string();
         check_entry_numbers(c, marks, s, at, i, "move");
-        if (step.frames == -1) {
+        if (step.frames == JUMP_FRAMES) {
             if (word != "REPE")
                 c->add(
                     PROBLEM_NOTE, at,
@@ -322,13 +322,13 @@ void check_shots(Checker* c, const Places& p, size_t i, const EnemyRecord& e) {
         const ShotStep& step = e.shots[s];
         const int32_t at = entry_line(*c, marks, s, p.enemy_lines[i]);
         check_entry_numbers(c, marks, s, at, i, "shot");
-        if (step.kind == 2)
+        if (step.kind == STEP_NOTHING)
             c->add(PROBLEM_WARNING, at,
                    format("enemy %d, shot %d: the word \"%.20s\"", (int)i, s,
                           s < (int32_t)marks.size() ? c->word_at(marks[(size_t)s].offset).c_str()
                                                     : ""),
                    "neither SHOT nor REPE: the entry does nothing");
-        else if (step.kind == 0 && step.vx == 0 && step.vy == 0)
+        else if (step.kind == STEP_SHOT && step.vx == 0 && step.vy == 0)
             c->add(PROBLEM_NOTE, at,
                    format("enemy %d, shot %d fires a ball that stands still", (int)i, s),
                    "the ball stays where it is fired until a block or an enemy stops it");
@@ -362,7 +362,7 @@ void check_enemy(Checker* c, const Places& p, const StageFile& f, size_t i) {
                format("enemy %d at (%d, %d) is outside the map (%lld x %lld pixels)", (int)i, e.x,
                       e.y, (long long)right, (long long)bottom),
                "it acts where it is: the balloon cannot reach it there, its balls start there");
-    if (e.harmful != 0 && e.harmful != 1)
+    if (!bursts(&e) && !is_platform(&e))
         c->add(PROBLEM_WARNING, line, format("enemy %d: harmful is %d", (int)i, e.harmful),
                "only 1 bursts and 0 blocks: the balloon passes through it unharmed");
     check_moves(c, p, i, e);
@@ -387,7 +387,7 @@ void check_run(Checker* c, const Places& p, const StageFile& f) {
                 PROBLEM_WARNING, line,
                 format("enemy %d leaves the map on tick %d of play", (int)i, run.leaves[(size_t)i]),
                 "enemies pass through everything: it flies on outside the map");
-        else if (run.in_blocks[(size_t)i] >= 0 && e.harmful == 0)
+        else if (run.in_blocks[(size_t)i] >= 0 && is_platform(&e))
             c->add(PROBLEM_WARNING, line,
                    format("platform %d is inside blocks on tick %d of play", (int)i,
                           run.in_blocks[(size_t)i]),
@@ -400,7 +400,8 @@ void check_run(Checker* c, const Places& p, const StageFile& f) {
         for (size_t i = 0; i < f.enemies.size() && enemy < 0; ++i)
             for (int32_t s = 0; s < f.enemies[i].shot_count; ++s) {
                 const ShotStep& step = f.enemies[i].shots[s];
-                if (step.kind == 0 && (float)step.vx == lost.vx && (float)step.vy == lost.vy) {
+                if (step.kind == STEP_SHOT && (float)step.vx == lost.vx &&
+                    (float)step.vy == lost.vy) {
                     enemy = (int)i;
                     line = entry_line(*c, p.shots[i], s, p.enemy_lines[i]);
                     break;

@@ -3,6 +3,7 @@
 // of enemy_count entries, and the enemies and shots it sets up must then play a few seconds of
 // the stage without undefined behaviour.
 #include "game/map.h"
+#include "game/phase_wait.h"
 #include "game/records.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless_reset();
     StageWorld world;
     stage_world_open(&world);
-    world.map->update = map_wait; // the camera follows the player once play starts
+    world.map->update = phase_wait; // the camera follows the player once play starts
     GameRecord* game = world_game(&world);
 
     if (load_stage_text(world.root, (const char*)data, size)) {

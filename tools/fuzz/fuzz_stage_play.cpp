@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_player_keys = PlayerKeys{};
     headless_set_tick_count(1000000);
     Task* root = task_create(stage_load, free_enemy_list, PRIORITY_ROOT);
-    GameRecord* game = record_of<GameRecord>(root);
+    GameRecord* game = root_game(root);
     game->stage = 1;
     game->lives = 5;
     int played = 0;

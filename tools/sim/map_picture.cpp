@@ -83,7 +83,7 @@ void draw_tiles(PlatformSurface* picture, const MapRecord* map) {
 } // namespace
 
 bool save_map_picture(const char* path, Task* root, std::string* error) {
-    const GameRecord* game = record_of<GameRecord>(root);
+    const GameRecord* game = root_game(root);
     Task* map_task = live_task(game->map_task, PRIORITY_MAP);
     const MapRecord* map = map_task ? record_of<MapRecord>(map_task) : nullptr;
     if (!map || !map->tiles || map->width <= 0 || map->height <= 0) {

@@ -41,15 +41,15 @@ void append_float_field(std::string* out, const char* key, float value) {
     append_float(out, value);
 }
 
-void append_name(std::string* out, TaskFn update) {
+void append_name(std::string* out, const Task* task) {
     out->push_back('"');
-    out->append(update_name(update));
+    out->append(state_name(task));
     out->push_back('"');
 }
 
-void append_name_field(std::string* out, const char* key, TaskFn update) {
+void append_name_field(std::string* out, const char* key, const Task* task) {
     append_field(out, key);
-    append_name(out, update);
+    append_name(out, task);
 }
 
 void append_pair(std::string* out, const char* key, int64_t a, int64_t b) {
@@ -82,7 +82,7 @@ void append_player(std::string* out, Task* task) {
     append_float_field(out, "vy", p->vy);
     append_float_field(out, "aim", p->aim);
     append_int_field(out, "shot_tick", p->shot_tick);
-    append_name_field(out, "state", task->update);
+    append_name_field(out, "state", task);
     out->push_back('}');
 }
 
@@ -97,7 +97,7 @@ void append_map(std::string* out, Task* task) {
     append_int_field(out, "one_up_taken", m->one_up_taken);
     append_pair(out, "goal", m->goal_x, m->goal_y);
     append_pair(out, "one_up", m->one_up_x, m->one_up_y);
-    append_name_field(out, "state", task->update);
+    append_name_field(out, "state", task);
     out->push_back('}');
 }
 
@@ -114,7 +114,7 @@ void append_enemy(std::string* out, Task* task) {
     append_int_field(out, "move_index", e->move_index);
     append_int_field(out, "move_frames", e->move_frames);
     append_int_field(out, "shot_clock", e->shot_clock);
-    append_name_field(out, "state", task->update);
+    append_name_field(out, "state", task);
     out->push_back('}');
 }
 
@@ -144,7 +144,7 @@ void append_task(std::string* out, const char* key, Task* task, int32_t priority
 void append_task_state(std::string* out, const char* key, Task* task, int32_t priority) {
     task = live_task(task, priority);
     if (task) {
-        append_name_field(out, key, task->update);
+        append_name_field(out, key, task);
         return;
     }
     append_field(out, key);
@@ -250,14 +250,14 @@ void append_state_json(std::string* out, const TickReport& report) {
     Task* root = live_root();
     // Without a root (after the shutdown) every field of the game reads as zero.
     static const GameRecord NO_GAME{};
-    const GameRecord* game = root ? record_of<GameRecord>(root) : &NO_GAME;
+    const GameRecord* game = root ? root_game(root) : &NO_GAME;
 
     out->append("{\"tick\":");
     append_int(out, (int64_t)report.tick);
     append_int_field(out, "clock", report.clock);
     append_field(out, "state");
     if (root)
-        append_name(out, root->update);
+        append_name(out, root);
     else
         out->append("null");
     append_int_field(out, "stage", game->stage);

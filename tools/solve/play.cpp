@@ -57,7 +57,7 @@ PlayResult play_result() {
 }
 
 GameRecord* play_game() {
-    return record_of<GameRecord>(live_root());
+    return root_game(live_root());
 }
 
 std::vector<uint8_t> play_save() {
