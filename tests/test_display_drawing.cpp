@@ -1,6 +1,10 @@
 #include "test_display_fixture.h"
 
+#include "media/fast_paths.h"
+
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 // Source pixels name their column (1 + column mod 250), so every drawn pixel shows where it
@@ -395,4 +399,55 @@ TEST_F(DisplayTest, ClearFillsWithTheLowByteOfTheFillValue) {
         EXPECT_EQ(back(0, 0), fill & 0xFF);
         EXPECT_EQ(back(639, 479), fill & 0xFF);
     }
+}
+
+// Every fast path draws the pixels of the plain copies: a frame of what the game draws (a clear,
+// a grid over the screen and one over part of it, a stretch twice, keyed sprites of the widths
+// the copies treat apart and a wide one of few runs, text) with all paths, then with each off
+// alone and with none, and the frame converted for the screen.
+TEST_F(DisplayTest, EveryFastPathDrawsWhatThePlainCopiesDraw) {
+    SpriteSlot back_square{}, stretched{}, glyphs{}, wide{};
+    make_slot(
+        &back_square, 40, 40, [](int x, int y) { return (uint8_t)(20 + (x * 3 ^ y)); }, 7);
+    make_slot(
+        &stretched, 320, 240, [](int x, int y) { return (uint8_t)((x + y) % 9 == 0 ? 7 : x ^ y); },
+        7);
+    make_slot(
+        &glyphs, 300, 120,
+        [](int x, int y) { return (uint8_t)((x * y) % 5 == 0 ? 7 : 90 + x % 30); }, 7);
+    make_slot(
+        &wide, 230, 80, [](int x, int y) { return (uint8_t)(x % 50 < 20 ? 7 : 150 + y % 40); }, 7);
+    auto frame = [&] {
+        fill_back(3);
+        blit_sprite_grid(0, 0, &back_square, 40, 40, 16, 12);
+        blit_scaled(0, 0, &stretched, 2.0f, 2.0f, 0, 0, 320, 240);
+        blit_scaled(0, 0, &stretched, 2.0f, 2.0f, 0, 0, 320, 240);
+        fill_back(4);
+        blit_sprite_grid(13, 17, &back_square, 40, 40, 5, 3);
+        for (int w : {30, 40, 48, 8, 100})
+            blit_sprite(w * 3, 300 + w, &glyphs, 0, 0, w, 30);
+        blit_sprite(-5, 400, &wide, 0, 0, 230, 80);
+        draw_text(200, 200, "SKY_FRAME", &glyphs);
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                pixels.push_back(back(x, y));
+        present_frame();
+        const uint32_t* screen = headless_screen_pixels();
+        return std::make_pair(pixels, std::vector<uint32_t>(screen, screen + 640 * 480));
+    };
+    for (int i = 0; i < 256; ++i)
+        set_palette_entry(i, i, 255 - i, i * 7 % 256);
+    const auto want = frame();
+    std::vector<uint32_t> path_sets = {0};
+    for (uint32_t off = 1; off < FAST_ALL; off <<= 1)
+        path_sets.push_back(FAST_ALL & ~off);
+    for (uint32_t paths : path_sets) {
+        SCOPED_TRACE(testing::Message() << "fast paths " << paths);
+        surface_use_fast_paths(paths);
+        EXPECT_TRUE(frame() == want);
+    }
+    surface_use_fast_paths(FAST_ALL);
+    for (SpriteSlot* slot : {&back_square, &stretched, &glyphs, &wide})
+        release_sprite(slot);
 }

@@ -1,3 +1,4 @@
+#include "media/fast_paths.h"
 #include "media/surface.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,27 @@ struct Surfaces {
         return true;
     }
 };
-// The copies that follow run once with the processor's masked stores, where it has them, and
-// once with the plain copies.
-class SurfaceCopy : public testing::TestWithParam<bool> {
-  protected:
-    void SetUp() override { surface_use_masked_stores(GetParam()); }
-    void TearDown() override { surface_use_masked_stores(true); }
+// The copies that follow run with every fast path, with those a processor without masked stores
+// takes, with each of those alone, and with none: the plain copies.
+struct FastPaths {
+    const char* name;
+    uint32_t paths;
 };
-INSTANTIATE_TEST_SUITE_P(Stores, SurfaceCopy, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Masked" : "Plain";
+const FastPaths COPY_PATHS[] = {
+    {"All", FAST_ALL},
+    {"WithoutMaskedStores", FAST_ALL & ~FAST_MASKED_STORES},
+    {"OpaqueRunsAlone", FAST_OPAQUE_RUNS},
+    {"FixedWidthsAlone", FAST_FIXED_WIDTHS},
+    {"Plain", 0},
+};
+class SurfaceCopy : public testing::TestWithParam<FastPaths> {
+  protected:
+    void SetUp() override { surface_use_fast_paths(GetParam().paths); }
+    void TearDown() override { surface_use_fast_paths(FAST_ALL); }
+};
+INSTANTIATE_TEST_SUITE_P(Paths, SurfaceCopy, testing::ValuesIn(COPY_PATHS),
+                         [](const testing::TestParamInfo<FastPaths>& info) {
+                             return info.param.name;
                          });
 } // namespace
 

@@ -1,7 +1,8 @@
 // The one list of the game's state holds every writable global of the game: read from the
-// game's own objects (objdump), each global of the tasks, display, sound and game layers is in
-// the list, or is named below as what else it is. A global added anywhere else fails here until
-// it joins the list (and so the snapshot) or is named as not being state.
+// game's own objects (objdump), each global of the tasks, display, sound and game layers, and of
+// the media below them (whose caches could change what is drawn), is in the list, or is named
+// below as what else it is. A global added anywhere else fails here until it joins the list (and
+// so the snapshot) or is named as not being state.
 #include "game/game_state.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,15 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"sound.cpp.o (anonymous namespace)::g_device_open", "the sound device is open"},
     {"sound.cpp.o (anonymous namespace)::g_log", "the tick's sound log, for the simulator"},
     {"sound.cpp.o (anonymous namespace)::g_log_count", "the tick's sound log, for the simulator"},
+    {"surface.cpp.o (anonymous namespace)::g_live", "every live surface, for a loss to reach"},
+    {"surface_caches.cpp.o g_surface_caches",
+     "the drawing's fast paths' caches, all in one record: they draw the pixels of the plain "
+     "copies, which test_display_surface.cpp checks"},
+    {"surface_caches.cpp.o (anonymous namespace)::g_fast_paths",
+     "the drawing's fast paths, all on but in tests and benchmarks"},
+    {"mixer.cpp.o (anonymous namespace)::g_playing", "the sounds the device is playing"},
+    {"mixer.cpp.o (anonymous namespace)::g_playing_count", "the sounds the device is playing"},
+    {"mixer.cpp.o (anonymous namespace)::g_volume", "the player's volume"},
 };
 
 // "member symbol" for every object in a writable data section of the archive.
@@ -78,8 +88,12 @@ std::set<std::string> writable_globals(const char* archive) {
 }
 
 TEST(GameState, EveryWritableGlobalOfTheGameIsListedOrNamedAsSomethingElse) {
-    const std::set<std::string> globals = writable_globals(SKYFRAME_CORE_LIB);
-    ASSERT_FALSE(globals.empty()) << "objdump found nothing in " << SKYFRAME_CORE_LIB;
+    std::set<std::string> globals;
+    for (const char* archive : {SKYFRAME_CORE_LIB, SKYFRAME_MEDIA_LIB}) {
+        const std::set<std::string> found = writable_globals(archive);
+        ASSERT_FALSE(found.empty()) << "objdump found nothing in " << archive;
+        globals.insert(found.begin(), found.end());
+    }
     std::set<std::string> listed;
     for (const GameStateField& f : GAME_STATE_FIELDS)
         listed.insert(f.name);

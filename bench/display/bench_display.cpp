@@ -2,11 +2,12 @@
 // 40x40, 14x11 tiles of 48x48 (a camera that is not tile-aligned, so the edge tiles are
 // clipped), 30 sprites of 48x48, and the present (the palette conversion into 32 bits).
 // Every sprite has about a third of its pixels transparent. A frame of play as the game draws it
-// follows, with the shipped pictures, drawn with the processor's byte-masked stores where it has
-// them and once more without. The drawing alone of each is set against a memcpy of as many bytes
-// as it writes: copied into the back buffer a whole frame at a time, and in one copy between two
-// buffers of that size.
+// follows, with the shipped pictures, drawn with every fast path of the drawing and again with
+// some turned off, to show what each is worth. The drawing alone of each is set against a memcpy
+// of as many bytes as it writes: copied into the back buffer a whole frame at a time, and in one
+// copy between two buffers of that size. Last, the conversion of a frame into 32-bit pixels.
 #include "display/display.h"
+#include "media/fast_paths.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
 
@@ -200,13 +201,25 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
-// The same frame as a processor without byte-masked stores draws it.
-void BM_GameFrameWithPlainStores(benchmark::State& state) {
-    surface_use_masked_stores(false);
+// The same frame with the fast paths of off turned off: what each is worth.
+template <uint32_t off> void BM_GameFrameWithout(benchmark::State& state) {
+    surface_use_fast_paths(FAST_ALL & ~off);
     if (open_game_display(state)) time_drawing(state, draw_game_frame);
-    surface_use_masked_stores(true);
+    surface_use_fast_paths(FAST_ALL);
+}
+// As a processor without byte-masked stores draws it (the browser's, among them).
+void BM_GameFrameWithPlainStores(benchmark::State& state) {
+    BM_GameFrameWithout<FAST_MASKED_STORES>(state);
 }
 BENCHMARK(BM_GameFrameWithPlainStores)->Unit(benchmark::kMicrosecond);
+// The fast paths that matter only without masked stores, each on its own.
+BENCHMARK_TEMPLATE(BM_GameFrameWithout, FAST_MASKED_STORES | FAST_OPAQUE_RUNS)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_GameFrameWithout, FAST_MASKED_STORES | FAST_FIXED_WIDTHS)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_GameFrameWithout, FAST_KEPT_BAND)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_GameFrameWithout, FAST_DEFERRED_FILL)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_GameFrameWithout, FAST_ALL)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyOfTheBytesOfTheGameFrame(benchmark::State& state) {
     if (!open_game_display(state)) return;
@@ -227,6 +240,45 @@ void BM_PresentOnly(benchmark::State& state) {
     display_shutdown();
 }
 BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMicrosecond);
+
+// The conversion of a frame of play into 32-bit pixels, as a screen shows it (the headless
+// present leaves it to whoever reads the screen), with the given fast paths.
+void convert_game_frame(benchmark::State& state, uint32_t paths) {
+    surface_use_fast_paths(paths);
+    if (open_game_display(state)) {
+        draw_game_frame();
+        int32_t pitch = 0;
+        const PlatformSurface frame = {back_buffer_pixels(&pitch),
+                                       640,
+                                       480,
+                                       pitch,
+                                       256,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       false,
+                                       nullptr,
+                                       nullptr};
+        uint32_t lookup[256];
+        for (int i = 0; i < 256; ++i)
+            lookup[i] = 0x010203u * (uint32_t)i;
+        std::vector<uint32_t> screen(640 * 480);
+        for (auto _ : state) {
+            surface_convert(&frame, lookup, screen.data(), 640);
+            benchmark::ClobberMemory();
+        }
+        display_shutdown();
+    }
+    surface_use_fast_paths(FAST_ALL);
+}
+void BM_ConvertFrame(benchmark::State& state) {
+    convert_game_frame(state, FAST_ALL);
+}
+BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
+void BM_ConvertFrameWithoutPixelPairs(benchmark::State& state) {
+    convert_game_frame(state, FAST_ALL & ~FAST_PIXEL_PAIRS);
+}
+BENCHMARK(BM_ConvertFrameWithoutPixelPairs)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // restores the screen surfaces and reloads its slot from the slot's file.
 #include "display/display.h"
 #include "display/display_state.h"
+#include "media/fast_paths.h"
 #include "media/font_layout.h"
 #include "media/surface.h"
 #include "platform/numeric.h"
@@ -16,7 +17,8 @@ bool g_draw_frames = true;
 namespace {
 // clear_back_buffer leaves its fill pending: a frame of play starts with the background's grid
 // over the whole screen, which makes the fill needless. Whatever draws into the back buffer or
-// reads it carries out a pending fill first, so every pixel is what filling at once gives.
+// reads it carries out a pending fill first, so every pixel is what filling at once gives. With
+// the fast path FAST_DEFERRED_FILL off, the clear fills at once.
 bool g_fill_pending;
 uint32_t g_pending_value;
 
@@ -73,6 +75,7 @@ void clear_back_buffer() {
     if (!g_back_buffer) return;
     g_fill_pending = true;
     g_pending_value = g_fill_value;
+    if (!surface_fast_path(FAST_DEFERRED_FILL)) settle_back_buffer();
 }
 
 void blit_sprite(int x, int y, SpriteSlot* slot, int left, int top, int right, int bottom) {

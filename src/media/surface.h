@@ -1,7 +1,8 @@
 // Software surfaces of 8-bit pixels (palette indices) and the copies between them. They keep the
 // rules the game's drawing relies on: a fast copy that does no clipping of its own and rejects
 // a rectangle that leaves a surface, a nearest-neighbour stretch, a colour fill, and surface
-// loss, which marks every surface at once until it is restored.
+// loss, which marks every surface at once until it is restored. The copies take the fast paths
+// of media/fast_paths.h.
 #pragma once
 
 #include <cstdint>
@@ -49,11 +50,6 @@ void surface_release(PlatformSurface* surface);
 // the rows that hold key pixels are found here once. The opaque runs of every row are found
 // once too, on the first keyed copy wide enough to use them: it writes only the runs.
 void surface_set_color_key(PlatformSurface* surface, uint32_t key);
-
-// Keyed copies use the processor's byte-masked stores where it has them, which write the opaque
-// pixels without reading the target first. Off, every copy takes the plain path any processor
-// runs, so that tests cover both on one machine.
-void surface_use_masked_stores(bool use);
 
 // Copies src's rectangle (left, top)-(right, bottom) unscaled to (x, y) of dst; with use_key,
 // pixels equal to src's colour key are skipped.
