@@ -81,15 +81,15 @@ JobReport bench_stage(int stage, double seconds) {
         snapshot_restore(start.data());
     const double restore_us = (cpu_seconds() - began) / SNAPSHOT_ROUNDS * 1e6;
 
-    const double drawn = ticks_per_second(start, play.clock);
+    const double drawn = ticks_per_second(start, play.clock.clock);
     play_stop_drawing();
-    const double bare = ticks_per_second(start, play.clock);
+    const double bare = ticks_per_second(start, play.clock.clock);
 
     snapshot_restore(start.data());
     SearchSettings settings;
     settings.seconds = seconds;
     began = cpu_seconds();
-    SearchOutcome found = search_goal(play.clock, settings);
+    SearchOutcome found = search_goal(play.clock.clock, settings);
     const double searched = cpu_seconds() - began;
 
     char line[512];

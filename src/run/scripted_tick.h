@@ -1,7 +1,7 @@
 // The game's tick as a run on a scripted clock takes it, headless or not: the clock of each tick
 // tick_ms after the last one's, the keys the caller's (a key script's, the keyboard's), then
-// game_tick as the frame loop runs it. The simulator and the game's check of a kept run both
-// run their ticks so.
+// game_tick as the frame loop runs it. The simulator, the game's check of a kept run and the
+// solver's recorded ticks run so.
 #pragma once
 
 #include "tasks/tasks.h"

@@ -82,7 +82,7 @@ TEST_F(ProofFolder, StepsLeftUnplayedWhileTheShotCoolsChangeNothing) {
     auto search = [&](bool every_step) {
         settings.play_every_step = every_step;
         snapshot_restore(start.snapshot.data());
-        return search_goal(start.play.clock, settings);
+        return search_goal(start.play.clock.clock, settings);
     };
     const SearchOutcome every = search(true), known = search(false);
     snapshot_restore(start.snapshot.data());

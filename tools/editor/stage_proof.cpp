@@ -25,7 +25,7 @@ StageProof prove_stage_from(const StageStart& start, const SearchSettings& setti
     StageProof proof;
     snapshot_restore(start.snapshot.data());
     Play play = start.play;
-    SearchOutcome found = search_goal(play.clock, settings);
+    SearchOutcome found = search_goal(play.clock.clock, settings);
     snapshot_restore(start.snapshot.data());
     proof.states = found.states;
     if (!found.found) {

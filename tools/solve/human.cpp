@@ -54,7 +54,7 @@ HumanRun ending(uint32_t tick) {
 
 HumanRun play_human(Play* play, const HumanSettings& settings) {
     const SearchSettings search = planning(settings);
-    const uint32_t start_clock = play->clock;
+    const uint32_t start_clock = play->clock.clock;
     auto clock_at = [&](uint32_t tick) { return start_clock + tick * PLAY_TICK_MS; };
     uint64_t random = settings.seed;
 

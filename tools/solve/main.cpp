@@ -125,7 +125,7 @@ uint32_t clear_stage(const Setup& s, int stage, Play* play, const Proof* known, 
     SearchSettings search = s.search;
     search.progress = progress_show;
     progress_start(stage_name(stage));
-    SearchOutcome found = search_goal(play->clock, search);
+    SearchOutcome found = search_goal(play->clock.clock, search);
     progress_end();
     *states = found.states;
     snapshot_restore(start.data());

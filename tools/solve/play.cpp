@@ -17,11 +17,10 @@ constexpr int TITLE_PRESS_TICKS = (int)MIN_RUN_TICKS;
 
 bool run_until_play(Play* play, int stage) {
     for (int i = 0; i < MAX_WAIT_TICKS; ++i) {
-        const TaskFn before = root_update();
-        play_tick(play, i < TITLE_PRESS_TICKS && stage ? KEY_BIT_SPACE : 0);
-        const TaskFn after = root_update();
-        apply_start_stage(before, after, stage);
-        if (after == play_watch) return true;
+        const uint8_t keys = i < TITLE_PRESS_TICKS && stage ? KEY_BIT_SPACE : 0;
+        append_tick(&play->script, keys);
+        begin_scripted_tick(&play->clock, keys);
+        if (run_game_tick(stage).after == play_watch) return true;
     }
     return false;
 }
@@ -44,9 +43,9 @@ void play_try_tick(uint32_t clock, uint8_t keys) {
 }
 
 void play_tick(Play* play, uint8_t keys) {
-    play->clock += PLAY_TICK_MS;
     append_tick(&play->script, keys);
-    play_try_tick(play->clock, keys);
+    begin_scripted_tick(&play->clock, keys);
+    game_tick();
 }
 
 PlayResult play_result() {

@@ -5,6 +5,7 @@
 
 #include "game/records.h"
 #include "run/key_script.h"
+#include "run/scripted_tick.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,8 +14,8 @@ constexpr uint32_t PLAY_CLOCK_START = 1000000;
 constexpr uint32_t PLAY_TICK_MS = 50;
 
 struct Play {
-    uint32_t clock = PLAY_CLOCK_START; // the tick count the last tick ran at
-    KeyScript script{};                // every tick's keys so far
+    ScriptedClock clock{PLAY_CLOCK_START, PLAY_TICK_MS}; // the tick count the last tick ran at
+    KeyScript script{};                                  // every tick's keys so far
 };
 
 // Opens the display and the sound device; false after saying why.
