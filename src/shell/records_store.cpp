@@ -3,6 +3,7 @@
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
+#include "platform/whole_file.h"
 #include "run/data_dir.h"
 #include "shell/replay_check.h"
 
@@ -13,8 +14,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
@@ -74,12 +73,11 @@ Records read_records_file(RecordsStore* store) {
     if (fs::is_directory(path, ec)) {
         why = "a folder, not a records file";
     } else {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        if (!in)
-            why = std::string("cannot be read (") + std::strerror(errno) + ")";
-        else if (!parse_records(text.str(), &records, &why))
+        std::string text;
+        int error = 0;
+        if (read_whole_file(path.c_str(), &text, &error) != WHOLE_FILE_OK)
+            why = std::string("cannot be read (") + std::strerror(error) + ")";
+        else if (!parse_records(text, &records, &why))
             records = Records{};
     }
     if (!why.empty()) move_aside(store, path, why);
@@ -112,10 +110,10 @@ std::string stage_set_hash(const std::string& dir) {
         const std::string name = stage_file_name(stage) + ".std";
         const std::string path =
             dir.empty() ? native_data_path(("stage\\" + name).c_str()) : dir + "/stage/" + name;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        if (in) bytes << in.rdbuf();
-        const std::string text = bytes.str();
+        // A stage that cannot be read counts as an empty one.
+        std::string text;
+        int error = 0;
+        if (read_whole_file(path.c_str(), &text, &error) != WHOLE_FILE_OK) text.clear();
         const std::string size = std::to_string(text.size()) + ":";
         hash_bytes(&h, size.data(), size.size());
         hash_bytes(&h, text.data(), text.size());

@@ -3,11 +3,10 @@
 #include "game/flow.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
+#include "platform/whole_file.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -21,10 +20,8 @@ std::string stage_name(int n) {
 }
 
 bool read_file(const fs::path& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    int error = 0;
+    return read_whole_file(path.c_str(), text, &error) == WHOLE_FILE_OK;
 }
 
 // A file named stageNN.std with NN from 01 to 99.
