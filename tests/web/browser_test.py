@@ -7,7 +7,6 @@ free of errors; a lost focus pauses and P resumes; Escape ends the game with a "
 plate, which starts it again; a broken sound file shows its plate, which holds the game until OK;
 an address the page refuses shows the plate with the reason.
 Exit 77 (skipped) when the site has not been built."""
-import argparse
 import json
 import os
 import re
@@ -294,14 +293,9 @@ def refused_addresses(driver, address):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
-    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
-    parser.add_argument("--data", default=os.path.join(webpage.ROOT, "data"))
-    parser.add_argument("--screenshot", required=True, help="where the READY screenshot goes")
-    args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.site, "skyframe.wasm")):
-        print(f"no site in {args.site}: run scripts/build-web first", flush=True)
+    args = webpage.test_arguments(__doc__, "skyframe.wasm",
+                                  extra=[("--screenshot", "where the READY screenshot goes")])
+    if args is None:
         return 77
     replays = os.path.join(args.data, "replays")
     with webpage.Site(args.site) as site:

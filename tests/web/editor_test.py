@@ -8,7 +8,6 @@ round trip of all fifteen shipped stages through Save; the last edit kept over a
 camera frame as the game's camera; a stage of the largest map, one over the editor's limit, one
 of many enemies, a module that traps and copies in the browser that cannot be read; a screenshot for the README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
-import argparse
 import json
 import os
 import re
@@ -549,14 +548,9 @@ def round_trip(editor, work):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
-    parser.add_argument("--screenshot", required=True, help="where the editor's screenshot goes")
-    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
-    parser.add_argument("--data", default=os.path.join(webpage.ROOT, "data"))
-    args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.site, "skyframe-editor.wasm")):
-        print(f"no editor in {args.site}: run scripts/build-web first", flush=True)
+    args = webpage.test_arguments(__doc__, "skyframe-editor.wasm", what="editor",
+                                  extra=[("--screenshot", "where the editor's screenshot goes")])
+    if args is None:
         return 77
     with webpage.Site(args.site) as site, tempfile.TemporaryDirectory() as work:
         downloads = os.path.join(work, "downloads")

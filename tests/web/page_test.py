@@ -10,7 +10,6 @@ Gamepad API) turns, fires, pauses, comes and goes and quits with Back and Start;
 scale survive a reload, M shows its plate, and a storage that refuses is one console line;
 Full screen falls back to a page of the picture alone. Screenshots of the phone layouts go where
 --screenshots says. Exit 77 (skipped) when the site has not been built."""
-import argparse
 import base64
 import json
 import os
@@ -426,14 +425,9 @@ def play_frame(sim, data):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
-    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
-    parser.add_argument("--data", default=os.path.join(webpage.ROOT, "data"))
-    parser.add_argument("--screenshots", required=True, help="the folder for the phone screenshots")
-    args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.site, "skyframe.wasm")):
-        print(f"no site in {args.site}: run scripts/build-web first", flush=True)
+    args = webpage.test_arguments(__doc__, "skyframe.wasm",
+                                  extra=[("--screenshots", "the folder for the phone screenshots")])
+    if args is None:
         return 77
     os.makedirs(args.screenshots, exist_ok=True)
     title, intro, _ = browser_test.reference_frames(args.sim, args.data)

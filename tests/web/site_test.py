@@ -9,7 +9,6 @@ large for a link says so; a link cut short, changed or holding what the game's s
 refuses shows its plate; a pack opened from a zip or from .std files plays its own first stage,
 and the editor's Save pack writes a zip an unzip program reads. Exit 77 (skipped) when the site
 has not been built."""
-import argparse
 import base64
 import io
 import os
@@ -298,13 +297,8 @@ def stage_pack(driver, address, data, title):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", default=os.path.join(webpage.ROOT, "build", "web", "site"))
-    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
-    parser.add_argument("--data", default=os.path.join(webpage.ROOT, "data"))
-    args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.site, "sw.js")):
-        print(f"no site in {args.site}: run scripts/build-web first", flush=True)
+    args = webpage.test_arguments(__doc__, "sw.js")
+    if args is None:
         return 77
     references = reference_frames(args.sim, args.data)
     driver = webpage.chromium()

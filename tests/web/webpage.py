@@ -1,6 +1,7 @@
 """What the browser test and the web benchmark share: the site served by scripts/serve-web on a
 free port, headless Chromium driven through chromedriver, the page's frames, and the
 simulator's frames read from its PNG files."""
+import argparse
 import base64
 import os
 import shutil
@@ -160,6 +161,23 @@ def chromium(width=800, height=640):
     service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
     return webdriver.Chrome(service=service, options=options)
 
+
+
+def test_arguments(description, needs, what="site", extra=()):
+    """A page test's command line: --site (the built site), --sim (the skyframe-sim program),
+    --data and each (name, help) of extra, required. None, after saying so, when the site lacks
+    the file `needs` (scripts/build-web was not run): the test is then skipped."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
+    parser.add_argument("--sim", required=True, help="the skyframe-sim program")
+    parser.add_argument("--data", default=os.path.join(ROOT, "data"))
+    for name, text in extra:
+        parser.add_argument(name, required=True, help=text)
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, needs)):
+        print(f"no {what} in {args.site}: run scripts/build-web first", flush=True)
+        return None
+    return args
 
 def wait_for(condition, timeout, step=0.05):
     """condition()'s first true value within timeout seconds, else None."""
