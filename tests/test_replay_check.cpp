@@ -9,7 +9,7 @@
 #include "game/records.h"
 #include "game/root.h"
 #include "platform/headless/headless.h"
-#include "shell/records_session.h"
+#include "records/records_session.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 

@@ -16,6 +16,7 @@
 #include "platform/whole_file.h"
 #include "records_page.h"
 #include "run/key_script.h"
+#include "shell/play_modes.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -51,6 +52,12 @@ void play_frame() {
     }
     shell_tick_if_due();
     web_records_frame();
+}
+
+void play_keeping_records(bool remembered_timer) {
+    web_records_start(remembered_timer);
+    play_mode_play(0);
+    shell_set_tick_hooks(play_mode_hooks());
 }
 
 namespace {
@@ -144,7 +151,7 @@ bool test_start(const char* name, const char* clock, std::string* error) {
     g_test.tick_ms.reserve(g_test.script.total_ticks);
     web_set_scripted_clock(g_test.clock);
     web_set_scripted_keys(0);
-    web_records_start(false);
+    play_keeping_records(false);
     if (!shell_start()) {
         *error = "the game did not start";
         return false;
@@ -172,7 +179,7 @@ int main(int argc, char** argv) {
         const bool from_link = argc == 4 && std::strcmp(argv[3], page_names::FROM_LINK_ARG) == 0;
         if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
-    web_records_start(true);
+    play_keeping_records(true);
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

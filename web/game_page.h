@@ -5,6 +5,9 @@
 bool drain_events();
 // One refresh of the game page: its events, then a tick when one is due.
 void play_frame();
+// Plain play, its records kept in the browser's storage (records_page.cpp); with
+// remembered_timer the timer starts as the last visit left it.
+void play_keeping_records(bool remembered_timer);
 
 // The stage the editor keeps in the page's storage, played under its shipped stage's number or as
 // stage 1 (editor_play.cpp); false when there is none or the game did not start.

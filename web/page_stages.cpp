@@ -11,9 +11,8 @@
 #include "platform/data_file.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
-#include "records_page.h"
+#include "run/stage_pack.h"
 #include "shell/shell.h"
-#include "shell/stage_pack.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -120,7 +119,7 @@ bool page_stages_start(int count, bool from_link) {
                              "skyframe", true);
         return false;
     }
-    web_records_start(true);         // the pack's own records, by the hash of its stages
+    play_keeping_records(true);      // the pack's own records, by the hash of its stages
     if (!shell_start()) return true; // a failed start has shown its plate
     g_leave_title = from_link;
     if (from_link) web_send_space(true);

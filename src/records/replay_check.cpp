@@ -1,4 +1,4 @@
-#include "shell/replay_check.h"
+#include "records/replay_check.h"
 
 #include "display/display.h"
 #include "game/flow.h"
