@@ -4,7 +4,7 @@
 // a whole game with the game's pictures and sounds. A stage from a link is played from its
 // intro and READY at once, the title left as the editor's Play leaves it.
 #include "game/flow.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "game/title.h"
 #include "game_page.h"
 #include "page_bridge.h"

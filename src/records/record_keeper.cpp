@@ -3,7 +3,7 @@
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/player.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "records/records.h"
 
 #include <cstdlib>

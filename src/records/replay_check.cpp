@@ -4,9 +4,9 @@
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
 #include "game/snapshot.h"
+#include "game/task_records.h"
 #include "run/scripted_tick.h"
 #include "sound/sound.h"
 
