@@ -20,6 +20,7 @@
 #include "game/root.h"
 #include "game/screen_layout.h"
 #include "game/shot.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "game/title.h"
 #include "media/font_layout.h"
@@ -196,17 +197,13 @@ class DataFolder {
         dir_.clear();
     }
     void write_stage(int stage, const std::string& text) const {
-        char name[16];
-        std::snprintf(name, sizeof name, "stage%02d.std", stage);
-        FILE* f = std::fopen((dir_ / "stage" / name).c_str(), "w");
+        FILE* f = std::fopen((dir_ / "stage" / stage_file_name(stage)).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(text.c_str(), f);
         std::fclose(f);
     }
     void remove_stage(int stage) const {
-        char name[16];
-        std::snprintf(name, sizeof name, "stage%02d.std", stage);
-        std::filesystem::remove(dir_ / "stage" / name);
+        std::filesystem::remove(dir_ / "stage" / stage_file_name(stage));
     }
 
   private:

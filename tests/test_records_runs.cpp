@@ -1,6 +1,7 @@
 // Runs of skyframe-sim --records, each in a process of its own, through the record keeper as the
 // game has it: the records they set, the replays they write (each checked by playing it back to
 // the tick its header names), broken records files, and several games writing at once.
+#include "game/stage.h"
 #include "records/records.h"
 #include "records/records_store.h"
 #include "run/key_script.h"
@@ -84,8 +85,8 @@ class RecordRuns : public testing::Test {
         return set ? *set : StageSetRecords{};
     }
 
-    // Every replay under replays/ plays back to the goal of its stage (or of stage 15, for the
-    // game) on the tick its header names, entering the clear there, and proves the time that
+    // Every replay under replays/ plays back to the goal of its stage (or of the last stage, for
+    // the game) on the tick its header names, entering the clear there, and proves the time that
     // records.ini holds for it. Replays of another set of stages play on the data folder given.
     void expect_replays_prove_records(const std::string& data = "") {
         std::error_code ec;
@@ -110,9 +111,9 @@ class RecordRuns : public testing::Test {
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             const std::string state = contents(dir_ / "state.json");
             const bool game = name == "game.keys";
-            const int stage = game ? 15 : std::stoi(name.substr(5, 2));
+            const int stage = game ? MAX_STAGES : std::stoi(name.substr(5, 2));
             EXPECT_EQ(field(state, "state"),
-                      stage == 15 ? "\"game_clear_wait\"" : "\"stage_clear_wait\"");
+                      stage == MAX_STAGES ? "\"game_clear_wait\"" : "\"stage_clear_wait\"");
             EXPECT_EQ(field(state, "stage"), std::to_string(stage));
             EXPECT_EQ(field(state, "phase_tick"), field(state, "clock")) << "entered on this tick";
             const std::string hash = shipped ? stage_set_hash(DATA.string())
@@ -196,13 +197,12 @@ TEST_F(RecordRuns, WhatEachRunSets) {
     // own stage, and at least one from the game's start, where a key held into the stage's
     // first tick of play reads as held only after the stages before it.
     int from_game_start = 0;
-    for (int stage = 2; stage <= 15; ++stage) {
-        char name[32];
-        std::snprintf(name, sizeof name, "replays/stage%02d.keys", stage);
+    for (int stage = 2; stage <= MAX_STAGES; ++stage) {
+        const std::string name = "replays/" + stage_name(stage) + ".keys";
         if (contents(records_ / name).find("--start-stage") == std::string::npos) ++from_game_start;
     }
     EXPECT_GT(from_game_start, 0);
-    EXPECT_LT(from_game_start, 14);
+    EXPECT_LT(from_game_start, MAX_STAGES - 1);
 }
 
 // Stages of one's own get records and replays of their own, beside the shipped ones; a run on
@@ -280,18 +280,18 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
 // Fifteen games closing at once, each with a best of its own stage: every one is kept.
 TEST_F(RecordRuns, GamesWritingAtOnceLoseNothing) {
     std::string command = "cd '" + dir_.string() + "' && { ";
-    for (int stage = 1; stage <= 15; ++stage) {
-        char script[64];
-        std::snprintf(script, sizeof script, "replays/stage%02d.keys", stage);
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
+        const std::string script = "replays/" + stage_name(stage) + ".keys";
         command += "'" + std::string(SKYFRAME_SIM_EXE) + "' --records '" + records_.string() +
-                   "' --until " + (stage == 15 ? "game_clear" : "stage_clear") + " --start-stage " +
-                   std::to_string(stage) + " --input '" + (DATA / script).string() + "' & ";
+                   "' --until " + (stage == MAX_STAGES ? "game_clear" : "stage_clear") +
+                   " --start-stage " + std::to_string(stage) + " --input '" +
+                   (DATA / script).string() + "' & ";
     }
     command += "wait; }";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const StageSetRecords set = set_of(stage_set_hash(DATA.string()));
     EXPECT_EQ(set.reached, 0x7FFF);
-    for (int stage = 1; stage <= 15; ++stage)
+    for (int stage = 1; stage <= MAX_STAGES; ++stage)
         EXPECT_NE(set.stages[stage - 1].ticks, 0u) << "stage " << stage;
     expect_replays_prove_records();
 }

@@ -3,6 +3,8 @@
 // drawn whole from their pictures, and movers that stay inside the map for as long as a stage
 // can last.
 #include "game/assets.h"
+#include "game/stage.h"
+#include "run/tick_clock.h"
 #include "test_stage_world.h"
 
 #include <cctype>
@@ -13,18 +15,14 @@
 
 namespace {
 
-constexpr int STAGES = 15;
 // The art of the moving block and the turret is a grid of 48-pixel cells, this many wide and high.
 constexpr int IBLOCK_ART = 240;
 constexpr int TURRET_ART = 144;
 // Seconds a one-up adds to the limit.
 constexpr int ONE_UP_SECONDS = 20;
-constexpr int TICKS_PER_SECOND = 20;
 
 std::string stage_text(int stage) {
-    char name[16];
-    std::snprintf(name, sizeof name, "stage%02d.std", stage);
-    std::ifstream in(std::string(SKYFRAME_DATA_DIR) + "/stage/" + name);
+    std::ifstream in(std::string(SKYFRAME_DATA_DIR) + "/stage/" + stage_file_name(stage));
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -158,10 +156,9 @@ TEST_P(ShippedStage, MoversStayInOpenSpace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStage, ::testing::Range(1, STAGES + 1),
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStage, ::testing::Range(1, MAX_STAGES + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return "stage" + std::string(info.param < 10 ? "0" : "") +
-                                    std::to_string(info.param);
+                             return stage_name(info.param);
                          });
 
 } // namespace

@@ -1,8 +1,9 @@
-// Loading stage files from the stage folder: the example stage, the file names, a missing
-// file, a full task pool, and the enemy list of the stage before.
+// Loading stage files from the stage folder: the example stage, the file names and the number
+// read back from one, a missing file, a full task pool, and the enemy list of the stage before.
 #include "test_stage_world.h"
 
 #include "game/phase_wait.h"
+#include "game/stage.h"
 #include "platform/data_file.h"
 
 #include <cstdio>
@@ -101,6 +102,17 @@ TEST_F(StageLoad, TheStageNumberNamesTheFile) {
     EXPECT_EQ(game()->time_limit, 7);
     ASSERT_TRUE(load_stage(root_, 15));
     EXPECT_EQ(game()->time_limit, 15);
+}
+
+// The names a pack's folder, the page's stages and the records read a stage's number from.
+TEST(StageFileName, TheNumberOfANameIsTheOneItWasMadeFrom) {
+    EXPECT_EQ(stage_file_name(7), "stage07.std");
+    EXPECT_EQ(stage_name(15), "stage15");
+    for (int stage = 0; stage <= 99; ++stage)
+        EXPECT_EQ(stage_file_number(stage_file_name(stage)), stage);
+    for (const char* other : {"stage7.std", "stage007.std", "stage0a.std", "stage07.STD",
+                              "Stage07.std", "stage07.stdx", "stage07", "xstage07.std", ""})
+        EXPECT_EQ(stage_file_number(other), -1) << other;
 }
 
 TEST_F(StageLoad, AMissingOrUnreadableFileChangesNothing) {

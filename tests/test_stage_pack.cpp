@@ -1,6 +1,7 @@
 // A pack of the player's own stages: which stages of a folder are played, and a game of them
 // read from their own folder and cleared after the pack's last stage.
 #include "game/flow.h"
+#include "game/stage.h"
 #include "game_fixture.h"
 #include "platform/data_file.h"
 #include "run/stage_pack.h"
@@ -29,12 +30,6 @@ class PackFolder {
     fs::path dir_;
 };
 
-std::string stage_file(int n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "stage%02d.std", n);
-    return name;
-}
-
 TEST(StagePack, TheStagesPlayedAreThoseFromStageOneWithoutAGapAndTheReaderDecides) {
     struct Case {
         std::vector<int> stages; // files written, each a stage the reader takes
@@ -61,7 +56,7 @@ TEST(StagePack, TheStagesPlayedAreThoseFromStageOneWithoutAGapAndTheReaderDecide
     for (const Case& c : cases) {
         PackFolder pack;
         for (int n : c.stages)
-            pack.write(stage_file(n), sinking_stage(60, '.'));
+            pack.write(stage_file_name(n), sinking_stage(60, '.'));
         if (c.refused) pack.write(c.refused, "stat 60,1001,1000\n");
         int count = 0;
         std::string ignored, error;

@@ -4,7 +4,10 @@ find_program(SKYFRAME_CHROMIUM chromium)
 find_program(SKYFRAME_CHROMEDRIVER chromedriver)
 set(SKYFRAME_WEB_PYTHON /usr/bin/python3)
 # The names the site's modules and scripts share come from web/page_names.txt alone; no browser.
-add_test(NAME web.names COMMAND ${SKYFRAME_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/names_test.py)
+# It reads the table as this build makes it for the page (page_names.js).
+include(${CMAKE_SOURCE_DIR}/web/page_names.cmake)
+add_test(NAME web.names COMMAND ${SKYFRAME_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/names_test.py
+         ${CMAKE_BINARY_DIR}/page_names.js)
 if(SKYFRAME_CHROMIUM AND SKYFRAME_CHROMEDRIVER AND EXISTS ${SKYFRAME_WEB_PYTHON})
   execute_process(COMMAND ${SKYFRAME_WEB_PYTHON} -c "import selenium, numpy"
     RESULT_VARIABLE selenium_missing OUTPUT_QUIET ERROR_QUIET)

@@ -5,6 +5,7 @@
 // ticking at the page's own pace, so the run, written down tick by tick as a key script, replays
 // the same in skyframe-sim; the editor offers it for saving.
 #include "game/live_tasks.h"
+#include "game/stage.h"
 #include "game_page.h"
 #include "page_bridge.h"
 #include "platform/platform.h"
@@ -50,13 +51,12 @@ bool write_stage() {
         return false;
     }
     g_play.stage = web_editor_stage_number();
-    char path[32];
-    std::snprintf(path, sizeof path, "stage/stage%02d.std", g_play.stage);
-    FILE* file = std::fopen(path, "wb");
+    const std::string path = "stage/" + stage_file_name(g_play.stage);
+    FILE* file = std::fopen(path.c_str(), "wb");
     bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file && std::fclose(file) != 0) ok = false;
     if (!ok) {
-        platform_set_cause("%s: %s", path, std::strerror(errno));
+        platform_set_cause("%s: %s", path.c_str(), std::strerror(errno));
         platform_message_box("The editor's stage could not be handed to the game.", nullptr, true);
     }
     return ok;

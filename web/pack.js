@@ -6,10 +6,18 @@
 window.SkyframePack = (function () {
   // What the page keeps of a pack while it plays it (the browser's session storage).
   const MAX_PACK_BYTES = 4 << 20;
-  const STAGE_NAME = /^stage\d\d\.std$/;
+  const { STAGE_NAME_PREFIX: PREFIX, STAGE_NUMBER_DIGITS: DIGITS, STAGE_FILE_SUFFIX: SUFFIX } = SkyframeNames;
 
+  // A stage's file name as the game's own (stage.h): stageName(7) is "stage07.std", and
+  // stageNumber gives 7 back, or -1 for a name that is no stage file's.
   function stageName(n) {
-    return `stage${String(n).padStart(2, "0")}.std`;
+    return PREFIX + String(n).padStart(DIGITS, "0") + SUFFIX;
+  }
+  function stageNumber(name) {
+    const digits = name.slice(PREFIX.length, name.length - SUFFIX.length);
+    const named = name.length === PREFIX.length + DIGITS + SUFFIX.length && name.startsWith(PREFIX) &&
+      name.endsWith(SUFFIX) && /^[0-9]+$/.test(digits);
+    return named ? Number(digits) : -1;
   }
 
   const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
@@ -112,7 +120,7 @@ window.SkyframePack = (function () {
     }
     files = files.filter((f) => f.name.toLowerCase().endsWith(".std"));
     if (!files.length) throw new Error("no .std stage file among them");
-    if (files.every((f) => STAGE_NAME.test(f.name))) return files;
+    if (files.every((f) => stageNumber(f.name) >= 0)) return files;
     return files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name)).map((f, i) => ({ name: stageName(i + 1), text: f.text }));
   }
 
@@ -170,5 +178,5 @@ window.SkyframePack = (function () {
     document.body.append(button, input);
   }
 
-  return { MAX_PACK_BYTES, stageName, writeZip, readZip, stagesOf };
+  return { MAX_PACK_BYTES, stageName, stageNumber, writeZip, readZip, stagesOf };
 })();

@@ -2,6 +2,7 @@
 // storage, a Space key sent as the keyboard would, and the run handed back to the editor.
 #include "page_bridge.h"
 
+#include "game/stage.h"
 #include "platform/web/page_names.h"
 
 #include <emscripten.h>
@@ -17,10 +18,10 @@ EM_JS(int, js_editor_stage_size, (const char* key), {
         return -1;
     }
 });
-EM_JS(int, js_editor_stage_number, (const char* key), {
+EM_JS(int, js_editor_stage_number, (const char* key, int last), {
     try {
         const shipped = JSON.parse(localStorage.getItem(UTF8ToString(key))).shipped;
-        return Number.isInteger(shipped) && shipped >= 1 && shipped <= 15 ? shipped : 1;
+        return Number.isInteger(shipped) && shipped >= 1 && shipped <= last ? shipped : 1;
     } catch (e) {
         return 1;
     }
@@ -51,7 +52,7 @@ int web_editor_stage(std::string* text, int max_bytes) {
 }
 
 int web_editor_stage_number() {
-    return js_editor_stage_number(page_names::EDITOR_STAGE_KEY);
+    return js_editor_stage_number(page_names::EDITOR_STAGE_KEY, MAX_STAGES);
 }
 
 void web_send_space(bool down) {

@@ -4,12 +4,14 @@
 // a whole game with the game's pictures and sounds. A stage from a link is played from its
 // intro and READY at once, the title left as the editor's Play leaves it.
 #include "game/flow.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "game/title.h"
 #include "game_page.h"
 #include "page_bridge.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
+#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "run/stage_pack.h"
 #include "shell/shell.h"
@@ -21,30 +23,25 @@
 namespace {
 
 constexpr char PACK_FOLDER[] = "/pack";
-constexpr int MAX_STAGE_BYTES = 4 << 20;
 
 bool g_leave_title;
 bool g_loaded_shown;
-
-// Only the names a pack's folder holds: stageNN.std.
-bool is_stage_name(const std::string& name) {
-    return name.size() == 11 && name.rfind("stage", 0) == 0 && name.substr(7) == ".std" &&
-           name[5] >= '0' && name[5] <= '9' && name[6] >= '0' && name[6] <= '9';
-}
 
 bool write_stages(int count, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(PACK_FOLDER, ec);
     for (int i = 0; i < count; ++i) {
         std::string name, text;
-        if (!web_page_stage(i, &name, &text, MAX_STAGE_BYTES)) {
+        if (!web_page_stage(i, &name, &text, page_names::MAX_STAGE_BYTES)) {
             const std::string problem = web_page_stages_problem();
             *error = problem.empty() ? "stage " + std::to_string(i + 1) + " is missing or too large"
                                      : problem;
             return false;
         }
-        if (!is_stage_name(name)) {
-            *error = name + " is not a stage's name (stage01.std to stage15.std)";
+        // Only the names a pack's folder holds.
+        if (stage_file_number(name) < 0) {
+            *error = name + " is not a stage's name (" + stage_file_name(1) + " to " +
+                     stage_file_name(MAX_STAGES) + ")";
             return false;
         }
         const std::string path = std::string(PACK_FOLDER) + "/" + name;

@@ -1,11 +1,11 @@
 #include "records_page.h"
 
+#include "game/stage.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -16,9 +16,7 @@ bool g_timer_kept; // the choice as the storage has it
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
 std::string replay_key(const std::string& hash, int stage) {
-    char name[16];
-    std::snprintf(name, sizeof name, stage ? "stage%02d" : "game", stage);
-    return page_names::REPLAY_KEY_PREFIX + hash + "." + name;
+    return page_names::REPLAY_KEY_PREFIX + hash + "." + (stage ? stage_name(stage) : "game");
 }
 
 void show(const std::string& error) {

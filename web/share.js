@@ -61,13 +61,16 @@ window.SkyframeShare = (function () {
   if (Module && document.getElementById(SkyframeNames.SCREEN_ID) && code !== null && !Module.arguments) {
     Module.noInitialRun = true;
     Module.arguments = [SkyframeNames.STAGES_ARG, "1", SkyframeNames.FROM_LINK_ARG];
-    const decoded = decode(code).then((text) => {
-      Module.pageStages = [{ name: "stage01.std", text }];
-    }, (e) => {
+    const decoded = decode(code).then((text) => text, (e) => {
       Module.pageStagesProblem = e.message;
+      return null;
     });
     const ready = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
-    Promise.all([decoded, ready]).then(() => Module.callMain(Module.arguments));
+    // The link's stage is the pack's first (pack.js, loaded by then).
+    Promise.all([decoded, ready]).then(([text]) => {
+      if (text !== null) Module.pageStages = [{ name: SkyframePack.stageName(1), text }];
+      Module.callMain(Module.arguments);
+    });
     const open = document.createElement("a");
     open.id = "open-in-editor";
     open.href = link("editor.html", code);

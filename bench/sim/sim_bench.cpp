@@ -7,6 +7,8 @@
 #include "headless_host.h"
 #include "sim_run.h"
 
+#include "game/stage.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,13 +113,11 @@ int main(int argc, char** argv) {
     run_case("crowded stage, not drawn", work / "data", 1, ticks, keys, "", "");
     run_case("crowded stage, drawn, trace to /dev/null", work / "data", 1, ticks, keys, "/dev/null",
              frame);
-    for (int stage = 1; stage <= 15; ++stage) {
-        char file[32];
-        std::snprintf(file, sizeof file, "stage%02d.std", stage);
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
+        const std::string file = stage_file_name(stage);
         if (!fs::exists(shipped / "stage" / file)) continue;
         for (bool drawn : {true, false}) {
-            std::string label =
-                std::string("shipped ") + file + (drawn ? ", drawn" : ", not drawn");
+            std::string label = "shipped " + file + (drawn ? ", drawn" : ", not drawn");
             run_case(label.c_str(), shipped, stage, ticks, keys, "", drawn ? frame : "");
         }
     }

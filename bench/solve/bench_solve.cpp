@@ -8,6 +8,7 @@
 #include "search.h"
 
 #include "game/snapshot.h"
+#include "game/stage.h"
 #include "run/tick_clock.h"
 
 #include <cstdio>
@@ -122,10 +123,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (stages.empty()) {
-        for (int s = 1; s <= 15; ++s) {
-            char path[32];
-            std::snprintf(path, sizeof path, "stage/stage%02d.std", s);
-            if (fs::exists(path)) stages.push_back(s);
+        for (int s = 1; s <= MAX_STAGES; ++s) {
+            if (fs::exists("stage/" + stage_file_name(s))) stages.push_back(s);
         }
     }
     if (stages.empty()) {

@@ -30,10 +30,9 @@ struct CountdownFlags {
     bool go_played;
 };
 
-// The stages of a game: the shipped game plays all fifteen, a pack of the player's own stages
-// may hold fewer and its game is cleared after its last. Set by the program before the first
-// tick and fixed for the run.
-constexpr int32_t MAX_STAGES = 15;
+// The stages of a game: the shipped game plays all MAX_STAGES (game/stage.h), a pack of the
+// player's own stages may hold fewer and its game is cleared after its last. Set by the program
+// before the first tick and fixed for the run.
 extern int32_t g_stage_count;
 
 // State kept for the whole run outside the task pool (a snapshot copies these with the pool).

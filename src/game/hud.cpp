@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "game/assets.h"
+#include "game/stage.h"
 #include "media/font_layout.h"
 #include "media/screen_size.h"
 #include "platform/platform.h"
@@ -19,7 +20,7 @@ void draw_time(int32_t seconds) {
 
 // The seconds frozen at the goal of the current stage.
 int32_t cleared_time(const GameRecord* game) {
-    if (game->stage < 1 || game->stage > 15) return 0;
+    if (game->stage < 1 || game->stage > MAX_STAGES) return 0;
     return game->stage_time_left[game->stage - 1];
 }
 

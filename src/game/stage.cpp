@@ -12,6 +12,30 @@
 #include <cstring>
 #include <string>
 
+std::string stage_name(int stage) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%0*d", (int)STAGE_NUMBER_DIGITS, stage);
+    return STAGE_NAME_PREFIX + std::string(number);
+}
+
+std::string stage_file_name(int stage) {
+    return stage_name(stage) + STAGE_FILE_SUFFIX;
+}
+
+int stage_file_number(const std::string& name) {
+    const size_t prefix = std::strlen(STAGE_NAME_PREFIX), suffix = std::strlen(STAGE_FILE_SUFFIX);
+    if (name.size() != prefix + STAGE_NUMBER_DIGITS + suffix ||
+        name.rfind(STAGE_NAME_PREFIX, 0) != 0 ||
+        name.compare(prefix + STAGE_NUMBER_DIGITS, suffix, STAGE_FILE_SUFFIX) != 0)
+        return -1;
+    int number = 0;
+    for (size_t i = prefix; i < prefix + STAGE_NUMBER_DIGITS; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
 namespace {
 
 // One enemy task per entry of the list, in list order; records from the file go to the enemies
@@ -106,12 +130,11 @@ bool load_stage_text(Task* root, const char* text, size_t size, const char** rej
 }
 
 bool load_stage(Task* root, int stage) {
-    char path[32];
-    std::snprintf(path, sizeof path, "stage\\stage%02d.std", stage);
+    const std::string path = "stage\\" + stage_file_name(stage);
     std::string why;
-    FILE* fp = open_data_file(path, "r", &why);
+    FILE* fp = open_data_file(path.c_str(), "r", &why);
     if (!fp) {
-        report_load_failure(path, why);
+        report_load_failure(path.c_str(), why);
         return false;
     }
     std::string text;
@@ -120,11 +143,11 @@ bool load_stage(Task* root, int stage) {
     const bool read = read_rest_of_file(fp, &text, &read_error) == WHOLE_FILE_OK;
     std::fclose(fp);
     if (!read) {
-        report_load_failure(path, std::string("cannot read: ") + std::strerror(read_error));
+        report_load_failure(path.c_str(), std::string("cannot read: ") + std::strerror(read_error));
         return false;
     }
     const char* rejection = nullptr;
     if (load_stage_text(root, text.data(), text.size(), &rejection)) return true;
-    report_load_failure(path, rejection ? rejection : "refused");
+    report_load_failure(path.c_str(), rejection ? rejection : "refused");
     return false;
 }

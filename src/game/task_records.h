@@ -2,6 +2,7 @@
 // and outcomes, and the tile values.
 #pragma once
 
+#include "game/stage.h"
 #include "tasks/tasks.h"
 
 #include <cstdint>
@@ -39,13 +40,14 @@ enum : int32_t {
 
 // The root task's record; alive from the first tick to shutdown.
 struct GameRecord {
-    int32_t stage;       // 1 to 15
+    int32_t stage;       // 1 to MAX_STAGES
     int32_t time_limit;  // seconds; +20 per one-up
     uint32_t phase_tick; // tick count at which the current flow state began
     int32_t enemy_count;
-    int32_t phase;               // PHASE_*
-    int32_t outcome;             // OUTCOME_*, set during a tick, read last by play_watch
-    int32_t stage_time_left[15]; // entry stage - 1: seconds left when that stage was cleared
+    int32_t phase;   // PHASE_*
+    int32_t outcome; // OUTCOME_*, set during a tick, read last by play_watch
+    // Entry stage - 1: the seconds left when that stage was cleared.
+    int32_t stage_time_left[MAX_STAGES];
     int32_t lives;
     uint8_t hurry_playing;
     Task* player_task;

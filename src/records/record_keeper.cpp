@@ -144,7 +144,7 @@ int replay_start_stage(const std::string& text) {
         at += option.size();
         if (text[line_start] != '#') continue;
         const int stage = std::atoi(text.c_str() + at);
-        if (stage >= 1 && stage <= RECORD_STAGES) return stage;
+        if (stage >= 1 && stage <= MAX_STAGES) return stage;
     }
     return 0;
 }

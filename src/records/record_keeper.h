@@ -15,7 +15,7 @@
 enum KeptKind : int {
     KEPT_REACHED, // a stage was set up (stage)
     KEPT_STAGE,   // a stage was cleared (stage, ticks of play, lives lost in it)
-    KEPT_GAME,    // stage 15 was cleared in a game from stage 1 (ticks, continues)
+    KEPT_GAME,    // the last stage was cleared in a game from stage 1 (ticks, continues)
 };
 
 // A replay of a kept run: the keys from a fresh start of skyframe-sim with --start-stage

@@ -62,7 +62,7 @@ bool parse_entry(const std::string& key, const std::string& value, StageSetRecor
         set->reached = 0;
         for (std::string word; in >> word;) {
             uint32_t stage = 0;
-            if (!parse_count(word, &stage) || stage < 1 || stage > RECORD_STAGES) {
+            if (!parse_count(word, &stage) || stage < 1 || stage > MAX_STAGES) {
                 *why = "'" + word + "' is no stage";
                 return false;
             }
@@ -75,9 +75,9 @@ bool parse_entry(const std::string& key, const std::string& value, StageSetRecor
         *why = "game wants ticks, a date and the continues";
         return false;
     }
-    uint32_t stage = 0;
-    if (key.size() == 7 && key.rfind("stage", 0) == 0 && parse_count(key.substr(5), &stage) &&
-        stage >= 1 && stage <= RECORD_STAGES) {
+    // A stage's key is its file's name without the suffix.
+    const int stage = stage_file_number(key + STAGE_FILE_SUFFIX);
+    if (stage >= 1 && stage <= MAX_STAGES) {
         StageBest& best = set->stages[stage - 1];
         if (parse_best(in, &best.ticks, &best.date, &best.lives_lost)) return true;
         *why = key + " wants ticks, a date and the lives lost";
@@ -122,15 +122,13 @@ std::string format_records(const Records& records) {
     std::string text = HEADER;
     for (const StageSetRecords& set : records.sets) {
         text += "\n[stages " + set.hash + "]\nreached =";
-        for (int stage = 1; stage <= RECORD_STAGES; ++stage)
+        for (int stage = 1; stage <= MAX_STAGES; ++stage)
             if (set.reached & (1u << (stage - 1))) text.append(" ").append(std::to_string(stage));
         text += "\n";
-        for (int stage = 1; stage <= RECORD_STAGES; ++stage) {
+        for (int stage = 1; stage <= MAX_STAGES; ++stage) {
             const StageBest& best = set.stages[stage - 1];
             if (!best.ticks) continue;
-            char key[16];
-            std::snprintf(key, sizeof key, "stage%02d", stage);
-            text += std::string(key) + " = " + std::to_string(best.ticks) + " " + best.date + " " +
+            text += stage_name(stage) + " = " + std::to_string(best.ticks) + " " + best.date + " " +
                     std::to_string(best.lives_lost) + "\n";
         }
         if (set.game.ticks)
@@ -186,7 +184,7 @@ void merge_records(Records* into, const Records& from) {
     for (const StageSetRecords& other : from.sets) {
         StageSetRecords* set = records_set(into, other.hash);
         set->reached |= other.reached;
-        for (int i = 0; i < RECORD_STAGES; ++i) {
+        for (int i = 0; i < MAX_STAGES; ++i) {
             StageBest& best = set->stages[i];
             const StageBest& theirs = other.stages[i];
             keep_better(&best.ticks, &best.date, &best.lives_lost, theirs.ticks, theirs.date,
@@ -217,10 +215,10 @@ std::string game_time_text(uint32_t ticks) {
 std::string open_stages_text(uint16_t reached) {
     reached |= 1;
     std::string text;
-    for (int stage = 1; stage <= RECORD_STAGES; ++stage) {
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
         if (!(reached & (1u << (stage - 1)))) continue;
         int last = stage;
-        while (last < RECORD_STAGES && (reached & (1u << last)))
+        while (last < MAX_STAGES && (reached & (1u << last)))
             ++last;
         if (!text.empty()) text += ", ";
         text += std::to_string(stage);

@@ -1,13 +1,13 @@
 // The player's best runs, per set of stages: for each stage its best time, and for the whole
 // game its best time, with the date of each and which stages have been reached. Times are tick
-// counts (20 ticks a second), so they are the same on every machine.
+// counts (TICKS_PER_SECOND a second), so they are the same on every machine.
 #pragma once
+
+#include "game/stage.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-constexpr int RECORD_STAGES = 15;
 
 struct StageBest {
     uint32_t ticks = 0; // ticks of play of the attempt that cleared it; 0: never cleared
@@ -16,7 +16,7 @@ struct StageBest {
 };
 
 struct GameBest {
-    uint32_t ticks = 0; // from the Space at the title to the goal of stage 15; 0: never won
+    uint32_t ticks = 0; // from the Space at the title to the goal of the last stage; 0: never won
     std::string date;
     int continues = 0;
 };
@@ -24,7 +24,7 @@ struct GameBest {
 // The records of one set of stages, named by the hash of its stage files.
 struct StageSetRecords {
     std::string hash;
-    StageBest stages[RECORD_STAGES];
+    StageBest stages[MAX_STAGES];
     GameBest game;
     uint16_t reached = 0; // bit n - 1: stage n has been reached in a game
 };

@@ -14,7 +14,7 @@ constexpr uint32_t FLASH_TICKS = 40; // two seconds
 
 uint32_t stage_best(const RecordsSession& s, int stage) {
     const StageSetRecords* set = find_records_set(s.store.records, s.store.hash);
-    return set && stage >= 1 && stage <= RECORD_STAGES ? set->stages[stage - 1].ticks : 0;
+    return set && stage >= 1 && stage <= MAX_STAGES ? set->stages[stage - 1].ticks : 0;
 }
 
 void follow_with_timer(const RecordsSession& s, TaskFn after) {

@@ -1,6 +1,7 @@
 #include "records/records_store.h"
 
 #include "game/flow.h"
+#include "game/stage.h"
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
@@ -23,12 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const RECORDS_FILE = "records.ini";
-
-std::string stage_file_name(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "stage%02d", stage);
-    return name;
-}
 
 // FNV-1a, 64 bits.
 void hash_bytes(uint64_t* h, const char* bytes, size_t n) {
@@ -106,8 +101,8 @@ std::string default_records_dir() {
 
 std::string stage_set_hash(const std::string& dir) {
     uint64_t h = 0xcbf29ce484222325ull;
-    for (int stage = 1; stage <= RECORD_STAGES; ++stage) {
-        const std::string name = stage_file_name(stage) + ".std";
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
+        const std::string name = stage_file_name(stage);
         const std::string path =
             dir.empty() ? native_data_path(("stage\\" + name).c_str()) : dir + "/stage/" + name;
         // A stage that cannot be read counts as an empty one.
@@ -135,7 +130,7 @@ void open_records(RecordsStore* store) {
 }
 
 std::string replay_path(const RecordsStore& store, int stage) {
-    const std::string name = stage ? stage_file_name(stage) : "game";
+    const std::string name = stage ? stage_name(stage) : "game";
     return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
 }
 
@@ -204,7 +199,7 @@ std::string records_table(const RecordsStore& store) {
     if (!set) set = &none;
     std::string table;
     char line[128];
-    for (int stage = 1; stage <= g_stage_count && stage <= RECORD_STAGES; ++stage) {
+    for (int stage = 1; stage <= g_stage_count && stage <= MAX_STAGES; ++stage) {
         const StageBest& best = set->stages[stage - 1];
         if (best.ticks)
             std::snprintf(line, sizeof line, "stage %02d  best %s s  %s  %d lives lost\n", stage,

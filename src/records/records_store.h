@@ -20,7 +20,7 @@ struct RecordsStore {
 
 // $XDG_DATA_HOME/skyframe, or ~/.local/share/skyframe; empty when neither is known.
 std::string default_records_dir();
-// The hash of the stage files stage/stage01.std to stage15.std under dir (a missing file
+// The hash of the MAX_STAGES stage files under dir's stage/, stage01.std onwards (a missing file
 // counts as empty), as 16 hex digits; with dir "" those the game reads (a pack of the player's
 // own stages, else the data folder's).
 std::string stage_set_hash(const std::string& dir);
@@ -45,7 +45,7 @@ struct KeepResult {
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::string* error);
 
-// The replay's file for a stage (1 to 15) or, with stage 0, the game.
+// The replay's file for a stage (1 to MAX_STAGES) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);
 // Today as YYYY-MM-DD, in local time.
 std::string today();

@@ -1,6 +1,7 @@
 #include "run/stage_pack.h"
 
 #include "game/flow.h"
+#include "game/stage.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
 #include "platform/whole_file.h"
@@ -13,23 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string stage_name(int n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "stage%02d.std", n);
-    return name;
-}
-
 bool read_file(const fs::path& path, std::string* text) {
     int error = 0;
     return read_whole_file(path.c_str(), text, &error) == WHOLE_FILE_OK;
-}
-
-// A file named stageNN.std with NN from 01 to 99.
-int stage_number(const std::string& name) {
-    if (name.size() != 11 || name.rfind("stage", 0) != 0 || name.substr(7) != ".std") return 0;
-    const char a = name[5], b = name[6];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
-    return (a - '0') * 10 + (b - '0');
 }
 
 } // namespace
@@ -42,14 +29,14 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
         return false;
     }
     int n = 0;
-    while (n < MAX_STAGES && fs::is_regular_file(fs::path(folder) / stage_name(n + 1), ec))
+    while (n < MAX_STAGES && fs::is_regular_file(fs::path(folder) / stage_file_name(n + 1), ec))
         ++n;
     if (n == 0) {
-        *error = "no stage01.std in " + folder;
+        *error = "no " + stage_file_name(1) + " in " + folder;
         return false;
     }
     for (int stage = 1; stage <= n; ++stage) {
-        const fs::path path = fs::path(folder) / stage_name(stage);
+        const fs::path path = fs::path(folder) / stage_file_name(stage);
         std::string text;
         if (!read_file(path, &text)) {
             *error = path.string() + ": cannot be read";
@@ -64,7 +51,7 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     }
     ignored->clear();
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        const int number = stage_number(entry.path().filename().string());
+        const int number = stage_file_number(entry.path().filename().string());
         if (number > n && (ignored->empty() || entry.path().filename().string() < *ignored))
             *ignored = entry.path().filename().string();
     }
@@ -78,9 +65,9 @@ bool use_stage_pack(const std::string& folder, std::string* error) {
     if (!check_stage_pack(folder, &count, &ignored, error)) return false;
     if (!ignored.empty())
         std::fprintf(stderr,
-                     "skyframe: %s is not played: the stages must follow from stage01.std "
-                     "without a gap, at most %d of them\n",
-                     ignored.c_str(), MAX_STAGES);
+                     "skyframe: %s is not played: the stages must follow from %s without a gap, "
+                     "at most %d of them\n",
+                     ignored.c_str(), stage_file_name(1).c_str(), MAX_STAGES);
     set_stage_folder(folder);
     g_stage_count = count;
     return true;

@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include "game/stage.h"
 #include "platform/echoed_text.h"
 
 #include <cstring>
@@ -53,7 +54,7 @@ bool parse_small_number(const std::string& text, int low, int high, int* value) 
 }
 
 bool parse_stage_number(const std::string& text, int* stage) {
-    return parse_small_number(text, 1, 15, stage);
+    return parse_small_number(text, 1, MAX_STAGES, stage);
 }
 
 } // namespace
@@ -109,7 +110,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                                      : o.replay) = value;
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
-                    *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
+                    *error = "--stage takes a stage from 1 to " + std::to_string(MAX_STAGES) +
+                             ", not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
             } else if (arg == "--scale") {

@@ -1,6 +1,8 @@
 // The problems the editor lists for a stage file: the right line, and nothing for a sound stage.
 #include "stage_check.h"
 
+#include "game/stage.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -130,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ShippedStageCheck : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedStageCheck, HasNoErrorOrWarning) {
-    char name[40];
-    std::snprintf(name, sizeof name, "/stage/stage%02d.std", GetParam());
-    std::ifstream in(std::string(SKYFRAME_DATA_DIR) + name);
+    std::ifstream in(std::string(SKYFRAME_DATA_DIR) + "/stage/" + stage_file_name(GetParam()));
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_FALSE(text.str().empty());
@@ -143,6 +143,6 @@ TEST_P(ShippedStageCheck, HasNoErrorOrWarning) {
     EXPECT_TRUE(serious.empty()) << listing(serious);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageCheck, ::testing::Range(1, 16));
+INSTANTIATE_TEST_SUITE_P(Stages, ShippedStageCheck, ::testing::Range(1, MAX_STAGES + 1));
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "run/tick_clock.h"
@@ -109,7 +110,7 @@ void tick_with_space(bool space) {
 // AddressSanitizer each new size of block maps memory of its own). Returns the ticks it took.
 uint64_t tour_the_stages() {
     uint64_t ticks = 0;
-    for (int stage = 1; stage <= 15; ++stage) {
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
         for (bool space : {false, true, false}) {
             const TaskFn before = root_update();
             tick_with_space(space);
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
         const TaskFn after = root_update();
         if (before == title_wait && after == stage_setup) {
             apply_start_stage(before, after, next_stage);
-            next_stage = next_stage % 15 + 1;
+            next_stage = next_stage % MAX_STAGES + 1;
             ++games;
         }
         if (before != stage_load && after == stage_load) ++stages_started;

@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/player.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "run/tick_clock.h"
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_write_input("stage/stage01.std", data, size);
+    fuzz_write_input(("stage/" + stage_file_name(1)).c_str(), data, size);
     task_pool_reset();
     g_countdown = CountdownFlags{};
     g_player_keys = PlayerKeys{};

@@ -1,5 +1,7 @@
 #include "sim_options.h"
 
+#include "game/stage.h"
+
 #include <cstring>
 
 const char* const SIM_USAGE =
@@ -83,11 +85,12 @@ bool parse_value(const std::string& arg, const char* value, SimOptions* o, std::
         }
         *error = std::string("--ticks takes a whole number, not ") + value;
     } else if (arg == "--start-stage") {
-        if (parse_number(value, 1, 15, &n)) {
+        if (parse_number(value, 1, MAX_STAGES, &n)) {
             o->start_stage = (int)n;
             return true;
         }
-        *error = std::string("--start-stage takes a stage from 1 to 15, not ") + value;
+        *error = "--start-stage takes a stage from 1 to " + std::to_string(MAX_STAGES) + ", not " +
+                 value;
     } else if (arg == "--frames-every") {
         if (parse_number(value, 1, UINT64_MAX, &n)) {
             o->frames_every = n;

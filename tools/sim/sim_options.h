@@ -21,7 +21,7 @@ struct SimOptions {
     std::string input;    // key script; "-" standard input; empty: no key is ever down
     bool ticks_given = false;
     uint64_t ticks = 0;
-    int start_stage = 0; // 1 to 15; 0: games start at stage 1
+    int start_stage = 0; // 1 to MAX_STAGES; 0: games start at stage 1
     uint32_t clock_start = SCRIPTED_CLOCK_START;
     uint32_t tick_ms = TICK_MS;
     SimEvent until = SIM_EVENT_NONE;

@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "game/assets.h"
 #include "game/live_tasks.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "sound/sound.h"
 #include "state_names.h"
@@ -269,7 +270,7 @@ void append_state_json(std::string* out, const TickReport& report) {
     append_int_field(out, "hurry_playing", game->hurry_playing);
     append_field(out, "stage_time_left");
     out->push_back('[');
-    for (int s = 0; s < 15; ++s) {
+    for (int s = 0; s < MAX_STAGES; ++s) {
         if (s) out->push_back(',');
         append_int(out, game->stage_time_left[s]);
     }

@@ -1,8 +1,8 @@
 // The bar a shipped stage must meet, judged from its time limit and the runs played on it:
 // the human-paced player clears it in at least 4 of 5 seeds within the limit and without the
 // one-up; the limit is at least 3 times the median of those runs on stages 1 to 5 and 2.5
-// times on 6 to 15, a failed run counting as longer than any clear; and at least 2.5 times the
-// solver's clear.
+// times on 6 to the last, a failed run counting as longer than any clear; and at least 2.5 times
+// the solver's clear.
 #pragma once
 
 #include <cstdint>

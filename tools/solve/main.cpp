@@ -12,6 +12,7 @@
 #include "verify.h"
 
 #include "game/snapshot.h"
+#include "game/stage.h"
 #include "platform/file_replace.h"
 #include "platform/standard_descriptors.h"
 #include "run/data_dir.h"
@@ -26,8 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int LAST_STAGE = 15;
 
 struct Setup {
     std::string data_dir; // absolute
@@ -174,7 +173,7 @@ bool solve_full_game(const Setup& s) {
         std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
         return false;
     }
-    for (int stage = 1; stage <= LAST_STAGE; ++stage) {
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
         if (stage > 1 && !play_to_next_stage(&play)) {
             std::printf("full game: not proven (%s never started)\n", stage_name(stage).c_str());
             return false;

@@ -1,5 +1,6 @@
 #include "proof.h"
 
+#include "game/stage.h"
 #include "run/tick_clock.h"
 
 #include <cerrno>
@@ -31,17 +32,12 @@ std::string play_seconds(uint64_t ticks) {
 
 std::string proof_file_name(int start_stage, int seed) {
     if (start_stage == 0) return "full-game.keys";
-    char name[32];
-    if (seed)
-        std::snprintf(name, sizeof name, "stage%02d-seed%d.keys", start_stage, seed);
-    else
-        std::snprintf(name, sizeof name, "stage%02d.keys", start_stage);
-    return name;
+    return stage_name(start_stage) + (seed ? "-seed" + std::to_string(seed) : "") + ".keys";
 }
 
 const char* proof_event(const Proof& proof) {
     if (proof.missed) return "miss";
-    return proof.last_stage == 15 ? "game_clear" : "stage_clear";
+    return proof.last_stage == MAX_STAGES ? "game_clear" : "stage_clear";
 }
 
 std::string proof_summary(const Proof& p) {
@@ -74,8 +70,9 @@ std::string proof_text(const Proof& p) {
     char facts[256];
     std::snprintf(facts, sizeof facts, FACTS, p.start_stage, p.last_stage,
                   (unsigned long long)p.event_tick, (unsigned long long)p.play_start, p.time_limit);
-    std::string what =
-        p.start_stage ? "stage " + std::to_string(p.last_stage) : "the whole game, stages 1 to 15,";
+    std::string what = p.start_stage
+                           ? "stage " + std::to_string(p.last_stage)
+                           : "the whole game, stages 1 to " + std::to_string(MAX_STAGES) + ",";
     const std::string ticks = std::to_string(p.event_tick - p.play_start);
     const std::string seconds =
         play_seconds(p.event_tick - p.play_start) + " s of " + std::to_string(p.time_limit) + " s";

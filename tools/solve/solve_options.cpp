@@ -1,5 +1,7 @@
 #include "solve_options.h"
 
+#include "game/stage.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -84,7 +86,8 @@ bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Nam
     else if (arg == "--sim")
         o->sim = value;
     else if (arg == "--stage") {
-        if (!number_of(value, 1, 15, &n, "--stage takes a stage from 1 to 15", error)) return false;
+        const std::string wants = "--stage takes a stage from 1 to " + std::to_string(MAX_STAGES);
+        if (!number_of(value, 1, MAX_STAGES, &n, wants.c_str(), error)) return false;
         o->stages.push_back(n);
     } else if (arg == "--seed") {
         if (!number_of(value, 1, 1000000000, &n, "--seed takes a number from 1 to a billion",
@@ -151,7 +154,7 @@ bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
         return false;
     }
     if (named.all)
-        for (int s = 1; s <= 15; ++s)
+        for (int s = 1; s <= MAX_STAGES; ++s)
             o->stages.push_back(s);
     o->mode = full    ? SOLVE_FULL_GAME
               : check ? SOLVE_CHECK

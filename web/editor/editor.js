@@ -13,13 +13,8 @@ import { answer, ask, changed, gameCode, history, notify, on, startCore, state }
 import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
 
 const $ = (id) => document.getElementById(id);
-const SHIPPED_STAGES = 15;
 const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
 let edited = false; // whether the text shown is still the file as opened
-
-function stageName(n) {
-  return `stage${String(n).padStart(2, "0")}.std`;
-}
 
 // What the game's reader makes of a text. A text the editor does not read (too large), or one
 // the game's code gave no answer for, gives a read that is not ok, marked refused, with the
@@ -50,7 +45,7 @@ function openText(text, name, shipped = 0) {
     return false;
   }
   state.name = name;
-  state.shipped = Number.isInteger(shipped) && shipped >= 1 && shipped <= SHIPPED_STAGES ? shipped : 0;
+  state.shipped = Number.isInteger(shipped) && shipped >= 1 && shipped <= SkyframeNames.MAX_STAGES ? shipped : 0;
   showName();
   state.text = text;
   state.read = read;
@@ -65,9 +60,10 @@ function openText(text, name, shipped = 0) {
 
 async function openShipped(n) {
   closePack();
-  const response = await fetch(`stage/${stageName(n)}`);
+  const name = SkyframePack.stageName(n);
+  const response = await fetch(`stage/${name}`);
   if (!response.ok) return false;
-  return openText(await response.text(), stageName(n), n);
+  return openText(await response.text(), name, n);
 }
 
 // What is open: in the picker when it is a shipped stage, and by its file name in the bar and
@@ -277,7 +273,7 @@ function wire() {
   wireProof();
   wireSharePanel();
   const shipped = $("shipped");
-  for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
+  for (let n = 1; n <= SkyframeNames.MAX_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
     if (shipped.value) openShipped(Number(shipped.value)).then(showName);
   });

@@ -1,5 +1,6 @@
 // Every change the author makes to the stage. Each gesture records the stage once for undo
 // (begin), then changes it as often as it likes, then says it changed.
+import { SLOT } from "./pictures.js";
 import { changed, history, state } from "./state.js";
 import { TILE } from "./stage_text.js";
 
@@ -31,7 +32,7 @@ export function fill(c0, r0, c1, r1, value) {
 }
 
 export function addEnemy(x, y, w = 48, h = 48) {
-  state.stage.enemies.push({ sprite: 15, x, y, w, h, harmful: 1, moves: [], shots: [] });
+  state.stage.enemies.push({ sprite: SLOT.TURRET, x, y, w, h, harmful: 1, moves: [], shots: [] });
   state.enemy = state.stage.enemies.length - 1;
 }
 

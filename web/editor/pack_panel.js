@@ -35,7 +35,7 @@ export function closePack() {
 
 export function packStages() {
   keepCurrent();
-  return pack ? pack.map((s) => ({ ...s })) : [{ name: "stage01.std", text: stageText(state.stage) }];
+  return pack ? pack.map((s) => ({ ...s })) : [{ name: SkyframePack.stageName(1), text: stageText(state.stage) }];
 }
 
 export function savePack() {

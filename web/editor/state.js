@@ -4,7 +4,7 @@ import { History } from "./history.js";
 export const state = {
   stage: null,       // the model (stage_text.js)
   name: "stage.std", // the file name Save gives
-  shipped: 0,        // the shipped stage it was opened from (1 to 15), else 0
+  shipped: 0,        // the shipped stage it was opened from (1 to MAX_STAGES), else 0
   text: "",          // the file the problems refer to: as opened, then as it will be saved
   written: "",       // the file as Save writes it now
   read: null,        // the game reader's view of text (editor_stage)

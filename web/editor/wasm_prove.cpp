@@ -2,6 +2,7 @@
 // either proves it, telling the page how far it has come as it goes, or plays it once with the
 // human-paced player. The page runs the proof and each seed in a worker of its own, side by
 // side, and ends the workers to cancel.
+#include "game/stage.h"
 #include "platform/web/page_names.h"
 #include "stage_proof.h"
 #include "state_json.h"
@@ -33,7 +34,7 @@ extern "C" {
 // play started there.
 EMSCRIPTEN_KEEPALIVE int open_stage(const char* text, int size) {
     mkdir("stage", 0755);
-    FILE* file = std::fopen("stage/stage01.std", "wb");
+    FILE* file = std::fopen(("stage/" + stage_file_name(1)).c_str(), "wb");
     if (file) {
         std::fwrite(text, 1, (size_t)size, file);
         std::fclose(file);
