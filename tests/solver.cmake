@@ -11,12 +11,14 @@ set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 # Each shipped stage: the solver's proof and the human-paced player's runs (seeds 1 to 5)
 # replay in skyframe-sim to the ends their headers name, and the stage's time limit meets the
 # bar by them (4 of 5 runs cleared without the one-up; the limit at least 3 times their median
-# on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
-foreach(stage 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
-  file(GLOB human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/stage${stage}-seed*.keys)
-  add_test(NAME bar_stage${stage}
+# on stages 1-5, 2.5 times on the later ones, and 2.5 times the solver's clear).
+file(GLOB shipped_stages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/stage/*.std)
+foreach(file ${shipped_stages})
+  get_filename_component(stage ${file} NAME_WE)
+  file(GLOB human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/${stage}-seed*.keys)
+  add_test(NAME bar_${stage}
            COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --jobs 2
-                   --check ${CMAKE_SOURCE_DIR}/data/replays/stage${stage}.keys ${human_runs})
+                   --check ${CMAKE_SOURCE_DIR}/data/replays/${stage}.keys ${human_runs})
 endforeach()
 add_test(NAME replay_full-game
          COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${CMAKE_SOURCE_DIR}/data/replays/full-game.keys)
@@ -67,10 +69,15 @@ add_test(NAME solver_sealed_goal_is_not_proven
          COMMAND skyframe-solve --data ${solver_fixture} --stage 2 --out ${solver_work}/fixture --seconds 2)
 set_tests_properties(solver_sealed_goal_is_not_proven PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 02: not proven \\(no way found in 2 s, [0-9]+ states\\)\n$")
-add_test(NAME solver_missing_stage_is_not_proven
-         COMMAND skyframe-solve --data ${solver_fixture} --stage 3 --out ${solver_work}/fixture)
-set_tests_properties(solver_missing_stage_is_not_proven PROPERTIES
-  PASS_REGULAR_EXPRESSION "(^|\n)stage 03: not proven \\(the stage never started")
+# Fixture stage 3 has no file: it is never reached, and every mode says so in the same words.
+function(solver_misses_stage_03 name said)
+  add_test(NAME solver_missing_stage_${name}
+           COMMAND skyframe-solve --data ${solver_fixture} ${ARGN} --out ${solver_work}/missing)
+  set_tests_properties(solver_missing_stage_${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "(^|\n)${said}the stage never started: no stage file\\?")
+endfunction()
+solver_misses_stage_03(is_not_proven "stage 03: not proven \\(" --stage 3)
+solver_misses_stage_03(is_not_played "stage 03 seed 1: " --human --stage 3)
 # Stage 4 is stage 1 with 8 seconds: provable, but with no room for people.
 add_test(NAME solver_proves_a_tight_stage
          COMMAND skyframe-solve --data ${solver_fixture} --stage 4 --out ${solver_work}/tight --improve 20000)

@@ -166,26 +166,22 @@ bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
 
 } // namespace
 
-bool parse_solve_options(int argc, char** argv, SolveOptions* o, bool* help, std::string* error) {
-    *help = false;
+SolveParse parse_solve_options(int argc, char** argv, SolveOptions* o, std::string* error) {
     Named named;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "--version") {
-            *help = true;
-            o->version = arg == "--version";
-            return true;
-        }
+        if (arg == "--help" || arg == "-h") return SOLVE_PARSE_HELP;
+        if (arg == "--version") return SOLVE_PARSE_VERSION;
         if (parse_flag(arg, argc, argv, &i, o, &named)) continue;
         if (!takes_value(arg)) {
             *error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unknown argument ") + arg;
-            return false;
+            return SOLVE_PARSE_ERROR;
         }
         if (i + 1 >= argc) {
             *error = arg + " needs a value";
-            return false;
+            return SOLVE_PARSE_ERROR;
         }
-        if (!parse_value(arg, argv[++i], o, &named, error)) return false;
+        if (!parse_value(arg, argv[++i], o, &named, error)) return SOLVE_PARSE_ERROR;
     }
-    return choose_mode(named, o, error);
+    return choose_mode(named, o, error) ? SOLVE_PARSE_RUN : SOLVE_PARSE_ERROR;
 }

@@ -22,11 +22,10 @@ struct SolveOptions {
     bool draw = false; // --draw: the search draws every tick, as the game does
     SearchSettings search;
     uint64_t decision_states = 0; // --budget N for the human-paced player; 0: its default
-    bool version = false;         // --version rather than --help
 };
 
-// False with a one-line reason in *error; *help for --help and --version.
-bool parse_solve_options(int argc, char** argv, SolveOptions* options, bool* help,
-                         std::string* error);
+enum SolveParse : int { SOLVE_PARSE_RUN, SOLVE_PARSE_HELP, SOLVE_PARSE_VERSION, SOLVE_PARSE_ERROR };
+// SOLVE_PARSE_ERROR with a one-line reason in *error.
+SolveParse parse_solve_options(int argc, char** argv, SolveOptions* options, std::string* error);
 
 extern const char* const SOLVE_USAGE;

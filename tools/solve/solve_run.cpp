@@ -1,0 +1,408 @@
+#include "solve_run.h"
+
+#include "human.h"
+#include "jobs.h"
+#include "limit_rule.h"
+#include "play.h"
+#include "progress.h"
+#include "proof.h"
+#include "search.h"
+#include "verify.h"
+
+#include "game/snapshot.h"
+#include "game/stage.h"
+#include "platform/file_replace.h"
+#include "run/data_dir.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Setup {
+    std::string data_dir; // absolute
+    std::string out_dir;  // absolute
+    std::string sim;
+    SearchSettings search;
+    HumanSettings human;
+    bool draw = false;
+};
+
+// "stage 07": how the reports name a stage.
+std::string stage_label(int stage) {
+    char label[16];
+    std::snprintf(label, sizeof label, "stage %02d", stage);
+    return label;
+}
+
+std::string proof_path(const Setup& s, int stage) {
+    return s.out_dir + "/" + proof_file_name(stage);
+}
+
+std::string states_text(uint64_t states) {
+    return std::to_string(states) + " states";
+}
+
+bool human_keys(const Proof& proof, std::string* error) {
+    uint64_t tick = first_hasty_change(proof.script);
+    if (tick)
+        *error = "the keys change on tick " + std::to_string(tick) +
+                 ", sooner than three ticks after the change before";
+    return tick == 0;
+}
+
+// Writes the proof into a fresh file beside its final place, has the simulator replay it, and
+// only then puts it in place: a proof that does not replay never stands where a proof is
+// expected.
+bool publish(const Setup& s, const std::string& path, const Proof& proof, std::string* error) {
+    if (!human_keys(proof, error)) return false;
+    FileReplacement fresh;
+    if (!begin_replacement(path, 0644, &fresh, error) ||
+        !write_to_replacement(&fresh, proof_text(proof), error))
+        return false;
+    if (!verify_proof(s.sim, s.data_dir, fresh.temporary, proof, error)) {
+        abandon_replacement(&fresh);
+        return false;
+    }
+    return finish_replacement(&fresh, error);
+}
+
+// The keys of one stage's play, as a stage proof holds them after the start of play.
+std::vector<uint8_t> stage_keys(const Proof& proof) {
+    std::vector<uint8_t> keys;
+    KeyCursor cursor = key_cursor(&proof.script);
+    for (uint64_t t = 0; t < proof.script.total_ticks; ++t) {
+        uint8_t k = next_keys(&cursor);
+        if (t >= proof.play_start) keys.push_back(k);
+    }
+    return keys;
+}
+
+// How far the game came on its way to the start of play of a stage.
+enum StageReach : int { STAGE_REACHED, STAGE_NO_GAME, STAGE_NEVER_STARTED };
+
+// Why a stage's play was not reached, in the words of every mode's report.
+std::string unreached(StageReach reach) {
+    return reach == STAGE_NO_GAME ? "the headless game did not start"
+                                  : "the stage never started: no stage file?";
+}
+
+// Where play of the stage begins in the run so far, and the limit the game read there.
+void note_play_start(const Play& play, Proof* proof) {
+    proof->play_start = play.script.total_ticks;
+    proof->time_limit = play_game()->time_limit;
+}
+
+// Opens the headless game and plays from program start to the start of play of the stage,
+// drawing nothing from there on unless --draw asks for it; the proof of the stage is begun
+// there.
+StageReach reach_stage(const Setup& s, int stage, Play* play, Proof* proof) {
+    if (!play_open()) return STAGE_NO_GAME;
+    if (!play_to_stage(play, stage)) return STAGE_NEVER_STARTED;
+    if (!s.draw) play_stop_drawing();
+    proof->start_stage = stage;
+    proof->last_stage = stage;
+    note_play_start(*play, proof);
+    return STAGE_REACHED;
+}
+
+// Finds the stage's keys from the game as it stands at the start of play and plays them: first
+// the stage's own proof, when there is one that also works from here, else a search. The goal's
+// tick of play, or 0 with the reason in *why.
+uint32_t clear_stage(const Setup& s, int stage, Play* play, const Proof* known, std::string* why,
+                     uint64_t* states) {
+    const std::vector<uint8_t> start = play_save();
+    const Play before = *play;
+    if (known) {
+        uint32_t goal = play_for_goal(play, stage_keys(*known));
+        if (goal) return goal;
+        snapshot_restore(start.data());
+        *play = before;
+    }
+    SearchSettings search = s.search;
+    search.progress = progress_show;
+    progress_start(stage_label(stage));
+    SearchOutcome found = search_goal(play->clock.clock, search);
+    progress_end();
+    *states = found.states;
+    snapshot_restore(start.data());
+    if (!found.found) {
+        *why = found.why + ", " + states_text(found.states);
+        return 0;
+    }
+    uint32_t goal = play_for_goal(play, found.keys);
+    if (goal != found.goal_tick) *why = "the way found did not replay the same in the solver";
+    return goal == found.goal_tick ? goal : 0;
+}
+
+JobReport solve_stage(const Setup& s, int stage) {
+    const std::string name = stage_label(stage);
+    Play play;
+    Proof proof;
+    const StageReach reached = reach_stage(s, stage, &play, &proof);
+    if (reached != STAGE_REACHED)
+        return {name + ": not proven (" + unreached(reached) + ")", false};
+
+    std::string why;
+    uint64_t states = 0;
+    uint32_t goal = clear_stage(s, stage, &play, nullptr, &why, &states);
+    if (!goal) return {name + ": not proven (" + why + ")", false};
+    proof.event_tick = proof.play_start + goal;
+    proof.script = play.script;
+    std::string error;
+    if (!publish(s, proof_path(s, stage), proof, &error))
+        return {name + ": not proven (" + error + ")", false};
+    return {proof_summary(proof) + ", " + states_text(states), true};
+}
+
+// One game from the title through every stage, each stage played from the state the one before
+// left (the player's keys carry over), reusing each stage's proof where it still works.
+bool solve_full_game(const Setup& s) {
+    Play play;
+    Proof proof;
+    for (int stage = 1; stage <= MAX_STAGES; ++stage) {
+        StageReach reached = STAGE_REACHED;
+        if (stage == 1)
+            reached = reach_stage(s, 1, &play, &proof);
+        else if (!play_to_next_stage(&play))
+            reached = STAGE_NEVER_STARTED;
+        if (reached != STAGE_REACHED) {
+            std::printf("full game: not proven (%s: %s)\n", stage_label(stage).c_str(),
+                        unreached(reached).c_str());
+            return false;
+        }
+        note_play_start(play, &proof);
+        Proof known;
+        std::string error, why;
+        bool have = read_proof(proof_path(s, stage), &known, &error) && known.last_stage == stage;
+        uint64_t states = 0;
+        uint32_t goal = clear_stage(s, stage, &play, have ? &known : nullptr, &why, &states);
+        if (!goal) {
+            std::printf("full game: not proven (%s: %s)\n", stage_label(stage).c_str(),
+                        why.c_str());
+            return false;
+        }
+        proof.last_stage = stage;
+        proof.event_tick = proof.play_start + goal;
+        std::printf("%s, %s\n", proof_summary(proof).c_str(),
+                    states ? ("searched anew, " + states_text(states)).c_str()
+                           : "its own proof's keys");
+        std::fflush(stdout);
+    }
+    proof.start_stage = 0;
+    proof.script = play.script;
+    std::string error;
+    if (!publish(s, proof_path(s, 0), proof, &error)) {
+        std::printf("full game: not proven (%s)\n", error.c_str());
+        return false;
+    }
+    std::printf("full game: cleared on tick %llu from the title, without a miss\n",
+                (unsigned long long)proof.event_tick);
+    return true;
+}
+
+// A replay in the simulator: it must reach its event on the tick its header names.
+JobReport check_proof(const Setup& s, const std::string& path, const Proof& proof) {
+    const std::string name = fs::path(path).filename().string();
+    std::string error;
+    if (!human_keys(proof, &error) || !verify_proof(s.sim, s.data_dir, path, proof, &error))
+        return {name + ": fails (" + error + ")", false};
+    return {name + ": " + proof_event(proof) + " on tick " + std::to_string(proof.event_tick) +
+                ", as " + (proof.seed ? "played" : "proven"),
+            true};
+}
+
+// The stage's limit as its file sets it now (the game reads it at the start of play), judged
+// by the runs on it.
+JobReport judge_stage(const Setup& s, StageRuns runs) {
+    Play play;
+    Proof proof;
+    const StageReach reached = reach_stage(s, runs.stage, &play, &proof);
+    if (reached != STAGE_REACHED)
+        return {stage_label(runs.stage) + ": " + unreached(reached), false};
+    runs.limit = proof.time_limit;
+    Verdict v = judge_limit(runs);
+    return {v.text, v.ok};
+}
+
+// Replays every file, then judges the limit of every stage they are of (a whole game's proof
+// is only replayed). True when all of it holds.
+bool check_files(const Setup& s, const std::vector<std::string>& files, int jobs) {
+    std::vector<Proof> proofs(files.size());
+    std::vector<std::string> unread;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        if (!read_proof(files[i], &proofs[i], &error))
+            unread.push_back(fs::path(files[i]).filename().string() + ": fails (" + error + ")");
+    }
+    for (const std::string& line : unread)
+        std::printf("%s\n", line.c_str());
+    if (!unread.empty()) return false;
+    bool ok = run_jobs((int)files.size(), jobs,
+                       [&](int i) { return check_proof(s, files[(size_t)i], proofs[(size_t)i]); });
+    std::map<int, StageRuns> stages;
+    for (const Proof& p : proofs) {
+        if (p.start_stage == 0) continue;
+        StageRuns& runs = stages[p.last_stage];
+        runs.stage = p.last_stage;
+        const uint64_t ticks = p.event_tick - p.play_start;
+        if (p.seed)
+            runs.human.push_back({ticks, !p.missed && !p.one_up_taken});
+        else
+            runs.solver_ticks = ticks;
+    }
+    std::vector<StageRuns> judged;
+    for (const auto& [stage, runs] : stages)
+        judged.push_back(runs);
+    return run_jobs((int)judged.size(), jobs,
+                    [&](int i) { return judge_stage(s, judged[(size_t)i]); }) &&
+           ok;
+}
+
+// The runs of each stage (the runs of stage i are jobs i * runs to i * runs + runs - 1) started
+// from the last stage asked for: later stages take longer, and the jobs side by side end closer
+// together when the longest start first.
+std::vector<int> longest_first(const std::vector<int>& stages, int runs) {
+    std::vector<int> stage_order(stages.size());
+    for (size_t i = 0; i < stages.size(); ++i)
+        stage_order[i] = (int)i;
+    std::stable_sort(stage_order.begin(), stage_order.end(),
+                     [&](int a, int b) { return stages[(size_t)a] > stages[(size_t)b]; });
+    std::vector<int> order;
+    for (int i : stage_order)
+        for (int run = 0; run < runs; ++run)
+            order.push_back(i * runs + run);
+    return order;
+}
+
+// One run of the human-paced player, written where its name says and replayed by the
+// simulator; ok when it cleared the stage without the one-up.
+JobReport play_stage_human(const Setup& s, int stage, int seed) {
+    const std::string name = stage_label(stage) + " seed " + std::to_string(seed);
+    Play play;
+    Proof proof;
+    const StageReach reached = reach_stage(s, stage, &play, &proof);
+    if (reached != STAGE_REACHED) return {name + ": " + unreached(reached), false};
+    proof.seed = seed;
+    HumanSettings settings = s.human;
+    settings.seed = (uint64_t)seed;
+    const HumanRun run = play_human(&play, settings);
+    proof.event_tick = proof.play_start + run.end_tick;
+    proof.missed = run.end != HUMAN_CLEARED;
+    proof.one_up_taken = run.one_up_taken;
+    proof.script = play.script;
+    std::string error;
+    if (!publish(s, s.out_dir + "/" + proof_file_name(stage, seed), proof, &error))
+        return {name + ": the run did not replay (" + error + ")", false};
+    std::string line = proof_summary(proof);
+    if (run.end == HUMAN_TIME_OVER) line += ", time over";
+    return {line, !proof.missed && !proof.one_up_taken};
+}
+
+// Every stage with seeds 1 to BAR_SEEDS, then its limit judged by those runs and by the
+// solver's proof in the data folder's replays.
+bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
+    const int runs = (int)stages.size() * BAR_SEEDS;
+    run_jobs(
+        runs, jobs,
+        [&](int i) {
+            return play_stage_human(s, stages[(size_t)(i / BAR_SEEDS)], i % BAR_SEEDS + 1);
+        },
+        longest_first(stages, BAR_SEEDS));
+    std::vector<std::string> files;
+    for (int stage : stages) {
+        files.push_back(s.data_dir + "/replays/" + proof_file_name(stage));
+        for (int seed = 1; seed <= BAR_SEEDS; ++seed)
+            files.push_back(s.out_dir + "/" + proof_file_name(stage, seed));
+    }
+    return check_files(s, files, jobs);
+}
+
+// The setup from the options: the simulator to verify with, the paths made absolute before the
+// solver changes into the data folder, the output folder. False (after saying why) on a bad
+// argument.
+bool set_up(SolveOptions* options, const char* program, Setup* s) {
+    s->search = options->search;
+    if (options->decision_states) s->human.decision_states = options->decision_states;
+    s->draw = options->draw;
+    s->sim = options->sim.empty() ? find_sim(program) : options->sim;
+    if (s->sim.empty()) {
+        std::fprintf(
+            stderr,
+            "skyframe-solve: no skyframe-sim beside this program; name it with --sim PATH\n");
+        return false;
+    }
+    s->sim = fs::absolute(s->sim).string();
+    for (std::string& file : options->check)
+        file = fs::absolute(file).string();
+    // A proof too large to be one is a bad argument, as in the simulator.
+    for (const std::string& file : options->check) {
+        std::string text, error;
+        if (read_key_file(file, &text, &error) == KEY_FILE_TOO_LARGE) {
+            std::fprintf(stderr, "skyframe-solve: %s\n", error.c_str());
+            return false;
+        }
+    }
+    // Proofs go where the solver was started, never into the (perhaps installed) data.
+    s->out_dir = options->out_dir.empty() ? fs::current_path().string()
+                                          : fs::absolute(options->out_dir).string();
+    const DataDirEntry data = enter_game_data(options->data_dir, program);
+    if (!data.entered) {
+        std::fprintf(stderr, "skyframe-solve: %s\n", data.message.c_str());
+        return false;
+    }
+    s->data_dir = fs::current_path().string();
+    return true;
+}
+
+// Every stage with every seed, played at a person's pace.
+bool run_human(const Setup& s, const SolveOptions& options) {
+    const std::vector<int>& stages = options.stages;
+    const std::vector<int>& seeds = options.seeds;
+    const int count = (int)(stages.size() * seeds.size());
+    return run_jobs(
+        count, options.jobs,
+        [&](int i) {
+            return play_stage_human(s, stages[(size_t)i / seeds.size()],
+                                    seeds[(size_t)i % seeds.size()]);
+        },
+        longest_first(stages, (int)seeds.size()));
+}
+
+} // namespace
+
+int solve_run(SolveOptions options, const char* program) {
+    Setup s;
+    if (!set_up(&options, program, &s)) return SOLVE_EXIT_ERROR;
+    if (options.mode == SOLVE_CHECK)
+        return check_files(s, options.check, options.jobs) ? SOLVE_EXIT_OK : SOLVE_EXIT_FAILED;
+    std::error_code ec;
+    fs::create_directories(s.out_dir, ec);
+    if (!fs::is_directory(s.out_dir, ec)) {
+        std::fprintf(stderr, "skyframe-solve: cannot make the folder %s\n", s.out_dir.c_str());
+        return SOLVE_EXIT_ERROR;
+    }
+    bool ok = false;
+    switch (options.mode) {
+    case SOLVE_FULL_GAME:
+        ok = solve_full_game(s);
+        break;
+    case SOLVE_BAR:
+        ok = run_bar(s, options.stages, options.jobs);
+        break;
+    case SOLVE_HUMAN:
+        ok = run_human(s, options);
+        break;
+    default: // SOLVE_STAGES
+        ok = run_jobs((int)options.stages.size(), options.jobs,
+                      [&](int i) { return solve_stage(s, options.stages[(size_t)i]); });
+        break;
+    }
+    return ok ? SOLVE_EXIT_OK : SOLVE_EXIT_FAILED;
+}
