@@ -1,4 +1,4 @@
-// Reading a file whole, with and without a bound on its size.
+// Reading a file whole, with and without a bound on its size, and writing one whole.
 #include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,27 @@ TEST_F(WholeFile, AMissingFileOrAFolderIsUnreadableWithTheReason) {
     EXPECT_EQ(error_number, ENOENT);
     EXPECT_EQ(read_whole_file(dir_.c_str(), &text, &error_number), WHOLE_FILE_UNREADABLE);
     EXPECT_EQ(error_number, EISDIR);
+}
+
+// A file written again holds the new bytes alone; a write that fails says why, the one the
+// device refuses only when the file is closed (a small write stays in the buffer until then).
+TEST_F(WholeFile, WritesTheBytesWholeOrSaysWhyNot) {
+    const std::string path = (dir_ / "written").string();
+    const std::string bytes("a\0b\xff\n", 5);
+    int error_number = 0;
+    ASSERT_TRUE(write_whole_file(path.c_str(), "a longer text before", &error_number));
+    ASSERT_TRUE(write_whole_file(path.c_str(), bytes, &error_number));
+    std::string text;
+    ASSERT_EQ(read_whole_file(path.c_str(), &text, &error_number), WHOLE_FILE_OK);
+    EXPECT_EQ(text, bytes);
+
+    EXPECT_FALSE(write_whole_file((dir_ / "none" / "file").c_str(), bytes, &error_number));
+    EXPECT_EQ(error_number, ENOENT);
+    if (fs::exists("/dev/full")) {
+        error_number = 0;
+        EXPECT_FALSE(write_whole_file("/dev/full", bytes, &error_number));
+        EXPECT_EQ(error_number, ENOSPC);
+    }
 }
 
 } // namespace

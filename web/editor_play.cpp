@@ -11,12 +11,11 @@
 #include "platform/platform.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
+#include "platform/whole_file.h"
 #include "run/key_script.h"
 #include "run/tick_clock.h"
 #include "shell/shell.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -52,21 +51,19 @@ bool write_stage() {
     }
     g_play.stage = web_editor_stage_number();
     const std::string path = "stage/" + stage_file_name(g_play.stage);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file && std::fclose(file) != 0) ok = false;
-    if (!ok) {
-        platform_set_cause("%s: %s", path.c_str(), std::strerror(errno));
+    int error_number = 0;
+    if (!write_whole_file(path.c_str(), text, &error_number)) {
+        platform_set_cause("%s: %s", path.c_str(), std::strerror(error_number));
         platform_message_box("The editor's stage could not be handed to the game.", nullptr, true);
+        return false;
     }
-    return ok;
+    return true;
 }
 
-// The keys the tick just run read: its input holds until the next tick begins.
+// The keys the tick just run read (its input holds until the next tick begins); Escape ends
+// the run and is not written down.
 uint8_t tick_keys() {
-    return (uint8_t)((platform_key_down(KEY_UP) ? KEY_BIT_UP : 0) |
-                     (platform_key_down(KEY_DOWN) ? KEY_BIT_DOWN : 0) |
-                     (platform_key_down(KEY_SPACE) ? KEY_BIT_SPACE : 0));
+    return (uint8_t)(platform_tick_keys() & ~KEY_BIT_ESCAPE);
 }
 
 void editor_frame() {

@@ -13,10 +13,10 @@
 #include "platform/platform.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
+#include "platform/whole_file.h"
 #include "run/stage_pack.h"
 #include "shell/shell.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -45,9 +45,8 @@ bool write_stages(int count, std::string* error) {
             return false;
         }
         const std::string path = std::string(PACK_FOLDER) + "/" + name;
-        FILE* file = std::fopen(path.c_str(), "wb");
-        const bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (!file || std::fclose(file) != 0 || !ok) {
+        int error_number = 0;
+        if (!write_whole_file(path.c_str(), text, &error_number)) {
             *error = name + ": cannot be written";
             return false;
         }

@@ -49,6 +49,9 @@ void platform_begin_tick(const TickInput& input);
 // The game's reads during a tick: the tick's clock, and whether a key is down in it.
 uint32_t platform_tick_count();
 bool platform_key_down(int virtual_key);
+// The keys of TICK_KEYS down in the tick, as bits (KEY_BIT_*): what a host that writes a tick
+// down reads back once it has run.
+uint8_t platform_tick_keys();
 
 enum PlatformEventKind : int {
     PLATFORM_EVENT_NONE = 0,

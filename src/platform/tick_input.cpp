@@ -17,3 +17,10 @@ uint32_t platform_tick_count() {
 bool platform_key_down(int virtual_key) {
     return (g_input.keys & key_bit(virtual_key)) != 0;
 }
+
+uint8_t platform_tick_keys() {
+    uint8_t keys = 0;
+    for (int key : TICK_KEYS)
+        if (platform_key_down(key)) keys |= key_bit(key);
+    return keys;
+}

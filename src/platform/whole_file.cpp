@@ -29,3 +29,18 @@ WholeFileRead read_whole_file(const char* path, std::string* text, int* error_nu
     std::fclose(file);
     return result;
 }
+
+bool write_whole_file(const char* path, std::string_view bytes, int* error_number) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        *error_number = errno;
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ok) *error_number = errno;
+    if (std::fclose(file) != 0 && ok) {
+        *error_number = errno;
+        ok = false;
+    }
+    return ok;
+}

@@ -33,10 +33,7 @@ void put_aside(Aside* a) {
     std::memset((void*)g_sprites, 0, sizeof g_sprites);
     std::memcpy(a->sounds, g_sounds, sizeof g_sounds);
     std::memset((void*)g_sounds, 0, sizeof g_sounds);
-    a->input.clock_ms = platform_tick_count();
-    a->input.keys = 0;
-    for (int key : TICK_KEYS)
-        if (platform_key_down(key)) a->input.keys |= key_bit(key);
+    a->input = {platform_tick_count(), platform_tick_keys()};
     a->draw_frames = g_draw_frames;
     g_draw_frames = false;
     g_play_sounds = false;

@@ -2,28 +2,17 @@
 
 #include "display/display.h"
 #include "game/assets.h"
+#include "media/font_layout.h"
 #include "records/records.h"
-
-#include <cstring>
 
 TimerView g_timer;
 
 namespace {
 
-constexpr int GLYPH = 30;       // the font's glyphs are 30 pixels square, ten to a row
 constexpr int RIGHT_EDGE = 632; // the lines end here
 constexpr int TOP = 8;
 
-// The glyph of a character in the font: digits, capitals, then ! ? . +; -1 for a space.
-int glyph_of(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    const char* marks = "!?.+";
-    const char* at = c ? std::strchr(marks, c) : nullptr;
-    return at ? 36 + (int)(at - marks) : -1;
-}
-
-// The font's glyphs are narrow in their cells: set closer than the game's 30 pixels, and the dot
+// The font's glyphs are narrow in their cells: set closer than the game's FONT_CELL, and the dot
 // and the space closer still.
 int advance_of(char c) {
     return c == '.' ? 10 : c == ' ' ? 12 : 21;
@@ -35,12 +24,14 @@ void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text) {
         width += advance_of(c);
     int x = RIGHT_EDGE - width;
     for (char c : text) {
-        const int g = glyph_of(c);
+        const int g = font_glyph(c);
         // Each glyph sits in the middle of its cell.
-        const int shift = (GLYPH - advance_of(c)) / 2;
+        const int shift = (FONT_CELL - advance_of(c)) / 2;
+        const int left = FONT_CELL * (g % FONT_CELLS_PER_ROW),
+                  top = FONT_CELL * (g / FONT_CELLS_PER_ROW);
         if (g >= 0)
-            blit_sprite_onto(pixels, pitch, x - shift, y, &g_sprites[SPRITE_FONT], GLYPH * (g % 10),
-                             GLYPH * (g / 10), GLYPH * (g % 10) + GLYPH, GLYPH * (g / 10) + GLYPH);
+            blit_sprite_onto(pixels, pitch, x - shift, y, &g_sprites[SPRITE_FONT], left, top,
+                             left + FONT_CELL, top + FONT_CELL);
         x += advance_of(c);
     }
 }
@@ -61,8 +52,8 @@ void draw_timer(uint8_t* pixels, int32_t pitch) {
     if (!t.shown || !t.stage_shown) return;
     draw_line(pixels, pitch, TOP, stage_time_text(t.ticks));
     if (t.flash_ticks && !t.flash.empty())
-        draw_line(pixels, pitch, TOP + GLYPH + 4, t.flash);
+        draw_line(pixels, pitch, TOP + FONT_CELL + 4, t.flash);
     else if (t.best)
-        draw_line(pixels, pitch, TOP + GLYPH + 4,
+        draw_line(pixels, pitch, TOP + FONT_CELL + 4,
                   std::string("BEST ").append(stage_time_text(t.best)));
 }

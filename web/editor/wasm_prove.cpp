@@ -4,12 +4,12 @@
 // side, and ends the workers to cancel.
 #include "game/stage.h"
 #include "platform/web/page_names.h"
+#include "platform/whole_file.h"
 #include "stage_proof.h"
 #include "state_json.h"
 
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
@@ -34,12 +34,11 @@ extern "C" {
 // play started there.
 EMSCRIPTEN_KEEPALIVE int open_stage(const char* text, int size) {
     mkdir("stage", 0755);
-    FILE* file = std::fopen(("stage/" + stage_file_name(1)).c_str(), "wb");
-    if (file) {
-        std::fwrite(text, 1, (size_t)size, file);
-        std::fclose(file);
-    }
-    g_started = open_first_stage(&g_start);
+    // A stage not written is one the game cannot open: play never starts.
+    int error_number = 0;
+    g_started = write_whole_file(("stage/" + stage_file_name(1)).c_str(),
+                                 std::string_view(text, (size_t)size), &error_number) &&
+                open_first_stage(&g_start);
     return g_started ? 1 : 0;
 }
 
