@@ -95,6 +95,10 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--any"}, GAME_PARSE_ERROR, "--any goes with --stage N"},
         {{"--replay", "a.keys", "--stage", "2"}, GAME_PARSE_ERROR, "--replay plays the stages"},
         {{"--replay="}, GAME_PARSE_ERROR, "--replay needs a file"},
+        // What it echoes is quoted, with what a terminal would act on escaped.
+        {{"--scale", "x\x1b]0;y\a"},
+         GAME_PARSE_ERROR,
+         "--scale takes sharp or integer, not 'x\\x1b]0;y\\x07'"},
     };
     for (const Case& c : cases) {
         GameOptions o;

@@ -87,11 +87,14 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         if (arg == "--keys") return GAME_PARSE_KEYS;
         if (arg == "--window" || arg == "--fullscreen") {
             o.full_screen = arg == "--fullscreen";
-        } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records") {
-            (arg == "--mute"    ? o.mute
-             : arg == "--any"   ? o.any
-             : arg == "--timer" ? o.timer
-                                : o.records) = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--any") {
+            o.any = true;
+        } else if (arg == "--timer") {
+            o.timer = true;
+        } else if (arg == "--records") {
+            o.records = true;
         } else if (takes_value) {
             if (!joined) {
                 if (i + 1 == argc) {
@@ -105,9 +108,12 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     *error = arg + " needs " + (arg == "--replay" ? "a file" : "a folder");
                     return GAME_PARSE_ERROR;
                 }
-                (arg == "--data"     ? o.data_dir
-                 : arg == "--stages" ? o.stages_dir
-                                     : o.replay) = value;
+                if (arg == "--data")
+                    o.data_dir = value;
+                else if (arg == "--stages")
+                    o.stages_dir = value;
+                else
+                    o.replay = value;
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to " + std::to_string(MAX_STAGES) +
@@ -117,7 +123,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             } else if (arg == "--scale") {
                 PlatformScale scale;
                 if (!parse_scale(value, &scale)) {
-                    *error = "--scale takes sharp or integer, not '" + value + "'";
+                    *error = std::string("--scale takes ") + SCALE_NAMES[0] + " or " +
+                             SCALE_NAMES[1] + ", not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
                 o.scale = scale;

@@ -28,11 +28,41 @@ bool parse_switch(const std::string& text, bool* value) {
     return on || off;
 }
 
+std::string switch_text(bool on) {
+    return on ? "true" : "false";
+}
+
+// The file's keys, in the order they are written: how each is read into the preferences and
+// written from them. The keys of the actions (keys.fire, ...) follow them.
+struct SettingKey {
+    const char* name;
+    bool (*read)(const std::string& value, PlatformPreferences* p);
+    std::string (*write)(const PlatformPreferences& p);
+};
+const SettingKey SETTING_KEYS[] = {
+    {"fullscreen",
+     [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->full_screen); },
+     [](const PlatformPreferences& p) { return switch_text(p.full_screen); }},
+    {"mute",
+     [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->muted); },
+     [](const PlatformPreferences& p) { return switch_text(p.muted); }},
+    {"volume",
+     [](const std::string& v, PlatformPreferences* p) { return parse_volume(v, &p->volume); },
+     [](const PlatformPreferences& p) { return std::to_string(p.volume); }},
+    {"scale",
+     [](const std::string& v, PlatformPreferences* p) { return parse_scale(v, &p->scale); },
+     [](const PlatformPreferences& p) { return std::string(SCALE_NAMES[p.scale]); }},
+    {"timer",
+     [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->timer); },
+     [](const PlatformPreferences& p) { return switch_text(p.timer); }},
+};
+constexpr char ACTION_KEY_PREFIX[] = "keys.";
+
 // "keys.fire" and the like: the action it names.
 bool key_action_of(const std::string& key, int* action) {
     for (int a = 0; a < KEY_ACTIONS; ++a)
-        if (key == std::string("keys.") + KEY_ACTION_NAMES[a]) *action = a;
-    return key.rfind("keys.", 0) == 0 && *action >= 0;
+        if (key == ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a])) *action = a;
+    return key.rfind(ACTION_KEY_PREFIX, 0) == 0 && *action >= 0;
 }
 
 // One line into *p; false with the reason in *why.
@@ -46,21 +76,17 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
     }
     const std::string key = trimmed(line.substr(0, equals));
     const std::string value = trimmed(line.substr(equals + 1));
-    bool ok;
+    const SettingKey* known = nullptr;
+    for (const SettingKey& k : SETTING_KEYS)
+        if (key == k.name) known = &k;
     int action = -1;
-    if (key == "fullscreen")
-        ok = parse_switch(value, &p->full_screen);
-    else if (key == "mute")
-        ok = parse_switch(value, &p->muted);
-    else if (key == "volume")
-        ok = parse_volume(value, &p->volume);
-    else if (key == "timer")
-        ok = parse_switch(value, &p->timer);
-    else if (key == "scale")
-        ok = parse_scale(value, &p->scale);
-    else if (key_action_of(key, &action))
-        ok = !(p->keys[action] = value).empty();
-    else {
+    bool ok = false;
+    if (known) {
+        ok = known->read(value, p);
+    } else if (key_action_of(key, &action)) {
+        p->keys[action] = value;
+        ok = !value.empty();
+    } else {
         *why = "unknown key " + quoted(key);
         return false;
     }
@@ -139,14 +165,11 @@ SettingsRead read_settings(const std::string& path, PlatformPreferences* prefere
 
 bool write_settings(const std::string& path, const PlatformPreferences& p, std::string* error) {
     if (!make_folders_above(path, error)) return false;
-    std::ostringstream out;
-    out << "# skyframe's settings, written when the game closes\n"
-        << "fullscreen = " << (p.full_screen ? "true" : "false") << "\n"
-        << "mute = " << (p.muted ? "true" : "false") << "\n"
-        << "volume = " << p.volume << "\n"
-        << "scale = " << SCALE_NAMES[p.scale] << "\n"
-        << "timer = " << (p.timer ? "true" : "false") << "\n";
+    std::string text = "# skyframe's settings, written when the game closes\n";
+    for (const SettingKey& k : SETTING_KEYS)
+        text += std::string(k.name) + " = " + k.write(p) + "\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
-        if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
-    return replace_file(path, out.str(), 0644, error);
+        if (!p.keys[a].empty())
+            text += ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a]) + " = " + p.keys[a] + "\n";
+    return replace_file(path, text, 0644, error);
 }

@@ -1,5 +1,6 @@
-// The player's choices kept between runs: full screen or a window, mute, volume and the timer, as a
-// few "key = value" lines. Nothing about play is stored.
+// The player's choices kept between runs, as a few "key = value" lines: full screen or a window,
+// mute, volume, the picture's scaling, the timer and the player's own keys for each action
+// (keys.fire = ...). Nothing about play is stored.
 #pragma once
 
 #include "platform/platform.h"
