@@ -1,5 +1,6 @@
 // The machine as the game sees it: a millisecond clock, the keyboard, the window's events and
-// message boxes. Two backends provide it: SDL2 (the real game) and headless (tests and tools).
+// message boxes. Three backends provide it: SDL2 (the desktop game and the replay viewer),
+// headless (the tests, the tools and the stage editor's modules) and the browser page (web).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
-// Shared state of the SDL2 backend's pieces (window, display, sound).
+// What the SDL2 backend's pieces share beyond platform.h: the window and its clock
+// (sdl_window.cpp), the sound device's pause (sdl_audio.cpp), a lost renderer (sdl_display.cpp),
+// the process around the window (sdl_process.cpp), the player's keys (sdl_keys.cpp), the
+// gamepads (sdl_pad.cpp) and the sharp scaling's layout.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,3 +1,7 @@
+// The SDL2 backend's window: the clock that stops while paused, the keys a tick reads (the
+// keyboard's, latched between ticks, and the pads'), the events as the game sees them (close,
+// Escape, the pause, mute and the timer's key, Alt+Enter's full screen, a lost focus), the wait
+// for the next tick, the window's icon and size, the cursor and the message boxes.
 #include "media/screen_size.h"
 #include "platform/key_latch.h"
 #include "platform/pause_clock.h"
