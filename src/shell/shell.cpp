@@ -92,8 +92,10 @@ bool run_tick() {
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
     const TaskFn before = root_update();
-    game_tick();
+    game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
+    // Shown after the hooks, so that the timer over it is this tick's.
+    present_frame();
     return true;
 }
 } // namespace
