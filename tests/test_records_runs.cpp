@@ -296,4 +296,28 @@ TEST_F(RecordRuns, GamesWritingAtOnceLoseNothing) {
     expect_replays_prove_records();
 }
 
+// The timer is drawn over the stage from its READY on: never over the intro's white card, nor
+// over the title's last frame as a game starts. A tick's frame is drawn by the state the root
+// held before it, the state the trace gave for the tick before.
+TEST_F(RecordRuns, TheTimerStaysOffTheIntroCard) {
+    const std::string run =
+        "--start-stage 1 --ticks 170 --input '" + (DATA / "replays/stage01.keys").string() + "'";
+    ASSERT_EQ(sim(run + " --timer --frames timer --trace trace.jsonl"), 0) << error_;
+    ASSERT_EQ(sim(run + " --frames plain"), 0) << error_;
+    std::istringstream trace(contents(dir_ / "trace.jsonl"));
+    std::string line, before = "<none>";
+    std::vector<std::string> timed; // the states whose frames had the timer
+    for (int tick = 1; std::getline(trace, line); ++tick) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", tick);
+        const std::string timer = contents(dir_.string() + "/timer" + name);
+        ASSERT_FALSE(timer.empty()) << name;
+        if (timer != contents(dir_.string() + "/plain" + name) &&
+            (timed.empty() || timed.back() != before))
+            timed.push_back(before);
+        before = field(line, "state");
+    }
+    EXPECT_EQ(timed, (std::vector<std::string>{"\"ready_countdown\"", "\"play_watch\""}));
+}
+
 } // namespace
