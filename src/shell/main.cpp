@@ -42,7 +42,8 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
     return false;
 }
 
-// --stage N is open once stage N has been reached in a game; stage 1 always is.
+// --stage N is open once stage N has been reached in a game; stage 1 always is. Another is
+// refused as any option the command line gets wrong.
 bool stage_open(const GameOptions& options) {
     if (options.stage > g_stage_count) {
         std::fprintf(stderr, "skyframe: there are %d stages, no stage %d\n", g_stage_count,
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
     }
-    if (options.stage && !stage_open(options)) return SHELL_FAILED;
+    if (options.stage && !stage_open(options)) return SHELL_USAGE;
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else

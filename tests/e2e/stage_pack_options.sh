@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real game's --stages DIR before any window: a relative folder is the one where the game
 # was started (it is taken before the game enters its data folder), a folder the pack rules
-# refuse is said in one line naming it and ends the game with 1, and a stage file left out by
-# a gap is named. Without a display, so the game stops at its window.
+# refuse is said in one line naming it and ends the game with 1, a stage file left out by a gap
+# is named, and --stage past the pack's last stage ends it with 2. Without a display, so the game stops at its window.
 set -euo pipefail
 game=$(realpath "$1")
 data=$(realpath "$2")
@@ -38,4 +38,9 @@ run good
 head -n 1 err.txt | grep -qx "skyframe: stage04.std is not played: the stages must follow from stage01.std without a gap, at most 15 of them" ||
   fail "a pack with a gap: $(cat err.txt)"
 grep -q "cannot be played" err.txt && fail "a good pack was refused: $(cat err.txt)"
+
+# A stage past the pack's last is refused as a wrong command line is.
+run good --stage 3
+[ "$status" -eq 2 ] || fail "--stage 3 of a pack of two: exit value $status"
+grep -qx "skyframe: there are 2 stages, no stage 3" err.txt || fail "--stage 3 of a pack of two: $(cat err.txt)"
 exit 0
