@@ -18,6 +18,12 @@ set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_
 add_test(NAME e2e.one_window
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.one_window PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
+# The same under a window manager, which makes the full-screen window and places the window.
+find_program(SKYFRAME_WINDOW_MANAGER openbox REQUIRED)
+add_test(NAME e2e.one_window_managed
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>
+                 ${SKYFRAME_WINDOW_MANAGER})
+set_tests_properties(e2e.one_window_managed PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
 # Sharp and integer scaling on four screen sizes, full screen and in a resized window.
 add_test(NAME e2e.sharp_scaling
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sharp_scaling.sh $<TARGET_FILE:skyframe>
