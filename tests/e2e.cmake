@@ -36,7 +36,7 @@ set_tests_properties(e2e.notices_and_keys PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE 
 # --stages DIR as the game's command line takes it, before any window.
 add_test(NAME e2e.stage_pack_options
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/stage_pack_options.sh $<TARGET_FILE:skyframe>
-                 ${CMAKE_SOURCE_DIR}/data)
+                 ${CMAKE_SOURCE_DIR}/data $<TARGET_FILE:skyframe-sim>)
 set_tests_properties(e2e.stage_pack_options PROPERTIES TIMEOUT 30)
 # Standard error closed, the signals that end the game, a FIFO as the settings file.
 add_test(NAME e2e.skyframe_process_edges

@@ -2,6 +2,7 @@
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
+#include "platform/data_file.h"
 #include "records/timer_overlay.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ void records_session_start(const std::string& dir, const std::string& shipped_ha
     g_records.store.dir = dir;
     g_records.store.hash = stage_set_hash("");
     g_records.store.shipped = g_records.store.hash == shipped_hash;
+    g_records.store.pack = !stage_folder().empty();
     open_records(&g_records.store);
 }
 
