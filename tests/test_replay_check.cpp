@@ -1,4 +1,4 @@
-// A time from a run whose ticks did not all come 50 ms apart is kept only when its replay,
+// A time from a run whose ticks did not all come TICK_MS apart is kept only when its replay,
 // played on the game itself from a fresh start, reaches the same goal on the same tick; and the
 // check leaves the game in play exactly as it was. On the fixture stage 2, whose goal is right
 // below the start, so that no key but the title's Space is needed.
@@ -90,7 +90,7 @@ TEST_F(ReplayCheck, ALateTickThatChangesNothingKeepsTheTime) {
     EXPECT_NE(kept_stage2(), 0u);
 }
 
-// A second late in the intro ends it 20 ticks early: 50 ms ticks reach the goal later.
+// A second late in the intro ends it 20 ticks early: ticks of TICK_MS reach the goal later.
 TEST_F(ReplayCheck, ALateTickThatMovesTheGoalKeepsNoTime) {
     const std::vector<std::string> plain = play(1000, false);
     EXPECT_EQ(play(1000, true), plain) << "the check put the game back as it was";
