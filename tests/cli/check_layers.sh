@@ -62,7 +62,7 @@ expect "the ring it makes" 'layers include each other in a ring: game → tools/
 tree; printf '#include "tests/helper.h"\n' >"$work/t/tools/sim/extra.cpp"; printf '\n' >"$work/t/tests/helper.h"
 expect "a tool includes a test's header" 'tools/sim/extra.cpp:1: tools/sim may not include tests'
 tree; printf '#include <SDL.h>\n' >>"$work/t/src/game/root.cpp"
-expect "SDL in the game" '<SDL.h> belongs to platform/sdl and tests/sdl alone'
+expect "SDL in the game" '<SDL.h> belongs to platform/sdl and tests/platform/sdl alone'
 tree; printf '#include "nowhere.h"\n' >>"$work/t/tools/sim/main.cpp"
 expect "a header that is nowhere" '"nowhere.h" is in no layer of the table'
 tree; mkdir -p "$work/t/bench"; printf '\n' >"$work/t/bench/b.cpp"
