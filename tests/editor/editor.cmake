@@ -6,4 +6,5 @@ target_link_libraries(skyframe_editor_tests PRIVATE skyframe_editor
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(skyframe_editor_tests PRIVATE SKYFRAME_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
   SKYFRAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_include_directories(skyframe_editor_tests PRIVATE ${CMAKE_SOURCE_DIR})
 gtest_discover_tests(skyframe_editor_tests DISCOVERY_TIMEOUT 30)

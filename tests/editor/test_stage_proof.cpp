@@ -4,6 +4,8 @@
 #include "stage_proof.h"
 
 #include "game/snapshot.h"
+#include "game/stage.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +24,12 @@ uint64_t g_states_told = 0;
 class ProofFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        root_ = fs::temp_directory_path() /
-                ("skyframe-editor-proof-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string((long)getpid()));
-        fs::create_directories(root_ / "stage");
-        for (const char* part : {"bmp", "sound"})
-            fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / part, root_ / part);
+        const fs::path data = scratch_.make_data();
         fs::copy_file(fs::path(SKYFRAME_SOURCE_DIR) / "tests/web/editor_small.std",
-                      root_ / "stage/stage01.std");
-        fs::current_path(root_);
+                      data / "stage" / stage_file_name(1));
+        scratch_.enter();
     }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(root_);
-    }
-    fs::path home_, root_;
+    ScratchData scratch_{"editor-proof"};
 };
 
 TEST_F(ProofFolder, ProvesAndPlaysHumanPacedFromTheSameStart) {

@@ -2,6 +2,8 @@
 // skyframe-sim: 400 ticks with Space pressed to start a game (a stage file is started at its
 // own stage). Nothing crashes or hangs, the run ends as usual with 0, and the one line on
 // standard error names the file and what is wrong with it, once.
+#include "tests/support/scratch_data.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -118,16 +120,11 @@ void damage_file(const fs::path& path, const std::string& original, Damage damag
 
 class BrokenData : public testing::TestWithParam<Damage> {
   protected:
+    // Copies of the shipped data, to be broken.
     void SetUp() override {
-        char name[] = "/tmp/skyframe-broken-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        fs::create_directory(dir_ / "data");
-        for (const char* folder : {"bmp", "sound", "stage"})
-            fs::copy(fs::path(SKYFRAME_DATA_DIR) / folder, dir_ / "data" / folder);
+        scratch_.make_data("data", fs::path(SKYFRAME_DATA_DIR) / "stage", ScratchData::COPIED);
         write_bytes(dir_ / "start.keys", "2 S\n398 -\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // The run's exit code (-1 when it did not exit by itself), with standard error in error_.
     int run(const std::string& args) {
@@ -139,7 +136,8 @@ class BrokenData : public testing::TestWithParam<Damage> {
         return WIFEXITED(status) && WEXITSTATUS(status) != 137 ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
+    ScratchData scratch_{"broken"};
+    const fs::path& dir_ = scratch_.dir();
     std::string error_;
 };
 

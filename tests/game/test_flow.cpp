@@ -198,10 +198,9 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     data_.write_stage(2, sinking_stage(90, '.'));
     start_game();
     ASSERT_TRUE(run_until(play_watch));
-    const uint32_t play_start = game()->phase_tick;
-    ASSERT_TRUE(run_until(stage_clear_wait, 200)); // the balloon sinks onto the goal
-    const int32_t left = 60 - (int32_t)((platform_tick_count() - play_start) / 1000);
-    EXPECT_EQ(game()->stage_time_left[0], left);
+    // The balloon sinks onto the goal 3.1 s into play: 57 of the 60 seconds are left.
+    ASSERT_TRUE(run_until(stage_clear_wait, 200));
+    EXPECT_EQ(game()->stage_time_left[0], 57);
     EXPECT_EQ(sound_ops(SOUND_GOAL, SOUND_OP_PLAY), 1);
     EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 0, 128, 255));
     EXPECT_EQ(game()->hud_task, nullptr);
@@ -210,11 +209,9 @@ TEST_F(FlowTest, AGoalOnStageOneShowsTheFrozenTimeLeftAndLeadsToStageTwo) {
     tick(); // the banner is made
     ASSERT_NE(game()->hud_task, nullptr);
     EXPECT_EQ(game()->hud_task->update, banner_stage_clear);
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "%03d", left);
     for (int i = 0; i < 55; ++i)
         tick();
-    EXPECT_EQ(time_digits(), expected); // 2.8 seconds on, the same
+    EXPECT_EQ(time_digits(), "057"); // 2.8 seconds on, the same
     EXPECT_EQ(word_at(155, 11), "STAGE CLEAR");
     EXPECT_EQ(lives_digits(), "5-");
     EXPECT_EQ(root()->update, stage_clear_wait);

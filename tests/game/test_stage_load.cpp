@@ -5,6 +5,7 @@
 #include "game/phase_wait.h"
 #include "game/stage.h"
 #include "platform/data_file.h"
+#include "tests/support/scratch_data.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,17 +21,8 @@ class StageLoad : public StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("skyframe_stage_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "stage");
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-        StageFixture::TearDown();
+        scratch_.enter();
     }
     void write_stage(const std::string& name, const std::string& text) {
         FILE* f = std::fopen(("stage/" + name).c_str(), "w");
@@ -44,7 +36,8 @@ class StageLoad : public StageFixture {
                       dir_ / "stage" / "stage01.std");
     }
 
-    fs::path previous_, dir_;
+    ScratchData scratch_{"stage"};
+    const fs::path& dir_ = scratch_.dir();
 };
 
 TEST_F(StageLoad, TheExampleStage) {

@@ -1,6 +1,7 @@
 // Replacing a file whole through a fresh temporary file: links, modes, failures that leave the
 // old file as it was, and two writers at once.
 #include "platform/file_replace.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,8 @@ namespace {
 
 class FileReplace : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "skyframe_replace_XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir_ = name;
-        old_mask_ = umask(022);
-    }
-    void TearDown() override {
-        umask(old_mask_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { old_mask_ = umask(022); }
+    void TearDown() override { umask(old_mask_); }
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
     static std::string contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -56,7 +49,8 @@ class FileReplace : public ::testing::Test {
         return all;
     }
 
-    fs::path dir_;
+    ScratchData scratch_{"replace"};
+    const fs::path& dir_ = scratch_.dir();
     mode_t old_mask_ = 0;
 };
 

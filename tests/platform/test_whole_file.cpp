@@ -1,5 +1,6 @@
 // Reading a file whole, with and without a bound on its size, and writing one whole.
 #include "platform/whole_file.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,14 @@ namespace {
 
 class WholeFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("skyframe_whole_file_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string write(const std::string& bytes) {
         const std::string path = (dir_ / "file").string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    fs::path dir_;
+    ScratchData scratch_{"whole-file"};
+    const fs::path& dir_ = scratch_.dir();
 };
 
 // A file of exactly the bound is read; one byte more is too large. A file larger than one

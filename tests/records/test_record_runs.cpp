@@ -5,6 +5,7 @@
 #include "records/records.h"
 #include "records/records_store.h"
 #include "run/key_script.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,6 @@ std::string keys_from(const std::string& name, uint64_t from) {
 
 class RecordRuns : public testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/skyframe-records-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        records_ = dir_ / "records";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return dir_ / name;
@@ -136,7 +129,9 @@ class RecordRuns : public testing::Test {
         }
     }
 
-    fs::path dir_, records_;
+    ScratchData scratch_{"records"};
+    const fs::path& dir_ = scratch_.dir();
+    const fs::path records_ = dir_ / "records";
     std::string error_;
 };
 
@@ -220,11 +215,7 @@ TEST_F(RecordRuns, WhatEachRunSets) {
 // beside the shipped ones; a run on a clock that is not TICK_MS a tick sets no time, since no key
 // script would play it again.
 TEST_F(RecordRuns, AnotherSetOfStagesAndAnUnevenClock) {
-    const fs::path data = dir_ / "data";
-    fs::create_directory(data);
-    fs::create_directory_symlink(DATA / "bmp", data / "bmp");
-    fs::create_directory_symlink(DATA / "sound", data / "sound");
-    fs::create_directory_symlink(SKYFRAME_SIM_STAGES, data / "stage");
+    const fs::path data = scratch_.make_data("data", SKYFRAME_SIM_STAGES);
     ASSERT_EQ(sim(PROOF1), 0) << error_;
     // Stage 2 of the fixtures has its goal right below the start: Space at the title is all.
     write("start.keys", "3 S\n");

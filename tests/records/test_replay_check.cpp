@@ -13,6 +13,7 @@
 #include "run/tick_clock.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,8 @@ namespace {
 class ReplayCheck : public testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/skyframe-check-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "bmp", dir_ / "bmp");
-        fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "sound", dir_ / "sound");
-        fs::create_directory_symlink(SKYFRAME_SIM_STAGES, dir_ / "stage");
-        previous_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        scratch_.make_data("", SKYFRAME_SIM_STAGES);
+        scratch_.enter();
     }
 
     // 600 ticks of a game from stage 2 (Space on ticks 1 to 3), the clock stepping TICK_MS but
@@ -81,7 +72,7 @@ class ReplayCheck : public testing::Test {
         return set ? set->stages[1].ticks : 0;
     }
 
-    fs::path dir_, previous_;
+    ScratchData scratch_{"check"};
 };
 
 TEST_F(ReplayCheck, ALateTickThatChangesNothingKeepsTheTime) {

@@ -1,5 +1,6 @@
 // Finding the data from wherever the game is started.
 #include "run/data_dir.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,12 @@ namespace {
 class DataDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        root_ = fs::temp_directory_path() / ("skyframe_data_dir_" + std::to_string(getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "elsewhere");
-        fs::current_path(root_ / "elsewhere");
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(root_);
+        scratch_.enter("elsewhere");
     }
 
-    fs::path home_, root_;
+    ScratchData scratch_{"data-dir"};
+    const fs::path& root_ = scratch_.dir();
 };
 
 void make_data(const fs::path& dir, std::initializer_list<const char*> folders) {

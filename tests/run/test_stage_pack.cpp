@@ -2,9 +2,10 @@
 // read from their own folder and cleared after the pack's last stage.
 #include "game/flow.h"
 #include "game/stage.h"
-#include "tests/support/game_fixture.h"
 #include "platform/data_file.h"
 #include "run/stage_pack.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/scratch_data.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,18 +17,13 @@ namespace fs = std::filesystem;
 // A scratch folder of stage files, removed afterwards.
 class PackFolder {
   public:
-    PackFolder() {
-        char name[] = "/tmp/skyframe-pack-XXXXXX";
-        if (mkdtemp(name)) dir_ = name;
-    }
-    ~PackFolder() { fs::remove_all(dir_); }
     void write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name) << text;
+        std::ofstream(scratch_ / name) << text;
     }
-    std::string path() const { return dir_.string(); }
+    std::string path() const { return scratch_.dir().string(); }
 
   private:
-    fs::path dir_;
+    ScratchData scratch_{"pack"};
 };
 
 TEST(StagePack, TheStagesPlayedAreThoseFromStageOneWithoutAGapAndTheReaderDecides) {

@@ -1,6 +1,7 @@
 // The game's command line and the settings file kept between runs.
 #include "shell/options.h"
 #include "shell/settings.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -138,16 +139,12 @@ TEST(GameOptions, ScaleAndKeys) {
 class Settings : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("skyframe_settings_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         save("HOME", &home_);
         save("XDG_CONFIG_HOME", &xdg_);
     }
     void TearDown() override {
         restore("HOME", home_);
         restore("XDG_CONFIG_HOME", xdg_);
-        fs::remove_all(dir_);
     }
     std::string file(const std::string& text) {
         const std::string path = (dir_ / "settings.ini").string();
@@ -159,7 +156,8 @@ class Settings : public ::testing::Test {
         s << std::ifstream(path).rdbuf();
         return s.str();
     }
-    fs::path dir_;
+    ScratchData scratch_{"settings"};
+    const fs::path& dir_ = scratch_.dir();
 
   private:
     static void save(const char* name, std::string* value) {

@@ -1,6 +1,8 @@
 // Whole runs of skyframe-sim, each in a process of its own, on the shipped pictures and sounds
 // and the fixture stages in tests/data/sim/stage: 01 the example stage (nothing happens until
 // the time runs out), 02, 03 and 15 a goal right below the start, 04 a needle right below it.
+#include "tests/support/scratch_data.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -74,17 +76,7 @@ std::string root_state(const std::string& json) {
 class SimRun : public testing::Test {
   protected:
     // A data folder with the shipped pictures and sounds and the fixture stages.
-    void SetUp() override {
-        char name[] = "/tmp/skyframe-sim-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        fs::create_directory(dir_ / "data");
-        fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "bmp", dir_ / "data" / "bmp");
-        fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "sound",
-                                     dir_ / "data" / "sound");
-        fs::create_directory_symlink(SKYFRAME_SIM_STAGES, dir_ / "data" / "stage");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { scratch_.make_data("data", SKYFRAME_SIM_STAGES); }
 
     fs::path file(const std::string& name) const { return dir_ / name; }
 
@@ -108,7 +100,8 @@ class SimRun : public testing::Test {
         return read_lines(file("trace.jsonl"));
     }
 
-    fs::path dir_;
+    ScratchData scratch_{"sim"};
+    const fs::path& dir_ = scratch_.dir();
     std::string error_;
 };
 

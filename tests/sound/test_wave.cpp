@@ -111,9 +111,8 @@ TEST_F(SoundTest, MissingFileShowsThePlainBox) {
 TEST_F(SoundTest, BackslashesInThePathSeparateDirectories) {
     std::filesystem::create_directory(dir_ + "/sound");
     write("sound/sound_00.wav", mono16({7}));
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    scratch_.enter();
     EXPECT_TRUE(load_wave(&g_sounds[0], "sound\\sound_00.wav"));
-    ASSERT_EQ(chdir("/"), 0);
 }
 
 TEST_F(SoundTest, FailedLoadEmptiesALoadedEntry) {

@@ -5,6 +5,7 @@
 #include "media/rgb.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
+#include "scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 inline void put16(std::vector<uint8_t>& b, uint32_t v) {
@@ -124,17 +124,12 @@ class DisplayTest : public ::testing::Test {
     void SetUp() override {
         headless_reset();
         headless_display_reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skyframe_display_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
         ASSERT_TRUE(display_init());
         write("palette.bmp", palette_file(test_palette()));
         ASSERT_TRUE(load_palette(path("palette.bmp").c_str()));
     }
     void TearDown() override {
         display_shutdown();
-        std::filesystem::remove_all(dir_);
         headless_display_reset();
     }
 
@@ -146,7 +141,8 @@ class DisplayTest : public ::testing::Test {
         std::fclose(f);
     }
 
-    std::filesystem::path dir_;
+    ScratchData scratch_{"display"};
+    const std::filesystem::path& dir_ = scratch_.dir();
 };
 
 // A slot whose surface is filled straight from a function of the pixel position, with a key.

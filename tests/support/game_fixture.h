@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display_fixture.h"
+#include "scratch_data.h"
 #include "sound_files.h"
 
 #include "display/display.h"
@@ -175,40 +176,29 @@ inline void fill_pool() {
     }
 }
 
-// A folder with bmp, sound and stage, made fresh for each test and entered while it runs.
+// A data folder of the test pictures and sounds and an empty stage folder, made fresh for each
+// test and entered while it runs.
 class DataFolder {
   public:
-    void create() {
-        char name[] = "/tmp/skyframe-game-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-        std::filesystem::create_directories(dir_ / "bmp");
-        std::filesystem::create_directories(dir_ / "sound");
-        std::filesystem::create_directories(dir_ / "stage");
-        write_test_pictures(dir_ / "bmp");
-        write_test_sounds(dir_ / "sound");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void remove() {
-        if (dir_.empty()) return;
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-        dir_.clear();
+    DataFolder() {
+        for (const char* folder : {"bmp", "sound", "stage"})
+            std::filesystem::create_directories(scratch_ / folder);
+        write_test_pictures(scratch_ / "bmp");
+        write_test_sounds(scratch_ / "sound");
+        scratch_.enter();
     }
     void write_stage(int stage, const std::string& text) const {
-        FILE* f = std::fopen((dir_ / "stage" / stage_file_name(stage)).c_str(), "w");
+        FILE* f = std::fopen((scratch_ / "stage" / stage_file_name(stage)).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(text.c_str(), f);
         std::fclose(f);
     }
     void remove_stage(int stage) const {
-        std::filesystem::remove(dir_ / "stage" / stage_file_name(stage));
+        std::filesystem::remove(scratch_ / "stage" / stage_file_name(stage));
     }
 
   private:
-    std::filesystem::path dir_;
-    std::filesystem::path previous_;
+    ScratchData scratch_{"game"};
 };
 
 // A stage in play put together by hand: the root (idle, so nothing reacts to outcomes), the
@@ -220,7 +210,6 @@ class PlayFixture : public ::testing::Test {
 
     void SetUp() override {
         reset_run_state();
-        data_.create();
         ASSERT_TRUE(display_init());
         ASSERT_TRUE(sound_init());
         ASSERT_TRUE(load_palette("bmp\\palette.bmp"));
@@ -248,7 +237,6 @@ class PlayFixture : public ::testing::Test {
         game_shutdown();
         sound_shutdown();
         display_shutdown();
-        data_.remove();
     }
 
     Task* owned(TaskFn update, int32_t priority) {
@@ -356,7 +344,6 @@ class GameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_run_state();
-        data_.create();
         ASSERT_TRUE(display_init());
         ASSERT_TRUE(sound_init());
         headless_set_tick_count(1000);
@@ -365,7 +352,6 @@ class GameFixture : public ::testing::Test {
         game_shutdown();
         sound_shutdown();
         display_shutdown();
-        data_.remove();
         g_tasks_started = false;
     }
 

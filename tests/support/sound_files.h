@@ -3,6 +3,7 @@
 
 #include "media/mixer.h"
 #include "platform/headless/headless.h"
+#include "scratch_data.h"
 #include "sound/sound.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace wav {
@@ -61,14 +61,8 @@ class SoundTest : public ::testing::Test {
         headless_reset();
         headless_audio_reset();
         sound_log_clear();
-        char name[] = "/tmp/skyframe-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
     }
-    void TearDown() override {
-        sound_shutdown();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { sound_shutdown(); }
 
     std::string write(const std::string& name, const std::string& bytes) {
         std::string path = dir_ + "/" + name;
@@ -99,5 +93,6 @@ class SoundTest : public ::testing::Test {
         return left;
     }
 
-    std::string dir_;
+    ScratchData scratch_{"sound"};
+    const std::string dir_ = scratch_.dir().string();
 };

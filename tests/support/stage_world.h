@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/display.h"
+#include "display_fixture.h"
 #include "game/assets.h"
 #include "game/enemy.h"
 #include "game/map.h"
@@ -11,7 +12,6 @@
 #include "platform/headless/headless.h"
 #include "run/stage_world.h"
 #include "tasks/tasks.h"
-#include "display_fixture.h"
 
 #include <gtest/gtest.h>
 
