@@ -4,6 +4,7 @@
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
+#include "platform/xdg_base_dir.h"
 #include "records/replay_check.h"
 #include "run/data_dir.h"
 
@@ -96,12 +97,13 @@ int lock_records(const std::string& dir) {
 
 } // namespace
 
-std::string default_records_dir() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return std::string(data) + "/skyframe";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
-    return std::string(home) + "/.local/share/skyframe";
+std::string default_records_dir(std::string* note) {
+    const std::string base = xdg_base_dir("XDG_DATA_HOME", ".local/share", note);
+    if (base.empty()) {
+        *note += "; the records are neither read nor kept";
+        return "";
+    }
+    return base + "/skyframe";
 }
 
 std::string stage_set_hash(const std::string& dir) {

@@ -18,8 +18,10 @@ struct RecordsStore {
     bool writable = true; // false once a broken file could not be moved aside
 };
 
-// $XDG_DATA_HOME/skyframe, or ~/.local/share/skyframe; empty when neither is known.
-std::string default_records_dir();
+// $XDG_DATA_HOME/skyframe, or ~/.local/share/skyframe, by the XDG rules (xdg_base_dir): taken
+// before the game changes into its data folder. Empty when neither is known; a variable set
+// but ignored, or no home at all, gives a line in *note.
+std::string default_records_dir(std::string* note);
 // The hash of the stage files stage/stage01.std to stage15.std under dir (a missing file
 // counts as empty), as 16 hex digits; with dir "" those the game reads (a pack of the player's
 // own stages, else the data folder's).

@@ -132,10 +132,11 @@ int main(int argc, char** argv) {
     int replay_stage = 0;
     if (!options.replay.empty() && !read_replay(options.replay, &replay, &replay_stage))
         return SHELL_USAGE;
+    const std::string records = default_records_dir(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
     const bool replaying = !options.replay.empty();
-    records_session_start(default_records_dir(),
-                          shipped_stage_hash(executable_path(argv[0]).c_str()),
+    records_session_start(records, shipped_stage_hash(executable_path(argv[0]).c_str()),
                           replaying ? replay_stage : options.stage, !replaying && !options.records);
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);

@@ -2,10 +2,10 @@
 
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "platform/xdg_base_dir.h"
 #include "shell/options.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
@@ -70,24 +70,13 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
 
 } // namespace
 
-// The XDG rules: a base folder that is not an absolute path is ignored.
 std::string settings_path(std::string* note) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/skyframe/settings.ini";
-    const char* home = std::getenv("HOME");
-    std::string ignored;
-    if (config && *config)
-        ignored = "XDG_CONFIG_HOME " + quoted(config) + " is not an absolute path; ";
-    if (home && home[0] == '/') {
-        if (!ignored.empty()) *note = ignored + "it is ignored";
-        return std::string(home) + "/.config/skyframe/settings.ini";
+    const std::string base = xdg_base_dir("XDG_CONFIG_HOME", ".config", note);
+    if (base.empty()) {
+        *note += "; the settings are neither read nor kept";
+        return "";
     }
-    if (!home || !*home)
-        *note = ignored + "HOME is not set; the settings are neither read nor kept";
-    else
-        *note = ignored + "HOME " + quoted(home) +
-                " is not an absolute path; the settings are neither read nor kept";
-    return "";
+    return base + "/skyframe/settings.ini";
 }
 
 SettingsRead read_settings(const std::string& path, PlatformPreferences* preferences,
