@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -68,9 +69,9 @@ class RecordRuns : public testing::Test {
     // skyframe-sim with the arguments and the records in records_; its exit code, and what it
     // said on standard error in error_.
     int sim(const std::string& args) {
-        const std::string command = "cd '" + dir_.string() + "' && '" + SKYFRAME_SIM_EXE +
-                                    "' --records '" + records_.string() + "' " + args +
-                                    " 2> stderr.txt";
+        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 60 '" +
+                                    SKYFRAME_SIM_EXE + "' --records '" + records_.string() + "' " +
+                                    args + " 2> stderr.txt";
         const int status = std::system(command.c_str());
         error_ = contents(dir_ / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -235,6 +236,40 @@ TEST_F(RecordRuns, AnotherSetOfStagesAndAnUnevenClock) {
     EXPECT_NE(error_.find("it is not kept as a record"), std::string::npos) << error_;
 }
 
+// The set's hash reads every stage file of the set, those never played too: one that is no
+// regular file or far too large counts as an empty stage, and the run is kept as ever. Each
+// once hung the run before its first tick or ended it.
+TEST_F(RecordRuns, AStageFileInTheWayOfTheHashIsTakenAsEmpty) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data / "stage");
+    fs::create_directory_symlink(DATA / "bmp", data / "bmp");
+    fs::create_directory_symlink(DATA / "sound", data / "sound");
+    for (const fs::directory_entry& e : fs::directory_iterator(DATA / "stage"))
+        fs::copy(e.path(), data / "stage" / e.path().filename());
+    const fs::path stage3 = data / "stage/stage03.std";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"8 GiB",
+         [](const fs::path& f) {
+             std::ofstream(f) << "stat 9,14,10\n";
+             fs::resize_file(f, (uintmax_t)8 << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(records_);
+        fs::remove(stage3);
+        c.make(stage3);
+        ASSERT_EQ(sim("--data data " + PROOF1), 0) << error_;
+        EXPECT_EQ(error_, "");
+        EXPECT_EQ(set_of(stage_set_hash(data.string())).stages[0].ticks, 133u);
+    }
+}
+
 // A records file that cannot be read as one is never overwritten: it is moved aside with one
 // line on standard error, and the run's records start afresh.
 TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
@@ -247,10 +282,20 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
         {"broken text",
          [](const fs::path& f) { std::ofstream(f) << "[stages 0123456789abcdef]\nbest = 1\n"; },
          "line 2: unknown key 'best'"},
-        {"a folder", [](const fs::path& f) { fs::create_directory(f); },
-         "a folder, not a records file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory"},
         {"unreadable", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
-         "cannot be read (Too many levels of symbolic links)"},
+         "cannot open: Too many levels of symbolic links"},
+        // These three once hung the run before its first tick or ended it reading into memory.
+        {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); },
+         "is a FIFO, not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "is a device, not a regular file"},
+        {"8 GiB",
+         [](const fs::path& f) {
+             std::ofstream(f) << "[stages 0123456789abcdef]\n";
+             fs::resize_file(f, (uintmax_t)8 << 30);
+         },
+         "is larger than 64 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +304,8 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
         const fs::path file = records_ / "records.ini";
         c.make(file);
         std::error_code ec;
-        const std::string before = fs::is_regular_file(file, ec) ? contents(file) : "";
+        const std::string before =
+            fs::is_regular_file(file, ec) && fs::file_size(file) < 100 ? contents(file) : "";
         ASSERT_EQ(sim(PROOF1), 0) << error_;
         const fs::path aside = records_ / ("records.ini.broken-" + today());
         EXPECT_EQ(error_, "skyframe: " + file.string() + ": " + c.why + "; moved aside to " +

@@ -326,7 +326,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
          "line 1: '\\xc2\\x9b31m' is not a value for mute"},
         {std::string(5000, 'k') + " = 1\n",
          "line 1: unknown key '" + std::string(200, 'k') + "'... (5000 bytes in all)"},
-        {std::string(70000, '#'), "70000 bytes, more than settings hold"},
+        {std::string(70000, '#'), "is larger than 64 KiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

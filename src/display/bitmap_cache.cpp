@@ -43,7 +43,7 @@ Entry* slot_for(const char* path) {
 
 // Decodes the file and maps every colour to its palette index; false with the reason.
 bool decode_into(const char* path, Entry* e, std::string* why) {
-    FILE* file = open_data_file(path, "rb", why);
+    FILE* file = open_data_file(path, why);
     BmpImage image{};
     const bool read = file && bmp_read(file, &image, why);
     if (file) std::fclose(file);

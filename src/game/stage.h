@@ -7,6 +7,10 @@
 
 struct GameRecord;
 
+// A stage file holds at most 4 MiB, as the page's stages do; a larger file is refused before it
+// is read.
+constexpr size_t STAGE_FILE_MAX_BYTES = (size_t)4 << 20;
+
 // Reads stage\stageNN.std into the root's record, the map and player records, and creates the
 // enemy tasks. False only when the file cannot be opened (or is rejected); nothing changes then
 // but the line on standard error that names the file and the reason.

@@ -14,9 +14,14 @@ std::string native_data_path(const char* path);
 // player's own stages, the pictures and sounds still the game's); "" for the data folder's.
 void set_stage_folder(const std::string& folder);
 
-// platform_fopen for reading a data file; null with the reason in *why ("cannot open: No such
-// file or directory", "is a directory") when there is nothing to read.
-FILE* open_data_file(const char* path, const char* mode, std::string* why);
+// Pictures and sounds: none of the game's comes near; a far larger file is nobody's picture.
+constexpr size_t DATA_FILE_MAX_BYTES = (size_t)16 << 20;
+
+// A data file opened for reading as open_regular_file opens it (a regular file only, without
+// waiting, of at most DATA_FILE_MAX_BYTES); null with the reason in *why ("cannot open: No such
+// file or directory", "is a directory", "is a FIFO, not a regular file") when there is nothing
+// to read.
+FILE* open_data_file(const char* path, std::string* why);
 
 // What tells one version of a data file from another: a file written again changes its size or
 // its modification time, a file replaced by another changes its number.

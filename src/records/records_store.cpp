@@ -1,6 +1,7 @@
 #include "records/records_store.h"
 
 #include "game/flow.h"
+#include "game/stage.h"
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const RECORDS_FILE = "records.ini";
+// A million sets of stages, each with a best or two: far more than anyone plays.
+constexpr size_t RECORDS_FILE_MAX_BYTES = (size_t)64 << 20;
 
 std::string stage_file_name(int stage) {
     char name[32];
@@ -67,21 +70,12 @@ void move_aside(RecordsStore* store, const std::string& path, const std::string&
 Records read_records_file(RecordsStore* store) {
     const std::string path = store->dir + "/" + RECORDS_FILE;
     Records records;
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (status.type() == fs::file_type::not_found) return records;
-    std::string why;
-    if (fs::is_directory(path, ec)) {
-        why = "a folder, not a records file";
-    } else {
-        std::string text;
-        int error = 0;
-        if (read_whole_file(path.c_str(), &text, &error) != WHOLE_FILE_OK)
-            why = std::string("cannot be read (") + std::strerror(error) + ")";
-        else if (!parse_records(text, &records, &why))
-            records = Records{};
-    }
-    if (!why.empty()) move_aside(store, path, why);
+    std::string text, why;
+    const WholeFileRead read = read_whole_file(path.c_str(), &text, &why, RECORDS_FILE_MAX_BYTES);
+    if (read == WHOLE_FILE_MISSING) return records;
+    if (read == WHOLE_FILE_OK && parse_records(text, &records, &why)) return records;
+    records = Records{};
+    move_aside(store, path, why);
     return records;
 }
 
@@ -113,9 +107,9 @@ std::string stage_set_hash(const std::string& dir) {
         const std::string path =
             dir.empty() ? native_data_path(("stage\\" + name).c_str()) : dir + "/stage/" + name;
         // A stage that cannot be read counts as an empty one.
-        std::string text;
-        int error = 0;
-        if (read_whole_file(path.c_str(), &text, &error) != WHOLE_FILE_OK) text.clear();
+        std::string text, why;
+        if (read_whole_file(path.c_str(), &text, &why, STAGE_FILE_MAX_BYTES) != WHOLE_FILE_OK)
+            text.clear();
         const std::string size = std::to_string(text.size()) + ":";
         hash_bytes(&h, size.data(), size.size());
         hash_bytes(&h, text.data(), text.size());
