@@ -295,7 +295,7 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
              std::ofstream(f) << "[stages 0123456789abcdef]\n";
              fs::resize_file(f, (uintmax_t)8 << 30);
          },
-         "is larger than 64 MiB"},
+         "is larger than 8 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

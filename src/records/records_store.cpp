@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const RECORDS_FILE = "records.ini";
-// A million sets of stages, each with a best or two: far more than anyone plays.
-constexpr size_t RECORDS_FILE_MAX_BYTES = (size_t)64 << 20;
+// Over 100,000 sets of stages with a best each, where a player's file is a few KiB: each set
+// read costs about 1 KiB of memory, so a file of bare set lines at the bound takes 300 MiB.
+constexpr size_t RECORDS_FILE_MAX_BYTES = (size_t)8 << 20;
 
 std::string stage_file_name(int stage) {
     char name[32];
