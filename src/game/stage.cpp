@@ -14,6 +14,8 @@
 
 namespace {
 
+StageReadWatcher g_read_watcher;
+
 // One enemy task per entry of the list, in list order; records from the file go to the enemies
 // it has blocks for. When the pool is full the entry stays null (the pool cannot gain a free
 // slot while the stage loads, so no later creation is tried).
@@ -105,6 +107,12 @@ bool load_stage_text(Task* root, const char* text, size_t size, const char** rej
     return true;
 }
 
+StageReadWatcher watch_stage_reads(StageReadWatcher watcher) {
+    const StageReadWatcher before = g_read_watcher;
+    g_read_watcher = watcher;
+    return before;
+}
+
 bool load_stage(Task* root, int stage) {
     char path[32];
     std::snprintf(path, sizeof path, "stage\\stage%02d.std", stage);
@@ -116,7 +124,10 @@ bool load_stage(Task* root, int stage) {
         return false;
     }
     const char* rejection = nullptr;
-    if (load_stage_text(root, text.data(), text.size(), &rejection)) return true;
+    if (load_stage_text(root, text.data(), text.size(), &rejection)) {
+        if (g_read_watcher) g_read_watcher(stage, text);
+        return true;
+    }
     report_load_failure(path, rejection ? rejection : "refused");
     return false;
 }

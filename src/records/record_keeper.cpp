@@ -42,6 +42,7 @@ void append_span(KeyScript* out, const KeyScript& script, uint64_t first, uint64
 KeptReplay replay_from(const RecordKeeper& k, uint64_t from, uint64_t goal, int start_stage) {
     KeptReplay replay;
     replay.start_stage = start_stage;
+    replay.from = from;
     if (from > 1) {
         append_tick(&replay.keys, KEY_BIT_SPACE);
         append_tick(&replay.keys, KEY_BIT_SPACE);

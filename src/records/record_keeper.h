@@ -24,6 +24,7 @@ struct KeptReplay {
     KeyScript keys;
     int start_stage = 0;
     uint64_t goal_tick = 0;
+    uint64_t from = 0; // the run's tick it plays again first
     // Every tick of the replay's span began 50 ms after the one before, as in skyframe-sim:
     // the replay plays the run again for certain. Otherwise only playing it tells.
     bool even = false;

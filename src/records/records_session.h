@@ -12,6 +12,11 @@
 struct RecordsSession {
     RecordKeeper keeper;
     RecordsStore store;
+    std::string shipped_hash;
+    // The stage attempt during which a stage file was read with another text than the set's
+    // before (0: none yet): from then on the runs are kept under the hash of the stages as
+    // played, and a replay from before it, which would play on other stages, is not kept.
+    uint64_t stages_changed = 0;
     bool keeping = false;   // false: a replay; the timer runs, nothing is written
     std::string last_clear; // "stage 1 cleared in 6.65 s on tick 296", the last one so far
     // Told what each keep did, for a host that keeps the records elsewhere than in files (the
@@ -22,7 +27,8 @@ struct RecordsSession {
 extern RecordsSession g_records;
 
 // Starts a run on the stages in the current directory, with the records of dir (empty: in
-// memory only); start_stage as in RecordKeeper.
+// memory only); start_stage as in RecordKeeper. The set of stages is named by the stage files
+// as they are now, and then by each stage file as the game reads it at the stage's start.
 void records_session_start(const std::string& dir, const std::string& shipped_hash, int start_stage,
                            bool keeping);
 

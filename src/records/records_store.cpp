@@ -101,16 +101,23 @@ std::string default_records_dir(std::string* note) {
     return base + "/skyframe";
 }
 
-std::string stage_set_hash(const std::string& dir) {
-    uint64_t h = 0xcbf29ce484222325ull;
+std::vector<std::string> read_stage_set(const std::string& dir) {
+    std::vector<std::string> stages(RECORD_STAGES);
     for (int stage = 1; stage <= RECORD_STAGES; ++stage) {
         const std::string name = stage_file_name(stage) + ".std";
         const std::string path =
             dir.empty() ? native_data_path(("stage\\" + name).c_str()) : dir + "/stage/" + name;
-        // A stage that cannot be read counts as an empty one.
-        std::string text, why;
-        if (read_whole_file(path.c_str(), &text, &why, STAGE_FILE_MAX_BYTES) != WHOLE_FILE_OK)
-            text.clear();
+        std::string why;
+        if (read_whole_file(path.c_str(), &stages[stage - 1], &why, STAGE_FILE_MAX_BYTES) !=
+            WHOLE_FILE_OK)
+            stages[stage - 1].clear();
+    }
+    return stages;
+}
+
+std::string stage_set_hash_of(const std::vector<std::string>& stages) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const std::string& text : stages) {
         const std::string size = std::to_string(text.size()) + ":";
         hash_bytes(&h, size.data(), size.size());
         hash_bytes(&h, text.data(), text.size());
@@ -118,6 +125,10 @@ std::string stage_set_hash(const std::string& dir) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)h);
     return hex;
+}
+
+std::string stage_set_hash(const std::string& dir) {
+    return stage_set_hash_of(read_stage_set(dir));
 }
 
 std::string shipped_stage_hash(const char* exe_path) {
@@ -157,7 +168,7 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
         uint32_t* best = game ? &set->game.ticks : &set->stages[run.stage - 1].ticks;
         result.previous = *best;
         result.best = beats(run.ticks, *best);
-        if (result.best && !run.replay.even && !replay_proves(run)) {
+        if (result.best && !run.replay.even && !replay_proves(run, store->stages)) {
             result.best = false;
             result.unproven = true;
         }

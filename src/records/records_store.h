@@ -11,8 +11,11 @@
 #include <vector>
 
 struct RecordsStore {
-    std::string dir;      // the records' folder; empty: records are kept in memory only
-    std::string hash;     // the set of stages in play
+    std::string dir; // the records' folder; empty: records are kept in memory only
+    // The set of stages in play: the text of stage01.std to stage15.std as the game last read
+    // them ("" for a file it could not read), and their hash.
+    std::vector<std::string> stages;
+    std::string hash;
     bool shipped = false; // the shipped stages: their replays straight in replays/
     Records records;      // as last read or written
     bool writable = true; // false once a broken file could not be moved aside
@@ -22,9 +25,12 @@ struct RecordsStore {
 // before the game changes into its data folder. Empty when neither is known; a variable set
 // but ignored, or no home at all, gives a line in *note.
 std::string default_records_dir(std::string* note);
-// The hash of the stage files stage/stage01.std to stage15.std under dir (a missing file
-// counts as empty), as 16 hex digits; with dir "" those the game reads (a pack of the player's
-// own stages, else the data folder's).
+// The text of the stage files stage/stage01.std to stage15.std under dir, each read as the game
+// reads a stage (a file it cannot read counts as empty); with dir "" those the game reads (a
+// pack of the player's own stages, else the data folder's).
+std::vector<std::string> read_stage_set(const std::string& dir);
+// Their hash as 16 hex digits, and that of the files under dir.
+std::string stage_set_hash_of(const std::vector<std::string>& stages);
 std::string stage_set_hash(const std::string& dir);
 // The hash of the shipped stages, found where the game finds its data (not the current
 // directory); empty when there are none.
@@ -42,7 +48,8 @@ struct KeepResult {
     bool unproven = false; // it would be the best, but its replay does not play it again
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
-// their replays, each proven first (replay_proves) unless its ticks all came 50 ms apart. False
+// their replays, each proven first (replay_proves, on the stages as played) unless its ticks
+// all came 50 ms apart. False
 // with the reason in *error when the files could not be written.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::string* error);
