@@ -70,9 +70,9 @@ void BM_KeepReached(benchmark::State& state) {
         std::snprintf(hash, sizeof hash, "%016x", 0xdeadbeefu + ++n);
         store.hash = hash;
         std::vector<KeepResult> results;
-        std::string error;
-        if (!keep_runs(&store, {{KEPT_REACHED, 2, 0, 0, {}}}, "2027-01-04", &results, &error))
-            state.SkipWithError(error.c_str());
+        std::vector<std::string> errors;
+        if (!keep_runs(&store, {{KEPT_REACHED, 2, 0, 0, {}}}, "2027-01-04", &results, &errors))
+            state.SkipWithError(errors[0].c_str());
     }
     fs::remove_all(dir);
 }

@@ -43,13 +43,10 @@ FILE* open_data_file(const char* path, std::string* why) {
     return file;
 }
 
-bool data_file_stamp(const char* path, DataFileStamp* stamp) {
+bool data_file_stamp(const char* path, FileStamp* stamp) {
     struct stat st;
     if (stat(native_data_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    stamp->size = (int64_t)st.st_size;
-    stamp->modified_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
-    stamp->file_id = (uint64_t)st.st_ino;
-    stamp->device = (uint64_t)st.st_dev;
+    *stamp = stamp_of(st);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // stage author which file failed to load and why. The screen shows no more than it always did.
 #pragma once
 
+#include "platform/whole_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -23,16 +25,8 @@ constexpr size_t DATA_FILE_MAX_BYTES = (size_t)16 << 20;
 // to read.
 FILE* open_data_file(const char* path, std::string* why);
 
-// What tells one version of a data file from another: a file written again changes its size or
-// its modification time, a file replaced by another changes its number.
-struct DataFileStamp {
-    int64_t size;
-    int64_t modified_ns;
-    uint64_t file_id;
-    uint64_t device;
-};
-// The stamp of the file at a data path; false when there is no file to examine.
-bool data_file_stamp(const char* path, DataFileStamp* stamp);
+// The stamp of the file at a data path; false when there is no regular file to examine.
+bool data_file_stamp(const char* path, FileStamp* stamp);
 
 // "skyframe: bmp/block.bmp: not a BMP file" on standard error, with the path as the player
 // sees it (slashes). Once per file per run: a stage tried again on every tick, or a picture

@@ -34,16 +34,36 @@ WholeFileRead too_large(size_t max_bytes, std::string* why) {
 
 } // namespace
 
-int open_regular_file(const char* path, size_t max_bytes, WholeFileRead* outcome,
-                      std::string* why) {
+FileStamp stamp_of(const struct stat& st) {
+    return {(int64_t)st.st_size, (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec,
+            (uint64_t)st.st_ino, (uint64_t)st.st_dev};
+}
+
+bool same_file_version(const FileStamp& a, const FileStamp& b) {
+    return a.size == b.size && a.modified_ns == b.modified_ns && a.file_id == b.file_id &&
+           a.device == b.device;
+}
+
+bool file_stamp(const char* path, FileStamp* stamp) {
+    struct stat st;
+    if (stat(path, &st) != 0) return false;
+    *stamp = stamp_of(st);
+    return true;
+}
+
+int open_regular_file(const char* path, size_t max_bytes, WholeFileRead* outcome, std::string* why,
+                      FileStamp* stamp) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *outcome = refused(errno == ENOENT ? WHOLE_FILE_MISSING : WHOLE_FILE_UNREADABLE,
-                           std::string("cannot open: ") + std::strerror(errno), why);
+        const int cause = errno;
+        *outcome = refused(cause == ENOENT ? WHOLE_FILE_MISSING : WHOLE_FILE_UNREADABLE,
+                           std::string("cannot open: ") + std::strerror(cause), why);
         return -1;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0) {
+    const bool examined = fstat(fd, &st) == 0;
+    if (examined && stamp) *stamp = stamp_of(st);
+    if (!examined) {
         *outcome = refused(WHOLE_FILE_UNREADABLE,
                            std::string("cannot open: ") + std::strerror(errno), why);
     } else if (!S_ISREG(st.st_mode)) {
@@ -61,9 +81,9 @@ int open_regular_file(const char* path, size_t max_bytes, WholeFileRead* outcome
 }
 
 WholeFileRead read_whole_file(const char* path, std::string* text, std::string* why,
-                              size_t max_bytes) {
+                              size_t max_bytes, FileStamp* stamp) {
     WholeFileRead outcome;
-    const int fd = open_regular_file(path, max_bytes, &outcome, why);
+    const int fd = open_regular_file(path, max_bytes, &outcome, why, stamp);
     if (fd < 0) return outcome;
     text->clear();
     char buffer[65536];

@@ -150,3 +150,16 @@ int replay_start_stage(const std::string& text) {
     }
     return 0;
 }
+
+uint32_t replay_ticks(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const size_t open = line.find(" (");
+    const size_t end = line.find(" ticks", open);
+    if (open == std::string::npos || end == std::string::npos || end - open - 2 > 9) return 0;
+    uint32_t ticks = 0;
+    for (size_t i = open + 2; i < end; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        ticks = ticks * 10 + (uint32_t)(line[i] - '0');
+    }
+    return ticks;
+}

@@ -75,3 +75,5 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
                           const std::string& other_stages);
 // The --start-stage a replay's header names; 0 when it names none.
 int replay_start_stage(const std::string& text);
+// The ticks its first line says it proves ("(133 ticks of play)"); 0 when it says none.
+uint32_t replay_ticks(const std::string& text);

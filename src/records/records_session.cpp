@@ -40,7 +40,7 @@ void note_stage_read(int stage, const std::string& text) {
     if (stage < 1 || stage > RECORD_STAGES || s.store.stages[stage - 1] == text) return;
     s.store.stages[stage - 1] = text;
     s.store.hash = stage_set_hash_of(s.store.stages);
-    s.store.shipped = s.store.hash == s.shipped_hash;
+    s.store.shipped = s.store.hash == s.store.shipped_hash;
     s.stages_changed = s.keeper.attempt_start;
 }
 
@@ -84,7 +84,7 @@ void records_session_start(const std::string& dir, const std::string& shipped_ha
     g_records.store.dir = dir;
     g_records.store.stages = read_stage_set("");
     g_records.store.hash = stage_set_hash_of(g_records.store.stages);
-    g_records.shipped_hash = shipped_hash;
+    g_records.store.shipped_hash = shipped_hash;
     g_records.store.shipped = g_records.store.hash == shipped_hash;
     watch_stage_reads(note_stage_read);
     open_records(&g_records.store);
@@ -102,8 +102,9 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
         if (s.keeping && plays_on_this_set(s, run)) kept.push_back(run);
     if (!kept.empty()) {
         std::vector<KeepResult> results;
-        std::string error;
-        if (!keep_runs(&s.store, kept, today(), &results, &error))
+        std::vector<std::string> errors;
+        if (!keep_runs(&s.store, kept, today(), &results, &errors)) s.write_failed = true;
+        for (const std::string& error : errors)
             std::fprintf(stderr, "skyframe: %s\n", error.c_str());
         note_results(results);
         if (s.kept) s.kept(results);

@@ -12,13 +12,13 @@
 struct RecordsSession {
     RecordKeeper keeper;
     RecordsStore store;
-    std::string shipped_hash;
     // The stage attempt during which a stage file was read with another text than the set's
     // before (0: none yet): from then on the runs are kept under the hash of the stages as
     // played, and a replay from before it, which would play on other stages, is not kept.
     uint64_t stages_changed = 0;
-    bool keeping = false;   // false: a replay; the timer runs, nothing is written
-    std::string last_clear; // "stage 1 cleared in 6.65 s on tick 296", the last one so far
+    bool keeping = false;      // false: a replay; the timer runs, nothing is written
+    std::string last_clear;    // "stage 1 cleared in 6.65 s on tick 296", the last one so far
+    bool write_failed = false; // a keep could not write the records (each time said)
     // Told what each keep did, for a host that keeps the records elsewhere than in files (the
     // browser's storage); null for none.
     void (*kept)(const std::vector<KeepResult>& results);

@@ -4,6 +4,7 @@
 // close at once lose nothing of either.
 #pragma once
 
+#include "platform/whole_file.h"
 #include "records/record_keeper.h"
 #include "records/records.h"
 
@@ -16,8 +17,13 @@ struct RecordsStore {
     // them ("" for a file it could not read), and their hash.
     std::vector<std::string> stages;
     std::string hash;
-    bool shipped = false; // the shipped stages: their replays straight in replays/
-    Records records;      // as last read or written
+    std::string shipped_hash; // the shipped stages', whose replays are straight in replays/
+    bool shipped = false;     // the set in play is the shipped one
+    Records records;          // as last read or written
+    // The version of records.ini that records holds (when stamped): a keep reads the file again
+    // only when another game has written it since.
+    FileStamp stamp{};
+    bool stamped = false;
     bool writable = true; // false once a broken file could not be moved aside
 };
 
@@ -36,8 +42,11 @@ std::string stage_set_hash(const std::string& dir);
 // directory); empty when there are none.
 std::string shipped_stage_hash(const char* exe_path);
 
-// Reads records.ini. A broken or unreadable file (or a folder in its place) is moved aside to
-// records.ini.broken-<date> with one line on standard error, and the records start empty.
+// Reads records.ini under the folder's lock. A broken or unreadable file (or a folder or a FIFO
+// in its place) is moved aside to records.ini.broken-<date> with one line on standard error,
+// and the records start empty. What a game that ended within a keep left is cleared: its
+// temporary files removed, its replays written before the records put in place when the
+// records hold their times, else removed.
 void open_records(RecordsStore* store);
 
 // What keeping a run did: whether it is the best now, and the best before it (0: none).
@@ -49,10 +58,11 @@ struct KeepResult {
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
 // their replays, each proven first (replay_proves, on the stages as played) unless its ticks
-// all came 50 ms apart. False
-// with the reason in *error when the files could not be written.
+// all came 50 ms apart. One keep is all or nothing: the new replays are written under a name
+// of their own, then the records, then the replays are put in place; when the records cannot
+// be written no best of the keep is kept. False with every failure, one line each, in *errors.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
-               std::vector<KeepResult>* results, std::string* error);
+               std::vector<KeepResult>* results, std::vector<std::string>* errors);
 
 // The replay's file for a stage (1 to 15) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);
