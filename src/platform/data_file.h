@@ -15,6 +15,7 @@ std::string native_data_path(const char* path);
 // The folder the stage files are read from instead of the data folder's stage/ (a pack of the
 // player's own stages, the pictures and sounds still the game's); "" for the data folder's.
 void set_stage_folder(const std::string& folder);
+const std::string& stage_folder();
 
 // Pictures and sounds: none of the game's comes near; a far larger file is nobody's picture.
 constexpr size_t DATA_FILE_MAX_BYTES = (size_t)16 << 20;

@@ -266,6 +266,10 @@ std::string replay_path(const RecordsStore& store, int stage) {
     return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
 }
 
+std::string stages_option(const RecordsStore& store) {
+    return store.shipped ? "" : store.pack ? "--stages DIR" : "--data DIR";
+}
+
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::vector<std::string>* errors) {
     results->clear();
@@ -308,7 +312,7 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
             result.best =
                 write_whole_file(pending_path(replay),
                                  format_replay(run, date, fs::path(replay).filename().string(),
-                                               store->shipped ? "" : store->hash),
+                                               stages_option(*store)),
                                  &error);
             if (!result.best) errors->push_back(error);
         }

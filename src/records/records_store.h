@@ -19,6 +19,7 @@ struct RecordsStore {
     std::string hash;
     std::string shipped_hash; // the shipped stages', whose replays are straight in replays/
     bool shipped = false;     // the set in play is the shipped one
+    bool pack = false;        // the stages are a pack's (--stages), not a data folder's
     Records records;          // as last read or written
     // The version of records.ini that records holds (when stamped): a keep reads the file again
     // only when another game has written it since.
@@ -58,7 +59,7 @@ struct KeepResult {
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
 // their replays, each proven first (replay_proves, on the stages as played) unless its ticks
-// all came 50 ms apart. One keep is all or nothing: the new replays are written under a name
+// all came TICK_MS apart. One keep is all or nothing: the new replays are written under a name
 // of their own, then the records, then the replays are put in place; when the records cannot
 // be written no best of the keep is kept. False with every failure, one line each, in *errors.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
@@ -66,6 +67,9 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
 
 // The replay's file for a stage (1 to 15) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);
+// The option a replay's commands need for the store's stages: "" for the shipped ones,
+// "--stages DIR" for a pack's, "--data DIR" for another data folder's.
+std::string stages_option(const RecordsStore& store);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
 // The table --records prints: one line for each stage of the game, then the game.
