@@ -65,7 +65,10 @@ class ReplayCheck : public testing::Test {
             game_tick();
             const TaskFn after = root_update();
             apply_start_stage(before, after, 2);
-            if (keep) records_session_tick(input, before, after);
+            if (keep) {
+                records_session_tick(input, before, after);
+                records_session_keep();
+            }
             const GameRecord* game = root_game(live_root());
             Task* player = live_task(game->player_task, PRIORITY_PLAYER);
             const PlayerRecord* p = player ? record_of<PlayerRecord>(player) : nullptr;

@@ -107,17 +107,20 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
     for (const KeptRun& run : played)
         if (run.kind != KEPT_REACHED)
             s.last_clear = run_text(run) + " on tick " + std::to_string(s.keeper.tick);
-    std::vector<KeptRun> kept;
     for (const KeptRun& run : played)
-        if (s.keeping && plays_on_this_set(s, run)) kept.push_back(run);
-    if (!kept.empty()) {
-        std::vector<KeepResult> results;
-        std::vector<std::string> errors;
-        if (!keep_runs(&s.store, kept, today(), &results, &errors)) s.write_failed = true;
-        for (const std::string& error : errors)
-            std::fprintf(stderr, "skyframe: %s\n", error.c_str());
-        note_results(results);
-        if (s.kept) s.kept(results);
-    }
+        if (s.keeping && plays_on_this_set(s, run)) s.unkept.push_back(run);
     follow_with_timer(s, before, after);
+}
+
+void records_session_keep() {
+    RecordsSession& s = g_records;
+    if (s.unkept.empty()) return;
+    std::vector<KeepResult> results;
+    std::vector<std::string> errors;
+    if (!keep_runs(&s.store, s.unkept, today(), &results, &errors)) s.write_failed = true;
+    s.unkept.clear();
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    note_results(results);
+    if (s.kept) s.kept(results);
 }

@@ -344,6 +344,7 @@ bool run_tick(Run* r) {
     r->boxes.swap(g_shown_boxes);
     if (!r->o.records_dir.empty() || r->o.timer) {
         records_session_tick({r->clock.clock, keys}, before, after);
+        records_session_keep();
         // Each failure is said as it happens, and the run ends there with 2.
         if (g_records.write_failed) r->out.failed = true;
     }
