@@ -108,7 +108,8 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
         if (run.kind != KEPT_REACHED)
             s.last_clear = run_text(run) + " on tick " + std::to_string(s.keeper.tick);
     for (const KeptRun& run : played)
-        if (s.keeping && plays_on_this_set(s, run)) s.unkept.push_back(run);
+        if (s.keeping && (run.kind != KEPT_REACHED || s.marks_reached) && plays_on_this_set(s, run))
+            s.unkept.push_back(run);
     follow_with_timer(s, before, after);
 }
 

@@ -20,6 +20,7 @@ struct RecordsSession {
     std::string last_clear;      // "stage 1 cleared in 6.65 s on tick 296", the last one so far
     bool write_failed = false;   // a keep could not write the records (each time said)
     std::vector<KeptRun> unkept; // set by the ticks, not yet kept
+    bool marks_reached = true;   // false: a practice on a stage not open marks none reached
     // Told what each keep did, for a host that keeps the records elsewhere than in files (the
     // browser's storage); null for none.
     void (*kept)(const std::vector<KeepResult>& results);

@@ -2,7 +2,7 @@
 # The real game's --stages DIR before any window: a relative folder is the one where the game
 # was started (it is taken before the game enters its data folder), a folder the pack rules
 # refuse is said in one line naming it and ends the game with 1, a stage file left out by a gap
-# is named, and --stage past the pack's last stage ends it with 2. Without a display, so the
+# is named, and --stage past the pack's last stage, or a replay that starts there, ends it with 2. Without a display, so the
 # game stops at its window. The simulator's --stages DIR takes the same folders alike, and
 # ends with its exit value for bad arguments, 2.
 # Usage: stage_pack_options.sh SKYFRAME DATA_DIR SKYFRAME_SIM
@@ -48,6 +48,12 @@ run good --stage 3
 [ "$status" -eq 2 ] || fail "--stage 3 of a pack of two: exit value $status"
 grep -qx "skyframe: there are 2 stages, no stage 3" err.txt ||
   fail "--stage 3 of a pack of two: $(cat err.txt)"
+# So is a replay whose header starts it at such a stage (once: "cannot open", then the intro
+# for ever).
+run good --replay "$data/replays/stage03.keys"
+[ "$status" -eq 2 ] || fail "--replay from stage 3 on a pack of two: exit value $status"
+[ "$(tail -n 1 err.txt)" = "skyframe: $data/replays/stage03.keys: there are 2 stages, no stage 3" ] ||
+  fail "--replay from stage 3 on a pack of two: $(cat err.txt)"
 
 # The simulator: the same refusals, and the pack played with its last stage, the second, as
 # the game's.
