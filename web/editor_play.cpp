@@ -9,14 +9,12 @@
 #include "game_page.h"
 #include "page_bridge.h"
 #include "platform/platform.h"
-#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
 #include "run/key_script.h"
 #include "run/tick_clock.h"
 #include "shell/shell.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -37,10 +35,10 @@ EditorPlay g_play;
 // is none to play.
 bool write_stage() {
     std::string text;
-    const int size = web_editor_stage(&text, page_names::MAX_STAGE_BYTES);
-    if (size > page_names::MAX_STAGE_BYTES) {
+    const int size = web_editor_stage(&text, MAX_STAGE_BYTES);
+    if (size > MAX_STAGE_BYTES) {
         platform_set_cause("it is %d bytes; this page plays stages of up to %d bytes", size,
-                           page_names::MAX_STAGE_BYTES);
+                           MAX_STAGE_BYTES);
         platform_message_box("The stage the editor keeps is too large for this page to play.",
                              nullptr, true);
         return false;
@@ -51,9 +49,9 @@ bool write_stage() {
     }
     g_play.stage = web_editor_stage_number();
     const std::string path = "stage/" + stage_file_name(g_play.stage);
-    int error_number = 0;
-    if (!write_whole_file(path.c_str(), text, &error_number)) {
-        platform_set_cause("%s: %s", path.c_str(), std::strerror(error_number));
+    std::string why;
+    if (!write_whole_file(path.c_str(), text, &why)) {
+        platform_set_cause("%s: %s", path.c_str(), why.c_str());
         platform_message_box("The editor's stage could not be handed to the game.", nullptr, true);
         return false;
     }

@@ -11,7 +11,6 @@
 #include "page_bridge.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
-#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
 #include "run/stage_pack.h"
@@ -32,7 +31,7 @@ bool write_stages(int count, std::string* error) {
     std::filesystem::create_directories(PACK_FOLDER, ec);
     for (int i = 0; i < count; ++i) {
         std::string name, text;
-        if (!web_page_stage(i, &name, &text, page_names::MAX_STAGE_BYTES)) {
+        if (!web_page_stage(i, &name, &text, MAX_STAGE_BYTES)) {
             const std::string problem = web_page_stages_problem();
             *error = problem.empty() ? "stage " + std::to_string(i + 1) + " is missing or too large"
                                      : problem;
@@ -45,9 +44,9 @@ bool write_stages(int count, std::string* error) {
             return false;
         }
         const std::string path = std::string(PACK_FOLDER) + "/" + name;
-        int error_number = 0;
-        if (!write_whole_file(path.c_str(), text, &error_number)) {
-            *error = name + ": cannot be written";
+        std::string why;
+        if (!write_whole_file(path.c_str(), text, &why)) {
+            *error = name + ": " + why;
             return false;
         }
     }

@@ -12,15 +12,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool read_file(const fs::path& path, std::string* text) {
-    int error = 0;
-    return read_whole_file(path.c_str(), text, &error) == WHOLE_FILE_OK;
-}
-
-} // namespace
-
 bool check_stage_pack(const std::string& folder, int* count, std::string* ignored,
                       std::string* error) {
     std::error_code ec;
@@ -37,9 +28,9 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     }
     for (int stage = 1; stage <= n; ++stage) {
         const fs::path path = fs::path(folder) / stage_file_name(stage);
-        std::string text;
-        if (!read_file(path, &text)) {
-            *error = path.string() + ": cannot be read";
+        std::string text, why;
+        if (read_whole_file(path.c_str(), &text, &why, MAX_STAGE_BYTES) != WHOLE_FILE_OK) {
+            *error = path.string() + ": " + why;
             return false;
         }
         StageFile file{};

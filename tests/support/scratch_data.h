@@ -1,8 +1,8 @@
 // A test's own scratch folder under the temporary folder ($TMPDIR, else /tmp), removed with all
 // it holds when the ScratchData goes, and the current folder put back first if the test
 // entered it. A data folder made in it has the game's pictures and sounds (the shipped ones,
-// linked, or copies a test may break) and a stage folder: a link to a folder of stages, or an
-// empty one to write stages into.
+// linked, or copies a test may break) and a stage folder: a link to a folder of stages, a copy
+// of one, or an empty one to write stages into.
 #pragma once
 
 #include <cstdio>
@@ -34,28 +34,23 @@ class ScratchData {
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return dir_ / name; }
 
-    enum Pictures { LINKED, COPIED };
+    // What of a data folder is a copy a test may change, not a link to the original.
+    enum Copies { NONE_COPIED, STAGES_COPIED, ALL_COPIED };
     // A data folder at `at` in the scratch folder ("" the folder itself): bmp and sound from
-    // the shipped data, and stage linked to `stages`, or copied from there when the pictures
-    // are, or made empty when no stages are named. Its path.
+    // the shipped data, and stage from `stages`, or made empty when no stages are named. Its
+    // path.
     std::filesystem::path make_data(const std::filesystem::path& at = "",
                                     const std::filesystem::path& stages = "",
-                                    Pictures pictures = LINKED) const {
+                                    Copies copies = NONE_COPIED) const {
         const std::filesystem::path data = dir_ / at;
         const std::filesystem::path shipped = SKYFRAME_DATA_DIR;
         std::filesystem::create_directories(data);
-        for (const char* folder : {"bmp", "sound"}) {
-            if (pictures == COPIED)
-                std::filesystem::copy(shipped / folder, data / folder);
-            else
-                std::filesystem::create_directory_symlink(shipped / folder, data / folder);
-        }
+        for (const char* folder : {"bmp", "sound"})
+            place(shipped / folder, data / folder, copies == ALL_COPIED);
         if (stages.empty())
             std::filesystem::create_directory(data / "stage");
-        else if (pictures == COPIED)
-            std::filesystem::copy(stages, data / "stage");
         else
-            std::filesystem::create_directory_symlink(stages, data / "stage");
+            place(stages, data / "stage", copies != NONE_COPIED);
         return data;
     }
 
@@ -66,6 +61,14 @@ class ScratchData {
     }
 
   private:
+    static void place(const std::filesystem::path& from, const std::filesystem::path& to,
+                      bool copied) {
+        if (copied)
+            std::filesystem::copy(from, to);
+        else
+            std::filesystem::create_directory_symlink(from, to);
+    }
+
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };

@@ -35,9 +35,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int open_stage(const char* text, int size) {
     mkdir("stage", 0755);
     // A stage not written is one the game cannot open: play never starts.
-    int error_number = 0;
+    std::string why;
     g_started = write_whole_file(("stage/" + stage_file_name(1)).c_str(),
-                                 std::string_view(text, (size_t)size), &error_number) &&
+                                 std::string_view(text, (size_t)size), &why) &&
                 open_first_stage(&g_start);
     return g_started ? 1 : 0;
 }

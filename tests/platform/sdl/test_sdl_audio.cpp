@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "sound/sound_buffer.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +55,9 @@ class SdlAudio : public ::testing::Test {
     void TearDown() override {
         sound_shutdown();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const std::string& f : files_)
-            std::remove(f.c_str());
     }
-    std::string temp(const char* name) {
-        files_.push_back("/tmp/skyframe-sdl-audio-" + std::to_string(getpid()) + "-" + name);
-        return files_.back();
-    }
-    std::vector<std::string> files_;
+    std::string temp(const char* name) const { return (scratch_ / name).string(); }
+    ScratchData scratch_{"sdl-audio"};
 };
 
 TEST_F(SdlAudio, CallbackPlaysASoundToItsEnd) {
