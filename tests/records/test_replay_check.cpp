@@ -109,7 +109,7 @@ TEST_F(ReplayCheck, ALateTickThatMovesTheGoalKeepsNoTime) {
 // the time is kept under the hash of what was played, never under the set's hash as it was
 // at the start (where a swapped, easier stage once set a best for the shipped one).
 TEST_F(ReplayCheck, AStageChangedAfterTheStartIsKeptUnderWhatWasPlayed) {
-    for (uint32_t late : {0u, 1u}) { // 50 ms ticks, and a late one, whose check plays the game
+    for (uint32_t late : {0u, 1u}) { // ticks of TICK_MS, and a late one, whose check plays the game
         SCOPED_TRACE(late);
         fs::remove_all(dir_ / "stage");
         fs::copy(SKYFRAME_SIM_STAGES, dir_ / "stage");
