@@ -34,7 +34,7 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
     std::string text, error;
     if (read_key_file(path, &text, &error) == KEY_FILE_OK &&
         parse_key_script(text, script, &error)) {
-        *start_stage = replay_start_stage(text);
+        *start_stage = script_start_stage(text);
         return true;
     }
     std::fprintf(stderr, "skyframe: %s%s\n",

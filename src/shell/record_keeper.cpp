@@ -6,8 +6,6 @@
 #include "game/records.h"
 #include "shell/records.h"
 
-#include <cstdlib>
-
 namespace {
 
 constexpr uint32_t TICK_MS = 50;
@@ -134,18 +132,4 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
                                std::to_string(r.goal_tick) + " of this script.\nCheck: " + check +
                                "\nWatch: skyframe --replay " + file;
     return format_key_script(r.keys, header);
-}
-
-int replay_start_stage(const std::string& text) {
-    const std::string option = "--start-stage ";
-    size_t at = 0;
-    while ((at = text.find(option, at)) != std::string::npos) {
-        const size_t line = text.rfind('\n', at);
-        const size_t line_start = line == std::string::npos ? 0 : line + 1;
-        at += option.size();
-        if (text[line_start] != '#') continue;
-        const int stage = std::atoi(text.c_str() + at);
-        if (stage >= 1 && stage <= RECORD_STAGES) return stage;
-    }
-    return 0;
 }

@@ -72,5 +72,3 @@ void keeper_tick(RecordKeeper* keeper, const TickInput& input, TaskFn before, Ta
 // that is not the shipped one ("" for the shipped), which the check then needs with --data.
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
                           const std::string& other_stages);
-// The --start-stage a replay's header names; 0 when it names none.
-int replay_start_stage(const std::string& text);
