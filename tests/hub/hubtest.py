@@ -88,7 +88,9 @@ class Hub:
     """skyframe-hub on 127.0.0.1, a port of its own, started and stopped by the test."""
 
     def __init__(self, program, scratch, db, *args, data=DATA):
-        self.command = [os.path.abspath(program), "--listen", "127.0.0.1:0", "--db", db, "--data", data, *args]
+        """db and data None: the hub's own defaults."""
+        self.command = [os.path.abspath(program), "--listen", "127.0.0.1:0",
+                        *(["--db", db] if db else []), *(["--data", data] if data else []), *args]
         self.scratch = scratch
         self.lines = []
         self.process = None

@@ -97,10 +97,7 @@ def check_serving(c, program, scratch, db):
 
 
 def check_default_database(c, program, scratch):
-    hub = Hub(program, scratch, "unused", "--workers", "1")
-    hub.command.remove("--db")
-    hub.command.remove("unused")
-    hub.start()
+    hub = Hub(program, scratch, None, "--workers", "1").start()
     hub.post("/api/runs", RUN)
     hub.stop()
     path = os.path.join(scratch.env["XDG_DATA_HOME"], "skyframe-hub", "hub.db")
