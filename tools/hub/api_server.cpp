@@ -7,7 +7,6 @@
 #include "platform/whole_file.h"
 #include "site_files.h"
 
-#include <algorithm>
 #include <chrono>
 
 using httplib::Request;
@@ -16,8 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int LEAST_THREADS = 16;
-constexpr int THREADS_PER_WORKER = 4;
+// Threads that answer requests: a run's waits for a worker, the others are quick. Each holds a
+// connection to the database.
+constexpr int ANSWERING_THREADS = 16;
 constexpr time_t KEEP_ALIVE_SECONDS = 5;
 constexpr size_t KEEP_ALIVE_REQUESTS = 100;
 constexpr const char* CORS_MAX_AGE = "600";
@@ -102,7 +102,7 @@ void get_site_file(const std::string& root, const Request& req, Response& res) {
 bool set_up_server(httplib::Server* server, Hub* hub, std::string* error) {
     std::string root;
     if (!hub->options.site.empty() && !open_site(hub->options.site, &root, error)) return false;
-    const int threads = std::max(LEAST_THREADS, THREADS_PER_WORKER * (int)hub->pool.workers.size());
+    const int threads = ANSWERING_THREADS + (int)hub->pool.workers.size();
     server->new_task_queue = [threads] { return new httplib::ThreadPool((size_t)threads); };
     server->set_payload_max_length(STAGE_TEXT_MOST * JSON_ESCAPED_MOST + SMALL_BODY_MOST);
     server->set_read_timeout(hub->options.timeout_seconds, 0);

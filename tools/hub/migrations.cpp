@@ -26,7 +26,8 @@ constexpr const char* MIGRATIONS[] = {
     " created_ms BIGINT NOT NULL, paced INTEGER NOT NULL, keys TEXT NOT NULL);"
     "CREATE INDEX runs_board ON runs (stage, speed, player_key, ticks, created_ms);"
     "CREATE TABLE sessions (id TEXT PRIMARY KEY, stage TEXT NOT NULL,"
-    " player_key TEXT NOT NULL, created_ms BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0);",
+    " player_key TEXT NOT NULL, created_ms BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX sessions_age ON sessions (created_ms);",
 };
 
 constexpr const char* VERSIONS_TABLE = "CREATE TABLE IF NOT EXISTS schema_migrations ("

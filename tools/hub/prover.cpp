@@ -115,7 +115,8 @@ void prover(Hub* hub) {
     }
 }
 
-// Renews the leases a third of the way through, so that one late renewal loses nothing.
+// Renews the leases a third of the way through, so that one late renewal loses nothing; and
+// forgets the old sessions.
 void lease_keeper(Hub* hub) {
     while (!hub->stopping) {
         pause_for(hub, (int)std::max<int64_t>(lease_ms(hub) / 3, 200));
@@ -125,7 +126,9 @@ void lease_keeper(Hub* hub) {
             held.assign(hub->claims.begin(), hub->claims.end());
         }
         std::string error;
-        Db* db = held.empty() ? nullptr : hub_db(hub, &error);
+        Db* db = hub_db(hub, &error);
+        if (db && !forget_sessions(db, now_ms() - SESSION_LIFE_MS, &error))
+            hub_say("the sessions: " + error);
         for (const std::string& id : held) {
             bool ours = false;
             if (db && !renew_job(db, id, hub->me, now_ms() + lease_ms(hub), &ours, &error))

@@ -316,3 +316,8 @@ bool use_session(Db* db, const std::string& id, bool* used, std::string* error) 
     *used = r.changed == 1;
     return true;
 }
+
+bool forget_sessions(Db* db, int64_t before, std::string* error) {
+    DbResult r;
+    return run(db, "DELETE FROM sessions WHERE created_ms < $1", {db_number(before)}, &r, error);
+}

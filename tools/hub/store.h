@@ -105,3 +105,5 @@ bool add_session(Db* db, const std::string& id, const std::string& stage,
 bool find_session(Db* db, const std::string& id, SessionRow* row, bool* found, std::string* error);
 // Inside the caller's transaction: *used false when a run has used it already.
 bool use_session(Db* db, const std::string& id, bool* used, std::string* error);
+// Forgets the sessions begun before `before`: a run naming one finds no such session.
+bool forget_sessions(Db* db, int64_t before, std::string* error);
