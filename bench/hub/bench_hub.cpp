@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         std::snprintf(path, sizeof path, "stage/stage%02d.std", stage);
         JobLimits limits;
         limits.cpu_seconds = 600;
-        const double s = each(&pool, prove_request(file_text(path), ProvingBudget{}, limits), 1, true);
+        const double s =
+            each(&pool, prove_request(file_text(path), ProvingBudget{}, limits), 1, true);
         std::printf("stage %02d proven in %.2f s\n", stage, s);
         if (s > 0) {
             total += s;

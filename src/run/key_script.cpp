@@ -1,9 +1,7 @@
 #include "run/key_script.h"
 
-#include "game/flow.h"
 #include "platform/whole_file.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -138,20 +136,6 @@ uint8_t next_keys(KeyCursor* cursor) {
     if (cursor->run == runs.size()) return 0;
     ++cursor->used;
     return runs[cursor->run].keys;
-}
-
-int script_start_stage(const std::string& text) {
-    const std::string option = "--start-stage ";
-    size_t at = 0;
-    while ((at = text.find(option, at)) != std::string::npos) {
-        const size_t line = text.rfind('\n', at);
-        const size_t line_start = line == std::string::npos ? 0 : line + 1;
-        at += option.size();
-        if (text[line_start] != '#') continue;
-        const int stage = std::atoi(text.c_str() + at);
-        if (stage >= 1 && stage <= MAX_STAGES) return stage;
-    }
-    return 0;
 }
 
 void append_tick(KeyScript* script, uint8_t keys) {

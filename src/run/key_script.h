@@ -44,10 +44,6 @@ struct KeyCursor {
 KeyCursor key_cursor(const KeyScript* script);
 uint8_t next_keys(KeyCursor* cursor);
 
-// The --start-stage that a comment line of the script (its header) names, 1 to MAX_STAGES, as
-// a kept run's and a proof's header say how to replay them; 0 when none names one.
-int script_start_stage(const std::string& text);
-
 // Adds one tick to a script, joining it to the last run when the keys are the same.
 void append_tick(KeyScript* script, uint8_t keys);
 // The script as text: the comment lines of header (each line gets "# "), then one run a line.

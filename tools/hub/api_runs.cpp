@@ -6,7 +6,8 @@
 #include "hub_time.h"
 #include "names.h"
 #include "play.h"
-#include "run/tick_time.h"
+#include "records/records.h"
+#include "run/tick_clock.h"
 #include "store.h"
 
 #include <csignal>
@@ -174,7 +175,7 @@ bool check_session(Db* db, const RunPost& run, SessionRow* session, Response& re
 // began; false when answered (too early: refused).
 bool paced_in_time(const RunPost& run, const SessionRow& session, uint64_t ticks, int64_t now,
                    Response& res) {
-    const int64_t needed = (int64_t)ticks * PLAY_TICK_MS * SPEED_FULL / run.speed;
+    const int64_t needed = (int64_t)ticks * TICK_MS * SPEED_FULL / run.speed;
     if (now - session.created_ms >= needed) return true;
     reply_error(res, 422,
                 "too early for its session: " + std::to_string(ticks) + " ticks at " +

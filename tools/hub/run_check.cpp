@@ -3,8 +3,10 @@
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "play.h"
+#include "records/record_keeper.h"
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
+#include "run/tick_clock.h"
 #include "stage_of_one.h"
 
 namespace {
@@ -62,7 +64,7 @@ RunMeasure check_run(const RunCheck& run) {
     if (script.total_ticks > RUN_MAX_TICKS)
         return refused("too long: the script lasts " + std::to_string(script.total_ticks) +
                        " ticks, more than " + std::to_string(RUN_MAX_TICKS));
-    const int start = script_start_stage(run.keys);
+    const int start = replay_start_stage(run.keys);
     const int target = target_stage(run, start, &error);
     if (!target) return refused(error);
     StageOfOne own;
@@ -72,7 +74,7 @@ RunMeasure check_run(const RunCheck& run) {
     play_stop_drawing();
 
     RunMeasure m;
-    ScriptedClock clock{PLAY_CLOCK_START, PLAY_TICK_MS};
+    ScriptedClock clock{SCRIPTED_CLOCK_START, TICK_MS};
     KeyCursor cursor = key_cursor(&script);
     uint64_t game_start = 0, play_start = 0, tick = 1;
     int misses = 0;

@@ -5,6 +5,7 @@
 #include "input_window.h"
 #include "play.h"
 #include "proof.h"
+#include "run/tick_clock.h"
 #include "search.h"
 #include "stage_of_one.h"
 
@@ -103,7 +104,7 @@ StageProven prove_open_stage(const ProvingBudget& budget) {
     out.medals = stage_medals(runs);
     // One run's tightest change may be bad luck of its seed: the middle run's is the stage's.
     std::sort(windows.begin(), windows.end());
-    out.tightest_ms = windows.empty() ? 0 : windows[windows.size() / 2] * PLAY_TICK_MS;
+    out.tightest_ms = windows.empty() ? 0 : windows[windows.size() / 2] * TICK_MS;
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/snapshot.h"
 #include "play.h"
+#include "run/tick_clock.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ bool lives_from(const std::vector<uint8_t>& snapshot, uint32_t clock, size_t fro
                 const std::vector<uint8_t>& keys, size_t until) {
     snapshot_restore(snapshot.data());
     for (size_t t = from; t < until; ++t) {
-        play_try_tick(clock + (uint32_t)(t + 1) * PLAY_TICK_MS, keys[std::min(t, keys.size() - 1)]);
+        play_try_tick(clock + (uint32_t)(t + 1) * TICK_MS, keys[std::min(t, keys.size() - 1)]);
         const PlayResult result = play_result();
         if (result != PLAY_ON) return result == PLAY_GOAL;
     }
@@ -39,7 +40,7 @@ uint32_t tightest_window(const std::vector<uint8_t>& start, uint32_t clock,
         const size_t floor = c ? changes[c - 1] + 1 : 1;
         first[c] = changes[c] > floor + WINDOW_MOST_SHIFT ? changes[c] - WINDOW_MOST_SHIFT : floor;
         for (; played < first[c]; ++played)
-            play_try_tick(clock + (uint32_t)(played + 1) * PLAY_TICK_MS, keys[played]);
+            play_try_tick(clock + (uint32_t)(played + 1) * TICK_MS, keys[played]);
         before[c] = play_save();
     }
 

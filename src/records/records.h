@@ -3,8 +3,6 @@
 // counts (20 ticks a second), so they are the same on every machine.
 #pragma once
 
-#include "run/tick_time.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,5 +47,8 @@ bool beats(uint32_t ticks, uint32_t best);
 // Everything of `from` that is better than what `into` has, and every stage either reached.
 void merge_records(Records* into, const Records& from);
 
+// 427 ticks as "21.35", 11627 as "9:41.35"; a stage time as seconds, a game time with minutes.
+std::string stage_time_text(uint32_t ticks);
+std::string game_time_text(uint32_t ticks);
 // The stages of `reached` as "1-9, 12" (stage 1 is always open).
 std::string open_stages_text(uint16_t reached);

@@ -1,14 +1,15 @@
-#include "shell/record_keeper.h"
+#include "records/record_keeper.h"
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/player.h"
-#include "game/records.h"
-#include "shell/records.h"
+#include "game/task_records.h"
+#include "records/records.h"
+#include "run/tick_clock.h"
+
+#include <cstdlib>
 
 namespace {
-
-constexpr uint32_t TICK_MS = 50;
 
 constexpr uint8_t PLAY_KEYS = KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE;
 
@@ -70,8 +71,8 @@ KeptReplay stage_replay(const RecordKeeper& k) {
 void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn after,
                  std::vector<KeptRun>* kept) {
     ++k->tick;
-    if (k->tick > 1 && input.tick_count - k->last_clock != TICK_MS) k->last_uneven = k->tick;
-    k->last_clock = input.tick_count;
+    if (k->tick > 1 && input.clock_ms - k->last_clock != TICK_MS) k->last_uneven = k->tick;
+    k->last_clock = input.clock_ms;
     append_tick(&k->session, input.keys & PLAY_KEYS);
     Task* root = live_root();
     if (!root || before == after) return;
@@ -132,4 +133,18 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
                                std::to_string(r.goal_tick) + " of this script.\nCheck: " + check +
                                "\nWatch: skyframe --replay " + file;
     return format_key_script(r.keys, header);
+}
+
+int replay_start_stage(const std::string& text) {
+    const std::string option = "--start-stage ";
+    size_t at = 0;
+    while ((at = text.find(option, at)) != std::string::npos) {
+        const size_t line = text.rfind('\n', at);
+        const size_t line_start = line == std::string::npos ? 0 : line + 1;
+        at += option.size();
+        if (text[line_start] != '#') continue;
+        const int stage = std::atoi(text.c_str() + at);
+        if (stage >= 1 && stage <= RECORD_STAGES) return stage;
+    }
+    return 0;
 }

@@ -1,13 +1,20 @@
-#include "shell/records.h"
+#include "records/records.h"
+
+#include "run/tick_clock.h"
 
 #include <cstdio>
 #include <sstream>
 
 namespace {
 
-const char* const HEADER =
+const std::string HEADER =
     "# skyframe's records, one block for each set of stages (named by a hash of its files).\n"
-    "# stageNN = ticks date lives-lost, game = ticks date continues; 20 ticks a second.\n";
+    "# stageNN = ticks date lives-lost, game = ticks date continues; " +
+    std::to_string(TICKS_PER_SECOND) + " ticks a second.\n";
+
+uint64_t hundredths_of(uint32_t ticks) {
+    return (uint64_t)ticks * (TICK_MS / 10);
+}
 
 // A whole number of at most nine digits.
 bool parse_count(const std::string& text, uint32_t* value) {
@@ -188,6 +195,23 @@ void merge_records(Records* into, const Records& from) {
         keep_better(&set->game.ticks, &set->game.date, &set->game.continues, other.game.ticks,
                     other.game.date, other.game.continues);
     }
+}
+
+std::string stage_time_text(uint32_t ticks) {
+    const uint64_t hundredths = hundredths_of(ticks);
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%02llu", (unsigned long long)(hundredths / 100),
+                  (unsigned long long)(hundredths % 100));
+    return text;
+}
+
+std::string game_time_text(uint32_t ticks) {
+    const uint64_t hundredths = hundredths_of(ticks);
+    const uint64_t seconds = hundredths / 100;
+    char text[40];
+    std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", (unsigned long long)(seconds / 60),
+                  (unsigned long long)(seconds % 60), (unsigned long long)(hundredths % 100));
+    return text;
 }
 
 std::string open_stages_text(uint16_t reached) {
