@@ -19,3 +19,9 @@ foreach(test runs stages hostile operations cluster)
 endforeach()
 # The load test's clients and hubs keep several cores busy.
 set_tests_properties(hub.cluster.sqlite hub.cluster.postgresql PROPERTIES PROCESSORS 4)
+# The game's side: the client, the queue and the game's hub options, on SQLite.
+add_test(NAME hub.client
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/hub/client_test.py
+                 --hub $<TARGET_FILE:skyframe-hub> --game $<TARGET_FILE:skyframe>
+                 --client $<TARGET_FILE:skyframe-hub-client>)
+set_tests_properties(hub.client PROPERTIES TIMEOUT 300)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hub.h"
+#include "run/hub_names.h"
 
 #include <httplib.h>
 
@@ -15,7 +16,7 @@ constexpr size_t JSON_ESCAPED_MOST = 6;
 constexpr size_t SMALL_BODY_MOST = 4096;
 
 // The speeds a run may be played at: 50 to 100 %, in steps of 10; each keeps boards apart.
-constexpr int SPEED_FULL = 100;
+constexpr int SPEED_FULL = HUB_SPEED_FULL;
 constexpr int SPEED_LOWEST = 50;
 constexpr int SPEED_STEP = 10;
 

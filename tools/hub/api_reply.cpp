@@ -8,12 +8,6 @@
 
 using nlohmann::json;
 
-namespace {
-
-constexpr size_t KEY_DIGITS = 32;
-
-} // namespace
-
 void reply_json(httplib::Response& res, int status, const json& body) {
     res.status = status;
     res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
@@ -70,7 +64,7 @@ bool player_key(const json& body, httplib::Response& res, std::string* key) {
     if (!text_field(body, "key", true, key, res)) return false;
     for (char& c : *key)
         c = (char)std::tolower((unsigned char)c);
-    if (is_hex_id(*key, KEY_DIGITS)) return true;
+    if (is_hex_id(*key, HUB_KEY_DIGITS)) return true;
     reply_error(res, 400, "\"key\" is 32 hex digits, the player's own random key");
     return false;
 }

@@ -3,6 +3,8 @@
 // id: the first 32 hex digits of the SHA-256 of its text).
 #pragma once
 
+#include "run/hub_names.h"
+
 #include <string>
 
 enum StageKind : int { STAGE_SHIPPED, STAGE_GAME, STAGE_HUB };
@@ -13,12 +15,7 @@ struct StageRef {
     std::string id; // the hub stage's id
 };
 
-constexpr size_t HUB_STAGE_ID_DIGITS = 32;
-
 // False when the name is none of the three forms.
 bool parse_stage_ref(const std::string& name, StageRef* ref);
 // The name again, as boards and runs are stored under it.
 std::string stage_ref_name(const StageRef& ref);
-
-// Whether the text is exactly `digits` lower-case hex digits.
-bool is_hex_id(const std::string& text, size_t digits);
