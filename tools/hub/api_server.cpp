@@ -22,7 +22,10 @@ constexpr time_t KEEP_ALIVE_SECONDS = 5;
 constexpr size_t KEEP_ALIVE_REQUESTS = 100;
 constexpr const char* CORS_MAX_AGE = "600";
 
+// When the request in hand reached the routing; false for one httplib answered before (a body
+// too large, a request line it cannot read).
 thread_local std::chrono::steady_clock::time_point t_began;
+thread_local bool t_routed = false;
 
 // The origins whose pages may call the API: the hub's own (as the request reached it) and those
 // of --allow-origin ("*" for any).
@@ -36,6 +39,7 @@ bool origin_allowed(const Hub* hub, const Request& req, const std::string& origi
 
 httplib::Server::HandlerResponse before_routing(const Hub* hub, const Request& req, Response& res) {
     t_began = std::chrono::steady_clock::now();
+    t_routed = true;
     const std::string origin = req.get_header_value("Origin");
     const bool allowed = !origin.empty() && origin_allowed(hub, req, origin);
     if (allowed) {
@@ -49,17 +53,22 @@ httplib::Server::HandlerResponse before_routing(const Hub* hub, const Request& r
         res.set_header("Access-Control-Allow-Headers", "Content-Type");
         res.set_header("Access-Control-Max-Age", CORS_MAX_AGE);
     }
-    res.status = allowed ? 204 : 403;
+    if (allowed)
+        res.status = 204;
+    else
+        reply_error(res, 403, "pages of " + origin + " may not call this hub");
     return httplib::Server::HandlerResponse::Handled;
 }
 
 void log_request(const Hub* hub, const Request& req, const Response& res) {
     if (hub->options.log != HUB_LOG_INFO) return;
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_began)
-            .count();
-    char took[32];
-    std::snprintf(took, sizeof took, "%.1f ms", ms);
+    char took[32] = "-";
+    if (t_routed)
+        std::snprintf(
+            took, sizeof took, "%.1f ms",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_began)
+                .count());
+    t_routed = false;
     hub_say(req.remote_addr + " " + printable(req.method) + " " + printable(req.path) + " " +
             std::to_string(res.status) + " " + took);
 }

@@ -44,6 +44,11 @@ bool start_worker(const std::vector<std::string>& command, Worker* w) {
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        // The hub leaves SIGTERM and SIGINT to one thread of its own; a worker takes them as
+        // any process does.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         close_range(3, ~0U, 0);
