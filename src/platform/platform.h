@@ -124,7 +124,9 @@ struct PlatformPreferences {
     int volume = 100; // percent, 0 to 100
     PlatformScale scale = SCALE_SHARP;
     std::string keys[KEY_ACTIONS];
-    bool timer = false; // the stage timer over the picture (T)
+    bool timer = false;   // the stage timer over the picture (T)
+    std::string hub;      // the hub new bests go to (hub = URL); empty for none
+    std::string hub_name; // the player's name on its boards; empty: the login name
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);
