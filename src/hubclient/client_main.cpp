@@ -11,6 +11,7 @@
 #include "platform/whole_file.h"
 #include "records/records.h"
 #include "run/hub_names.h"
+#include "run/key_script.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +55,7 @@ std::string run_of(const std::string& stage) {
 // reaches the hub's database).
 bool player_key(const std::string& records, std::string* key, std::string* error) {
     const std::string path = records + "/hub-key";
-    int cause = 0;
+    std::string cause;
     if (read_whole_file(path.c_str(), key, &cause, 64) == WHOLE_FILE_OK) {
         key->erase(std::remove(key->begin(), key->end(), '\n'), key->end());
         if (key->size() == HUB_KEY_DIGITS) return true;
@@ -75,12 +76,12 @@ bool player_key(const std::string& records, std::string* key, std::string* error
 bool send_one(const HubAddress& hub, const fs::path& file, const std::string& key,
               const std::string& name, const std::string& waiting) {
     std::string keys;
-    int cause = 0;
+    std::string cause;
     std::error_code ec;
     const std::string base = file.stem().string();
     const size_t dash = base.find('-');
     if (dash == std::string::npos ||
-        read_whole_file(file.c_str(), &keys, &cause) != WHOLE_FILE_OK) {
+        read_whole_file(file.c_str(), &keys, &cause, KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK) {
         say(printable(file.string()) + " is no queued run; it is dropped");
         fs::remove(file, ec);
         return true;

@@ -5,6 +5,7 @@
 #include "platform/whole_file.h"
 #include "records/records_session.h"
 #include "run/hub_names.h"
+#include "run/key_script.h"
 
 #include <chrono>
 #include <cstdio>
@@ -85,10 +86,11 @@ void hub_queue_bests(const std::vector<KeepResult>& results) {
         const std::string stage = hub_stage_of(r.run);
         if (stage.empty()) continue;
         std::string keys;
-        int cause = 0;
+        std::string cause;
         const std::string replay =
             replay_path(g_records.store, r.run.kind == KEPT_GAME ? 0 : r.run.stage);
-        if (read_whole_file(replay.c_str(), &keys, &cause) != WHOLE_FILE_OK) continue;
+        if (read_whole_file(replay.c_str(), &keys, &cause, KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK)
+            continue;
         // The key script as it is, named for when it was kept and for its stage.
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         const std::string file =
