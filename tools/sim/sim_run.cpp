@@ -236,6 +236,11 @@ bool start_run(Run* r, const char* program) {
         platform_watch_message_boxes(nullptr);
         return false;
     }
+    if (o.render >= 0) {
+        PlatformPreferences preferences = platform_preferences();
+        preferences.render = (PlatformRender)o.render;
+        platform_set_preferences(preferences);
+    }
     if (!enter_data(o.data_dir, program) || !r->host->open()) {
         platform_watch_message_boxes(nullptr);
         close_outputs(&r->out);
