@@ -113,6 +113,12 @@ enum PlatformScale : int { SCALE_SHARP = 0, SCALE_INTEGER };
 // processor's own scaler where it is a rasteriser on the processor or there is none; gpu and
 // cpu choose.
 enum PlatformRender : int { RENDER_AUTO = 0, RENDER_GPU, RENDER_CPU };
+// "sharp" or "integer", as the command lines and the settings file write a scaling; "auto",
+// "gpu" or "cpu" for who does it. False, with the value untouched, for anything else.
+extern const char* const SCALE_NAMES[2];
+bool parse_scale(const std::string& text, PlatformScale* scale);
+extern const char* const RENDER_NAMES[3];
+bool parse_render(const std::string& text, PlatformRender* render);
 
 // The player's own keys: what the settings file names for each action, as it names them (a
 // list of key names; empty for the defaults).

@@ -36,10 +36,3 @@ extern const char* const GAME_USAGE;
 // A volume as both the command line and the settings file write it: a whole number from 0 to
 // 100 in at most three digits. False, with *volume untouched, for anything else.
 bool parse_volume(const std::string& text, int* volume);
-
-// "sharp" or "integer", as the command line and the settings file write a scaling; "auto",
-// "gpu" or "cpu" for who does it. False, with the value untouched, for anything else.
-extern const char* const SCALE_NAMES[2];
-bool parse_scale(const std::string& text, PlatformScale* scale);
-extern const char* const RENDER_NAMES[3];
-bool parse_render(const std::string& text, PlatformRender* render);

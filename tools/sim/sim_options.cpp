@@ -1,6 +1,6 @@
 #include "sim_options.h"
 
-#include "shell/options.h"
+#include "platform/platform.h"
 
 #include <cstring>
 
