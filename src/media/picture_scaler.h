@@ -1,8 +1,9 @@
 // The 640x480 picture of palette indices scaled by the processor straight into 32-bit XRGB
-// pixels, the same pixels as the renderer's sharp scaling gives: enlarged by a whole multiple
-// with nearest neighbour, then brought to the box's size with linear filtering, both steps done
-// at once from tables. With a box of exactly the multiple's size (integer scaling) every pixel
-// is a plain copy.
+// pixels, as the renderer's sharp scaling draws it: enlarged by a whole multiple with nearest
+// neighbour, then brought to the box's size with linear filtering in 256ths of a pixel, both
+// steps done at once from tables. Each sample is placed exactly (a renderer's float arithmetic
+// may round one that falls within a hair of halfway between two 256ths the other way). With a
+// box of exactly the multiple's size (integer scaling) every pixel is a plain copy.
 #pragma once
 
 #include "media/surface.h"
