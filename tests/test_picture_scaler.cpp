@@ -1,5 +1,5 @@
-#include "media/picture_box.h"
 #include "media/picture_scaler.h"
+#include "media/scaled_box.h"
 #include "media/surface.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 namespace {
 // Sharp scaling fills the largest 4:3 rectangle, centred, from the smallest whole multiple that
 // reaches its height; integer scaling the largest whole multiple, centred, never below one.
-TEST(PictureBox, OnScreensOfEveryShape) {
+TEST(ScaledBox, OnScreensOfEveryShape) {
     struct Case {
         bool sharp;
         int w, h;
-        PictureBox box;
+        ScaledBox box;
     };
     const Case cases[] = {
         {true, 1366, 768, {171, 0, 1024, 768, 2}},   {true, 1280, 800, {107, 0, 1066, 800, 2}},
@@ -27,7 +27,7 @@ TEST(PictureBox, OnScreensOfEveryShape) {
         {false, 600, 400, {-20, -40, 640, 480, 1}},
     };
     for (const Case& c : cases) {
-        const PictureBox b = c.sharp ? sharp_box(c.w, c.h) : integer_box(c.w, c.h);
+        const ScaledBox b = c.sharp ? sharp_box(c.w, c.h) : integer_box(c.w, c.h);
         EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
         EXPECT_EQ(b.y, c.box.y) << c.w << "x" << c.h;
         EXPECT_EQ(b.w, c.box.w) << c.w << "x" << c.h;

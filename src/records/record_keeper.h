@@ -24,6 +24,7 @@ struct KeptReplay {
     KeyScript keys;
     int start_stage = 0;
     uint64_t goal_tick = 0;
+    uint64_t from = 0; // the run's tick it plays again first
     // Every tick of the replay's span began TICK_MS after the one before, as in skyframe-sim:
     // the replay plays the run again for certain. Otherwise only playing it tells.
     bool even = false;
@@ -68,9 +69,12 @@ void keeper_tick(RecordKeeper* keeper, const TickInput& input, TaskFn before, Ta
                  std::vector<KeptRun>* kept);
 
 // A replay's text: a header saying what it proves (the stage or the game, the ticks, the date,
-// the command that checks it), then the keys. other_stages names the hash of a set of stages
-// that is not the shipped one ("" for the shipped), which the check then needs with --data.
+// the commands that check it and watch it), then the keys. stages_option is the option both
+// commands need for a set of stages that is not the shipped one ("--stages DIR", "--data DIR";
+// "" for the shipped).
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
-                          const std::string& other_stages);
+                          const std::string& stages_option);
 // The --start-stage a replay's header names; 0 when it names none.
 int replay_start_stage(const std::string& text);
+// The ticks its first line says it proves ("(133 ticks of play)"); 0 when it says none.
+uint32_t replay_ticks(const std::string& text);

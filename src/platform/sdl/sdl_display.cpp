@@ -8,8 +8,8 @@
 // virtual display, a machine without a working driver), or there is no accelerated renderer,
 // the processor's own scaler draws the same pixels straight into the window's surface for a
 // fraction of the cost. The desktop's display mode is never changed.
-#include "media/picture_box.h"
 #include "media/picture_scaler.h"
+#include "media/scaled_box.h"
 #include "media/surface.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
@@ -153,7 +153,7 @@ void present_on_surface(SurfaceScreen* s, const PlatformSurface* picture,
         s->whole_due = true;
     }
     if (shown_already(s, picture, lookup) && !s->whole_due) return;
-    const PictureBox box = sharp() ? sharp_box(s->w, s->h) : integer_box(s->w, s->h);
+    const ScaledBox box = sharp() ? sharp_box(s->w, s->h) : integer_box(s->w, s->h);
     const SDL_Rect box_rect{box.x, box.y, box.w, box.h}, all{0, 0, s->w, s->h};
     SDL_Rect shown;
     if (s->whole_due) SDL_FillRect(surface, nullptr, 0);
@@ -190,7 +190,7 @@ SDL_Texture* enlarged(int multiple) {
 // window no larger than the picture, or a renderer without target textures, gets the picture
 // smoothly scaled straight to the rectangle.
 void copy_sharp(int output_w, int output_h) {
-    const PictureBox box = sharp_box(output_w, output_h);
+    const ScaledBox box = sharp_box(output_w, output_h);
     const SDL_Rect target{box.x, box.y, box.w, box.h};
     // A rectangle of exactly the multiple's size needs no smoothing: nearest neighbour alone.
     if (box.h == SCREEN_HEIGHT * box.multiple && box.w == SCREEN_WIDTH * box.multiple) {

@@ -4,14 +4,14 @@
 // The picture's rectangle on the output, and the whole multiple it is enlarged by with nearest
 // neighbour before it is brought to that rectangle's size. The rectangle may reach past the
 // output (a whole multiple on an output smaller than the picture), centred all the same.
-struct PictureBox {
+struct ScaledBox {
     int x, y, w, h;
     int multiple;
 };
 
 // Sharp: the largest 4:3 rectangle, centred; the multiple is the smallest that reaches its
 // height.
-PictureBox sharp_box(int output_w, int output_h);
+ScaledBox sharp_box(int output_w, int output_h);
 // Integer: the largest whole multiple of the picture that fits (at least 1), centred, as the
 // renderer's integer logical size places it.
-PictureBox integer_box(int output_w, int output_h);
+ScaledBox integer_box(int output_w, int output_h);
