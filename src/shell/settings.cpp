@@ -54,6 +54,8 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->timer);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
+    else if (key == "render")
+        ok = parse_render(value, &p->render);
     else if (key == "hub" || key == "hub_name") {
         if (key == "hub")
             p->hub = value; // empty: no hub
@@ -123,6 +125,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
+        << "render = " << RENDER_NAMES[p.render] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
