@@ -28,29 +28,47 @@ std::string switch_text(bool on) {
     return on ? "true" : "false";
 }
 
-// The file's keys, in the order they are written: how each is read into the preferences and
-// written from them. The keys of the actions (keys.fire, ...) follow them.
+// The file's keys in the order they are written: how each is read into the preferences and
+// written from them. The actions' own keys (keys.fire, ...) come after those that are always
+// written, and the optional ones (the hub's), left out when empty, after them.
 struct SettingKey {
     const char* name;
     bool (*read)(const std::string& value, PlatformPreferences* p);
     std::string (*write)(const PlatformPreferences& p);
+    bool optional;
 };
 const SettingKey SETTING_KEYS[] = {
     {"fullscreen",
      [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->full_screen); },
-     [](const PlatformPreferences& p) { return switch_text(p.full_screen); }},
+     [](const PlatformPreferences& p) { return switch_text(p.full_screen); }, false},
     {"mute",
      [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->muted); },
-     [](const PlatformPreferences& p) { return switch_text(p.muted); }},
+     [](const PlatformPreferences& p) { return switch_text(p.muted); }, false},
     {"volume",
      [](const std::string& v, PlatformPreferences* p) { return parse_volume(v, &p->volume); },
-     [](const PlatformPreferences& p) { return std::to_string(p.volume); }},
+     [](const PlatformPreferences& p) { return std::to_string(p.volume); }, false},
     {"scale",
      [](const std::string& v, PlatformPreferences* p) { return parse_scale(v, &p->scale); },
-     [](const PlatformPreferences& p) { return std::string(SCALE_NAMES[p.scale]); }},
+     [](const PlatformPreferences& p) { return std::string(SCALE_NAMES[p.scale]); }, false},
+    {"render",
+     [](const std::string& v, PlatformPreferences* p) { return parse_render(v, &p->render); },
+     [](const PlatformPreferences& p) { return std::string(RENDER_NAMES[p.render]); }, false},
     {"timer",
      [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->timer); },
-     [](const PlatformPreferences& p) { return switch_text(p.timer); }},
+     [](const PlatformPreferences& p) { return switch_text(p.timer); }, false},
+    // Empty: no hub.
+    {"hub",
+     [](const std::string& v, PlatformPreferences* p) {
+         p->hub = v;
+         return true;
+     },
+     [](const PlatformPreferences& p) { return p.hub; }, true},
+    {"hub_name",
+     [](const std::string& v, PlatformPreferences* p) {
+         p->hub_name = v;
+         return true;
+     },
+     [](const PlatformPreferences& p) { return p.hub_name; }, true},
 };
 constexpr char ACTION_KEY_PREFIX[] = "keys.";
 
@@ -139,9 +157,12 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
     if (!make_folders_above(path, error)) return false;
     std::string text = "# skyframe's settings, written when the game closes\n";
     for (const SettingKey& k : SETTING_KEYS)
-        text += std::string(k.name) + " = " + k.write(p) + "\n";
+        if (!k.optional) text += std::string(k.name) + " = " + k.write(p) + "\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty())
             text += ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a]) + " = " + p.keys[a] + "\n";
+    for (const SettingKey& k : SETTING_KEYS)
+        if (k.optional && !k.write(p).empty())
+            text += std::string(k.name) + " = " + k.write(p) + "\n";
     return replace_file(path, text, 0644, error);
 }

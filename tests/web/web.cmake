@@ -38,6 +38,8 @@ endfunction()
 browser_test(browser browser_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-ready.png)
 # The site around the game: offline and its updates, the upload zip, stage links and packs.
 browser_test(site site_test.py)
+# The same site served by the hub beside its API.
+browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
 # The stage editor; the screenshot is the README's picture of it.
 browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
