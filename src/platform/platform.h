@@ -64,6 +64,7 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
+    PLATFORM_EVENT_SPEED,       // S: the game's speed one step slower, or back to full
 };
 
 struct PlatformEvent {
@@ -125,6 +126,7 @@ struct PlatformPreferences {
     PlatformScale scale = SCALE_SHARP;
     std::string keys[KEY_ACTIONS];
     bool timer = false; // the stage timer over the picture (T)
+    int speed = 100;    // the game's speed in percent (S while paused): 100 down to 50
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

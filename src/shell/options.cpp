@@ -1,12 +1,14 @@
 #include "shell/options.h"
 
 #include "platform/echoed_text.h"
+#include "shell/game_speed.h"
 
 #include <cstring>
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--data DIR] [--stages DIR] [--timer] [--stage N [--any] | --replay FILE]\n"
+    "                [--speed N] [--data DIR] [--stages DIR] [--timer]\n"
+    "                [--stage N [--any] | --replay FILE]\n"
     "       skyframe --records | --keys | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
@@ -14,6 +16,9 @@ const char* const GAME_USAGE =
     "  --volume N    sound volume from 0 to 100\n"
     "  --scale HOW   sharp: fill the screen's height, sharp (the default);\n"
     "                integer: whole multiples only, with bars around\n"
+    "  --speed N     the game's speed in percent: 100, 90, 80, 70, 60 or 50;\n"
+    "                below 100 a tick lasts longer and bests are kept apart\n"
+    "                (S steps it while paused)\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
@@ -22,8 +27,9 @@ const char* const GAME_USAGE =
     "  --records     print the best times and exit\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
-    "The window, mute, volume, scale, key and timer choices are kept in\n"
+    "Alt+Enter switches full screen, T shows the timer, S while paused slows the game,\n"
+    "Escape quits. A gamepad plays too.\n"
+    "The window, mute, volume, scale, speed, key and timer choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -76,7 +82,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             joined = true;
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
-                                 arg == "--scale" || arg == "--stage" || arg == "--replay";
+                                 arg == "--scale" || arg == "--stage" || arg == "--replay" ||
+                                 arg == "--speed";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -110,6 +117,11 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+            } else if (arg == "--speed") {
+                if (!parse_game_speed(value.c_str(), &o.speed)) {
+                    *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
             } else if (arg == "--scale") {

@@ -7,16 +7,23 @@
 #include "platform/platform.h"
 #include "records/timer_overlay.h"
 #include "run/tick_clock.h"
+#include "shell/game_speed.h"
 #include "sound/sound.h"
 
 #include <chrono>
+#include <string>
 
 namespace {
 // How long a paused loop sleeps when no event comes; the game's clock stands still meanwhile.
 constexpr uint32_t PAUSED_WAIT_MS = 1000;
 
-// Tick count at which the last tick began.
+// The game's clock at which the last tick began.
 uint32_t g_last_tick;
+// The game's clock: the machine's (pauses taken out) at the chosen speed.
+SpeedClock g_speed;
+// Once the player has stepped the speed, the paused picture says it even at full speed.
+bool g_speed_shown;
+constexpr int SPEED_PLATE_CENTRE_Y = 440; // near the bottom, below the pause plate
 // From window creation to the shutdown; a destroyed window gets no more requests.
 bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
@@ -34,9 +41,18 @@ const char* const SOUND_ON_TEXT = "SOUND ON";
 const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
 const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
-// Over every frame as it is shown: the timer (when turned on), then the notice.
+uint32_t game_clock() {
+    return speed_clock_read(g_speed, platform_clock());
+}
+
+// Over every frame as it is shown: the timer (when turned on), the paused game's speed (when
+// slowed or stepped), then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     draw_timer(pixels, pitch);
+    if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
+        const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
+        draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
+    }
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -44,6 +60,18 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
 void show_paused() {
     PictureBox balloon;
     show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
+}
+
+// S while paused: one step slower, or back to full speed after the slowest; kept in the
+// settings.
+void step_speed() {
+    speed_clock_set(&g_speed, next_game_speed(g_speed.percent), platform_clock());
+    g_timer.speed = g_speed.percent;
+    g_speed_shown = true;
+    PlatformPreferences preferences = platform_preferences();
+    preferences.speed = g_speed.percent;
+    platform_set_preferences(preferences);
+    show_paused();
 }
 
 // Shown at once when paused; during play the next tick's frame brings it.
@@ -93,6 +121,7 @@ void shut_down() {
 // False when the run's hooks hold the tick back.
 bool run_tick() {
     TickInput input = platform_read_input();
+    input.clock_ms = speed_clock_read(g_speed, input.clock_ms);
     g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
@@ -127,7 +156,10 @@ bool shell_start() {
         return false;
     }
     set_frame_overlay(draw_shell_overlay);
-    g_last_tick = platform_clock();
+    speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
+    g_speed_shown = false;
+    g_timer.speed = g_speed.percent;
+    g_last_tick = game_clock();
     platform_show_cursor(false);
     return true;
 }
@@ -169,6 +201,9 @@ bool shell_handle_event(const PlatformEvent& event) {
         g_timer.shown = !g_timer.shown;
         if (g_paused) show_paused();
         break;
+    case PLATFORM_EVENT_SPEED:
+        if (g_paused) step_speed();
+        break;
     default:
         break;
     }
@@ -177,7 +212,7 @@ bool shell_handle_event(const PlatformEvent& event) {
 
 bool shell_tick_if_due() {
     expire_notice();
-    if (g_paused || !tick_due(platform_clock(), g_last_tick)) return false;
+    if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
     return run_tick();
 }
 
@@ -199,7 +234,9 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            got = platform_wait_event_until(&event, g_last_tick + TICK_MS); // tick_due in whole ms
+            // tick_due in whole ms of the game's clock
+            got = platform_wait_event_until(&event,
+                                            speed_clock_real_when(g_speed, g_last_tick + TICK_MS));
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }
