@@ -5,6 +5,7 @@
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
+#include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/tick_clock.h"
 #include "shell/game_speed.h"
@@ -66,7 +67,7 @@ void show_paused() {
 // settings.
 void step_speed() {
     speed_clock_set(&g_speed, next_game_speed(g_speed.percent), platform_clock());
-    g_timer.speed = g_speed.percent;
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
     g_speed_shown = true;
     PlatformPreferences preferences = platform_preferences();
     preferences.speed = g_speed.percent;
@@ -158,7 +159,7 @@ bool shell_start() {
     set_frame_overlay(draw_shell_overlay);
     speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
     g_speed_shown = false;
-    g_timer.speed = g_speed.percent;
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
     g_last_tick = game_clock();
     platform_show_cursor(false);
     return true;
