@@ -294,7 +294,7 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
 }
 
 // A slowed game is kept; full speed writes no line, so a file of before reads the same.
-TEST_F(Settings, SpeedWrittenOnlyWhenSlowed) {
+TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
     PlatformPreferences p;
     std::string error;
     ASSERT_EQ(read_settings(file("speed = 70\n"), &p, &error), SETTINGS_READ) << error;
@@ -308,6 +308,12 @@ TEST_F(Settings, SpeedWrittenOnlyWhenSlowed) {
     back.speed = 100;
     ASSERT_TRUE(write_settings(path, back, &error)) << error;
     EXPECT_EQ(contents(path).find("speed"), std::string::npos);
+    // The aim line likewise: a line only when on.
+    ASSERT_EQ(read_settings(file("aim = on\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_TRUE(p.aim);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\naim = on\n"), std::string::npos);
+    EXPECT_EQ(read_settings(file("aim = sideways\n"), &p, &error), SETTINGS_BROKEN);
 }
 
 TEST_F(Settings, AMissingFileChangesNothing) {

@@ -65,6 +65,7 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
     PLATFORM_EVENT_SPEED,       // S: the game's speed one step slower, or back to full
+    PLATFORM_EVENT_AIM,         // A: the aim line on or off
 };
 
 struct PlatformEvent {
@@ -127,6 +128,7 @@ struct PlatformPreferences {
     std::string keys[KEY_ACTIONS];
     bool timer = false; // the stage timer over the picture (T)
     int speed = 100;    // the game's speed in percent (S while paused): 100 down to 50
+    bool aim = false;   // the aim line over the picture (A while paused)
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

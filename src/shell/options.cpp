@@ -28,8 +28,8 @@ const char* const GAME_USAGE =
     "  --keys        print the keys and the pad's buttons, then end\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, S while paused slows the game,\n"
-    "Escape quits. A gamepad plays too.\n"
-    "The window, mute, volume, scale, speed, key and timer choices are kept in\n"
+    "A while paused shows the aim line (aim = on), Escape quits. A gamepad plays too.\n"
+    "The window, mute, volume, scale, speed, aim line, key and timer choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";

@@ -57,6 +57,8 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_scale(value, &p->scale);
     else if (key == "speed")
         ok = parse_game_speed(value.c_str(), &p->speed);
+    else if (key == "aim")
+        ok = parse_switch(value, &p->aim);
     else if (key_action_of(key, &action))
         ok = !(p->keys[action] = value).empty();
     else {
@@ -123,6 +125,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "timer = " << (p.timer ? "true" : "false") << "\n";
     // Only a slowed game says its speed: full speed is what a file without the line means.
     if (p.speed != 100) out << "speed = " << p.speed << "\n";
+    if (p.aim) out << "aim = on\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
     return replace_file(path, out.str(), 0644, error);

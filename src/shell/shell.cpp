@@ -8,6 +8,7 @@
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/tick_clock.h"
+#include "shell/aim_line.h"
 #include "shell/game_speed.h"
 #include "sound/sound.h"
 
@@ -46,9 +47,10 @@ uint32_t game_clock() {
     return speed_clock_read(g_speed, platform_clock());
 }
 
-// Over every frame as it is shown: the timer (when turned on), the paused game's speed (when
-// slowed or stepped), then the notice.
+// Over every frame as it is shown: the aim line and the timer (when turned on), the paused
+// game's speed (when slowed or stepped), then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
+    if (platform_preferences().aim) draw_aim_line(pixels, pitch);
     draw_timer(pixels, pitch);
     if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
         const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
@@ -204,6 +206,14 @@ bool shell_handle_event(const PlatformEvent& event) {
         break;
     case PLATFORM_EVENT_SPEED:
         if (g_paused) step_speed();
+        break;
+    case PLATFORM_EVENT_AIM:
+        if (g_paused) {
+            PlatformPreferences preferences = platform_preferences();
+            preferences.aim = !preferences.aim;
+            platform_set_preferences(preferences);
+            show_paused();
+        }
         break;
     default:
         break;

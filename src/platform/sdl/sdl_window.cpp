@@ -157,7 +157,7 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
     }
 }
 
-// Escape, the pause and mute keys, T, S and Alt+Enter belong to the window; the game's keys are
+// Escape, the pause and mute keys, T, S, A and Alt+Enter belong to the window; the game's keys are
 // latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
@@ -175,9 +175,11 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     }
     // T shows or hides the timer, unless the player has bound it to an action.
     if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
-    // S while paused steps the game's speed, unless bound (the shell ignores it during play).
+    // S and A while paused step the game's speed and switch the aim line, unless bound.
     if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_S)
         return PLATFORM_EVENT_SPEED;
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_A)
+        return PLATFORM_EVENT_AIM;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
     const SDL_Scancode code = key.keysym.scancode;
