@@ -133,10 +133,37 @@ TEST(GameOptions, SpeedInStepsOfTen) {
     EXPECT_EQ(o.speed, 60);
 }
 
-TEST(GameOptions, ScaleAndKeys) {
+TEST(GameOptions, TheHub) {
+    GameOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--hub", "https://hub.example.org/sky", "--hub-play", "0123abcd"}, &o, &error),
+              GAME_PARSE_RUN)
+        << error;
+    EXPECT_EQ(o.hub, "https://hub.example.org/sky");
+    EXPECT_EQ(o.hub_play, "0123abcd"); // its form is checked once the hub is asked
+    ASSERT_EQ(parse({"--hub-stages", "--hub=http://127.0.0.1:8080"}, &o, &error), GAME_PARSE_RUN);
+    EXPECT_TRUE(o.hub_stages);
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"--hub"},
+                                                    {"--hub="},
+                                                    {"--hub-stages=yes"},
+                                                    {"--hub-play", "x", "--stages", "pack"},
+                                                    {"--hub-play", "x", "--stage", "2"}}) {
+        EXPECT_EQ(parse(refused, &o, &error), GAME_PARSE_ERROR) << refused[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(GameOptions, ScaleRenderAndKeys) {
     GameOptions o;
     std::string error;
     EXPECT_EQ(o.scale, -1);
+    EXPECT_EQ(o.render, -1);
+    ASSERT_EQ(parse({"--render", "cpu"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.render, RENDER_CPU);
+    ASSERT_EQ(parse({"--render=gpu"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.render, RENDER_GPU);
+    EXPECT_EQ(parse({"--render", "fast"}, &o, &error), GAME_PARSE_ERROR);
+    EXPECT_EQ(error, "--render takes auto, gpu or cpu, not 'fast'");
     ASSERT_EQ(parse({"--scale", "integer"}, &o, &error), GAME_PARSE_RUN) << error;
     EXPECT_EQ(o.scale, SCALE_INTEGER);
     ASSERT_EQ(parse({"--scale=sharp"}, &o, &error), GAME_PARSE_RUN) << error;
@@ -269,15 +296,18 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.timer);
 }
 
-// The scaling and the keys as written are read back as they were; keys not named stay out.
-TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
+// The scaling, who does it and the keys as written are read back as they were; keys not named
+// stay out.
+TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     PlatformPreferences p;
     std::string error;
-    ASSERT_EQ(
-        read_settings(file("scale = integer\nkeys.fire = Space, Z\nkeys.mute=Zed\n"), &p, &error),
-        SETTINGS_READ)
+    ASSERT_EQ(read_settings(file("scale = integer\nrender = cpu\nkeys.fire = Space, Z\n"
+                                 "keys.mute=Zed\n"),
+                            &p, &error),
+              SETTINGS_READ)
         << error;
     EXPECT_EQ(p.scale, SCALE_INTEGER);
+    EXPECT_EQ(p.render, RENDER_CPU);
     EXPECT_EQ(p.keys[ACTION_FIRE], "Space, Z");
     EXPECT_EQ(p.keys[ACTION_MUTE], "Zed"); // the game says what it makes of it, and keeps it
     EXPECT_EQ(p.keys[ACTION_UP], "");
@@ -285,11 +315,12 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = integer\ntimer = false\nkeys.fire = Space, Z\n"
-                              "keys.mute = Zed\n");
+                              "scale = integer\nrender = cpu\ntimer = false\n"
+                              "keys.fire = Space, Z\nkeys.mute = Zed\n");
     PlatformPreferences back;
     ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
     EXPECT_EQ(back.scale, SCALE_INTEGER);
+    EXPECT_EQ(back.render, RENDER_CPU);
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
 }
 
@@ -314,6 +345,27 @@ TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_NE(contents(path).find("\naim = on\n"), std::string::npos);
     EXPECT_EQ(read_settings(file("aim = sideways\n"), &p, &error), SETTINGS_BROKEN);
+}
+
+// The hub and the player's name on it are kept as written; an empty one is no hub.
+TEST_F(Settings, TheHubWrittenAndReadBack) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("hub = http://127.0.0.1:8080\nhub_name = Ada L.\n"), &p, &error),
+              SETTINGS_READ)
+        << error;
+    EXPECT_EQ(p.hub, "http://127.0.0.1:8080");
+    EXPECT_EQ(p.hub_name, "Ada L.");
+    const std::string path = (dir_ / "hub.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, p.hub);
+    EXPECT_EQ(back.hub_name, p.hub_name);
+    ASSERT_EQ(read_settings(file("hub =\n"), &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, "");
+    ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
+    EXPECT_EQ(contents(path).find("hub"), std::string::npos) << "off by default";
 }
 
 TEST_F(Settings, AMissingFileChangesNothing) {
@@ -351,6 +403,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\ngravity = 2\n", "line 2: unknown key 'gravity'"},
         {"speed = 75\n", "line 1: '75' is not a value for speed"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
         {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},
         {"mute = true\nkeys. = X\n", "line 2: unknown key 'keys.'"},
@@ -407,7 +460,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = sharp\ntimer = false\n");
+                              "scale = sharp\nrender = auto\ntimer = false\n");
 }
 
 // The failure named is the one that happened: the folder that could not be made, not the

@@ -11,6 +11,7 @@
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/stage_pack.h"
+#include "shell/hub_link.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
 #include "shell/settings.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
     if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
+    if (options.render >= 0) preferences.render = (PlatformRender)options.render;
     if (options.speed > 0) preferences.speed = options.speed;
     platform_bind_keys(preferences.keys);
     if (parse == GAME_PARSE_KEYS) {
@@ -131,6 +133,21 @@ int main(int argc, char** argv) {
         platform_set_pad_mappings_file(
             std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
+    g_hub.url = options.hub.empty() ? preferences.hub : options.hub;
+    g_hub.name = preferences.hub_name.empty() ? default_hub_name() : preferences.hub_name;
+    g_hub.client = hub_client_path(executable_path(argv[0]).c_str());
+    // Worked out before the data folder is entered, so that nothing in it is read as relative to
+    // the data.
+    const std::string records = default_records_dir(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
+    g_hub.records = records;
+    if (options.hub_stages) return hub_list_stages() == 0 ? SHELL_CLOSED : SHELL_FAILED;
+    if (!options.hub_play.empty()) {
+        const std::string folder = hub_fetch_stage(options.hub_play);
+        if (folder.empty() || !play_stage_pack(folder)) return SHELL_FAILED;
+        g_hub.stage = options.hub_play;
+    }
+
     if (!options.stages_dir.empty() && !play_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;
 
@@ -139,8 +156,6 @@ int main(int argc, char** argv) {
     if (!options.replay.empty() && (!read_replay(options.replay, &replay, &replay_stage) ||
                                     !stage_in_set(replay_stage, options.replay)))
         return SHELL_USAGE;
-    const std::string records = default_records_dir(&note);
-    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
     const bool replaying = !options.replay.empty();
     records_session_start(records, shipped_stage_hash(executable_path(argv[0]).c_str()),
@@ -150,6 +165,12 @@ int main(int argc, char** argv) {
         return SHELL_CLOSED;
     }
     if (options.stage && !stage_open(options)) return SHELL_USAGE;
+    // The bests go to the hub by the client, started now for what earlier games queued and
+    // again once this one has ended.
+    if (!g_hub.url.empty() && g_records.keeping) {
+        g_records.kept = hub_queue_bests;
+        hub_send_queue();
+    }
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else
@@ -163,5 +184,6 @@ int main(int argc, char** argv) {
     kept.timer = g_timer.shown;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    if (g_records.kept) hub_send_queue();
     return status;
 }

@@ -59,7 +59,15 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_game_speed(value.c_str(), &p->speed);
     else if (key == "aim")
         ok = parse_switch(value, &p->aim);
-    else if (key_action_of(key, &action))
+    else if (key == "render")
+        ok = parse_render(value, &p->render);
+    else if (key == "hub" || key == "hub_name") {
+        if (key == "hub")
+            p->hub = value; // empty: no hub
+        else
+            p->hub_name = value;
+        ok = true;
+    } else if (key_action_of(key, &action))
         ok = !(p->keys[action] = value).empty();
     else {
         *why = "unknown key " + quoted(key);
@@ -122,11 +130,14 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
+        << "render = " << RENDER_NAMES[p.render] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n";
     // Only a slowed game says its speed: full speed is what a file without the line means.
     if (p.speed != 100) out << "speed = " << p.speed << "\n";
     if (p.aim) out << "aim = on\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
+    if (!p.hub.empty()) out << "hub = " << p.hub << "\n";
+    if (!p.hub_name.empty()) out << "hub_name = " << p.hub_name << "\n";
     return replace_file(path, out.str(), 0644, error);
 }
