@@ -345,6 +345,15 @@ TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_NE(contents(path).find("\naim = on\n"), std::string::npos);
     EXPECT_EQ(read_settings(file("aim = sideways\n"), &p, &error), SETTINGS_BROKEN);
+    // And toggle fire: hold is the default, anything else is refused.
+    ASSERT_EQ(read_settings(file("fire = toggle\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_TRUE(p.fire_toggle);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\nfire = toggle\n"), std::string::npos);
+    ASSERT_EQ(read_settings(file("fire = hold\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_FALSE(p.fire_toggle);
+    EXPECT_EQ(read_settings(file("fire = tap\n"), &p, &error), SETTINGS_BROKEN);
+    EXPECT_EQ(error, (dir_ / "settings.ini").string() + ": line 1: 'tap' is not a value for fire");
 }
 
 // The hub and the player's name on it are kept as written; an empty one is no hub.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -59,9 +60,14 @@ struct Seen {
     uint32_t game, real;
 };
 std::vector<Seen> g_seen;
+// A test's own look at each tick, and the keys it sets for the next after tick n (1 the first).
+std::function<void()> g_look;
+std::function<void(size_t)> g_script;
 
 void record_tick(Task*) {
     g_seen.push_back({platform_tick_count(), platform_clock()});
+    if (g_look) g_look();
+    if (g_script) g_script(g_seen.size());
 }
 
 class SpeedRun : public ::testing::Test {
@@ -71,6 +77,8 @@ class SpeedRun : public ::testing::Test {
         task_pool_reset();
         g_tasks_started = true;
         g_seen.clear();
+        g_look = nullptr;
+        g_script = nullptr;
     }
     void TearDown() override {
         display_shutdown();
@@ -161,6 +169,22 @@ TEST_F(SpeedRun, ThePausedPictureSaysASlowedSpeed) {
                 white += screen[y * 640 + x] == 0xFFFFFFu;
         EXPECT_EQ(white > 0, c.shown) << c.speed;
     }
+}
+
+// fire = toggle: a press starts the firing, held on every tick after, until the next press;
+// a key held across ticks is one press.
+TEST_F(SpeedRun, ToggleFireHoldsSpaceFromOnePressToTheNext) {
+    PlatformPreferences preferences = platform_preferences();
+    preferences.fire_toggle = true;
+    platform_set_preferences(preferences);
+    std::vector<bool> space;
+    g_look = [&space] { space.push_back(platform_key_down(KEY_SPACE)); };
+    // Space down for ticks 2 and 3, up, down again for tick 6.
+    g_script = [](size_t tick) {
+        headless_set_key(KEY_SPACE, tick == 1 || tick == 2 || tick == 5);
+    };
+    run(100, 1000 + 8 * TICK_MS + 10);
+    EXPECT_EQ(space, (std::vector<bool>{false, true, true, true, true, false, false, false}));
 }
 
 } // namespace

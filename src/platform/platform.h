@@ -142,6 +142,8 @@ struct PlatformPreferences {
     std::string hub_name; // the player's name on its boards; empty: the login name
     int speed = 100;      // the game's speed in percent (S while paused): 100 down to 50
     bool aim = false;     // the aim line over the picture (A while paused)
+    // fire = toggle: a press of fire starts the firing, the next one stops it.
+    bool fire_toggle = false;
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

@@ -34,6 +34,7 @@ const char* const GAME_USAGE =
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, S while paused slows the game,\n"
     "A while paused shows the aim line (aim = on), Escape quits. A gamepad plays too.\n"
+    "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
     "The window, mute, volume, scale, render, speed, aim line, key and timer choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"

@@ -59,7 +59,10 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_game_speed(value.c_str(), &p->speed);
     else if (key == "aim")
         ok = parse_switch(value, &p->aim);
-    else if (key == "render")
+    else if (key == "fire") {
+        ok = value == "hold" || value == "toggle";
+        if (ok) p->fire_toggle = value == "toggle";
+    } else if (key == "render")
         ok = parse_render(value, &p->render);
     else if (key == "hub" || key == "hub_name") {
         if (key == "hub")
@@ -135,6 +138,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
     // Only a slowed game says its speed: full speed is what a file without the line means.
     if (p.speed != 100) out << "speed = " << p.speed << "\n";
     if (p.aim) out << "aim = on\n";
+    if (p.fire_toggle) out << "fire = toggle\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
     if (!p.hub.empty()) out << "hub = " << p.hub << "\n";

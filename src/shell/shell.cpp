@@ -23,6 +23,9 @@ constexpr uint32_t PAUSED_WAIT_MS = 1000;
 uint32_t g_last_tick;
 // The game's clock: the machine's (pauses taken out) at the chosen speed.
 SpeedClock g_speed;
+// fire = toggle: whether Space was down on the last tick, and whether the game is firing.
+bool g_space_was;
+bool g_firing;
 // Once the player has stepped the speed, the paused picture says it even at full speed.
 bool g_speed_shown;
 constexpr int SPEED_PLATE_CENTRE_Y = 440; // near the bottom, below the pause plate
@@ -121,10 +124,20 @@ void shut_down() {
     platform_window_destroy();
 }
 
+// fire = toggle, for players who cannot hold a key: each press of Space starts or stops the
+// firing, and the tick gets Space held while it goes on (the runs keep the keys as played).
+void toggle_fire(TickInput* input) {
+    const bool space = (input->keys & KEY_BIT_SPACE) != 0;
+    if (space && !g_space_was) g_firing = !g_firing;
+    g_space_was = space;
+    input->keys = (uint8_t)(g_firing ? input->keys | KEY_BIT_SPACE : input->keys & ~KEY_BIT_SPACE);
+}
+
 // False when the run's hooks hold the tick back.
 bool run_tick() {
     TickInput input = platform_read_input();
     input.clock_ms = speed_clock_read(g_speed, input.clock_ms);
+    if (platform_preferences().fire_toggle) toggle_fire(&input);
     g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
@@ -161,6 +174,7 @@ bool shell_start() {
     set_frame_overlay(draw_shell_overlay);
     speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
     g_speed_shown = false;
+    g_space_was = g_firing = false;
     g_timer.speed = g_records.keeper.speed = g_speed.percent;
     g_last_tick = game_clock();
     platform_show_cursor(false);
