@@ -24,12 +24,6 @@ namespace {
 
 const char* const RECORDS_FILE = "records.ini";
 
-std::string stage_file_name(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "stage%02d", stage);
-    return name;
-}
-
 // FNV-1a, 64 bits.
 void hash_bytes(uint64_t* h, const char* bytes, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -132,6 +126,12 @@ std::string shipped_stage_hash(const char* exe_path) {
 void open_records(RecordsStore* store) {
     store->records = Records{};
     if (!store->dir.empty()) store->records = read_records_file(store);
+}
+
+std::string stage_file_name(int stage) {
+    char name[32];
+    std::snprintf(name, sizeof name, "stage%02d", stage);
+    return name;
 }
 
 std::string replay_path(const RecordsStore& store, int stage) {

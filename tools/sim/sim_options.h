@@ -1,6 +1,7 @@
 // The simulator's command line.
 #pragma once
 
+#include "records/ghost.h"
 #include "run/tick_clock.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
     std::string records_dir;   // keep records as the game does, in this folder
     bool timer = false;        // the game's timer drawn into the frames
+    GhostMode ghost =
+        GHOST_OFF;           // the ghost raced (its records from --records), drawn in the frames
+    std::string ghost_trace; // every tick's ghost as the picture has it, one a line
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };

@@ -7,6 +7,7 @@
 #include "map_picture.h"
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "records/ghost.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/data_dir.h"
@@ -123,6 +124,7 @@ std::string replay_note(const SimOptions& o) {
 // whole at the end, each into a fresh file that then takes the old one's place.
 struct Outputs {
     FILE* trace = nullptr;
+    FILE* ghost_trace = nullptr;
     FileReplacement state, record;
     bool failed = false;
 };
@@ -136,14 +138,16 @@ bool begin_output(const std::string& path, FileReplacement* replacement) {
 
 void close_outputs(Outputs* out) {
     if (out->trace) std::fclose(out->trace);
+    if (out->ghost_trace) std::fclose(out->ghost_trace);
     for (FileReplacement* replacement : {&out->state, &out->record})
         if (replacement->fd >= 0) abandon_replacement(replacement);
 }
 
 bool open_outputs(const SimOptions& o, Outputs* out) {
     out->trace = open_output(o.trace);
-    if ((!o.trace.empty() && !out->trace) || !begin_output(o.state, &out->state) ||
-        !begin_output(o.record, &out->record)) {
+    out->ghost_trace = open_output(o.ghost_trace);
+    if ((!o.trace.empty() && !out->trace) || (!o.ghost_trace.empty() && !out->ghost_trace) ||
+        !begin_output(o.state, &out->state) || !begin_output(o.record, &out->record)) {
         close_outputs(out);
         return false;
     }
@@ -212,6 +216,30 @@ void write_png(const std::string& path, Outputs* out) {
     out->failed = true;
 }
 
+// What the run draws over its frames: the ghost under the timer.
+void draw_sim_overlay(uint8_t* pixels, int32_t pitch) {
+    draw_ghost(pixels, pitch);
+    draw_timer(pixels, pitch);
+}
+
+// The ghost on the tick's picture: {"tick":N} when none is drawn, else where its box is on the
+// map and on the screen, its aim and whether it waits at its goal.
+std::string ghost_line(uint64_t tick) {
+    std::string line = "{\"tick\":" + std::to_string(tick);
+    GhostPlace at;
+    if (ghost_place(&at)) {
+        line += ",\"x\":";
+        append_float(&line, at.point.x);
+        line += ",\"y\":";
+        append_float(&line, at.point.y);
+        line += ",\"aim\":";
+        append_float(&line, at.point.aim);
+        line += ",\"screen_x\":" + std::to_string(at.sx) + ",\"screen_y\":" + std::to_string(at.sy);
+        line += std::string(",\"at_goal\":") + (at.at_goal ? "true" : "false");
+    }
+    return line + "}";
+}
+
 // One run as it goes: its options (output paths made absolute), its files and where it stands.
 struct Run {
     SimOptions o;
@@ -244,8 +272,8 @@ uint64_t tick_limit(const Run& r) {
 bool start_run(Run* r, const char* program) {
     SimOptions& o = r->o;
     if (!o.input.empty() && !load_script(o.input, &r->script)) return false;
-    for (std::string* path :
-         {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record, &o.records_dir})
+    for (std::string* path : {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record,
+                              &o.records_dir, &o.ghost_trace})
         make_absolute(path);
     const std::string shipped = shipped_stage_hash(executable_path(program).c_str());
     g_shown_boxes.clear();
@@ -260,12 +288,14 @@ bool start_run(Run* r, const char* program) {
         return false;
     }
     // The records and the timer follow the run as they do in the game.
-    if (!o.records_dir.empty() || o.timer) {
+    if (!o.records_dir.empty() || o.timer || o.ghost != GHOST_OFF) {
         records_session_start(o.records_dir, shipped, o.start_stage, true);
         g_timer = TimerView{};
         g_timer.shown = o.timer;
     }
-    set_frame_overlay(o.timer ? draw_timer : nullptr);
+    g_ghost = GhostView{};
+    g_ghost.mode = o.ghost;
+    set_frame_overlay(o.timer || o.ghost != GHOST_OFF ? draw_sim_overlay : nullptr);
     r->limit = tick_limit(*r);
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
@@ -299,6 +329,7 @@ void report_tick(Run* r, TaskFn before, TaskFn after) {
     }
     if (r->out.trace || o.step) make_state_line(r);
     if (r->out.trace) write_line(r->out.trace, r->line);
+    if (r->out.ghost_trace) write_line(r->out.ghost_trace, ghost_line(r->tick));
     if (o.step) {
         write_line(stdout, r->line);
         std::fflush(stdout);
@@ -336,9 +367,11 @@ bool run_tick(Run* r) {
     const auto [before, after] = change;
     r->boxes.clear();
     r->boxes.swap(g_shown_boxes);
-    if (!r->o.records_dir.empty() || r->o.timer)
+    if (!r->o.records_dir.empty() || r->o.timer || r->o.ghost != GHOST_OFF)
         records_session_tick({r->clock.clock, keys}, before, after);
-    if (r->o.timer && g_draw_frames && !r->host->shows_frames) draw_overlay_into_back_buffer();
+    if (r->o.ghost != GHOST_OFF) ghost_follow(before, after);
+    if ((r->o.timer || r->o.ghost != GHOST_OFF) && g_draw_frames && !r->host->shows_frames)
+        draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);
     return true;
@@ -358,6 +391,7 @@ void finish_run(Run* r) {
     if (r->out.record.fd >= 0)
         put_in_place(&r->out.record, format_key_script(r->played, replay_note(o)), &r->out);
     close_trace(r->out.trace, o.trace, &r->out);
+    close_trace(r->out.ghost_trace, o.ghost_trace, &r->out);
 
     if (!r->closed && r->host->hold_last_frame) r->host->hold_last_frame();
     if (!r->closed) game_shutdown();
