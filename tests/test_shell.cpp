@@ -411,9 +411,9 @@ TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
     g_timer.ticks = 133;
     static int hooked;
     hooked = 0;
-    shell_set_tick_hooks({nullptr, [](const TickInput&, TaskFn, TaskFn) {
-                              g_timer.stage_shown = ++hooked % 2 == 1;
-                          }});
+    shell_set_tick_hooks(
+        {nullptr, [](const TickInput&, TaskFn, TaskFn) { g_timer.stage_shown = ++hooked % 2 == 1; },
+         nullptr});
     start(1000);
     headless_push_event_at(1210, PLATFORM_EVENT_ESCAPE);
     std::vector<bool> marked; // the timer on the frame the tick before presented

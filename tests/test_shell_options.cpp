@@ -212,6 +212,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.muted = true;
     written.volume = 35;
     written.timer = true;
+    written.ghost = "solver";
+    written.show_keys = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
     PlatformPreferences read;
@@ -220,6 +222,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.muted);
     EXPECT_EQ(read.volume, 35);
     EXPECT_TRUE(read.timer);
+    EXPECT_EQ(read.ghost, "solver");
+    EXPECT_TRUE(read.show_keys);
 }
 
 // The scaling and the keys as written are read back as they were; keys not named stay out.
@@ -280,6 +284,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
         {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
         {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},
         {"mute = true\nkeys. = X\n", "line 2: unknown key 'keys.'"},

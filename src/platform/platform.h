@@ -64,6 +64,9 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
+    PLATFORM_EVENT_GHOST,       // G: the ghost on or off
+    PLATFORM_EVENT_RETRY,       // R or a pad's Back alone: a practice attempt again
+    PLATFORM_EVENT_SHOW_KEYS,   // I: the tick's keys shown or not
 };
 
 struct PlatformEvent {
@@ -124,7 +127,9 @@ struct PlatformPreferences {
     int volume = 100; // percent, 0 to 100
     PlatformScale scale = SCALE_SHARP;
     std::string keys[KEY_ACTIONS];
-    bool timer = false; // the stage timer over the picture (T)
+    bool timer = false;        // the stage timer over the picture (T)
+    std::string ghost = "off"; // the ghost raced (G): "best", "solver" or "off"
+    bool show_keys = false;    // the tick's keys over the picture (I)
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

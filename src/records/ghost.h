@@ -21,6 +21,7 @@ struct GhostPoint {
 
 struct GhostView {
     GhostMode mode = GHOST_OFF;
+    GhostMode chosen = GHOST_BEST; // what G turns on
     // The track and what it was worked out for: the stage, the mode and the best's ticks.
     std::vector<GhostPoint> track;
     int track_stage = 0;

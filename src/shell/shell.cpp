@@ -5,6 +5,7 @@
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
+#include "records/ghost.h"
 #include "records/timer_overlay.h"
 #include "run/tick_clock.h"
 #include "sound/sound.h"
@@ -33,9 +34,13 @@ const char* const SOUND_OFF_TEXT = "SOUND OFF";
 const char* const SOUND_ON_TEXT = "SOUND ON";
 const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
 const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
+const char* const GHOST_OFF_TEXT = "GHOST OFF";
+const char* const GHOST_BEST_TEXT = "GHOST OF YOUR BEST";
+const char* const GHOST_SOLVER_TEXT = "GHOST OF THE SOLVER";
 
-// Over every frame as it is shown: the timer (when turned on), then the notice.
+// Over every frame as it is shown: the ghost and the timer (when turned on), then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
+    draw_ghost(pixels, pitch);
     draw_timer(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
@@ -167,6 +172,15 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_TIMER:
         g_timer.shown = !g_timer.shown;
         if (g_paused) show_paused();
+        break;
+    case PLATFORM_EVENT_GHOST:
+        g_ghost.mode = g_ghost.mode == GHOST_OFF ? g_ghost.chosen : GHOST_OFF;
+        show_notice(g_ghost.mode == GHOST_OFF    ? GHOST_OFF_TEXT
+                    : g_ghost.mode == GHOST_BEST ? GHOST_BEST_TEXT
+                                                 : GHOST_SOLVER_TEXT);
+        break;
+    case PLATFORM_EVENT_RETRY:
+        if (!g_paused && g_hooks.retry) g_hooks.retry();
         break;
     default:
         break;

@@ -33,5 +33,7 @@ bool shell_tick_if_due();
 struct ShellTickHooks {
     bool (*input)(TickInput* input);
     void (*after)(const TickInput& input, TaskFn before, TaskFn after);
+    // R between ticks: the run's retry, if it has one (null: R does nothing).
+    bool (*retry)();
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);
