@@ -26,18 +26,6 @@ constexpr Rgb GHOST_RGB = {140, 255, 255};
 constexpr int MARKER_RADIUS = 4; // the diamond over a ghost that has reached its goal
 constexpr int MARKER_GAP = 3;    // between the diamond and the top of the box
 
-int ghost_colour() {
-    int best = 0, best_distance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        const Rgb c = display_palette_entry(i);
-        const int dr = c.red - GHOST_RGB.red, dg = c.green - GHOST_RGB.green,
-                  db = c.blue - GHOST_RGB.blue;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance) best = i, best_distance = distance;
-    }
-    return best;
-}
-
 void put_pixel(uint8_t* pixels, int32_t pitch, int x, int y, int colour) {
     if (x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT)
         pixels[(size_t)y * (size_t)pitch + (size_t)x] = (uint8_t)colour;
@@ -128,13 +116,14 @@ std::vector<GhostPoint> ghost_track_of(const KeyScript& keys, int start_stage, i
     std::vector<GhostPoint> track;
     bool cleared = false;
     for (uint64_t tick = 1; tick <= keys.total_ticks && !cleared; ++tick) {
-        const auto [before, after] = run_scripted_tick(&clock, next_keys(&cursor), start_stage);
+        const uint8_t tick_keys = next_keys(&cursor);
+        const auto [before, after] = run_scripted_tick(&clock, tick_keys, start_stage);
         const GameRecord* game = root_game(live_root());
         if (after == play_watch && before != play_watch) track.clear();
         Task* player = live_task(game->player_task, PRIORITY_PLAYER);
         if (game->stage != stage || !player || (track.empty() && after != play_watch)) continue;
         const PlayerRecord* p = record_of<PlayerRecord>(player);
-        track.push_back({p->x, p->y, p->aim});
+        track.push_back({p->x, p->y, p->aim, tick_keys});
         cleared = after == stage_clear_wait || after == game_clear_wait;
     }
     take_game_back(&aside);
@@ -176,6 +165,10 @@ bool ghost_place(GhostPlace* place) {
     place->sx = trunc_to_int((double)place->point.x - m->camera_x);
     place->sy = trunc_to_int((double)place->point.y - m->camera_y);
     return true;
+}
+
+uint8_t ghost_colour() {
+    return palette_index_near(GHOST_RGB);
 }
 
 void draw_ghost(uint8_t* pixels, int32_t pitch) {

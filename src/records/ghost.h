@@ -17,6 +17,7 @@ enum GhostMode : int { GHOST_OFF, GHOST_BEST, GHOST_SOLVER };
 // and its aim, as the player's record has them.
 struct GhostPoint {
     float x, y, aim;
+    uint8_t keys; // the replay's keys of the tick (KEY_BIT_*)
 };
 
 struct GhostView {
@@ -52,5 +53,7 @@ struct GhostPlace {
 };
 bool ghost_place(GhostPlace* place);
 
+// The palette index the ghost is drawn in.
+uint8_t ghost_colour();
 // Draws the ghost over a 640x480 picture of palette indices.
 void draw_ghost(uint8_t* pixels, int32_t pitch);

@@ -6,6 +6,7 @@
 #include "game/root.h"
 #include "platform/platform.h"
 #include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/timer_overlay.h"
 #include "run/tick_clock.h"
 #include "sound/sound.h"
@@ -23,6 +24,7 @@ bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
 bool g_paused;
 ShellTickHooks g_hooks;
+
 // The notice shown over the frames (null for none) and the moment it goes. It is timed on the
 // machine's own clock, which runs on through pauses, and never reaches the game.
 const char* g_notice;
@@ -38,10 +40,10 @@ const char* const GHOST_OFF_TEXT = "GHOST OFF";
 const char* const GHOST_BEST_TEXT = "GHOST OF YOUR BEST";
 const char* const GHOST_SOLVER_TEXT = "GHOST OF THE SOLVER";
 
-// Over every frame as it is shown: the ghost and the timer (when turned on), then the notice.
+// Over every frame as it is shown: the ghost, the keys and the timer (each when turned on), then
+// the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
-    draw_ghost(pixels, pitch);
-    draw_timer(pixels, pitch);
+    draw_race_overlay(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -101,6 +103,7 @@ bool run_tick() {
     g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
+    g_keys_view.keys = input.keys;
     const TaskFn before = root_update();
     game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
@@ -178,6 +181,10 @@ bool shell_handle_event(const PlatformEvent& event) {
         show_notice(g_ghost.mode == GHOST_OFF    ? GHOST_OFF_TEXT
                     : g_ghost.mode == GHOST_BEST ? GHOST_BEST_TEXT
                                                  : GHOST_SOLVER_TEXT);
+        break;
+    case PLATFORM_EVENT_SHOW_KEYS:
+        g_keys_view.shown = !g_keys_view.shown;
+        if (g_paused) present_frame();
         break;
     case PLATFORM_EVENT_RETRY:
         if (!g_paused && g_hooks.retry) g_hooks.retry();

@@ -8,7 +8,7 @@ const char* const SIM_USAGE =
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
     "                    [--step] [--records DIR] [--timer] [--ghost MODE]\n"
-    "                    [--ghost-trace FILE]\n"
+    "                    [--ghost-trace FILE] [--show-keys]\n"
     "       skyframe-sim --help | --version\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title; MODE: best, solver or off\n";
 
@@ -131,8 +131,11 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
         if (arg == "--version") return SIM_PARSE_VERSION;
-        if (arg == "--window" || arg == "--step" || arg == "--timer") {
-            (arg == "--window" ? o.window : arg == "--step" ? o.step : o.timer) = true;
+        if (arg == "--window" || arg == "--step" || arg == "--timer" || arg == "--show-keys") {
+            (arg == "--window"  ? o.window
+             : arg == "--step"  ? o.step
+             : arg == "--timer" ? o.timer
+                                : o.show_keys) = true;
             continue;
         }
         std::string* text = text_field(arg, &o);

@@ -38,9 +38,11 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
     std::string records_dir;   // keep records as the game does, in this folder
     bool timer = false;        // the game's timer drawn into the frames
-    GhostMode ghost =
-        GHOST_OFF;           // the ghost raced (its records from --records), drawn in the frames
-    std::string ghost_trace; // every tick's ghost as the picture has it, one a line
+    // The ghost raced (the best from --records), drawn into the frames, and every tick's ghost
+    // as the picture has it, one a line.
+    GhostMode ghost = GHOST_OFF;
+    std::string ghost_trace;
+    bool show_keys = false; // the tick's keys (and the ghost's) drawn into the frames
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };

@@ -8,6 +8,7 @@
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
 #include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/data_dir.h"
@@ -216,12 +217,6 @@ void write_png(const std::string& path, Outputs* out) {
     out->failed = true;
 }
 
-// What the run draws over its frames: the ghost under the timer.
-void draw_sim_overlay(uint8_t* pixels, int32_t pitch) {
-    draw_ghost(pixels, pitch);
-    draw_timer(pixels, pitch);
-}
-
 // The ghost on the tick's picture: {"tick":N} when none is drawn, else where its box is on the
 // map and on the screen, its aim and whether it waits at its goal.
 std::string ghost_line(uint64_t tick) {
@@ -295,7 +290,9 @@ bool start_run(Run* r, const char* program) {
     }
     g_ghost = GhostView{};
     g_ghost.mode = o.ghost;
-    set_frame_overlay(o.timer || o.ghost != GHOST_OFF ? draw_sim_overlay : nullptr);
+    g_keys_view = KeysView{};
+    g_keys_view.shown = o.show_keys;
+    set_frame_overlay(o.timer || o.ghost != GHOST_OFF || o.show_keys ? draw_race_overlay : nullptr);
     r->limit = tick_limit(*r);
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
@@ -370,7 +367,9 @@ bool run_tick(Run* r) {
     if (!r->o.records_dir.empty() || r->o.timer || r->o.ghost != GHOST_OFF)
         records_session_tick({r->clock.clock, keys}, before, after);
     if (r->o.ghost != GHOST_OFF) ghost_follow(before, after);
-    if ((r->o.timer || r->o.ghost != GHOST_OFF) && g_draw_frames && !r->host->shows_frames)
+    g_keys_view.keys = keys;
+    if ((r->o.timer || r->o.ghost != GHOST_OFF || r->o.show_keys) && g_draw_frames &&
+        !r->host->shows_frames)
         draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);
