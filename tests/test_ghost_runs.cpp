@@ -21,9 +21,8 @@ namespace {
 const fs::path DATA = SKYFRAME_DATA_DIR;
 
 std::vector<std::string> lines_of(const fs::path& path) {
-    std::string text;
-    int error = 0;
-    read_whole_file(path.c_str(), &text, &error, SIZE_MAX);
+    std::string text, why;
+    read_whole_file(path.c_str(), &text, &why, SIZE_MAX);
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)

@@ -87,6 +87,7 @@ class Retry : public testing::Test {
             const TaskFn after = root_update();
             apply_start_stage(before, after, start_stage);
             records_session_tick(input, before, after);
+            records_session_keep();
             retry_follow(input, before, after);
             if (after == play_watch || of_play) {
                 ++of_play;
@@ -130,7 +131,8 @@ TEST_F(Retry, ARetriedAttemptPlaysAsAFreshOneAndItsBestReplaysFromTheStart) {
     EXPECT_EQ(best.run.ticks, plain.ticks);
     EXPECT_EQ(best.run.replay.goal_tick, plain.replay.goal_tick);
     EXPECT_TRUE(best.run.replay.even);
-    EXPECT_TRUE(replay_proves(best.run)) << "the replay reaches the goal on the tick it names";
+    EXPECT_TRUE(replay_proves(best.run, g_records.store.stages))
+        << "the replay reaches the goal on the tick it names";
 }
 
 TEST_F(Retry, AWholeGameHasNoRetry) {

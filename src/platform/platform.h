@@ -138,6 +138,3 @@ const PlatformPreferences& platform_preferences();
 void platform_toggle_mute();
 // The window went full screen (true) or into a window.
 void platform_note_full_screen(bool full_screen);
-
-// fopen for the game's data paths, in which a backslash separates directories.
-FILE* platform_fopen(const char* path, const char* mode);

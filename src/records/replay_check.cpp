@@ -3,16 +3,35 @@
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "records/game_aside.h"
 #include "run/scripted_tick.h"
 #include "run/tick_clock.h"
 
-bool replay_proves(const KeptRun& run) {
+#include <vector>
+
+namespace {
+
+// The stages the run played, and whether the check's game read another text for one of them.
+const std::vector<std::string>* g_played;
+bool g_read_other;
+
+void compare_with_played(int stage, const std::string& text) {
+    if (stage >= 1 && (size_t)stage <= g_played->size() && (*g_played)[stage - 1] != text)
+        g_read_other = true;
+}
+
+} // namespace
+
+bool replay_proves(const KeptRun& run, const std::vector<std::string>& stages) {
     const KeptReplay& r = run.replay;
     const bool game = run.kind == KEPT_GAME;
     GameAside aside;
     put_game_aside(&aside);
+    g_played = &stages;
+    g_read_other = false;
+    const StageReadWatcher watcher = watch_stage_reads(compare_with_played);
     KeyCursor cursor = key_cursor(&r.keys);
     ScriptedClock clock = {aside.input.clock_ms, TICK_MS};
     uint64_t play_start = 0, game_start = 0;
@@ -29,5 +48,6 @@ bool replay_proves(const KeptRun& run) {
                           : stage == run.stage && tick - play_start == run.ticks;
     }
     take_game_back(&aside);
-    return proven;
+    watch_stage_reads(watcher);
+    return proven && !g_read_other;
 }
