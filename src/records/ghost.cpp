@@ -4,6 +4,7 @@
 #include "game/assets.h"
 #include "game/flow.h"
 #include "game/live_tasks.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "media/surface.h"
 #include "platform/data_file.h"
@@ -111,6 +112,8 @@ bool parse_ghost_mode(const std::string& word, GhostMode* mode) {
 std::vector<GhostPoint> ghost_track_of(const KeyScript& keys, int start_stage, int stage) {
     GameAside aside;
     put_game_aside(&aside);
+    // The ghost's reads of the stage files are not the run's: the records do not hear of them.
+    const StageReadWatcher watcher = watch_stage_reads(nullptr);
     KeyCursor cursor = key_cursor(&keys);
     ScriptedClock clock = {aside.input.clock_ms, TICK_MS};
     std::vector<GhostPoint> track;
@@ -126,6 +129,7 @@ std::vector<GhostPoint> ghost_track_of(const KeyScript& keys, int start_stage, i
         track.push_back({p->x, p->y, p->aim, tick_keys});
         cleared = after == stage_clear_wait || after == game_clear_wait;
     }
+    watch_stage_reads(watcher);
     take_game_back(&aside);
     if (!cleared) track.clear();
     return track;
