@@ -117,6 +117,26 @@ TEST(GameOptions, RecordsReplaysPracticeAndTheTimer) {
     EXPECT_EQ(o.stage, 0);
 }
 
+TEST(GameOptions, TheHub) {
+    GameOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--hub", "https://hub.example.org/sky", "--hub-play", "0123abcd"}, &o, &error),
+              GAME_PARSE_RUN)
+        << error;
+    EXPECT_EQ(o.hub, "https://hub.example.org/sky");
+    EXPECT_EQ(o.hub_play, "0123abcd"); // its form is checked once the hub is asked
+    ASSERT_EQ(parse({"--hub-stages", "--hub=http://127.0.0.1:8080"}, &o, &error), GAME_PARSE_RUN);
+    EXPECT_TRUE(o.hub_stages);
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"--hub"},
+                                                    {"--hub="},
+                                                    {"--hub-stages=yes"},
+                                                    {"--hub-play", "x", "--stages", "pack"},
+                                                    {"--hub-play", "x", "--stage", "2"}}) {
+        EXPECT_EQ(parse(refused, &o, &error), GAME_PARSE_ERROR) << refused[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(GameOptions, ScaleAndKeys) {
     GameOptions o;
     std::string error;
@@ -279,6 +299,27 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
     ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
     EXPECT_EQ(back.scale, SCALE_INTEGER);
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
+}
+
+// The hub and the player's name on it are kept as written; an empty one is no hub.
+TEST_F(Settings, TheHubWrittenAndReadBack) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("hub = http://127.0.0.1:8080\nhub_name = Ada L.\n"), &p, &error),
+              SETTINGS_READ)
+        << error;
+    EXPECT_EQ(p.hub, "http://127.0.0.1:8080");
+    EXPECT_EQ(p.hub_name, "Ada L.");
+    const std::string path = (dir_ / "hub.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, p.hub);
+    EXPECT_EQ(back.hub_name, p.hub_name);
+    ASSERT_EQ(read_settings(file("hub =\n"), &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, "");
+    ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
+    EXPECT_EQ(contents(path).find("hub"), std::string::npos) << "off by default";
 }
 
 TEST_F(Settings, AMissingFileChangesNothing) {

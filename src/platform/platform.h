@@ -128,6 +128,8 @@ struct PlatformPreferences {
     PlatformScale scale = SCALE_SHARP;
     std::string keys[KEY_ACTIONS];
     bool timer = false;        // the stage timer over the picture (T)
+    std::string hub;           // the hub new bests go to (hub = URL); empty for none
+    std::string hub_name;      // the player's name on its boards; empty: the login name
     std::string ghost = "off"; // the ghost raced (G): "best", "solver" or "off"
     bool show_keys = false;    // the tick's keys over the picture (I)
 };

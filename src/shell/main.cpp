@@ -13,6 +13,7 @@
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/stage_pack.h"
+#include "shell/hub_link.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
 #include "shell/settings.h"
@@ -132,6 +133,18 @@ int main(int argc, char** argv) {
         platform_set_pad_mappings_file(
             std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
+    g_hub.url = options.hub.empty() ? preferences.hub : options.hub;
+    g_hub.name = preferences.hub_name.empty() ? default_hub_name() : preferences.hub_name;
+    g_hub.client = hub_client_path(executable_path(argv[0]).c_str());
+    std::string records_note; // said below, where the records are opened
+    g_hub.records = default_records_dir(&records_note);
+    if (options.hub_stages) return hub_list_stages() == 0 ? SHELL_CLOSED : SHELL_FAILED;
+    if (!options.hub_play.empty()) {
+        const std::string folder = hub_fetch_stage(options.hub_play);
+        if (folder.empty() || !play_stage_pack(folder)) return SHELL_FAILED;
+        g_hub.stage = options.hub_play;
+    }
+
     if (!options.stages_dir.empty() && !play_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;
 
@@ -151,6 +164,12 @@ int main(int argc, char** argv) {
         return SHELL_CLOSED;
     }
     if (options.stage && !stage_open(options)) return SHELL_USAGE;
+    // The bests go to the hub by the client, started now for what earlier games queued and
+    // again once this one has ended.
+    if (!g_hub.url.empty() && g_records.keeping) {
+        g_records.kept = hub_queue_bests;
+        hub_send_queue();
+    }
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else
@@ -170,5 +189,6 @@ int main(int argc, char** argv) {
     kept.show_keys = g_keys_view.shown;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    if (g_records.kept) hub_send_queue();
     return status;
 }

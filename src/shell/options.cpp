@@ -7,8 +7,8 @@
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
     "                [--data DIR] [--stages DIR] [--timer] [--ghost] [--show-keys]\n"
-    "                [--stage N [--any] | --replay FILE]\n"
-    "       skyframe --records | --keys | --help | --version\n"
+    "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
+    "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
@@ -26,6 +26,9 @@ const char* const GAME_USAGE =
     "  --replay FILE play a key script (a best's replay) in the window\n"
     "  --records     print the best times and exit\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
+    "  --hub URL     send new bests to the hub at URL (hub = URL in the settings)\n"
+    "  --hub-stages  list the hub's proven stages and exit\n"
+    "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits.\n"
     "A gamepad plays too. The window, mute, volume, scale, key, timer, ghost and keys shown\n"
@@ -82,7 +85,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             joined = true;
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
-                                 arg == "--scale" || arg == "--stage" || arg == "--replay";
+                                 arg == "--scale" || arg == "--stage" || arg == "--replay" ||
+                                 arg == "--hub" || arg == "--hub-play";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -92,6 +96,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         if (arg == "--keys") return GAME_PARSE_KEYS;
         if (arg == "--window" || arg == "--fullscreen") {
             o.full_screen = arg == "--fullscreen";
+        } else if (arg == "--hub-stages") {
+            o.hub_stages = true;
         } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records" ||
                    arg == "--ghost" || arg == "--show-keys") {
             (arg == "--mute"        ? o.mute
@@ -116,6 +122,15 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 (arg == "--data"     ? o.data_dir
                  : arg == "--stages" ? o.stages_dir
                                      : o.replay) = value;
+            } else if (arg == "--hub" || arg == "--hub-play") {
+                if (value.empty()) {
+                    *error = arg + " needs a value";
+                    return GAME_PARSE_ERROR;
+                }
+                if (arg == "--hub")
+                    o.hub = value;
+                else
+                    o.hub_play = value;
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
@@ -140,6 +155,10 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     }
     if (o.any && !o.stage) {
         *error = "--any goes with --stage N";
+        return GAME_PARSE_ERROR;
+    }
+    if (!o.hub_play.empty() && (!o.stages_dir.empty() || o.stage || !o.replay.empty())) {
+        *error = "--hub-play plays a hub's stage; leave out --stages, --stage and --replay";
         return GAME_PARSE_ERROR;
     }
     if (o.stage && !o.replay.empty()) {

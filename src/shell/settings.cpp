@@ -60,7 +60,13 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->show_keys);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
-    else if (key_action_of(key, &action))
+    else if (key == "hub" || key == "hub_name") {
+        if (key == "hub")
+            p->hub = value; // empty: no hub
+        else
+            p->hub_name = value;
+        ok = true;
+    } else if (key_action_of(key, &action))
         ok = !(p->keys[action] = value).empty();
     else {
         *why = "unknown key " + quoted(key);
@@ -129,5 +135,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
     if (p.show_keys) out << "show_keys = true\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
+    if (!p.hub.empty()) out << "hub = " << p.hub << "\n";
+    if (!p.hub_name.empty()) out << "hub_name = " << p.hub_name << "\n";
     return replace_file(path, out.str(), 0644, error);
 }
