@@ -11,6 +11,7 @@
 #include "platform/whole_file.h"
 #include "records/records.h"
 #include "run/hub_names.h"
+#include "run/key_script.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,12 +75,13 @@ bool player_key(const std::string& records, std::string* key, std::string* error
 // Posts one queued run; false (having said why) when the rest must wait for the next start.
 bool send_one(const HubAddress& hub, const fs::path& file, const std::string& key,
               const std::string& name, const std::string& waiting) {
-    std::string keys, cause;
+    std::string keys;
+    std::string cause;
     std::error_code ec;
     const std::string base = file.stem().string();
     const size_t dash = base.find('-');
     if (dash == std::string::npos ||
-        read_whole_file(file.c_str(), &keys, &cause, SIZE_MAX) != WHOLE_FILE_OK) {
+        read_whole_file(file.c_str(), &keys, &cause, KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK) {
         say(printable(file.string()) + " is no queued run; it is dropped");
         fs::remove(file, ec);
         return true;

@@ -5,6 +5,7 @@
 #include "platform/whole_file.h"
 #include "records/records_session.h"
 #include "run/hub_names.h"
+#include "run/key_script.h"
 
 #include <chrono>
 #include <cstdio>
@@ -88,7 +89,8 @@ void hub_queue_bests(const std::vector<KeepResult>& results) {
         std::string cause;
         const std::string replay =
             replay_path(g_records.store, r.run.kind == KEPT_GAME ? 0 : r.run.stage);
-        if (read_whole_file(replay.c_str(), &keys, &cause, SIZE_MAX) != WHOLE_FILE_OK) continue;
+        if (read_whole_file(replay.c_str(), &keys, &cause, KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK)
+            continue;
         // The key script as it is, named for when it was kept and for its stage.
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         const std::string file =

@@ -60,6 +60,8 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->show_keys);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
+    else if (key == "render")
+        ok = parse_render(value, &p->render);
     else if (key == "hub" || key == "hub_name") {
         if (key == "hub")
             p->hub = value; // empty: no hub
@@ -129,6 +131,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
+        << "render = " << RENDER_NAMES[p.render] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n";
     // Written once turned on, so that older settings files stay as they were.
     if (p.ghost != ghost_mode_name(GHOST_OFF)) out << "ghost = " << p.ghost << "\n";

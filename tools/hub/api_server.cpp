@@ -99,7 +99,7 @@ void get_health(Hub* hub, Response& res) {
 void get_site_file(const std::string& root, const Request& req, Response& res) {
     std::string file, bytes, error;
     if (root.empty() || req.path.rfind("/api/", 0) == 0 || !site_file(root, req.path, &file) ||
-        read_whole_file(file.c_str(), &bytes, &error, SIZE_MAX) != WHOLE_FILE_OK)
+        read_whole_file(file.c_str(), &bytes, &error, SITE_FILE_MAX_BYTES) != WHOLE_FILE_OK)
         return reply_error(res, 404, "no such page");
     res.set_header("Cache-Control", "no-cache");
     res.set_content(bytes, site_content_type(file));
