@@ -286,6 +286,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.muted = true;
     written.volume = 35;
     written.timer = true;
+    written.ghost = "solver";
+    written.show_keys = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
     PlatformPreferences read;
@@ -294,6 +296,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.muted);
     EXPECT_EQ(read.volume, 35);
     EXPECT_TRUE(read.timer);
+    EXPECT_EQ(read.ghost, "solver");
+    EXPECT_TRUE(read.show_keys);
 }
 
 // The scaling, who does it and the keys as written are read back as they were; keys not named
@@ -412,6 +416,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\ngravity = 2\n", "line 2: unknown key 'gravity'"},
         {"speed = 75\n", "line 1: '75' is not a value for speed"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
         {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
         {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},

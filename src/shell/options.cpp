@@ -8,6 +8,7 @@
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
     "                [--render HOW] [--speed N] [--data DIR] [--stages DIR] [--timer]\n"
+    "                [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -24,7 +25,11 @@ const char* const GAME_USAGE =
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
-    "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
+    "  --ghost       race the ghost of your best (or the solver's line, as\n"
+    "                settings.ini's ghost = solver says; G switches while playing)\n"
+    "  --show-keys   show the keys of each tick (I switches while playing)\n"
+    "  --stage N     practise from stage N, one reached in a game (--any: any stage);\n"
+    "                R starts the attempt again at its first tick of play\n"
     "  --replay FILE play a key script (a best's replay) in the window\n"
     "  --records     print the best times and exit\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
@@ -32,10 +37,11 @@ const char* const GAME_USAGE =
     "  --hub-stages  list the hub's proven stages and exit\n"
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, T shows the timer, S while paused slows the game,\n"
-    "A while paused shows the aim line (aim = on), Escape quits. A gamepad plays too.\n"
+    "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits.\n"
+    "S while paused slows the game, A while paused shows the aim line (aim = on).\n"
     "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
-    "The window, mute, volume, scale, render, speed, aim line, key and timer choices are kept in\n"
+    "A gamepad plays too. The window, mute, volume, scale, render, speed, aim line, key,\n"
+    "timer, ghost and keys shown choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -94,11 +100,14 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             o.full_screen = arg == "--fullscreen";
         } else if (arg == "--hub-stages") {
             o.hub_stages = true;
-        } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records") {
-            (arg == "--mute"    ? o.mute
-             : arg == "--any"   ? o.any
-             : arg == "--timer" ? o.timer
-                                : o.records) = true;
+        } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records" ||
+                   arg == "--ghost" || arg == "--show-keys") {
+            (arg == "--mute"        ? o.mute
+             : arg == "--any"       ? o.any
+             : arg == "--timer"     ? o.timer
+             : arg == "--ghost"     ? o.ghost
+             : arg == "--show-keys" ? o.show_keys
+                                    : o.records) = true;
         } else if (takes_value) {
             if (!joined) {
                 if (i + 1 == argc) {

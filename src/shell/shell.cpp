@@ -5,6 +5,8 @@
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
+#include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/tick_clock.h"
@@ -34,6 +36,7 @@ bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
 bool g_paused;
 ShellTickHooks g_hooks;
+
 // The notice shown over the frames (null for none) and the moment it goes. It is timed on the
 // machine's own clock, which runs on through pauses, and never reaches the game.
 const char* g_notice;
@@ -45,16 +48,19 @@ const char* const SOUND_OFF_TEXT = "SOUND OFF";
 const char* const SOUND_ON_TEXT = "SOUND ON";
 const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
 const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
+const char* const GHOST_OFF_TEXT = "GHOST OFF";
+const char* const GHOST_BEST_TEXT = "GHOST OF YOUR BEST";
+const char* const GHOST_SOLVER_TEXT = "GHOST OF THE SOLVER";
 
 uint32_t game_clock() {
     return speed_clock_read(g_speed, platform_clock());
 }
 
-// Over every frame as it is shown: the aim line and the timer (when turned on), the paused
-// game's speed (when slowed or stepped), then the notice.
+// Over every frame as it is shown: the aim line, the ghost, the keys and the timer (each when
+// turned on), the paused game's speed (when slowed or stepped), then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     if (platform_preferences().aim) draw_aim_line(pixels, pitch);
-    draw_timer(pixels, pitch);
+    draw_race_overlay(pixels, pitch);
     if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
         const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
         draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
@@ -141,6 +147,7 @@ bool run_tick() {
     g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
+    g_keys_view.keys = input.keys;
     const TaskFn before = root_update();
     game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
@@ -228,6 +235,19 @@ bool shell_handle_event(const PlatformEvent& event) {
             platform_set_preferences(preferences);
             show_paused();
         }
+        break;
+    case PLATFORM_EVENT_GHOST:
+        g_ghost.mode = g_ghost.mode == GHOST_OFF ? g_ghost.chosen : GHOST_OFF;
+        show_notice(g_ghost.mode == GHOST_OFF    ? GHOST_OFF_TEXT
+                    : g_ghost.mode == GHOST_BEST ? GHOST_BEST_TEXT
+                                                 : GHOST_SOLVER_TEXT);
+        break;
+    case PLATFORM_EVENT_SHOW_KEYS:
+        g_keys_view.shown = !g_keys_view.shown;
+        if (g_paused) present_frame();
+        break;
+    case PLATFORM_EVENT_RETRY:
+        if (!g_paused && g_hooks.retry) g_hooks.retry();
         break;
     default:
         break;

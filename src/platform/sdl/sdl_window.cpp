@@ -159,8 +159,19 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
     }
 }
 
-// Escape, the pause and mute keys, T, S, A and Alt+Enter belong to the window; the game's keys are
-// latched.
+// The shell's keys: the timer, the ghost, a practice retry, the keys shown.
+constexpr struct {
+    SDL_Scancode code;
+    PlatformEventKind kind;
+} SHELL_KEYS[] = {
+    {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},
+    {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
+    {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},
+    {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
+};
+
+// Escape, the pause and mute keys, the shell's keys (S and A while paused) and Alt+Enter belong to
+// the window; the game's keys are latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
@@ -175,8 +186,10 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         platform_toggle_mute();
         return PLATFORM_EVENT_MUTED;
     }
-    // T shows or hides the timer, unless the player has bound it to an action.
-    if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
+    // T, G, R and I belong to the shell, unless the player has bound them to an action.
+    if (action < 0)
+        for (const auto& [code, kind] : SHELL_KEYS)
+            if (key.keysym.scancode == code) return kind;
     // S and A while paused step the game's speed and switch the aim line, unless bound.
     if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_S)
         return PLATFORM_EVENT_SPEED;
@@ -198,6 +211,8 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
         return PLATFORM_EVENT_KEY;
     case PAD_START:
         return toggle_pause();
+    case PAD_BACK:
+        return PLATFORM_EVENT_RETRY;
     case PAD_ADDED:
         return PLATFORM_EVENT_PAD_ADDED;
     case PAD_REMOVED:
