@@ -3,7 +3,7 @@
 // zip or from several .std files; the editor saves the stages it has open as a zip. A plain
 // script that both pages load.
 "use strict";
-window.SkyframePack = (function () {
+window.SkyframePack = (() => {
   // What the page keeps of a pack while it plays it (the browser's session storage).
   const MAX_PACK_BYTES = 4 << 20;
   const STAGE_NAME = /^stage\d\d\.std$/;
@@ -12,7 +12,7 @@ window.SkyframePack = (function () {
     return `stage${String(n).padStart(2, "0")}.std`;
   }
 
-  const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  const CRC_TABLE = Array.from({length: 256}, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
     return c >>> 0;
@@ -60,7 +60,7 @@ window.SkyframePack = (function () {
     end.setUint16(10, files.length, true);
     end.setUint32(12, size, true);
     end.setUint32(16, offset, true);
-    return new Blob([...parts, ...central, end], { type: "application/zip" });
+    return new Blob([...parts, ...central, end], {type: "application/zip"});
   }
 
   // The .std files of a zip, stored or deflated: [{name, text}] with the names as the zip has
@@ -87,16 +87,18 @@ window.SkyframePack = (function () {
       if (!base.toLowerCase().endsWith(".std")) continue;
       if (local + 30 > buffer.byteLength || view.getUint32(local, true) !== 0x04034b50)
         throw new Error(`${name}: damaged in the zip`);
-      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+      const start =
+          local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
       if (start + packed > buffer.byteLength) throw new Error(`${name}: cut short in the zip`);
       let data = new Uint8Array(buffer, start, packed);
       if (method === 8) {
-        const out = new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw")));
+        const out = new Response(
+            new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw")));
         data = new Uint8Array(await out.arrayBuffer());
       } else if (method !== 0) {
         throw new Error(`${name}: packed in a way this page cannot read (method ${method})`);
       }
-      files.push({ name: base, text: new TextDecoder().decode(data) });
+      files.push({name: base, text: new TextDecoder().decode(data)});
     }
     return files;
   }
@@ -107,13 +109,16 @@ window.SkyframePack = (function () {
   async function stagesOf(fileList) {
     let files = [];
     for (const file of fileList) {
-      if (file.name.toLowerCase().endsWith(".zip")) files = files.concat(await readZip(await file.arrayBuffer()));
-      else files.push({ name: file.name, text: await file.text() });
+      if (file.name.toLowerCase().endsWith(".zip"))
+        files = files.concat(await readZip(await file.arrayBuffer()));
+      else
+        files.push({name: file.name, text: await file.text()});
     }
     files = files.filter((f) => f.name.toLowerCase().endsWith(".std"));
     if (!files.length) throw new Error("no .std stage file among them");
     if (files.every((f) => STAGE_NAME.test(f.name))) return files;
-    return files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name)).map((f, i) => ({ name: stageName(i + 1), text: f.text }));
+    return files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name))
+        .map((f, i) => ({name: stageName(i + 1), text: f.text}));
   }
 
   // The game page: "Your stages" opens a pack, kept for this tab, and the page plays it.
@@ -140,10 +145,14 @@ window.SkyframePack = (function () {
     button.id = "open-pack";
     button.textContent = "Your stages…";
     button.title = "Play a pack of your own stages: a zip or several .std files";
-    button.style.cssText = "position: fixed; top: 8px; left: 8px; padding: 4px 10px; color: #ddd; " +
-      "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; font: 16px sans-serif; " +
-      "cursor: pointer; opacity: 0.5;";
-    button.addEventListener("click", (e) => { e.currentTarget.blur(); input.click(); });
+    button.style.cssText =
+        "position: fixed; top: 8px; left: 8px; padding: 4px 10px; color: #ddd; " +
+        "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; font: 16px sans-serif; " +
+        "cursor: pointer; opacity: 0.5;";
+    button.addEventListener("click", (e) => {
+      e.currentTarget.blur();
+      input.click();
+    });
     input.addEventListener("change", async () => {
       let stages;
       try {
@@ -170,5 +179,5 @@ window.SkyframePack = (function () {
     document.body.append(button, input);
   }
 
-  return { MAX_PACK_BYTES, stageName, writeZip, readZip, stagesOf };
+  return {MAX_PACK_BYTES, stageName, writeZip, readZip, stagesOf};
 })();

@@ -6,25 +6,27 @@
 // version and the list of files in.
 "use strict";
 const VERSION = "@VERSION@";
+// clang-format off
 const FILES = @FILES@;
+// clang-format on
 const CACHE = "skyframe-" + VERSION;
 
 self.addEventListener("install", (event) => {
   // Past the browser's own cache: the files of this version, as the server has them now.
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" })))));
+  event.waitUntil(caches.open(CACHE).then(
+      (cache) => cache.addAll(FILES.map((name) => new Request(name, {cache: "reload"})))));
 });
 
 self.addEventListener("activate", (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(names
-    .filter((name) => name.startsWith("skyframe-") && name !== CACHE)
-    .map((name) => caches.delete(name)))));
+  event.waitUntil(caches.keys().then(
+      (names) => Promise.all(names.filter((name) => name.startsWith("skyframe-") && name !== CACHE)
+                                 .map((name) => caches.delete(name)))));
 });
 
 // The page's address may carry a query (index.html?play=editor); the cached file is the same.
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-    .then((hit) => hit || fetch(event.request)));
+                        .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+                        .then((hit) => hit || fetch(event.request)));
 });

@@ -1,8 +1,8 @@
 // The stages the editor has open: a pack opened from a zip or several .std files, one of them
 // edited at a time (the pack's picker changes which), or else the one stage open. Save pack
 // writes them as a pack the game plays (pack.js): a zip of stage01.std, stage02.std, ...
-import { state } from "./state.js";
-import { stageText } from "./stage_text.js";
+import {stageText} from "./stage_text.js";
+import {state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
 let pack = null; // [{name, text}] of the pack open, or null
@@ -13,7 +13,7 @@ function keepCurrent() {
 }
 
 export function openPack(stages, openText) {
-  pack = stages.map((s) => ({ name: s.name, text: s.text }));
+  pack = stages.map((s) => ({name: s.name, text: s.text}));
   current = 0;
   const picker = $("pack-stage");
   picker.textContent = "";
@@ -35,7 +35,7 @@ export function closePack() {
 
 export function packStages() {
   keepCurrent();
-  return pack ? pack.map((s) => ({ ...s })) : [{ name: "stage01.std", text: stageText(state.stage) }];
+  return pack ? pack.map((s) => ({...s})) : [{name: "stage01.std", text: stageText(state.stage)}];
 }
 
 export function savePack() {

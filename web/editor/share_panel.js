@@ -1,7 +1,7 @@
 // Share: a link that holds the open stage itself (share.js), copied for the author to paste.
 // A stage too large for a link says so and offers its file instead.
-import { state } from "./state.js";
-import { stageText } from "./stage_text.js";
+import {stageText} from "./stage_text.js";
+import {state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -13,11 +13,15 @@ export async function share(saveFile) {
   $("share-plate").hidden = false;
   $("share-link").hidden = tooLarge;
   $("share-file").hidden = !tooLarge;
-  $("share-file").onclick = () => { saveFile(); $("share-plate").hidden = true; };
+  $("share-file").onclick = () => {
+    saveFile();
+    $("share-plate").hidden = true;
+  };
   if (tooLarge) {
-    $("share-text").textContent = `This stage makes a link of ${link.length.toLocaleString("en")} ` +
-      `characters, more than the ${SkyframeShare.LINK_LIMIT.toLocaleString("en")} a link may ` +
-      "hold: share its file instead.";
+    $("share-text").textContent =
+        `This stage makes a link of ${link.length.toLocaleString("en")} ` +
+        `characters, more than the ${SkyframeShare.LINK_LIMIT.toLocaleString("en")} a link may ` +
+        "hold: share its file instead.";
     return;
   }
   $("share-link").value = link;
@@ -31,5 +35,7 @@ export async function share(saveFile) {
 }
 
 export function wireSharePanel() {
-  $("share-close").addEventListener("click", () => { $("share-plate").hidden = true; });
+  $("share-close").addEventListener("click", () => {
+    $("share-plate").hidden = true;
+  });
 }
