@@ -1,7 +1,7 @@
 "use strict";
 // A file handed to the browser's downloads: a stage, a pack, a proof or a replay. `data` is text
 // or a Blob.
-function skyframeDownload(name, data) {
+Skyframe.download = (name, data) => {
   const link = document.createElement("a");
   link.href =
       URL.createObjectURL(data instanceof Blob ? data : new Blob([data], {type: "text/plain"}));
@@ -10,4 +10,4 @@ function skyframeDownload(name, data) {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-}
+};

@@ -10,9 +10,9 @@
   const W = 640, H = 480;
   const GAP = 12;   // CSS pixels around the touch buttons
   const PAUSE = 64; // the pause button's box
-  const page = window.skyframePage = window.skyframePage || {};
+  const page = Skyframe.page;
   const $ = (id) => document.getElementById(id);
-  const view = $(SkyframeNames.VIEW_ID);
+  const view = $(Skyframe.names.VIEW_ID);
   const viewCtx = view.getContext("2d", {alpha: false});
   const big = document.createElement("canvas");
   const bigCtx = big.getContext("2d", {alpha: false});
@@ -77,7 +77,7 @@
   function present() {
     if (!shown) return;
     const {dw, dh} = shown.picture;
-    const screen = $(SkyframeNames.SCREEN_ID);
+    const screen = $(Skyframe.names.SCREEN_ID);
     const multiple = Math.ceil(dw / W);
     if (dw === multiple * W) {
       viewCtx.imageSmoothingEnabled = false;

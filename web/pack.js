@@ -3,7 +3,7 @@
 // zip or from several .std files; the editor saves the stages it has open as a zip. A plain
 // script that both pages load.
 "use strict";
-window.SkyframePack = (() => {
+Skyframe.pack = (() => {
   // What the page keeps of a pack while it plays it (the browser's session storage).
   const MAX_PACK_BYTES = 4 << 20;
   const STAGE_NAME = /^stage\d\d\.std$/;
@@ -123,15 +123,15 @@ window.SkyframePack = (() => {
 
   // The game page: "Your stages" opens a pack, kept for this tab, and the page plays it.
   const Module = window.Module;
-  if (Module && document.getElementById(SkyframeNames.SCREEN_ID)) {
+  if (Module && document.getElementById(Skyframe.names.SCREEN_ID)) {
     const query = new URLSearchParams(location.search);
     if (query.has("pack") && !Module.arguments) {
       try {
-        Module.pageStages = JSON.parse(sessionStorage.getItem(SkyframeNames.PACK_KEY));
-        Module.arguments = [SkyframeNames.STAGES_ARG, String(Module.pageStages.length)];
+        Module.pageStages = JSON.parse(sessionStorage.getItem(Skyframe.names.PACK_KEY));
+        Module.arguments = [Skyframe.names.STAGES_ARG, String(Module.pageStages.length)];
       } catch (e) {
         Module.pageStagesProblem = "the pack is no longer kept by this tab: open it again";
-        Module.arguments = [SkyframeNames.STAGES_ARG, "1"];
+        Module.arguments = [Skyframe.names.STAGES_ARG, "1"];
       }
     }
     const input = document.createElement("input");
@@ -169,7 +169,7 @@ window.SkyframePack = (() => {
         return;
       }
       try {
-        sessionStorage.setItem(SkyframeNames.PACK_KEY, kept);
+        sessionStorage.setItem(Skyframe.names.PACK_KEY, kept);
       } catch (e) {
         alert(`This browser keeps no pack for the page (${e.message}).`);
         return;

@@ -14,7 +14,7 @@
   const QUIT_MS = 1000;
   const SOUTH = 0, EAST = 1, WEST = 2, NORTH = 3, RIGHT_TRIGGER = 7, BACK = 8, START = 9;
   const PAD_UP = 12, PAD_DOWN = 13;
-  const page = window.skyframePage = window.skyframePage || {};
+  const page = Skyframe.page;
 
   const seen = new Set();   // indices of the pads there at the last poll
   const sticks = new Map(); // a pad's index: the turn its stick holds (0, UP or DOWN)
@@ -35,7 +35,7 @@
   }
 
   function openPlate() {
-    for (const id of [SkyframeNames.MESSAGE_ID, SkyframeNames.AGAIN_ID]) {
+    for (const id of [Skyframe.names.MESSAGE_ID, Skyframe.names.AGAIN_ID]) {
       const plate = document.getElementById(id);
       if (plate && !plate.hidden) return plate;
     }

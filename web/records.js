@@ -4,7 +4,7 @@
 // (for skyframe-sim, or skyframe --replay on the desktop).
 (() => {
   function replayKeys(hash) {
-    const prefix = SkyframeNames.REPLAY_KEY_PREFIX + hash + ".";
+    const prefix = Skyframe.names.REPLAY_KEY_PREFIX + hash + ".";
     try {
       return Object.keys(localStorage).filter((k) => k.startsWith(prefix)).sort();
     } catch (e) {
@@ -12,7 +12,7 @@
     }
   }
 
-  window.skyframeRecords = {
+  Skyframe.records = {
     show(table, hash, error) {
       const panel = document.getElementById("records");
       if (!panel) return;
@@ -28,7 +28,7 @@
         button.title = "Download the replay of this best";
         button.addEventListener("click", (e) => {
           e.currentTarget.blur();
-          skyframeDownload(name, localStorage.getItem(key) || "");
+          Skyframe.download(name, localStorage.getItem(key) || "");
         });
         list.appendChild(button);
       }
@@ -41,7 +41,7 @@
   const GAP = 12;
   function place() {
     const panel = document.getElementById("records");
-    const page = window.skyframePage;
+    const page = Skyframe.page;
     const shown = page && page.shown && page.shown();
     if (!panel || !shown) return;
     const room = shown.picture.x - 2 * GAP;

@@ -4,7 +4,7 @@
 "use strict";
 (() => {
   const NOTE_MS = 1500;
-  const page = window.skyframePage = window.skyframePage || {};
+  const page = Skyframe.page;
   const $ = (id) => document.getElementById(id);
 
   let warned = false;
@@ -19,7 +19,7 @@
   function read() {
     let kept = null;
     try {
-      kept = JSON.parse(localStorage.getItem(SkyframeNames.SETTINGS_KEY) || "null");
+      kept = JSON.parse(localStorage.getItem(Skyframe.names.SETTINGS_KEY) || "null");
     } catch (e) {
       if (!(e instanceof SyntaxError)) cannotKeep(e);
     }
@@ -36,7 +36,7 @@
 
   function keep() {
     try {
-      localStorage.setItem(SkyframeNames.SETTINGS_KEY, JSON.stringify(settings));
+      localStorage.setItem(Skyframe.names.SETTINGS_KEY, JSON.stringify(settings));
     } catch (e) {
       cannotKeep(e);
     }

@@ -3,7 +3,7 @@
 // sees it. The game page plays a link's stage (index.html#stage=...) from its intro at once,
 // the editor opens it (editor.html#stage=...). A plain script that both pages load.
 "use strict";
-window.SkyframeShare = (() => {
+Skyframe.share = (() => {
   // The longest link Share makes: longer ones are cut by mail and chat programs.
   const LINK_LIMIT = 8000;
   const PREFIX = "#stage=";
@@ -60,10 +60,10 @@ window.SkyframeShare = (() => {
   // reader has the last word (a text it refuses shows the same plate).
   const Module = window.Module;
   const code = codeHere();
-  if (Module && document.getElementById(SkyframeNames.SCREEN_ID) && code !== null &&
+  if (Module && document.getElementById(Skyframe.names.SCREEN_ID) && code !== null &&
       !Module.arguments) {
     Module.noInitialRun = true;
-    Module.arguments = [SkyframeNames.STAGES_ARG, "1", SkyframeNames.FROM_LINK_ARG];
+    Module.arguments = [Skyframe.names.STAGES_ARG, "1", Skyframe.names.FROM_LINK_ARG];
     const decoded = decode(code).then(
         (text) => {
           Module.pageStages = [{name: "stage01.std", text}];

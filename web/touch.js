@@ -6,7 +6,7 @@
 "use strict";
 (() => {
   const SOURCE = 0; // the game's name for the touch buttons among the page's controls
-  const page = window.skyframePage = window.skyframePage || {};
+  const page = Skyframe.page;
   const $ = (id) => document.getElementById(id);
   const held = new Map(); // pointer id: the button it went down on
 

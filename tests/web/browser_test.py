@@ -234,9 +234,9 @@ def broken_sound(driver, site_dir, title):
                 return
             check(shown[:2] == ["エラー発生", "ウエイブファイルが見つかりません"] and "sound_00" in shown[2],
                   f"the plate said {shown}")
-            presents = driver.execute_script("return skyframeTest.presentTimes().length")
+            presents = driver.execute_script("return Skyframe.test.presentTimes().length")
             time.sleep(0.5)
-            check(driver.execute_script("return skyframeTest.presentTimes().length") == presents,
+            check(driver.execute_script("return Skyframe.test.presentTimes().length") == presents,
                   "ticks ran while the plate was open")
             driver.find_element("css selector", "#message button").click()
             check(webpage.wait_for(lambda: (lambda f: f is not None and webpage.share_alike(f, title) >= 0.9)(
@@ -286,7 +286,7 @@ def refused_addresses(driver, address):
         check(shown == ["skyframe", text, cause],
               f"index.html?{query} (kept: {(kept or '')[:20]!r}): the plate said {shown}")
         if query.startswith("script="):
-            record = driver.execute_script("return [skyframeTest.state, skyframeTest.error]")
+            record = driver.execute_script("return [Skyframe.test.state, Skyframe.test.error]")
             check(record == ["failed", cause], f"index.html?{query}: the test's record is {record}")
     driver.execute_script("localStorage.clear()")
     webpage.console_errors(driver)  # each refusal is on the console too, as on standard error

@@ -77,17 +77,17 @@ class Page:
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touch_points})
 
     def tick_count(self):
-        return self.js("return skyframeTest.tickCount || 0")
+        return self.js("return Skyframe.test.tickCount || 0")
 
     def keys_after(self, count, ticks=2):
         """The keys of the ticks after the first `count`, once `ticks` of them have run."""
         if not webpage.wait_for(lambda: self.tick_count() >= count + ticks, 5):
             raise AssertionError("the game ran no ticks")
-        return self.js("const t = skyframeTest; return t.tickKeys.slice(t.tickKeys.length - "
+        return self.js("const t = Skyframe.test; return t.tickKeys.slice(t.tickKeys.length - "
                        "(t.tickCount - arguments[0]))", count)
 
     def notes(self):
-        return self.js("return skyframePage.notes")
+        return self.js("return Skyframe.page.notes")
 
 
 def view_and_frame(page):
@@ -98,7 +98,7 @@ def view_and_frame(page):
         let text = '';
         for (let i = 0; i < pixels.length; i += 0x8000)
           text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-        return [view.width, view.height, btoa(text), skyframeTest.latest()]""")
+        return [view.width, view.height, btoa(text), Skyframe.test.latest()]""")
     width, height, pixels, frame = data
     rgba = np.frombuffer(base64.b64decode(pixels), dtype=np.uint8).reshape(height, width, 4)
     return rgba[:, :, :3].astype(np.int32), webpage.decode_frame(frame).rgb().astype(np.int32)
@@ -152,7 +152,7 @@ def overlaps(a, b):
 def fits(page, name, width, height, ratio, touch):
     """The picture's box: 4:3, inside the window, as large as the room left allows, shown one
     canvas pixel to one device pixel, and sharp; the touch buttons where they belong."""
-    picture = page.js("return skyframePage.shown().picture")
+    picture = page.js("return Skyframe.page.shown().picture")
     view = page.rect("view")
     dw, dh = picture["dw"], picture["dh"]
     check(dw * 3 == dh * 4, f"{name}: the picture is {dw}x{dh}, not 4:3")
@@ -215,15 +215,15 @@ def fit_everywhere(page, screenshots):
     # Whole multiples only: the largest one that fits, 2x in a 1366x1000 window.
     page.open(1366, 1000)
     page.js("const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
-    picture = page.js("return skyframePage.shown().picture")
+    picture = page.js("return Skyframe.page.shown().picture")
     check((picture["dw"], picture["dh"]) == (1280, 960), f"integer scale at 1366x1000: {picture}")
     # The window changes: the picture follows.
     page.js("localStorage.clear()")
     page.open(1280, 720)
     page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": 1000, "height": 900, "deviceScaleFactor": 1, "mobile": False})
-    check(webpage.wait_for(lambda: page.js("return skyframePage.shown().picture.dw") == 1000, 5),
-          f"after a resize to 1000x900 the picture is {page.js('return skyframePage.shown().picture')}")
+    check(webpage.wait_for(lambda: page.js("return Skyframe.page.shown().picture.dw") == 1000, 5),
+          f"after a resize to 1000x900 the picture is {page.js('return Skyframe.page.shown().picture')}")
 
 
 def touch_play(page, references, screenshots):
@@ -266,7 +266,7 @@ def touch_play(page, references, screenshots):
         # A tap shorter than a tick: both its events come before the next tick, which reads it.
         count = page.js("const fire = document.getElementById('fire');"
                         "for (const type of ['pointerdown', 'pointerup']) fire.dispatchEvent(new PointerEvent(type, "
-                        "{pointerId: 7, pointerType: 'touch', bubbles: true})); return skyframeTest.tickCount")
+                        "{pointerId: 7, pointerType: 'touch', bubbles: true})); return Skyframe.test.tickCount")
         tapped = page.keys_after(count, 1)
         check(tapped[0] & SPACE, f"{name}: a tap between two ticks was not latched: {tapped}")
         page.touch("touchStart", [(0, "pause-button")])
@@ -316,22 +316,22 @@ def pad(page):
     pulling it out, and the quit."""
     page.open(1280, 720, before=[FAKE_PAD])
     check(webpage.wait_for(lambda: "PAD CONNECTED" in page.notes(), 3), "a pad there at the start says nothing")
-    page.js("skyframePage.showTouch(true)")
+    page.js("Skyframe.page.showTouch(true)")
     for name, buttons, axes, wanted in PAD_CASES:
         page.js("setPad(arguments[0], arguments[1])", buttons, axes)
         keys = page.keys_after(page.tick_count())
         check(keys[-1] == wanted, f"pad, {name}: the tick read {keys[-1]}, not {wanted}")
     check(page.js("return document.getElementById('touch').hidden"), "the pad did not hide the touch buttons")
     # A press and a release between two polls' ticks: the latch keeps it for the next tick.
-    count = page.js("setPad([0], [0, 0]); skyframePage.pollPads(); setPad([], [0, 0]); skyframePage.pollPads();"
-                    "return skyframeTest.tickCount")
+    count = page.js("setPad([0], [0, 0]); Skyframe.page.pollPads(); setPad([], [0, 0]); Skyframe.page.pollPads();"
+                    "return Skyframe.test.tickCount")
     check(page.keys_after(count, 1)[0] & SPACE, "a pad's tap between two ticks was not latched")
 
     paused = "return document.getElementById('pause-button').getAttribute('aria-pressed')"
     for state in ("true", "false"):
         page.js("setPad([9], [0, 0])")
         check(webpage.wait_for(lambda: page.js(paused) == state, 3), f"Start did not set paused to {state}")
-        page.js("setPad([], [0, 0]); skyframePage.pollPads()")
+        page.js("setPad([], [0, 0]); Skyframe.page.pollPads()")
     page.js("fakePads[0] = null")
     check(webpage.wait_for(lambda: "PAD DISCONNECTED" in page.notes() and page.js(paused) == "true", 3),
           f"pulling the pad out: the plates {page.notes()}, paused {page.js(paused)}")
@@ -341,7 +341,7 @@ def pad(page):
     page.js("setPad([8, 9], [0, 0])")
     check(webpage.wait_for(lambda: page.js("return !document.getElementById('again').hidden"), 5),
           "Back and Start held did not end the game")
-    quit = page.js("return skyframePage.padQuit")
+    quit = page.js("return Skyframe.page.padQuit")
     check(quit and quit["at"] - quit["since"] >= 1000, f"the pad quit after {quit}, not a second's hold")
     page.js("setPad([], [0, 0]); window.beforePlayAgain = true")
     page.js("setPad([0], [0, 0])")
@@ -367,7 +367,7 @@ def settings(page):
             "const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
     page.open(1280, 720, clear=False)
     kept = page.js("return [document.getElementById('mute').textContent, document.getElementById('volume').value,"
-                   "document.getElementById('scale').value, skyframePage.shown().picture.dw]")
+                   "document.getElementById('scale').value, Skyframe.page.shown().picture.dw]")
     check(kept == ["Sound off", "35", "integer", 640], f"after a reload the page shows {kept}")
     ActionChains(page.driver).send_keys("m").perform()
     check(webpage.wait_for(lambda: page.notes() == ["SOUND ON"], 3), f"M again showed {page.notes()}")

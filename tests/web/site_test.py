@@ -71,10 +71,10 @@ def offline_and_update(driver, site_dir, title):
         check(webpage.wait_for(lambda: shows(driver, title), 10), "offline: the title did not come")
         ActionChains(driver).send_keys(Keys.SPACE).perform()
         check(webpage.wait_for(lambda: driver.execute_script(
-            "return skyframeTest.latest() !== null && !!Module.calledRun"), 5), "offline: the game stopped")
+            "return Skyframe.test.latest() !== null && !!Module.calledRun"), 5), "offline: the game stopped")
         driver.get(address + "editor.html?stage=4")
         check(webpage.wait_for(lambda: driver.execute_script(
-            "return document.body.dataset.ready === '1' && skyframeEditor.state.stage.width"), 10) == 36,
+            "return document.body.dataset.ready === '1' && Skyframe.editor.state.stage.width"), 10) == 36,
             "offline: the editor did not open stage 4")
         manifest = driver.execute_async_script("""
             const done = arguments[0];
@@ -170,7 +170,7 @@ def shared_links(driver, address, data, ready):
         driver.get(f"{address}editor.html?stage={stage}")
         webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
         driver.find_element("id", "share").click()
-        link = webpage.wait_for(lambda: driver.execute_script("return skyframeEditor.state.shareLink"), 5)
+        link = webpage.wait_for(lambda: driver.execute_script("return Skyframe.editor.state.shareLink"), 5)
         if not check(link and link.startswith(address + "index.html#stage="), f"stage {stage}: Share gave {link}"):
             continue
         with open(os.path.join(data, "stage", f"stage{stage:02d}.std")) as f:
@@ -189,9 +189,9 @@ def shared_links(driver, address, data, ready):
                   "the player's first key did not start the sound")
             driver.find_element("id", "open-in-editor").click()
             check(webpage.wait_for(lambda: driver.execute_script(
-                "return document.body.dataset.ready === '1' && skyframeEditor.stageText()"), 10) ==
-                driver.execute_script("return skyframeEditor.stageText()") and
-                driver.execute_script("return skyframeEditor.state.stage.width") == 14,
+                "return document.body.dataset.ready === '1' && Skyframe.editor.stageText()"), 10) ==
+                driver.execute_script("return Skyframe.editor.stageText()") and
+                driver.execute_script("return Skyframe.editor.state.stage.width") == 14,
                 "Open in the editor did not open the link's stage")
     print("links: all fifteen shipped stages load from the editor's links as from their files", flush=True)
     too_large_for_a_link(driver, address)
@@ -211,7 +211,7 @@ def shared_links(driver, address, data, ready):
         check(text and "The stage in this link could not be read." in text, f"a link {what}: the plate said {text!r}")
     # OK on the plate: the game's own title.
     driver.find_element("css selector", "#message button").click()
-    check(webpage.wait_for(lambda: driver.execute_script("return skyframeTest.latest() !== null"), 10),
+    check(webpage.wait_for(lambda: driver.execute_script("return Skyframe.test.latest() !== null"), 10),
           "after a damaged link's plate the game did not start")
     print(f"links: {', '.join(damaged)}: each shows its plate", flush=True)
 
@@ -230,7 +230,7 @@ def too_large_for_a_link(driver, address):
         driver.get(address + "editor.html")
         webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
         driver.find_element("id", "file-input").send_keys(path)
-        webpage.wait_for(lambda: driver.execute_script("return skyframeEditor.state.stage.width === 200"), 10)
+        webpage.wait_for(lambda: driver.execute_script("return Skyframe.editor.state.stage.width === 200"), 10)
         driver.find_element("id", "share").click()
         text = webpage.wait_for(lambda: driver.find_element("id", "share-text").text, 5)
         check(text and "more than the 8,000 a link may hold" in text and
@@ -285,7 +285,7 @@ def stage_pack(driver, address, data, title):
             const done = arguments[0];
             const reader = new FileReader();
             reader.onload = () => done(reader.result.split(",")[1]);
-            reader.readAsDataURL(SkyframePack.writeZip(skyframeEditor.packStages()));"""))
+            reader.readAsDataURL(Skyframe.pack.writeZip(Skyframe.editor.packStages()));"""))
         with zipfile.ZipFile(io.BytesIO(saved)) as z:
             check(z.testzip() is None, "the editor's pack zip fails its checksums")
             names = z.namelist()

@@ -32,7 +32,7 @@ function readText(text) {
   if (read && read.tooLarge)
     return refused(
         `the file is ${read.tooLarge} bytes`,
-        `the editor reads stage files of up to ${SkyframeNames.MAX_STAGE_BYTES} bytes (4 MB)`,
+        `the editor reads stage files of up to ${Skyframe.names.MAX_STAGE_BYTES} bytes (4 MB)`,
         true);
   if (!read)
     return refused(
@@ -91,7 +91,7 @@ function openFiles(files) {
     files[0].text().then((text) => openText(text, files[0].name));
     return;
   }
-  SkyframePack.stagesOf(files).then((stages) => openPack(stages, openText), (e) => {
+  Skyframe.pack.stagesOf(files).then((stages) => openPack(stages, openText), (e) => {
     state.read = {
       problems: [{
         level: "error",
@@ -105,7 +105,7 @@ function openFiles(files) {
 }
 
 function save() {
-  skyframeDownload(
+  Skyframe.download(
       state.name.endsWith(".std") ? state.name : `${state.name}.std`, stageText(state.stage));
 }
 
@@ -138,7 +138,7 @@ function stageChanged() {
 function keep(text) {
   try {
     localStorage.setItem(
-        SkyframeNames.EDITOR_STAGE_KEY,
+        Skyframe.names.EDITOR_STAGE_KEY,
         JSON.stringify({name: state.name, text, shipped: state.shipped}));
   } catch (e) {
     notify(`The browser could not keep the stage (${e.name}): save it before leaving the page.`);
@@ -148,7 +148,7 @@ function keep(text) {
 // The copy the browser keeps, or null. One that is not a name and a text is set aside, with a
 // line on the page; the stage opened instead replaces it.
 function keptStage() {
-  const raw = localStorage.getItem(SkyframeNames.EDITOR_STAGE_KEY);
+  const raw = localStorage.getItem(Skyframe.names.EDITOR_STAGE_KEY);
   if (raw === null) return null;
   let kept = null;
   try {
@@ -416,7 +416,7 @@ function onKey(e) {
 // A link's stage (editor.html#stage=...), as the game page's "Open in the editor" gives it.
 async function openLink(code) {
   try {
-    return openText(await SkyframeShare.decode(code), "shared.std");
+    return openText(await Skyframe.share.decode(code), "shared.std");
   } catch (e) {
     console.log(`skyframe editor: the stage in this link could not be read: ${e.message}`);
     return false;
@@ -437,7 +437,7 @@ async function start() {
   });
   showPalette();
   const wanted = new URLSearchParams(location.search).get("stage");
-  const link = SkyframeShare.codeHere();
+  const link = Skyframe.share.codeHere();
   const opened = link !== null && (await openLink(link));
   const kept = opened || wanted ? null : keptStage();
   if (!opened && wanted)
@@ -448,7 +448,7 @@ async function start() {
 }
 
 // What the page's tests read.
-window.skyframeEditor = {
+Skyframe.editor = {
   state,
   stageText: () => stageText(state.stage),
   pathOf,

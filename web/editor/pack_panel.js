@@ -39,5 +39,5 @@ export function packStages() {
 }
 
 export function savePack() {
-  skyframeDownload("skyframe-pack.zip", SkyframePack.writeZip(packStages()));
+  Skyframe.download("skyframe-pack.zip", Skyframe.pack.writeZip(packStages()));
 }

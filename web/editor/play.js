@@ -33,7 +33,7 @@ function stopPlay() {
 export function wirePlay() {
   window.addEventListener("message", (event) => {
     if (event.origin !== location.origin || !event.data ||
-        event.data.type !== SkyframeNames.RUN_MESSAGE)
+        event.data.type !== Skyframe.names.RUN_MESSAGE)
       return;
     run = event.data.keys;
     state.run = run;
@@ -41,6 +41,6 @@ export function wirePlay() {
   });
   $("save-run").addEventListener("click", () => {
     if (!run) return;
-    skyframeDownload(state.name.replace(/\.std$/, "") + "-run.keys", run);
+    Skyframe.download(state.name.replace(/\.std$/, "") + "-run.keys", run);
   });
 }

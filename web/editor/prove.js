@@ -117,7 +117,7 @@ function startWorker(task, shared, onMessage) {
   };
   worker.onmessage = (event) => {
     if (!workers.has(worker)) return;
-    if (event.data.type === SkyframeNames.FAILED_MESSAGE) return failed(event.data.why);
+    if (event.data.type === Skyframe.names.FAILED_MESSAGE) return failed(event.data.why);
     const last = onMessage(event.data);
     if (!last) return;
     noteTime(task.task === "proof" ? "proof" : `seed ${task.seed}`, event.data.timing);
@@ -152,12 +152,12 @@ export async function startProof() {
   }
   if (now !== asked) return; // cancelled while it loaded
   startWorker({text, task: "proof", seconds: SEARCH_SECONDS}, shared, (m) => {
-    if (m.type === SkyframeNames.PROGRESS_MESSAGE)
+    if (m.type === Skyframe.names.PROGRESS_MESSAGE)
       status(
           `Searching: ${m.states} states` +
           (m.goal_tick ? `, best so far tick ${m.goal_tick} (${seconds(m.goal_tick)} s)` :
                          ", no way yet"));
-    if (m.type !== SkyframeNames.PROOF_MESSAGE) return false;
+    if (m.type !== Skyframe.names.PROOF_MESSAGE) return false;
     report(m.result);
     draw();
     return true;
@@ -186,6 +186,6 @@ export function cancelProof() {
 export function wireProof() {
   $("save-proof").addEventListener("click", () => {
     if (!state.proof || !state.proof.found) return;
-    skyframeDownload(state.name.replace(/\.std$/, "") + ".keys", state.proof.keys);
+    Skyframe.download(state.name.replace(/\.std$/, "") + ".keys", state.proof.keys);
   });
 }

@@ -36,12 +36,13 @@ onmessage = async (event) => {
       const result = opened ?
           JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds])) :
           {found: false, why: "the stage never started", states: 0};
-      postMessage({type: SkyframeNames.PROOF_MESSAGE, result, timing: timing()});
+      postMessage({type: Skyframe.names.PROOF_MESSAGE, result, timing: timing()});
     } else {
       const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
-      postMessage({type: SkyframeNames.HUMAN_MESSAGE, seed, run, timing: timing()});
+      postMessage({type: Skyframe.names.HUMAN_MESSAGE, seed, run, timing: timing()});
     }
   } catch (error) {
-    postMessage({type: SkyframeNames.FAILED_MESSAGE, why: String(error && error.message || error)});
+    postMessage(
+        {type: Skyframe.names.FAILED_MESSAGE, why: String(error && error.message || error)});
   }
 };

@@ -6,9 +6,9 @@ import {state} from "./state.js";
 const $ = (id) => document.getElementById(id);
 
 export async function share(saveFile) {
-  const code = await SkyframeShare.encode(stageText(state.stage));
-  const link = SkyframeShare.link("index.html", code);
-  const tooLarge = link.length > SkyframeShare.LINK_LIMIT;
+  const code = await Skyframe.share.encode(stageText(state.stage));
+  const link = Skyframe.share.link("index.html", code);
+  const tooLarge = link.length > Skyframe.share.LINK_LIMIT;
   state.shareLink = tooLarge ? null : link;
   $("share-plate").hidden = false;
   $("share-link").hidden = tooLarge;
@@ -20,7 +20,7 @@ export async function share(saveFile) {
   if (tooLarge) {
     $("share-text").textContent =
         `This stage makes a link of ${link.length.toLocaleString("en")} ` +
-        `characters, more than the ${SkyframeShare.LINK_LIMIT.toLocaleString("en")} a link may ` +
+        `characters, more than the ${Skyframe.share.LINK_LIMIT.toLocaleString("en")} a link may ` +
         "hold: share its file instead.";
     return;
   }

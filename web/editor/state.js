@@ -50,7 +50,7 @@ export function ask(name, text, ...numbers) {
   const size = core.lengthBytesUTF8(text);
   // What the game's page plays too. A 1000 x 1000 stage, the largest map the game loads, is
   // about 2 MB.
-  if (size > SkyframeNames.MAX_STAGE_BYTES) return {ok: false, tooLarge: size};
+  if (size > Skyframe.names.MAX_STAGE_BYTES) return {ok: false, tooLarge: size};
   const module = core;
   let at = 0;
   try {

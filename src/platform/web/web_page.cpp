@@ -97,7 +97,7 @@ EM_JS(void, js_sound_toggled, (int muted), {
 });
 // The keys each tick read, the latest 256 of tickCount, for the page's tests.
 EM_JS(void, js_note_tick_keys, (int keys), {
-    const t = window.skyframeTest;
+    const t = Skyframe.test;
     if (!t) return;
     t.tickKeys = t.tickKeys || [];
     t.tickKeys.push(keys);

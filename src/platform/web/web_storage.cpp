@@ -26,8 +26,8 @@ EM_JS(int, js_storage_write, (const char* key, const char* text), {
     }
 });
 EM_JS(void, js_show_records, (const char* table, const char* hash, const char* error), {
-    if (window.skyframeRecords)
-        window.skyframeRecords.show(UTF8ToString(table), UTF8ToString(hash), UTF8ToString(error));
+    if (Skyframe.records)
+        Skyframe.records.show(UTF8ToString(table), UTF8ToString(hash), UTF8ToString(error));
 });
 // clang-format on
 
