@@ -128,9 +128,11 @@ def offline_and_update(driver, site_dir, title):
 def upload_zip(driver, references):
     title, _, ready = references
     with tempfile.TemporaryDirectory() as tmp:
+        # A relative --out is from the current folder, not from the source tree.
         archive = os.path.join(tmp, "upload.zip")
-        subprocess.run([os.path.join(webpage.ROOT, "scripts", "package-web"), "--no-build", "--out", archive],
-                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([os.path.join(webpage.ROOT, "scripts", "package-web"), "--no-build", "--out", "upload.zip"],
+                       check=True, stdout=subprocess.DEVNULL, cwd=tmp)
+        check(not os.path.exists(os.path.join(webpage.ROOT, "upload.zip")), "a relative --out landed in the source tree")
         names = zipfile.ZipFile(archive).namelist()
         size = os.path.getsize(archive)
         check("index.html" in names and len(names) < 1000 and size <= 1500 * 1000,
