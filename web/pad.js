@@ -21,7 +21,8 @@
   let sent = 0;             // the keys the game was last told
   let swallowed = 0;        // keys that closed a plate, kept from the game until let go
   let startWas = false;
-  let chordSince = null; // when Back and Start were both down, by the page's clock
+  let startPaused = false; // whether the press of Start still held toggled the pause
+  let chordSince = null;   // when Back and Start were both down, by the page's clock
   let active = false;
   page.padQuit = null; // for the page's tests: {since, at} of the last quit by the pad
 
@@ -64,11 +65,11 @@
       back = back || down(BACK);
     }
     for (const index of now)
-      if (!seen.has(index)) page.note("PAD CONNECTED");
+      if (!seen.has(index)) page.note("GAMEPAD CONNECTED");
     for (const index of seen) {
       if (now.has(index)) continue;
       sticks.delete(index);
-      page.note("PAD DISCONNECTED");
+      page.note("GAMEPAD UNPLUGGED");
       if (Module.skyframeStarted) Module._web_page_pause(0);
     }
     seen.clear();
@@ -80,6 +81,9 @@
 
     if (start && back) {
       const at = performance.now();
+      // Back pressed while Start is held begins the quit: the pause Start's press made goes.
+      if (chordSince === null && startPaused && Module.skyframeStarted) Module._web_page_pause(1);
+      startPaused = false;
       if (chordSince === null) chordSince = at;
       if (at - chordSince >= QUIT_MS) {
         if (!(sent & ESCAPE)) page.padQuit = {since: chordSince, at: at};
@@ -88,7 +92,11 @@
     } else {
       chordSince = null;
     }
-    if (start && !startWas && !back && Module.skyframeStarted) Module._web_page_pause(1);
+    if (start && !startWas && !back && Module.skyframeStarted) {
+      Module._web_page_pause(1);
+      startPaused = true;
+    }
+    if (!start) startPaused = false;
     startWas = start;
 
     const plate = openPlate();
