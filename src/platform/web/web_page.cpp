@@ -292,7 +292,9 @@ bool platform_window_create(const char*) {
     if (!js_page_has(page_names::SCREEN_ID)) return false;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_blur);
+    // Not in the capture phase: there it hears every control of the page that loses the focus
+    // (Sound, the volume, Scale), and only the window's own blur is leaving the page.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
     g_window = true;
     return true;
