@@ -29,6 +29,10 @@
   };
   // What the page's scripts share: the layout, the settings, the touch buttons and the pads.
   Skyframe.page = {};
+  // Where the records and the replays are kept: the browser's storage, but for a test run, whose
+  // records (the solver's bests) are no player's: those are kept in the tab's session storage,
+  // which goes with the tab.
+  Skyframe.storage = () => Module.skyframeTest ? sessionStorage : localStorage;
   // For tests and benchmarks: the picture shown last, and in test mode every 50th frame.
   Skyframe.test = {
     state: "running",

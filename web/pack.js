@@ -145,10 +145,6 @@ Skyframe.pack = (() => {
     button.id = "open-pack";
     button.textContent = "Your stages…";
     button.title = "Play a pack of your own stages: a zip or several .std files";
-    button.style.cssText =
-        "position: fixed; top: 8px; left: 8px; padding: 4px 10px; color: #ddd; " +
-        "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; font: 16px sans-serif; " +
-        "cursor: pointer; opacity: 0.5;";
     button.addEventListener("click", (e) => {
       e.currentTarget.blur();
       input.click();
@@ -176,7 +172,9 @@ Skyframe.pack = (() => {
       }
       location.href = "index.html?pack";
     });
-    document.body.append(button, input);
+    document.getElementById("bar").insertBefore(button, document.getElementById("fullscreen"));
+    document.body.append(input);
+    Skyframe.page.relayout();
   }
 
   return {MAX_PACK_BYTES, stageName, writeZip, readZip, stagesOf};

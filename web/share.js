@@ -57,11 +57,12 @@ Skyframe.share = (() => {
   }
 
   // The game page: a link's stage is decoded before the game starts, and the game's own stage
-  // reader has the last word (a text it refuses shows the same plate).
+  // reader has the last word (a text it refuses shows the same plate). "Open in the editor"
+  // joins the page's controls once the game has the stage.
   const Module = window.Module;
   const code = codeHere();
-  if (Module && document.getElementById(Skyframe.names.SCREEN_ID) && code !== null &&
-      !Module.arguments) {
+  const gamePage = Module && document.getElementById(Skyframe.names.SCREEN_ID);
+  if (gamePage && code !== null && !Module.arguments) {
     Module.noInitialRun = true;
     Module.arguments = [Skyframe.names.STAGES_ARG, "1", Skyframe.names.FROM_LINK_ARG];
     const decoded = decode(code).then(
@@ -71,21 +72,30 @@ Skyframe.share = (() => {
         (e) => {
           Module.pageStagesProblem = e.message;
         });
+    const started = Module.onRuntimeInitialized;
     const ready = new Promise((resolve) => {
-      Module.onRuntimeInitialized = resolve;
+      Module.onRuntimeInitialized = () => {
+        if (started) started();
+        resolve();
+      };
     });
     Promise.all([decoded, ready]).then(() => Module.callMain(Module.arguments));
-    const open = document.createElement("a");
-    open.id = "open-in-editor";
-    open.href = link("editor.html", code);
-    open.textContent = "Open in the editor";
-    open.style.cssText = "position: fixed; top: 48px; left: 8px; padding: 4px 10px; color: #ddd; " +
-        "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; " +
-        "font: 16px sans-serif; text-decoration: none; opacity: 0.7;";
-    document.body.appendChild(open);
-    // Another link pasted into the address bar changes only the fragment.
-    window.addEventListener("hashchange", () => location.reload());
+    Module.onStageLoaded = () => {
+      if (document.getElementById("open-in-editor")) return;
+      const open = document.createElement("a");
+      open.id = "open-in-editor";
+      open.href = link("editor.html", code);
+      open.textContent = "Open in the editor";
+      const bar = document.getElementById("bar");
+      bar.insertBefore(open, document.getElementById("fullscreen"));
+      Skyframe.page.relayout();
+    };
   }
+  // A link pasted into the address bar of an open page changes only the fragment.
+  if (gamePage)
+    window.addEventListener("hashchange", () => {
+      if (codeHere() !== null || code !== null) location.reload();
+    });
 
   return {LINK_LIMIT, encode, decode, link, codeHere};
 })();

@@ -151,11 +151,6 @@ def upload_zip(driver, references):
         print(f"zip: {len(names)} files, {size} bytes, played to READY from an empty folder", flush=True)
 
 
-def code_of(text):
-    """A link's code made here, from the file's own bytes, with zlib."""
-    return base64.urlsafe_b64encode(zlib.compress(text.encode(), 9)).decode().rstrip("=")
-
-
 def loaded_stage(driver, link):
     driver.get("about:blank")
     driver.get(link)
@@ -176,7 +171,7 @@ def shared_links(driver, address, data, ready):
         if not check(link and link.startswith(address + "index.html#stage="), f"stage {stage}: Share gave {link}"):
             continue
         with open(os.path.join(data, "stage", f"stage{stage:02d}.std")) as f:
-            shipped = loaded_stage(driver, f"{address}index.html#stage={code_of(f.read())}")
+            shipped = loaded_stage(driver, f"{address}index.html#stage={webpage.code_of(f.read())}")
         shared = loaded_stage(driver, link)
         check(shared is not None and shared == shipped,
               f"stage {stage}: the link's stage loads otherwise than the shipped file")
@@ -196,21 +191,34 @@ def shared_links(driver, address, data, ready):
                 driver.execute_script("return Skyframe.editor.state.stage.width") == 14,
                 "Open in the editor did not open the link's stage")
     print("links: all fifteen shipped stages load from the editor's links as from their files", flush=True)
+    # A link pasted into the address bar of a page open on the plain game changes only the
+    # fragment: the page plays the link's stage.
+    with open(os.path.join(data, "stage", "stage02.std")) as f:
+        code = webpage.code_of(f.read())
+    expected = loaded_stage(driver, f"{address}index.html#stage={code}")
+    driver.get("about:blank")
+    driver.get(address + "index.html")
+    webpage.wait_for(lambda: driver.execute_script("return Skyframe.test.latest() !== null"), 10)
+    driver.execute_script("location.hash = arguments[0]", "stage=" + code)
+    pasted = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)
+    check(pasted is not None and pasted == expected, "a link pasted into an open page did not play its stage")
     too_large_for_a_link(driver, address)
 
-    good = code_of(open(os.path.join(data, "stage", "stage05.std")).read())
+    good = webpage.code_of(open(os.path.join(data, "stage", "stage05.std")).read())
     damaged = {
         "cut short": good[:len(good) // 2],
         "one character changed": good[:40] + ("A" if good[40] != "A" else "B") + good[41:],
         "not base64url": good[:20] + "%%" + good[20:],
         "empty": "",
-        "refused by the game's reader": code_of("stat 60,1001,1000\ncsdt\n"),
+        "refused by the game's reader": webpage.code_of("stat 60,1001,1000\ncsdt\n"),
     }
     for what, code in damaged.items():
         driver.get("about:blank")
         driver.get(f"{address}index.html#stage={code}")
         text = webpage.wait_for(lambda: plate_text(driver), 10)
         check(text and "The stage in this link could not be read." in text, f"a link {what}: the plate said {text!r}")
+        check(not driver.execute_script("return !!document.getElementById('open-in-editor')"),
+              f"a link {what}: Open in the editor is offered for a stage that could not be read")
     # OK on the plate: the game's own title.
     driver.find_element("css selector", "#message button").click()
     check(webpage.wait_for(lambda: driver.execute_script("return Skyframe.test.latest() !== null"), 10),
@@ -250,7 +258,7 @@ def stage_pack(driver, address, data, title):
         with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
             for i, text in enumerate(texts):
                 z.writestr(f"mine/stage{i + 1:02d}.std", text)
-        expected = loaded_stage(driver, f"{address}index.html#stage={code_of(texts[0])}")
+        expected = loaded_stage(driver, f"{address}index.html#stage={webpage.code_of(texts[0])}")
         driver.get("about:blank")
         driver.get(address + "index.html")
         driver.execute_script("document.getElementById('pack-input').hidden = false")

@@ -204,6 +204,11 @@ def run_test_mode(driver, address, script, timeout, frames=True):
         "frames: t.frames.map(f => [f.tick, f.canvasDiffering]), tickTimes: t.tickTimes}")
 
 
+def code_of(text):
+    """A stage link's code made here, from the file's own bytes, with zlib."""
+    return base64.urlsafe_b64encode(zlib.compress(text.encode(), 9)).decode().rstrip("=")
+
+
 def page_frame(driver, index):
     return decode_frame(driver.execute_script("return Skyframe.test.frame(arguments[0])", index))
 
