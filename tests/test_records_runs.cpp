@@ -1,9 +1,9 @@
 // Runs of skyframe-sim --records, each in a process of its own, through the record keeper as the
 // game has it: the records they set, the replays they write (each checked by playing it back to
 // the tick its header names), broken records files, and several games writing at once.
+#include "records/records.h"
+#include "records/records_store.h"
 #include "run/key_script.h"
-#include "shell/records.h"
-#include "shell/records_store.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
-#include "shell/records_session.h"
+#include "records/records_session.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 

@@ -4,8 +4,8 @@
 #include "game/assets.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
+#include "records/timer_overlay.h"
 #include "shell/shell.h"
-#include "shell/timer_overlay.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 

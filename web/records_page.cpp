@@ -2,9 +2,8 @@
 
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
-#include "shell/play_modes.h"
-#include "shell/records_session.h"
-#include "shell/timer_overlay.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 
 #include <cstdio>
 #include <string>
@@ -97,8 +96,6 @@ void web_records_start(bool remembered_timer) {
         web_storage_read(page_names::TIMER_KEY, &timer, 8) == STORAGE_READ_OK && timer == "on";
     g_timer.shown = remembered_timer && g_timer_kept;
     if (!remembered_timer) g_timer_kept = false;
-    play_mode_play(0);
-    shell_set_tick_hooks(play_mode_hooks());
     show(error);
 }
 

@@ -1,7 +1,7 @@
 // One playing tick of the player on a closed square map of side N tiles, the balloon resting
 // on the floor with Space held (firing every 14 ticks), and P harmless platforms to test.
 #include "game/player.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "run/stage_world.h"
 #include "tasks/tasks.h"

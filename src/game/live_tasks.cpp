@@ -1,7 +1,7 @@
 #include "game/live_tasks.h"
 
 #include "game/flow.h"
-#include "game/records.h"
+#include "game/task_records.h"
 
 Task* live_root() {
     Task* root = &g_task_pool.slots[0];

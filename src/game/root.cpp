@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "game/flow.h"
-#include "game/records.h"
+#include "game/task_records.h"
 
 const RootTask GAME_ROOT = {title_setup, free_enemy_list, PRIORITY_ROOT};
 

@@ -5,15 +5,15 @@
 #include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
+#include "run/stage_pack.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
-#include "shell/records_session.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "shell/stage_pack.h"
-#include "shell/timer_overlay.h"
 
 #include <cstdio>
 #include <filesystem>

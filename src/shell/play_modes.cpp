@@ -2,7 +2,7 @@
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
-#include "shell/records_session.h"
+#include "records/records_session.h"
 
 #include <cstdio>
 

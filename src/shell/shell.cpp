@@ -1,11 +1,11 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "display/plate.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
-#include "shell/pause_plate.h"
-#include "shell/timer_overlay.h"
+#include "records/timer_overlay.h"
 #include "sound/sound.h"
 
 #include <chrono>
@@ -29,6 +29,11 @@ const char* g_notice;
 std::chrono::steady_clock::time_point g_notice_until;
 constexpr std::chrono::milliseconds NOTICE_TIME{1500};
 constexpr int NOTICE_CENTRE_Y = 36; // near the top, clear of the pause plate
+// The notices' words: the sound switched, a pad come or gone.
+const char* const SOUND_OFF_TEXT = "SOUND OFF";
+const char* const SOUND_ON_TEXT = "SOUND ON";
+const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
+const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
 // Over every frame as it is shown: the timer (when turned on), then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {

@@ -2,9 +2,9 @@
 
 #include "enemy_timeline.h"
 #include "game/assets.h"
-#include "game/records.h"
 #include "game/stage_reader.h"
 #include "game/stage_scanner.h"
+#include "game/task_records.h"
 
 #include <algorithm>
 #include <cstdarg>

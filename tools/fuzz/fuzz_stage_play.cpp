@@ -15,7 +15,7 @@
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/player.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "tasks/tasks.h"
 

@@ -7,11 +7,11 @@
 #include "map_picture.h"
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
-#include "shell/records_session.h"
-#include "shell/timer_overlay.h"
 #include "sound/sound.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "window_host.h"
 
 #include "display/display.h"
+#include "display/plate.h"
 #include "platform/platform.h"
 #include "run/key_script.h"
-#include "shell/pause_plate.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // 1 000 000 ms and advances 50 ms before each tick), every key of every tick written down.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
 

@@ -3,6 +3,6 @@
 // did not all come 50 ms apart, where only playing the replay tells.
 #pragma once
 
-#include "shell/record_keeper.h"
+#include "records/record_keeper.h"
 
 bool replay_proves(const KeptRun& run);

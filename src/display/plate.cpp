@@ -1,4 +1,4 @@
-#include "shell/pause_plate.h"
+#include "display/plate.h"
 
 #include "display/display.h"
 #include "platform/screen.h"
@@ -6,10 +6,6 @@
 #include <cstring>
 
 const char* const PAUSE_TEXT = "PAUSED — P to resume";
-const char* const SOUND_OFF_TEXT = "SOUND OFF";
-const char* const SOUND_ON_TEXT = "SOUND ON";
-const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
-const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
 namespace {
 constexpr int GLYPH_H = 7, SCALE = 3;
@@ -17,7 +13,7 @@ constexpr int GLYPH_H = 7, SCALE = 3;
 constexpr int PAD_X = 21, PAD_Y = 15, EDGE = 3, RIM = 6;
 constexpr uint8_t BLACK = 0, WHITE = 255;
 
-// The letters of the plate's one line, 7 rows of 5 columns (the dash 7), '#' lit.
+// The letters of the plates' lines, 7 rows of 5 columns (the dash 7), '#' lit.
 struct Glyph {
     const char* utf8;
     const char* rows[GLYPH_H];

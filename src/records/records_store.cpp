@@ -1,11 +1,11 @@
-#include "shell/records_store.h"
+#include "records/records_store.h"
 
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
+#include "records/replay_check.h"
 #include "run/data_dir.h"
-#include "shell/replay_check.h"
 
 #include <cerrno>
 #include <cstdio>

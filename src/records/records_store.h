@@ -4,8 +4,8 @@
 // close at once lose nothing of either.
 #pragma once
 
-#include "shell/record_keeper.h"
-#include "shell/records.h"
+#include "records/record_keeper.h"
+#include "records/records.h"
 
 #include <string>
 #include <vector>

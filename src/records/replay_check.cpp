@@ -1,12 +1,12 @@
-#include "shell/replay_check.h"
+#include "records/replay_check.h"
 
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
 #include "game/snapshot.h"
+#include "game/task_records.h"
 #include "run/scripted_tick.h"
 #include "sound/sound.h"
 

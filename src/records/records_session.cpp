@@ -1,8 +1,8 @@
-#include "shell/records_session.h"
+#include "records/records_session.h"
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
-#include "shell/timer_overlay.h"
+#include "records/timer_overlay.h"
 
 #include <cstdio>
 

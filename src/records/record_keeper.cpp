@@ -1,10 +1,10 @@
-#include "shell/record_keeper.h"
+#include "records/record_keeper.h"
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/player.h"
-#include "game/records.h"
-#include "shell/records.h"
+#include "game/task_records.h"
+#include "records/records.h"
 
 #include <cstdlib>
 
