@@ -29,8 +29,14 @@ onmessage = async (event) => {
     const {text, task, seconds, seed} = event.data;
     const module = await ready;
     const began = performance.now();
-    const opened = module.ccall(
-        "open_stage", "number", ["string", "number"], [text, module.lengthBytesUTF8(text)]);
+    // The text through the heap: a large stage is far larger than the stack a string
+    // argument of ccall is copied onto.
+    const size = module.lengthBytesUTF8(text);
+    const at = module._malloc(size + 1);
+    if (!at) throw new Error(`no room for the stage's ${size} bytes`);
+    module.stringToUTF8(text, at, size + 1);
+    const opened = module._open_stage(at, size);
+    module._free(at);
     const timing = () => ({startup, work: performance.now() - began});
     if (task === "proof") {
       const result = opened ?
