@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 import numpy as np
 from selenium.webdriver.common.action_chains import ActionChains
@@ -448,6 +449,49 @@ def large_stages(editor, work):
     check(editor.state("name") == "stage02.std", "the stage open before the refused one was replaced")
 
 
+def pack_over_reload(editor, work):
+    """A pack of three stages open, its second edited: a reload brings back the whole pack, at
+    its second stage with the edit, and Save pack would write all three."""
+    editor.open("?stage=1")
+    archive = os.path.join(work, "three.zip")
+    with zipfile.ZipFile(archive, "w") as z:
+        for n in (1, 2, 3):
+            z.writestr(f"stage{n:02d}.std", stage_of(8 + n, 8))
+    editor.open_file(archive)
+    check(webpage.wait_for(lambda: editor.js("return !document.getElementById('pack-choice').hidden"), 10),
+          "the pack did not open")
+    editor.js("const p = document.getElementById('pack-stage'); p.value = '1'; p.dispatchEvent(new Event('change'))")
+    check(webpage.wait_for(lambda: editor.state("name") == "stage02.std", 10), "the pack's second stage did not open")
+    editor.keys("3")  # a needle
+    editor.click_tile(3, 3)
+    editor.open()
+    shown = editor.js("return [!document.getElementById('pack-choice').hidden, document.getElementById('pack-stage').value,"
+                      "Skyframe.editor.packStages().map(s => s.name)]")
+    check(shown == [True, "1", ["stage01.std", "stage02.std", "stage03.std"]] and
+          editor.state("name") == "stage02.std" and editor.tile(3, 3) == 2,
+          f"after a reload the pack is {shown}, open at {editor.state('name')} with tile {editor.tile(3, 3)}")
+
+
+def prove_large_stage(editor, work):
+    """Prove on a stage of 1.4 MB (1000 x 700 tiles, the goal beside the start): the solver's
+    workers read it whole, the proof is found and every human-paced run ends."""
+    rows = [["0"] * 1000 for _ in range(700)]
+    rows[698][1], rows[698][4] = "3", "4"
+    text = "stat 60,1000,700\ncsdt\n" + "\n".join("".join(v + "," for v in r) for r in rows) + "\nenec 0,\nexit\n"
+    check(len(text) > 1_400_000, f"the stage is only {len(text)} bytes")
+    editor.open("?stage=1")
+    if not check(editor.open_text(work, "wide.std", text), "the 1.4 MB stage did not open"):
+        return
+    editor.driver.find_element(By.ID, "prove").click()
+    status = lambda: editor.driver.find_element(By.ID, "proof-status").text
+    human = lambda: editor.driver.find_element(By.ID, "human-status").text
+    ended = webpage.wait_for(lambda: "stopped" in status() or (
+        editor.state("proof") and human().startswith("Human-paced player") and "playing" not in human()), 120,
+        step=0.2)
+    check(ended and editor.js("const p = Skyframe.editor.state.proof; return !!(p && p.found)"),
+          f"Prove on the 1.4 MB stage: {status()!r}, the human-paced runs: {human()!r}")
+
+
 def trapped_module(editor):
     """When the game's code traps (here: its heap handed an address outside its memory), the
     page says so, keeps the last good text in the browser, and a fresh module reads the next
@@ -569,6 +613,8 @@ def main():
                                ("drop", lambda: drop_broken_file(editor)),
                                ("cancel", lambda: cancel_proof(editor)),
                                ("large stages", lambda: large_stages(editor, work)),
+                               ("prove a large stage", lambda: prove_large_stage(editor, work)),
+                               ("pack over a reload", lambda: pack_over_reload(editor, work)),
                                ("trapped module", lambda: trapped_module(editor)),
                                ("many enemies", lambda: many_enemies(editor, work)),
                                ("corrupted copies", lambda: corrupted_copies(editor)),

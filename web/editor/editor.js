@@ -4,7 +4,7 @@ import {done, redo, replaceStage, undo} from "./edits.js";
 import {wireEnemyPanel} from "./enemy_panel.js";
 import {wireMapInput} from "./map_input.js";
 import {cameraAt, draw, pathOf, wireMapView} from "./map_view.js";
-import {closePack, openPack, packStages, savePack} from "./pack_panel.js";
+import {closePack, keptPack, openPack, packKept, packStages, savePack} from "./pack_panel.js";
 import {drawSprite, loadPictures, SLOT} from "./pictures.js";
 import {startPlay, wirePlay} from "./play.js";
 import {cancelProof, startProof, warmUp, wireProof} from "./prove.js";
@@ -139,7 +139,7 @@ function keep(text) {
   try {
     localStorage.setItem(
         Skyframe.names.EDITOR_STAGE_KEY,
-        JSON.stringify({name: state.name, text, shipped: state.shipped}));
+        JSON.stringify({name: state.name, text, shipped: state.shipped, pack: packKept(text)}));
   } catch (e) {
     notify(`The browser could not keep the stage (${e.name}): save it before leaving the page.`);
   }
@@ -442,6 +442,8 @@ async function start() {
   const kept = opened || wanted ? null : keptStage();
   if (!opened && wanted)
     await openShipped(Number(wanted));
+  else if (!opened && kept && keptPack(kept))
+    openPack(keptPack(kept).stages, openText, keptPack(kept).current);
   else if (!opened && !(kept && openText(kept.text, kept.name, kept.shipped)))
     await openShipped(1);
   document.body.dataset.ready = "1";
