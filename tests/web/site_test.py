@@ -125,6 +125,28 @@ def offline_and_update(driver, site_dir, title):
             check(webpage.wait_for(lambda: shows(driver, title), 10), "after the update: the title did not come")
 
 
+def two_copies(driver, site_dir, title):
+    """Two copies of the site in two folders of one host: each keeps its own cache, and the
+    first still plays offline once the second has been visited."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in ("one", "two"):
+            shutil.copytree(site_dir, os.path.join(tmp, name))
+        with open(os.path.join(tmp, "index.html"), "w") as f:
+            f.write("<!doctype html><title>two copies</title>\n")
+        with webpage.Site(tmp) as site:
+            address = site.address
+            for count, name in ((1, "one"), (2, "two")):
+                driver.get(f"{address}{name}/index.html")
+                state = webpage.wait_for(lambda: (lambda s: s if len(s.get("caches", [])) >= count and
+                                                  not s.get("waiting") else None)(worker_state(driver)), 20)
+            check(state and len(state["caches"]) == 2, f"two copies of the site keep the caches {state}")
+        driver.get("about:blank")
+        driver.get(f"{address}one/index.html")
+        check(webpage.wait_for(lambda: shows(driver, title), 10),
+              "offline: the first copy did not play once the second was visited")
+    print(f"two copies: {state and state['caches']}", flush=True)
+
+
 def upload_zip(driver, references):
     title, _, ready = references
     with tempfile.TemporaryDirectory() as tmp:
@@ -314,6 +336,11 @@ def main():
     driver = webpage.chromium()
     try:
         offline_and_update(driver, args.site, references[0])
+    finally:
+        driver.quit()
+    driver = webpage.chromium()
+    try:
+        two_copies(driver, args.site, references[0])
     finally:
         driver.quit()
     driver = webpage.chromium()
