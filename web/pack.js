@@ -7,6 +7,17 @@ Skyframe.pack = (() => {
   // What the page keeps of a pack while it plays it (the browser's session storage).
   const MAX_PACK_BYTES = 4 << 20;
   const STAGE_NAME = /^stage\d\d\.std$/;
+  // What a stage may be, and a pack of the most stages a set holds.
+  const STAGE_BYTES = Skyframe.names.MAX_STAGE_BYTES;
+  const PACK_BYTES = Skyframe.names.STAGE_COUNT * STAGE_BYTES;
+
+  function tooLarge(name, limit) {
+    return new Error(
+        limit < STAGE_BYTES ?
+            `${name}: the pack is larger than the ${PACK_BYTES} bytes (${
+                Skyframe.names.STAGE_COUNT} stages of 4 MB) a pack may be` :
+            `${name}: larger than the ${STAGE_BYTES} bytes (4 MB) a stage may be`);
+  }
 
   function stageName(n) {
     return `stage${String(n).padStart(2, "0")}.std`;
@@ -73,6 +84,7 @@ Skyframe.pack = (() => {
     const count = view.getUint16(end + 10, true);
     let at = view.getUint32(end + 16, true);
     const files = [];
+    let left = PACK_BYTES; // what the members may inflate to yet
     for (let i = 0; i < count; ++i) {
       if (at + 46 > buffer.byteLength || view.getUint32(at, true) !== 0x02014b50)
         throw new Error("the zip's list of files is damaged");
@@ -91,34 +103,64 @@ Skyframe.pack = (() => {
           local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
       if (start + packed > buffer.byteLength) throw new Error(`${name}: cut short in the zip`);
       let data = new Uint8Array(buffer, start, packed);
+      const limit = Math.min(STAGE_BYTES, left);
       if (method === 8) {
-        const out = new Response(
-            new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw")));
-        data = new Uint8Array(await out.arrayBuffer());
-      } else if (method !== 0) {
+        try {
+          data = await Skyframe.inflate(data, "deflate-raw", limit);
+        } catch (e) {
+          throw e instanceof RangeError ? tooLarge(name, limit) :
+                                          new Error(`${name}: damaged in the zip`);
+        }
+      } else if (method === 0) {
+        if (data.length > limit) throw tooLarge(name, limit);
+      } else {
         throw new Error(`${name}: packed in a way this page cannot read (method ${method})`);
       }
+      left -= data.length;
       files.push({name: base, text: new TextDecoder().decode(data)});
     }
     return files;
   }
 
-  // The stages of the files chosen (one zip, or .std files): files already named stageNN.std
-  // keep their numbers, the game deciding what follows without a gap; any other names are
-  // numbered in the order of their names.
+  // The stages of the files chosen (one zip, or .std files): files named stageNN.std keep their
+  // numbers, any others take the numbers left free in the order of their names; the stages must
+  // then follow from stage01.std without a gap, at most STAGE_COUNT of them. Throws with the
+  // reason for what is not such a pack.
   async function stagesOf(fileList) {
     let files = [];
     for (const file of fileList) {
       if (file.name.toLowerCase().endsWith(".zip"))
         files = files.concat(await readZip(await file.arrayBuffer()));
+      else if (file.size > STAGE_BYTES)
+        throw tooLarge(file.name, STAGE_BYTES);
       else
         files.push({name: file.name, text: await file.text()});
     }
     files = files.filter((f) => f.name.toLowerCase().endsWith(".std"));
     if (!files.length) throw new Error("no .std stage file among them");
-    if (files.every((f) => STAGE_NAME.test(f.name))) return files;
-    return files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name))
-        .map((f, i) => ({name: stageName(i + 1), text: f.text}));
+    const last = stageName(Skyframe.names.STAGE_COUNT);
+    const numbered = new Map();
+    for (const f of files.filter((f) => STAGE_NAME.test(f.name))) {
+      const n = Number(f.name.slice(5, 7));
+      if (n < 1) throw new Error(`${f.name} is not a stage's name (stage01.std to ${last})`);
+      if (numbered.has(n)) throw new Error(`${f.name} comes twice`);
+      numbered.set(n, f.text);
+    }
+    let free = 1;
+    const others = files.filter((f) => !STAGE_NAME.test(f.name));
+    for (const f of others.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name))) {
+      while (numbered.has(free)) ++free;
+      numbered.set(free, f.text);
+    }
+    const count = numbered.size;
+    if (count > Skyframe.names.STAGE_COUNT)
+      throw new Error(`${count} stages: a pack holds at most ${Skyframe.names.STAGE_COUNT}`);
+    for (let n = 1; n <= count; ++n)
+      if (!numbered.has(n))
+        throw new Error(
+            `${stageName(n)} is missing: the stages follow from stage01.std without a gap`);
+    return Array.from(
+        {length: count}, (_, i) => ({name: stageName(i + 1), text: numbered.get(i + 1)}));
   }
 
   // The game page: "Your stages" opens a pack, kept for this tab, and the page plays it.

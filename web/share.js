@@ -8,8 +8,9 @@ Skyframe.share = (() => {
   const LINK_LIMIT = 8000;
   const PREFIX = "#stage=";
 
-  async function through(bytes, stream) {
-    const out = new Response(new Blob([bytes]).stream().pipeThrough(stream));
+  async function deflate(bytes) {
+    const out =
+        new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate")));
     return new Uint8Array(await out.arrayBuffer());
   }
 
@@ -29,16 +30,19 @@ Skyframe.share = (() => {
 
   // The fragment's code of a stage file's text.
   async function encode(text) {
-    return toBase64url(
-        await through(new TextEncoder().encode(text), new CompressionStream("deflate")));
+    return toBase64url(await deflate(new TextEncoder().encode(text)));
   }
 
   // The stage file's text of a code; throws with the reason when it cannot be read.
   async function decode(code) {
     let bytes;
     try {
-      bytes = await through(fromBase64url(code), new DecompressionStream("deflate"));
+      bytes =
+          await Skyframe.inflate(fromBase64url(code), "deflate", Skyframe.names.MAX_STAGE_BYTES);
     } catch (e) {
+      if (e instanceof RangeError)
+        throw new Error(`the link's stage is larger than the ${
+            Skyframe.names.MAX_STAGE_BYTES} bytes (4 MB) a stage may be`);
       throw new Error("the link is cut short or was changed");
     }
     const text = new TextDecoder("utf-8", {fatal: true}).decode(bytes);

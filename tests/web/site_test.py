@@ -20,6 +20,7 @@ import tempfile
 import zipfile
 import zlib
 
+from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -233,12 +234,17 @@ def shared_links(driver, address, data, ready):
         "not base64url": good[:20] + "%%" + good[20:],
         "empty": "",
         "refused by the game's reader": webpage.code_of("stat 60,1001,1000\ncsdt\n"),
+        # Inflated with a cap: 5 MB of spaces (a few kilobytes of link) stop at the 4 MB of a stage.
+        "larger than a stage": webpage.code_of(" " * (5 << 20)),
     }
     for what, code in damaged.items():
         driver.get("about:blank")
         driver.get(f"{address}index.html#stage={code}")
         text = webpage.wait_for(lambda: plate_text(driver), 10)
         check(text and "The stage in this link could not be read." in text, f"a link {what}: the plate said {text!r}")
+        if what == "larger than a stage":
+            check(text and "larger than the 4194304 bytes (4 MB) a stage may be" in text,
+                  f"a link {what}: the plate said {text!r}")
         check(not driver.execute_script("return !!document.getElementById('open-in-editor')"),
               f"a link {what}: Open in the editor is offered for a stage that could not be read")
     # OK on the plate: the game's own title.
@@ -270,6 +276,26 @@ def too_large_for_a_link(driver, address):
               not driver.find_element("id", "share-link").is_displayed(),
               f"a stage too large for a link: Share said {text!r}")
     print(f"links: a stage too large for a link: {text}", flush=True)
+
+
+def chosen_pack(driver, address, paths):
+    """The pack the game page makes of the files chosen with "Your stages…" ([{name, text}]),
+    or the reason its alert gives for refusing them."""
+    driver.get("about:blank")
+    driver.get(address + "index.html")
+    driver.execute_script("sessionStorage.clear(); document.getElementById('pack-input').hidden = false")
+    driver.find_element("id", "pack-input").send_keys("\n".join(paths))
+
+    def answered():
+        try:
+            alert = driver.switch_to.alert
+            text = alert.text
+            alert.accept()
+            return text
+        except NoAlertPresentException:
+            return "pack" in driver.current_url and driver.execute_script(
+                "return JSON.parse(sessionStorage.getItem('skyframe-pack'))")
+    return webpage.wait_for(answered, 10)
 
 
 def stage_pack(driver, address, data, title):
@@ -305,6 +331,32 @@ def stage_pack(driver, address, data, title):
         ActionChains(driver).send_keys(Keys.SPACE).perform()
         loaded = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)
         check(loaded is not None and loaded == expected, "a pack of .std files: a-first.std is not its first stage")
+
+        # How files make a pack: the stage names they play as, or what the page says of them.
+        bomb = os.path.join(tmp, "bomb.zip")
+        with zipfile.ZipFile(bomb, "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("stage01.std", " " * (5 << 20))
+        for name, text in (("stage01.std", texts[0]), ("stage03.std", texts[1]), ("bonus.std", texts[1]),
+                           ("huge.std", texts[0] + " " * (4 << 20))):
+            with open(os.path.join(tmp, name), "w") as f:
+                f.write(text)
+        for files, wanted in (
+                (["stage01.std", "bonus.std"], [texts[0], texts[1]]),
+                (["stage01.std", "stage03.std"], "stage02.std is missing"),
+                (["bomb.zip"], "stage01.std: larger than the 4194304 bytes (4 MB) a stage may be"),
+                (["huge.std"], "huge.std: larger than the 4194304 bytes (4 MB) a stage may be")):
+            said = chosen_pack(driver, address, [os.path.join(tmp, f) for f in files])
+            if isinstance(wanted, list):
+                check(said == [{"name": f"stage{i + 1:02d}.std", "text": s} for i, s in enumerate(wanted)],
+                      f"the pack of {files} plays {said and [s['name'] for s in said]} otherwise")
+            else:
+                check(isinstance(said, str) and wanted in said, f"the pack of {files}: the page said {said!r}")
+        driver.get(address + "editor.html")
+        webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
+        driver.find_element("id", "file-input").send_keys(bomb)
+        problem = webpage.wait_for(lambda: driver.execute_script(
+            "const r = Skyframe.editor.state.read; return r && r.problems.length && r.problems[0].what"), 10)
+        check(problem and "larger than the 4194304 bytes" in problem, f"the editor's Open of the zip bomb: {problem!r}")
 
         # The editor saves what it has open as such a pack: the same zip, read back.
         driver.get(address + "editor.html")

@@ -13,7 +13,6 @@ import {emptyStage, stageFromRead, stageText, TILE} from "./stage_text.js";
 import {answer, ask, changed, gameCode, history, notify, on, startCore, state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
-const SHIPPED_STAGES = 15;
 const TICKS_PER_SECOND = 20;
 const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
 let edited = false;              // whether the text shown is still the file as opened
@@ -56,7 +55,8 @@ function openText(text, name, shipped = 0) {
   }
   state.name = name;
   state.shipped =
-      Number.isInteger(shipped) && shipped >= 1 && shipped <= SHIPPED_STAGES ? shipped : 0;
+      Number.isInteger(shipped) && shipped >= 1 && shipped <= Skyframe.names.STAGE_COUNT ? shipped :
+                                                                                           0;
   showName();
   state.text = text;
   state.read = read;
@@ -298,7 +298,7 @@ function wire() {
   wireProof();
   wireSharePanel();
   const shipped = $("shipped");
-  for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
+  for (let n = 1; n <= Skyframe.names.STAGE_COUNT; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
     if (shipped.value) openShipped(Number(shipped.value)).then(showName);
   });
