@@ -53,7 +53,7 @@ class IntroTest : public FlowTest {
         EXPECT_TRUE(palette_is(PALETTE_LIVE_LIGHT, 0, 0, 0));
         EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 0, 0, 0));
 
-        tick(4000 - 50 - 1); // 3999 ms after stage_setup
+        tick(4000 - TICK_MS - 1); // 3999 ms after stage_setup
         EXPECT_EQ(root()->update, stage_intro);
         tick(1);
         EXPECT_EQ(root()->update, ready_countdown);

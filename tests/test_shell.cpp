@@ -5,6 +5,7 @@
 #include "media/surface.h"
 #include "platform/headless/headless.h"
 #include "records/timer_overlay.h"
+#include "run/tick_clock.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
@@ -124,12 +125,12 @@ TEST(TickDue, FiftyMillisecondsOnTheUnsignedClock) {
         EXPECT_EQ(tick_due(c.now, c.last), c.due) << c.now << " after " << c.last;
 }
 
-// The loop sleeps until last_tick + 50: the single-precision test must agree with it for every
+// The loop sleeps until last_tick + TICK_MS: the single-precision test must agree with it for every
 // whole millisecond, or the loop would wake and spin (or wake late).
 TEST(TickDue, AgreesWithFiftyWholeMilliseconds) {
     const uint32_t last = 0xFFFFFF00;
     for (uint32_t elapsed = 0; elapsed < (1u << 20); ++elapsed)
-        ASSERT_EQ(tick_due(last + elapsed, last), elapsed >= 50) << elapsed;
+        ASSERT_EQ(tick_due(last + elapsed, last), elapsed >= TICK_MS) << elapsed;
 }
 
 TEST_F(ShellRun, TicksEveryFiftyMillisecondsAndNotAtFortyNine) {

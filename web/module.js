@@ -56,7 +56,7 @@
     Module.skyframeTest = Skyframe.test;
     Module.arguments = [
       Skyframe.names.SCRIPT_ARG, query.get("script"), Skyframe.names.CLOCK_ARG,
-      query.get("clock") || "1000000"
+      query.get("clock") || String(Skyframe.names.SCRIPTED_CLOCK_START)
     ];
     Skyframe.test.noFrames = query.get("frames") === "0";
   }

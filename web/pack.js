@@ -9,13 +9,13 @@ Skyframe.pack = (() => {
   const STAGE_NAME = /^stage\d\d\.std$/;
   // What a stage may be, and a pack of the most stages a set holds.
   const STAGE_BYTES = Skyframe.names.MAX_STAGE_BYTES;
-  const PACK_BYTES = Skyframe.names.STAGE_COUNT * STAGE_BYTES;
+  const PACK_BYTES = Skyframe.names.MAX_STAGES * STAGE_BYTES;
 
   function tooLarge(name, limit) {
     return new Error(
         limit < STAGE_BYTES ?
             `${name}: the pack is larger than the ${PACK_BYTES} bytes (${
-                Skyframe.names.STAGE_COUNT} stages of 4 MB) a pack may be` :
+                Skyframe.names.MAX_STAGES} stages of 4 MB) a pack may be` :
             `${name}: larger than the ${STAGE_BYTES} bytes (4 MB) a stage may be`);
   }
 
@@ -124,7 +124,7 @@ Skyframe.pack = (() => {
 
   // The stages of the files chosen (one zip, or .std files): files named stageNN.std keep their
   // numbers, any others take the numbers left free in the order of their names; the stages must
-  // then follow from stage01.std without a gap, at most STAGE_COUNT of them. Throws with the
+  // then follow from stage01.std without a gap, at most MAX_STAGES of them. Throws with the
   // reason for what is not such a pack.
   async function stagesOf(fileList) {
     let files = [];
@@ -138,7 +138,7 @@ Skyframe.pack = (() => {
     }
     files = files.filter((f) => f.name.toLowerCase().endsWith(".std"));
     if (!files.length) throw new Error("no .std stage file among them");
-    const last = stageName(Skyframe.names.STAGE_COUNT);
+    const last = stageName(Skyframe.names.MAX_STAGES);
     const numbered = new Map();
     for (const f of files.filter((f) => STAGE_NAME.test(f.name))) {
       const n = Number(f.name.slice(5, 7));
@@ -153,8 +153,8 @@ Skyframe.pack = (() => {
       numbered.set(free, f.text);
     }
     const count = numbered.size;
-    if (count > Skyframe.names.STAGE_COUNT)
-      throw new Error(`${count} stages: a pack holds at most ${Skyframe.names.STAGE_COUNT}`);
+    if (count > Skyframe.names.MAX_STAGES)
+      throw new Error(`${count} stages: a pack holds at most ${Skyframe.names.MAX_STAGES}`);
     for (let n = 1; n <= count; ++n)
       if (!numbered.has(n))
         throw new Error(

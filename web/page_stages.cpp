@@ -10,7 +10,6 @@
 #include "page_bridge.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
-#include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "run/stage_pack.h"
 #include "shell/shell.h"
@@ -18,8 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-static_assert(page_names::STAGE_COUNT == MAX_STAGES, "the page's stage count is the game's");
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The page's test mode (--script NAME.keys --clock MS, from the page's address): a key script
 // from the replays in place of the player, on the headless backend's scripted clock. The clock
-// starts at MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame
+// starts at MS and goes on TICK_MS a tick, ticks run as fast as the page can, and every 50th frame
 // is handed to the page for the test to compare with the simulator's. Its records are kept as in
 // play.
 #include "game_page.h"
@@ -8,6 +8,7 @@
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
 #include "run/key_script.h"
+#include "run/tick_clock.h"
 #include "shell/shell.h"
 
 #include <cstdlib>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t TEST_TICK_MS = 50;
 constexpr int TEST_FRAME_EVERY = 50;
 // Ticks run in one call of the test loop until this many milliseconds have passed, so the page
 // still draws and answers the test between calls.
@@ -37,7 +37,7 @@ void test_finish(const char* error) {
     web_test_done((int)g_test.tick, error, g_test.tick_ms.data(), (int)g_test.tick_ms.size());
 }
 
-// The simulator's run, tick for tick: the script's keys and the clock 50 ms on, then the
+// The simulator's run, tick for tick: the script's keys and the clock TICK_MS on, then the
 // frame loop's own step. Escape in a script is the close request the shell makes of it.
 void test_frame() {
     const double slice_end = web_now_ms() + TEST_SLICE_MS;
@@ -45,13 +45,14 @@ void test_frame() {
         if (g_test.tick == g_test.script.total_ticks) return test_finish(nullptr);
         const uint8_t keys = next_keys(&g_test.cursor);
         ++g_test.tick;
-        g_test.clock += TEST_TICK_MS;
+        g_test.clock += TICK_MS;
         web_set_scripted_clock(g_test.clock);
         web_set_scripted_keys(keys & (uint8_t)~KEY_BIT_ESCAPE);
         if (keys & KEY_BIT_ESCAPE) platform_post_close();
         if (!drain_events()) return test_finish(nullptr);
         const double start = web_now_ms();
-        if (!shell_tick_if_due()) return test_finish("a tick 50 ms after the last was not due");
+        if (!shell_tick_if_due())
+            return test_finish("the next tick was not due on the scripted clock");
         g_test.tick_ms.push_back(web_now_ms() - start);
         if (g_test.tick % TEST_FRAME_EVERY == 0 && !web_test_frame((int)g_test.tick))
             return test_finish("nothing was presented");

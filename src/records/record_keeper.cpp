@@ -5,12 +5,11 @@
 #include "game/player.h"
 #include "game/task_records.h"
 #include "records/records.h"
+#include "run/tick_clock.h"
 
 #include <cstdlib>
 
 namespace {
-
-constexpr uint32_t TICK_MS = 50;
 
 constexpr uint8_t PLAY_KEYS = KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE;
 
@@ -72,8 +71,8 @@ KeptReplay stage_replay(const RecordKeeper& k) {
 void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn after,
                  std::vector<KeptRun>* kept) {
     ++k->tick;
-    if (k->tick > 1 && input.tick_count - k->last_clock != TICK_MS) k->last_uneven = k->tick;
-    k->last_clock = input.tick_count;
+    if (k->tick > 1 && input.clock_ms - k->last_clock != TICK_MS) k->last_uneven = k->tick;
+    k->last_clock = input.clock_ms;
     append_tick(&k->session, input.keys & PLAY_KEYS);
     Task* root = live_root();
     if (!root || before == after) return;

@@ -40,7 +40,7 @@ struct KeepResult {
     bool unproven = false; // it would be the best, but its replay does not play it again
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
-// their replays, each proven first (replay_proves) unless its ticks all came 50 ms apart. False
+// their replays, each proven first (replay_proves) unless its ticks all came TICK_MS apart. False
 // with the reason in *error when the files could not be written.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::string* error);

@@ -6,13 +6,12 @@
 #include "game/root.h"
 #include "platform/platform.h"
 #include "records/timer_overlay.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 
 #include <chrono>
 
 namespace {
-// The whole-millisecond form of tick_due, for the deadline of the wait between ticks.
-constexpr uint32_t TICK_MS = 50;
 // How long a paused loop sleeps when no event comes; the game's clock stands still meanwhile.
 constexpr uint32_t PAUSED_WAIT_MS = 1000;
 
@@ -88,7 +87,7 @@ void shut_down() {
 // False when the run's hooks hold the tick back.
 bool run_tick() {
     TickInput input = platform_read_input();
-    g_last_tick = input.tick_count;
+    g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
     const TaskFn before = root_update();
@@ -101,7 +100,7 @@ bool run_tick() {
 bool tick_due(uint32_t now, uint32_t last_tick) {
     uint32_t elapsed = now - last_tick;
     float seconds = (float)((double)elapsed * (double)0.001f);
-    return (double)seconds >= 0.05;
+    return (double)seconds >= 0.05; // the game's own test of TICK_MS, kept as it has it
 }
 
 bool shell_start() {
@@ -191,7 +190,7 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            got = platform_wait_event_until(&event, g_last_tick + TICK_MS);
+            got = platform_wait_event_until(&event, g_last_tick + TICK_MS); // tick_due in whole ms
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }

@@ -13,7 +13,6 @@ import {emptyStage, stageFromRead, stageText, TILE} from "./stage_text.js";
 import {answer, ask, changed, gameCode, history, notify, on, startCore, state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
-const TICKS_PER_SECOND = 20;
 const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
 let edited = false;              // whether the text shown is still the file as opened
 
@@ -55,8 +54,8 @@ function openText(text, name, shipped = 0) {
   }
   state.name = name;
   state.shipped =
-      Number.isInteger(shipped) && shipped >= 1 && shipped <= Skyframe.names.STAGE_COUNT ? shipped :
-                                                                                           0;
+      Number.isInteger(shipped) && shipped >= 1 && shipped <= Skyframe.names.MAX_STAGES ? shipped :
+                                                                                          0;
   showName();
   state.text = text;
   state.read = read;
@@ -163,8 +162,8 @@ function keptStage() {
 
 // The enemies over the ticks of the time limit; the game's code follows fewer when they are many.
 function runTimeline(text) {
-  const asked =
-      Math.min(Math.max(state.stage.time_limit, 1) * TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
+  const asked = Math.min(
+      Math.max(state.stage.time_limit, 1) * Skyframe.names.TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
   const t = ask("editor_timeline", text, asked);
   state.timeline = t;
   state.timelineText = text;
@@ -183,7 +182,7 @@ function runTimeline(text) {
 function showTick() {
   $("tick").value = String(state.tick);
   $("tick-label").textContent =
-      `tick ${state.tick} of play (${(state.tick / TICKS_PER_SECOND).toFixed(2)} s)`;
+      `tick ${state.tick} of play (${(state.tick / Skyframe.names.TICKS_PER_SECOND).toFixed(2)} s)`;
 }
 
 function showProblems() {
@@ -298,7 +297,7 @@ function wire() {
   wireProof();
   wireSharePanel();
   const shipped = $("shipped");
-  for (let n = 1; n <= Skyframe.names.STAGE_COUNT; ++n) shipped.add(new Option(`stage ${n}`, n));
+  for (let n = 1; n <= Skyframe.names.MAX_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
     if (shipped.value) openShipped(Number(shipped.value)).then(showName);
   });
