@@ -20,7 +20,7 @@ import tempfile
 import zipfile
 import zlib
 
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import NoAlertPresentException, UnexpectedAlertPresentException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -223,7 +223,9 @@ def shared_links(driver, address, data, ready):
     driver.get(address + "index.html")
     webpage.wait_for(lambda: driver.execute_script("return Skyframe.test.latest() !== null"), 10)
     driver.execute_script("location.hash = arguments[0]", "stage=" + code)
-    pasted = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)
+    # Read while the page loads again: the new page's Module may not be there yet.
+    pasted = webpage.wait_for(lambda: driver.execute_script(
+        "return window.Module && Module.loadedStage || null"), 10)
     check(pasted is not None and pasted == expected, "a link pasted into an open page did not play its stage")
     too_large_for_a_link(driver, address)
 
@@ -293,8 +295,12 @@ def chosen_pack(driver, address, paths):
             alert.accept()
             return text
         except NoAlertPresentException:
+            pass
+        try:
             return "pack" in driver.current_url and driver.execute_script(
                 "return JSON.parse(sessionStorage.getItem('skyframe-pack'))")
+        except UnexpectedAlertPresentException:
+            return None  # it came just now: the next look reads it
     return webpage.wait_for(answered, 10)
 
 
