@@ -299,8 +299,8 @@ def chosen_pack(driver, address, paths):
         try:
             return "pack" in driver.current_url and driver.execute_script(
                 "return JSON.parse(sessionStorage.getItem('skyframe-pack'))")
-        except UnexpectedAlertPresentException:
-            return None  # it came just now: the next look reads it
+        except UnexpectedAlertPresentException as e:
+            return e.alert_text  # it came just now: the driver dismissed it, telling its text
     return webpage.wait_for(answered, 10)
 
 
