@@ -56,6 +56,11 @@ foreach(stage 01 02 03)
   endif()
 endforeach()
 
+# A pack of stages in place of the data's: the solver plays it as the game does.
+add_test(NAME solver_stage_pack
+         COMMAND ${solver_fixture}/stage_pack.sh $<TARGET_FILE:skyframe-solve> ${solver_fixture})
+set_tests_properties(solver_stage_pack PROPERTIES TIMEOUT 300)
+
 # A stage with a wall to climb over: proven, and the proof replays in the simulator.
 add_test(NAME solver_proves_a_stage
          COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --out ${solver_work}/fixture --improve 20000)

@@ -400,3 +400,35 @@ TEST_F(ShellRun, TheTimerGoesOverTheShownPictureNeverIntoTheBackBuffer) {
     EXPECT_EQ(marked[2], std::make_pair(true, false));
     EXPECT_EQ(marked[3], std::make_pair(false, false));
 }
+
+// What a tick's hooks set is on that tick's own frame: a replay's last frame shows the time its
+// last tick made, not the tick's before. Here the hook after each tick shows the timer on odd
+// ticks only.
+TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
+    SpriteSlot& font = g_sprites[SPRITE_FONT];
+    g_timer = TimerView{};
+    g_timer.shown = true;
+    g_timer.ticks = 133;
+    static int hooked;
+    hooked = 0;
+    shell_set_tick_hooks({nullptr, [](const TickInput&, TaskFn, TaskFn) {
+                              g_timer.stage_shown = ++hooked % 2 == 1;
+                          }});
+    start(1000);
+    headless_push_event_at(1210, PLATFORM_EVENT_ESCAPE);
+    std::vector<bool> marked; // the timer on the frame the tick before presented
+    g_tick_look = [&marked, &font] {
+        if (!font.surface) {
+            font.surface = surface_create(300, 120);
+            std::fill(font.surface->pixels, font.surface->pixels + font.surface->pitch * 120, MARK);
+        }
+        marked.push_back(headless_screen_pixels()[20 * 640 + 620] == 0xFF0000u);
+    };
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
+    g_tick_look = nullptr;
+    shell_set_tick_hooks({});
+    release_sprite(&font);
+    g_timer = TimerView{};
+    // Ticks 1 to 4; tick n sees the frame of tick n - 1.
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false, true}));
+}

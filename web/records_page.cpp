@@ -56,8 +56,8 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
         if (!beats(r.run.ticks, best)) continue;
         const std::string key = replay_key(store.hash, game ? 0 : r.run.stage);
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
-        if (!web_storage_write(
-                key.c_str(), format_replay(r.run, today(), file, store.shipped ? "" : store.hash)))
+        if (!web_storage_write(key.c_str(),
+                               format_replay(r.run, today(), file, stages_option(store))))
             error = "The browser's storage is full: the replay of this best could not be kept.";
     }
     merge_records(&stored, store.records);

@@ -116,7 +116,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
 }
 
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
-                          const std::string& other_stages) {
+                          const std::string& stages_option) {
     const bool game = run.kind == KEPT_GAME;
     std::string what =
         game ? "the whole game in " + game_time_text(run.ticks) + " (" + std::to_string(run.ticks) +
@@ -127,11 +127,12 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
     std::string check = "skyframe-sim";
     if (r.start_stage) check += " --start-stage " + std::to_string(r.start_stage);
     check += " --input " + file + " --ticks " + std::to_string(r.goal_tick);
-    if (!other_stages.empty()) check += " --data DIR";
+    const std::string stages = stages_option.empty() ? "" : " " + stages_option;
+    check += stages;
     const std::string header = "skyframe record: " + what + ", " + date + "\n" + "The goal of " +
                                ("stage " + std::to_string(run.stage)) + " counts on tick " +
                                std::to_string(r.goal_tick) + " of this script.\nCheck: " + check +
-                               "\nWatch: skyframe --replay " + file;
+                               "\nWatch: skyframe" + stages + " --replay " + file;
     return format_key_script(r.keys, header);
 }
 

@@ -68,9 +68,10 @@ void keeper_tick(RecordKeeper* keeper, const TickInput& input, TaskFn before, Ta
                  std::vector<KeptRun>* kept);
 
 // A replay's text: a header saying what it proves (the stage or the game, the ticks, the date,
-// the command that checks it), then the keys. other_stages names the hash of a set of stages
-// that is not the shipped one ("" for the shipped), which the check then needs with --data.
+// the commands that check it and watch it), then the keys. stages_option is the option both
+// commands need for a set of stages that is not the shipped one ("--stages DIR", "--data DIR";
+// "" for the shipped).
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
-                          const std::string& other_stages);
+                          const std::string& stages_option);
 // The --start-stage a replay's header names; 0 when it names none.
 int replay_start_stage(const std::string& text);

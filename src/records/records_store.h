@@ -14,6 +14,7 @@ struct RecordsStore {
     std::string dir;      // the records' folder; empty: records are kept in memory only
     std::string hash;     // the set of stages in play
     bool shipped = false; // the shipped stages: their replays straight in replays/
+    bool pack = false;    // the stages are a pack's (--stages), not a data folder's
     Records records;      // as last read or written
     bool writable = true; // false once a broken file could not be moved aside
 };
@@ -47,6 +48,9 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
 
 // The replay's file for a stage (1 to 15) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);
+// The option a replay's commands need for the store's stages: "" for the shipped ones,
+// "--stages DIR" for a pack's, "--data DIR" for another data folder's.
+std::string stages_option(const RecordsStore& store);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
 // The table --records prints: one line for each stage of the game, then the game.

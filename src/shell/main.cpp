@@ -42,7 +42,8 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
     return false;
 }
 
-// --stage N is open once stage N has been reached in a game; stage 1 always is.
+// --stage N is open once stage N has been reached in a game; stage 1 always is. Another is
+// refused as any option the command line gets wrong.
 bool stage_open(const GameOptions& options) {
     if (options.stage > g_stage_count) {
         std::fprintf(stderr, "skyframe: there are %d stages, no stage %d\n", g_stage_count,
@@ -57,19 +58,13 @@ bool stage_open(const GameOptions& options) {
     return false;
 }
 
-// The player's own stages in place of the game's: the folder is taken before the game changes
-// into its data folder, so a relative one means what it meant where the game was started.
+// The player's own stages in place of the game's, taken before the game changes into its data
+// folder.
 bool play_stage_pack(const std::string& dir) {
-    std::error_code ec;
-    const std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
     std::string error;
-    if (ec || !use_stage_pack(folder, &error)) {
-        platform_message_box(
-            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
-            "skyframe", false);
-        return false;
-    }
-    return true;
+    if (use_stage_pack(dir, &error)) return true;
+    platform_message_box(("the stages cannot be played: " + error).c_str(), "skyframe", false);
+    return false;
 }
 
 } // namespace
@@ -141,7 +136,7 @@ int main(int argc, char** argv) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
     }
-    if (options.stage && !stage_open(options)) return SHELL_FAILED;
+    if (options.stage && !stage_open(options)) return SHELL_USAGE;
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else

@@ -40,6 +40,12 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
+// The pause plate over the last frame, where it hides neither the balloon nor its nozzle.
+void show_paused() {
+    PictureBox balloon;
+    show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
+}
+
 // Shown at once when paused; during play the next tick's frame brings it.
 void show_notice(const char* text) {
     g_notice = text;
@@ -91,8 +97,10 @@ bool run_tick() {
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
     const TaskFn before = root_update();
-    game_tick();
+    game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
+    // Shown after the hooks, so that the timer over it is this tick's.
+    present_frame();
     return true;
 }
 } // namespace
@@ -135,7 +143,7 @@ bool shell_handle_event(const PlatformEvent& event) {
         break;
     case PLATFORM_EVENT_PAUSE:
         g_paused = true;
-        show_pause_plate();
+        show_paused();
         break;
     case PLATFORM_EVENT_RESUME:
         g_paused = false;
@@ -149,7 +157,7 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_PAD_REMOVED:
         if (!g_paused) {
             g_paused = true;
-            show_pause_plate();
+            show_paused();
         }
         show_notice(PAD_OUT_TEXT);
         break;
@@ -158,7 +166,7 @@ bool shell_handle_event(const PlatformEvent& event) {
         break;
     case PLATFORM_EVENT_TIMER:
         g_timer.shown = !g_timer.shown;
-        if (g_paused) show_pause_plate();
+        if (g_paused) show_paused();
         break;
     default:
         break;

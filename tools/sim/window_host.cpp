@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/plate.h"
+#include "game/live_tasks.h"
 #include "platform/platform.h"
 #include "run/key_script.h"
 #include "run/tick_clock.h"
@@ -23,7 +24,9 @@ void handle(const PlatformEvent& event) {
         g_close_requested = true;
     if (event.kind == PLATFORM_EVENT_PAUSE || event.kind == PLATFORM_EVENT_RESUME)
         g_paused = event.kind == PLATFORM_EVENT_PAUSE;
-    if (event.kind == PLATFORM_EVENT_PAUSE) show_pause_plate();
+    PictureBox balloon;
+    if (event.kind == PLATFORM_EVENT_PAUSE)
+        show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
     if (event.kind == PLATFORM_EVENT_REDRAW && g_paused) present_frame();
 }
 
