@@ -300,7 +300,12 @@ def chosen_pack(driver, address, paths):
             return "pack" in driver.current_url and driver.execute_script(
                 "return JSON.parse(sessionStorage.getItem('skyframe-pack'))")
         except UnexpectedAlertPresentException as e:
-            return e.alert_text  # it came just now: the driver dismissed it, telling its text
+            # It came just now: the error tells its text, and it is closed unless the driver did.
+            try:
+                driver.switch_to.alert.accept()
+            except NoAlertPresentException:
+                pass
+            return e.alert_text
     return webpage.wait_for(answered, 10)
 
 
