@@ -256,6 +256,7 @@ TEST_F(SimRun, AMalformedScriptLineOrABadArgumentStopsTheRunWithTwo) {
     };
     for (const Case& c : {Case{"--input missing.keys", false}, Case{"--ticks", true},
                           Case{"--until goal", true}, Case{"--frobnicate", true},
+                          Case{"--render cpu --ticks 1", true}, Case{"--window --render vga", true},
                           Case{"--trace no/such/folder/trace.jsonl --ticks 1", false}}) {
         EXPECT_EQ(run(c.args), 2) << c.args;
         const std::string rest = error_.substr(error_.find('\n') + 1);
@@ -287,9 +288,9 @@ TEST_F(SimRun, ADataFolderWithoutItsThreeFoldersOrAHugeScriptStopsTheRunWithTwo)
         huge += "1 S\n1 -\n";
     write("huge.keys", huge);
     EXPECT_EQ(run("--input huge.keys --ticks 1"), 2);
-    EXPECT_EQ(error_, "skyframe-sim: huge.keys: larger than 16 MiB, no key script\n");
+    EXPECT_EQ(error_, "skyframe-sim: huge.keys: is larger than 16 MiB, no key script\n");
     EXPECT_EQ(run("--input - --ticks 1 < huge.keys"), 2);
-    EXPECT_EQ(error_, "skyframe-sim: standard input: larger than 16 MiB, no key script\n");
+    EXPECT_EQ(error_, "skyframe-sim: standard input: is larger than 16 MiB, no key script\n");
 }
 
 TEST_F(SimRun, StepPlaysOneLineATickAsTheSameScriptWould) {

@@ -109,6 +109,16 @@ std::string platform_take_cause(bool* on_stderr = nullptr);
 // multiples by nearest neighbour, then smoothly down to the size); integer shows the largest
 // whole multiple that fits, with bars around it.
 enum PlatformScale : int { SCALE_SHARP = 0, SCALE_INTEGER };
+// Who scales it: auto leaves it to the graphics card where the renderer runs on one, and to the
+// processor's own scaler where it is a rasteriser on the processor or there is none; gpu and
+// cpu choose.
+enum PlatformRender : int { RENDER_AUTO = 0, RENDER_GPU, RENDER_CPU };
+// "sharp" or "integer", as the command lines and the settings file write a scaling; "auto",
+// "gpu" or "cpu" for who does it. False, with the value untouched, for anything else.
+extern const char* const SCALE_NAMES[2];
+bool parse_scale(const std::string& text, PlatformScale* scale);
+extern const char* const RENDER_NAMES[3];
+bool parse_render(const std::string& text, PlatformRender* render);
 
 // The player's own keys: what the settings file names for each action, as it names them (a
 // list of key names; empty for the defaults).
@@ -117,14 +127,17 @@ constexpr int KEY_ACTIONS = 5;
 extern const char* const KEY_ACTION_NAMES[KEY_ACTIONS]; // "up", "down", "fire", "pause", "mute"
 
 // What the player chose around play: full screen or a window, sound muted, its volume, the
-// scaling and the keys.
+// scaling and who does it, and the keys.
 struct PlatformPreferences {
     bool full_screen = true;
     bool muted = false;
     int volume = 100; // percent, 0 to 100
     PlatformScale scale = SCALE_SHARP;
+    PlatformRender render = RENDER_AUTO;
     std::string keys[KEY_ACTIONS];
-    bool timer = false; // the stage timer over the picture (T)
+    bool timer = false;   // the stage timer over the picture (T)
+    std::string hub;      // the hub new bests go to (hub = URL); empty for none
+    std::string hub_name; // the player's name on its boards; empty: the login name
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);
@@ -133,6 +146,3 @@ const PlatformPreferences& platform_preferences();
 void platform_toggle_mute();
 // The window went full screen (true) or into a window.
 void platform_note_full_screen(bool full_screen);
-
-// fopen for the game's data paths, in which a backslash separates directories.
-FILE* platform_fopen(const char* path, const char* mode);

@@ -37,6 +37,7 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
     std::string records_dir;   // keep records as the game does, in this folder
     bool timer = false;        // the game's timer drawn into the frames
+    int render = -1;           // with window: a PlatformRender; -1 as the game chooses
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };
