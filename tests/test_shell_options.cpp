@@ -1,4 +1,5 @@
 // The game's command line and the settings file kept between runs.
+#include "records/records_store.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 
@@ -90,6 +91,8 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"stage01.std"}, GAME_PARSE_ERROR, "unexpected argument stage01.std"},
         {{"--stage", "0"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0'"},
         {{"--stage", "16"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '16'"},
+        {{"--stage", "3x"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '3x'"},
+        {{"--stage", "0012"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0012'"},
         {{"--any"}, GAME_PARSE_ERROR, "--any goes with --stage N"},
         {{"--replay", "a.keys", "--stage", "2"}, GAME_PARSE_ERROR, "--replay plays the stages"},
         {{"--replay="}, GAME_PARSE_ERROR, "--replay needs a file"},
@@ -137,10 +140,12 @@ class Settings : public ::testing::Test {
         fs::create_directories(dir_);
         save("HOME", &home_);
         save("XDG_CONFIG_HOME", &xdg_);
+        save("XDG_DATA_HOME", &xdg_data_);
     }
     void TearDown() override {
         restore("HOME", home_);
         restore("XDG_CONFIG_HOME", xdg_);
+        restore("XDG_DATA_HOME", xdg_data_);
         fs::remove_all(dir_);
     }
     std::string file(const std::string& text) {
@@ -166,7 +171,7 @@ class Settings : public ::testing::Test {
         else
             setenv(name, value.c_str() + 1, 1);
     }
-    std::string home_, xdg_;
+    std::string home_, xdg_, xdg_data_;
 };
 
 // The XDG rules: a base folder that is not an absolute path is ignored, and says so; without
@@ -199,6 +204,34 @@ TEST_F(Settings, LivesUnderTheXdgConfigFolderElseUnderHome) {
             value ? setenv(name, value, 1) : unsetenv(name);
         std::string note;
         EXPECT_EQ(settings_path(&note), c.path);
+        EXPECT_EQ(note, c.note);
+    }
+}
+
+// The records follow the same rules from XDG_DATA_HOME. A relative HOME once put them inside
+// the data folder the game had changed into, and a relative XDG_DATA_HOME was passed over
+// without a word.
+TEST_F(Settings, TheRecordsFollowTheSameRules) {
+    struct Case {
+        const char* home; // null: unset
+        const char* xdg;
+        const char* dir;
+        const char* note;
+    } cases[] = {
+        {"/home/player", "/data", "/data/skyframe", ""},
+        {"/home/player", nullptr, "/home/player/.local/share/skyframe", ""},
+        {"/home/player", "data", "/home/player/.local/share/skyframe",
+         "XDG_DATA_HOME 'data' is not an absolute path; it is ignored"},
+        {"relative", nullptr, "",
+         "HOME 'relative' is not an absolute path; the records are neither read nor kept"},
+        {nullptr, nullptr, "", "HOME is not set; the records are neither read nor kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.xdg ? c.xdg : "(unset)"));
+        for (auto [name, value] : {std::pair{"HOME", c.home}, {"XDG_DATA_HOME", c.xdg}})
+            value ? setenv(name, value, 1) : unsetenv(name);
+        std::string note = "left from before";
+        EXPECT_EQ(default_records_dir(&note), c.dir);
         EXPECT_EQ(note, c.note);
     }
 }
@@ -293,7 +326,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
          "line 1: '\\xc2\\x9b31m' is not a value for mute"},
         {std::string(5000, 'k') + " = 1\n",
          "line 1: unknown key '" + std::string(200, 'k') + "'... (5000 bytes in all)"},
-        {std::string(70000, '#'), "70000 bytes, more than settings hold"},
+        {std::string(70000, '#'), "is larger than 64 KiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

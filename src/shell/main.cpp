@@ -3,17 +3,18 @@
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/desktop_controls.h"
+#include "platform/echoed_text.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
+#include "run/stage_pack.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
-#include "shell/records_session.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "shell/stage_pack.h"
-#include "shell/timer_overlay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -42,34 +43,38 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
     return false;
 }
 
-// --stage N is open once stage N has been reached in a game; stage 1 always is.
+// A stage the set in play has, for --stage and for the stage a replay starts at (whose names
+// its file); another is refused as any option the command line gets wrong.
+bool stage_in_set(int stage, const std::string& whose) {
+    if (stage <= g_stage_count) return true;
+    std::fprintf(stderr, "skyframe: %sthere are %d stages, no stage %d\n",
+                 whose.empty() ? "" : (printable(whose) + ": ").c_str(), g_stage_count, stage);
+    return false;
+}
+
+// --stage N is open once stage N has been reached in a game; stage 1 always is. --any opens
+// any, and a practice on a stage not open marks no stage reached: it opens nothing.
 bool stage_open(const GameOptions& options) {
-    if (options.stage > g_stage_count) {
-        std::fprintf(stderr, "skyframe: there are %d stages, no stage %d\n", g_stage_count,
-                     options.stage);
-        return false;
-    }
+    if (!stage_in_set(options.stage, "")) return false;
     const StageSetRecords* set = find_records_set(g_records.store.records, g_records.store.hash);
     const uint16_t reached = (set ? set->reached : 0) | 1;
-    if (options.any || (reached & (1u << (options.stage - 1)))) return true;
+    if (reached & (1u << (options.stage - 1))) return true;
+    if (options.any) {
+        g_records.marks_reached = false;
+        return true;
+    }
     std::fprintf(stderr, "skyframe: stage %d is not open yet; the open stages are %s\n",
                  options.stage, open_stages_text(reached).c_str());
     return false;
 }
 
-// The player's own stages in place of the game's: the folder is taken before the game changes
-// into its data folder, so a relative one means what it meant where the game was started.
+// The player's own stages in place of the game's, taken before the game changes into its data
+// folder.
 bool play_stage_pack(const std::string& dir) {
-    std::error_code ec;
-    const std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
     std::string error;
-    if (ec || !use_stage_pack(folder, &error)) {
-        platform_message_box(
-            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
-            "skyframe", false);
-        return false;
-    }
-    return true;
+    if (use_stage_pack(dir, &error)) return true;
+    platform_message_box(("the stages cannot be played: " + error).c_str(), "skyframe", false);
+    return false;
 }
 
 } // namespace
@@ -130,18 +135,20 @@ int main(int argc, char** argv) {
 
     KeyScript replay;
     int replay_stage = 0;
-    if (!options.replay.empty() && !read_replay(options.replay, &replay, &replay_stage))
+    if (!options.replay.empty() && (!read_replay(options.replay, &replay, &replay_stage) ||
+                                    !stage_in_set(replay_stage, options.replay)))
         return SHELL_USAGE;
+    const std::string records = default_records_dir(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
     const bool replaying = !options.replay.empty();
-    records_session_start(default_records_dir(),
-                          shipped_stage_hash(executable_path(argv[0]).c_str()),
+    records_session_start(records, shipped_stage_hash(executable_path(argv[0]).c_str()),
                           replaying ? replay_stage : options.stage, !replaying && !options.records);
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
     }
-    if (options.stage && !stage_open(options)) return SHELL_FAILED;
+    if (options.stage && !stage_open(options)) return SHELL_USAGE;
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else

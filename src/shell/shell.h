@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-// A tick starts once 50 ms have passed since the last one began; the counter may wrap between.
+// A tick starts once TICK_MS have passed since the last one began; the counter may wrap between.
 bool tick_due(uint32_t now, uint32_t last_tick);
 
 // The process's exit values.
 enum : int { SHELL_CLOSED = 0, SHELL_FAILED = 1, SHELL_USAGE = 2 };
 
-// Creates the window, starts the display and the sound device, and runs one tick every 50 ms
+// Creates the window, starts the display and the sound device, and runs one tick every TICK_MS
 // until the window is closed. Returns SHELL_CLOSED after a normal close and SHELL_FAILED when
 // the window, the display or the sound device could not be set up.
 int shell_run();
@@ -29,9 +29,11 @@ bool shell_tick_if_due();
 // What a run adds around each tick (null: nothing). input may change the tick's input before the
 // tick (a replay's keys and clock, a practice start's Space); false: no tick runs now, as at a
 // replay's end. after looks at the tick once it has run: its input and the root task's update
-// function before and after it.
+// function before and after it. shown comes once the tick's frame is on the screen, for what
+// the frame need not wait for (the records written to disk).
 struct ShellTickHooks {
     bool (*input)(TickInput* input);
     void (*after)(const TickInput& input, TaskFn before, TaskFn after);
+    void (*shown)();
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);

@@ -1,6 +1,8 @@
 // The simulator's command line.
 #pragma once
 
+#include "run/tick_clock.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,13 +17,14 @@ enum SimEvent : int {
 };
 
 struct SimOptions {
-    std::string data_dir; // empty: the shipped data, found as the game finds it
-    std::string input;    // key script; "-" standard input; empty: no key is ever down
+    std::string data_dir;   // empty: the shipped data, found as the game finds it
+    std::string stages_dir; // a pack of stages played in place of the game's, as --stages
+    std::string input;      // key script; "-" standard input; empty: no key is ever down
     bool ticks_given = false;
     uint64_t ticks = 0;
     int start_stage = 0; // 1 to 15; 0: games start at stage 1
-    uint32_t clock_start = 1000000;
-    uint32_t tick_ms = 50;
+    uint32_t clock_start = SCRIPTED_CLOCK_START;
+    uint32_t tick_ms = TICK_MS;
     SimEvent until = SIM_EVENT_NONE;
     std::string trace;         // every tick's state object, one a line
     std::string state;         // the last state object

@@ -7,11 +7,12 @@
 #include "map_picture.h"
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
-#include "shell/records_session.h"
-#include "shell/timer_overlay.h"
+#include "run/stage_pack.h"
 #include "sound/sound.h"
 
 #include <cerrno>
@@ -69,6 +70,23 @@ bool enter_data(const std::string& dir, const char* program) {
     else
         complain(entry.message);
     return false;
+}
+
+// A pack of stages in place of the game's, taken before the run changes into the data folder;
+// a start stage past its last is refused, as the game refuses it.
+bool play_pack(const SimOptions& o) {
+    if (o.stages_dir.empty()) return true;
+    std::string error;
+    if (!use_stage_pack(o.stages_dir, &error)) {
+        complain("the stages cannot be played: " + error);
+        return false;
+    }
+    if (o.start_stage > g_stage_count) {
+        complain("there are " + std::to_string(g_stage_count) + " stages in " + o.stages_dir +
+                 ", no stage " + std::to_string(o.start_stage));
+        return false;
+    }
+    return true;
 }
 
 TaskFn state_of(SimEvent event) {
@@ -236,14 +254,20 @@ bool start_run(Run* r, const char* program) {
         platform_watch_message_boxes(nullptr);
         return false;
     }
-    if (!enter_data(o.data_dir, program) || !r->host->open()) {
+    // The records and the timer follow the run as they do in the game. Records asked for that
+    // cannot be kept (a file where their folder should be) fail the run at once.
+    const bool records = !o.records_dir.empty() || o.timer;
+    bool entered = play_pack(o) && enter_data(o.data_dir, program);
+    if (entered && records) {
+        records_session_start(o.records_dir, shipped, o.start_stage, true);
+        entered = g_records.store.writable;
+    }
+    if (!entered || !r->host->open()) {
         platform_watch_message_boxes(nullptr);
         close_outputs(&r->out);
         return false;
     }
-    // The records and the timer follow the run as they do in the game.
-    if (!o.records_dir.empty() || o.timer) {
-        records_session_start(o.records_dir, shipped, o.start_stage, true);
+    if (records) {
         g_timer = TimerView{};
         g_timer.shown = o.timer;
     }
@@ -318,8 +342,12 @@ bool run_tick(Run* r) {
     const auto [before, after] = change;
     r->boxes.clear();
     r->boxes.swap(g_shown_boxes);
-    if (!r->o.records_dir.empty() || r->o.timer)
+    if (!r->o.records_dir.empty() || r->o.timer) {
         records_session_tick({r->clock.clock, keys}, before, after);
+        records_session_keep();
+        // Each failure is said as it happens, and the run ends there with 2.
+        if (g_records.write_failed) r->out.failed = true;
+    }
     if (r->o.timer && g_draw_frames && !r->host->shows_frames) draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);

@@ -11,10 +11,12 @@
 #include "solve_options.h"
 #include "verify.h"
 
+#include "game/flow.h"
 #include "game/snapshot.h"
 #include "platform/file_replace.h"
 #include "platform/standard_descriptors.h"
 #include "run/data_dir.h"
+#include "run/stage_pack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,11 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LAST_STAGE = 15;
-
 struct Setup {
-    std::string data_dir; // absolute
-    std::string out_dir;  // absolute
+    SimData data;        // the data folder and the pack (absolute)
+    std::string stages;  // the pack as the command line named it, for the replay lines
+    std::string out_dir; // absolute
     std::string sim;
     SearchSettings search;
     HumanSettings human;
@@ -69,7 +70,7 @@ bool publish(const Setup& s, const std::string& path, const Proof& proof, std::s
     if (!begin_replacement(path, 0644, &fresh, error) ||
         !write_to_replacement(&fresh, proof_text(proof), error))
         return false;
-    if (!verify_proof(s.sim, s.data_dir, fresh.temporary, proof, error)) {
+    if (!verify_proof(s.sim, s.data, fresh.temporary, proof, error)) {
         abandon_replacement(&fresh);
         return false;
     }
@@ -105,6 +106,7 @@ StageReach reach_stage(const Setup& s, int stage, Play* play, Proof* proof) {
     if (!s.draw) play_stop_drawing();
     proof->start_stage = stage;
     proof->last_stage = stage;
+    proof->stages = s.stages;
     note_play_start(*play, proof);
     return STAGE_REACHED;
 }
@@ -174,7 +176,7 @@ bool solve_full_game(const Setup& s) {
         std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
         return false;
     }
-    for (int stage = 1; stage <= LAST_STAGE; ++stage) {
+    for (int stage = 1; stage <= g_stage_count; ++stage) {
         if (stage > 1 && !play_to_next_stage(&play)) {
             std::printf("full game: not proven (%s never started)\n", stage_name(stage).c_str());
             return false;
@@ -212,7 +214,7 @@ bool solve_full_game(const Setup& s) {
 JobReport check_proof(const Setup& s, const std::string& path, const Proof& proof) {
     const std::string name = fs::path(path).filename().string();
     std::string error;
-    if (!human_keys(proof, &error) || !verify_proof(s.sim, s.data_dir, path, proof, &error))
+    if (!human_keys(proof, &error) || !verify_proof(s.sim, s.data, path, proof, &error))
         return {name + ": fails (" + error + ")", false};
     return {name + ": " + proof_event(proof) + " on tick " + std::to_string(proof.event_tick) +
                 ", as " + (proof.seed ? "played" : "proven"),
@@ -310,7 +312,7 @@ JobReport play_stage_human(const Setup& s, int stage, int seed) {
 }
 
 // Every stage with seeds 1 to BAR_SEEDS, then its limit judged by those runs and by the
-// solver's proof in the data folder's replays.
+// solver's proof in the replays folder of the data folder, or of the pack when one is played.
 bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
     const int runs = (int)stages.size() * BAR_SEEDS;
     run_jobs(
@@ -321,7 +323,8 @@ bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
         longest_first(stages, BAR_SEEDS));
     std::vector<std::string> files;
     for (int stage : stages) {
-        files.push_back(s.data_dir + "/replays/" + proof_file_name(stage));
+        const std::string& set = s.data.stages_dir.empty() ? s.data.data_dir : s.data.stages_dir;
+        files.push_back(set + "/replays/" + proof_file_name(stage));
         for (int seed = 1; seed <= BAR_SEEDS; ++seed)
             files.push_back(s.out_dir + "/" + proof_file_name(stage, seed));
     }
@@ -356,12 +359,31 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     // Proofs go where the solver was started, never into the (perhaps installed) data.
     s->out_dir = options->out_dir.empty() ? fs::current_path().string()
                                           : fs::absolute(options->out_dir).string();
+    if (!options->stages_dir.empty()) {
+        std::string error;
+        if (!use_stage_pack(options->stages_dir, &error)) {
+            std::fprintf(stderr, "skyframe-solve: the stages cannot be played: %s\n",
+                         error.c_str());
+            return false;
+        }
+        s->stages = options->stages_dir;
+        s->data.stages_dir = fs::absolute(options->stages_dir).lexically_normal().string();
+    }
+    for (int stage : options->stages)
+        if (stage > g_stage_count) {
+            std::fprintf(stderr, "skyframe-solve: there are %d stages in %s, no stage %d\n",
+                         g_stage_count, options->stages_dir.c_str(), stage);
+            return false;
+        }
     const DataDirEntry data = enter_game_data(options->data_dir, program);
     if (!data.entered) {
         std::fprintf(stderr, "skyframe-solve: %s\n", data.message.c_str());
         return false;
     }
-    s->data_dir = fs::current_path().string();
+    s->data.data_dir = fs::current_path().string();
+    if (options->all)
+        for (int stage = 1; stage <= g_stage_count; ++stage)
+            options->stages.push_back(stage);
     return true;
 }
 

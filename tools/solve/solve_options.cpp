@@ -4,12 +4,14 @@
 #include <cstring>
 
 const char* const SOLVE_USAGE =
-    "usage: skyframe-solve [--data DIR] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
-    "       skyframe-solve [--data DIR] --full-game [--out DIR] [--seconds S]\n"
-    "       skyframe-solve [--data DIR] --check FILE...\n"
-    "       skyframe-solve [--data DIR] --human (--stage N | --all) [--seed N] [--out DIR]\n"
-    "       skyframe-solve [--data DIR] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
+    "usage: skyframe-solve [SET] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
+    "       skyframe-solve [SET] --full-game [--out DIR] [--seconds S]\n"
+    "       skyframe-solve [SET] --check FILE...\n"
+    "       skyframe-solve [SET] --human (--stage N | --all) [--seed N] [--out DIR]\n"
+    "       skyframe-solve [SET] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
     "       skyframe-solve --help | --version\n"
+    "SET: [--data DIR] [--stages DIR] (--stages: a pack of stages in place of the game's;\n"
+    "     --bar then finds the solver's proofs in the pack's replays folder)\n"
     "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time; each\n"
     "         --weight adds a search that runs by turns with the others; default 2, 3 and 5),\n"
     "         --improve N (after the first way, try N more states for shorter ones; 200000),\n"
@@ -79,6 +81,8 @@ bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Nam
     int n = 0;
     if (arg == "--data")
         o->data_dir = value;
+    else if (arg == "--stages")
+        o->stages_dir = value;
     else if (arg == "--out")
         o->out_dir = value;
     else if (arg == "--sim")
@@ -123,8 +127,8 @@ bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Nam
 }
 
 bool takes_value(const std::string& arg) {
-    for (const char* name : {"--data", "--out", "--sim", "--stage", "--seed", "--budget", "--jobs",
-                             "--seconds", "--improve", "--weight"})
+    for (const char* name : {"--data", "--stages", "--out", "--sim", "--stage", "--seed",
+                             "--budget", "--jobs", "--seconds", "--improve", "--weight"})
         if (arg == name) return true;
     return false;
 }
@@ -150,9 +154,7 @@ bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
         *error = "--check needs the proofs to replay";
         return false;
     }
-    if (named.all)
-        for (int s = 1; s <= 15; ++s)
-            o->stages.push_back(s);
+    o->all = named.all;
     o->mode = full    ? SOLVE_FULL_GAME
               : check ? SOLVE_CHECK
               : human ? SOLVE_HUMAN

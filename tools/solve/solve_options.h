@@ -13,9 +13,11 @@ enum SolveMode : int { SOLVE_STAGES, SOLVE_FULL_GAME, SOLVE_CHECK, SOLVE_HUMAN, 
 struct SolveOptions {
     SolveMode mode = SOLVE_STAGES;
     std::string data_dir;           // empty: the shipped data, found as the game finds it
+    std::string stages_dir;         // a pack of stages in place of the game's, as --stages
     std::string out_dir;            // empty: the folder the solver was started in
     std::string sim;                // empty: skyframe-sim found beside this program
-    std::vector<int> stages;        // --stage N (repeatable) or --all
+    std::vector<int> stages;        // --stage N (repeatable)
+    bool all = false;               // --all: every stage of the set, once it is known
     std::vector<std::string> check; // proofs to replay with --check
     std::vector<int> seeds;         // --seed N (repeatable) for --human; 1 when none
     int jobs = 1;

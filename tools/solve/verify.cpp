@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The simulator's state is one line of a few hundred bytes.
+constexpr size_t STATE_MAX_BYTES = (size_t)1 << 20;
+
 // The number after "key": in the simulator's state object, or -1.
 long long json_number(const std::string& json, const char* key) {
     std::string quoted = std::string("\"") + key + "\":";
@@ -68,7 +71,7 @@ std::string find_sim(const char* argv0) {
     return "";
 }
 
-bool verify_proof(const std::string& sim, const std::string& data_dir, const std::string& path,
+bool verify_proof(const std::string& sim, const SimData& data, const std::string& path,
                   const Proof& proof, std::string* error) {
     char state_path[] = "/tmp/skyframe-solve-state-XXXXXX";
     int fd = mkstemp(state_path);
@@ -77,17 +80,20 @@ bool verify_proof(const std::string& sim, const std::string& data_dir, const std
         return false;
     }
     close(fd);
-    std::vector<std::string> args = {sim,       "--data",           data_dir,  "--input", path,
-                                     "--until", proof_event(proof), "--state", state_path};
+    std::vector<std::string> args = {sim,       "--data",           data.data_dir, "--input", path,
+                                     "--until", proof_event(proof), "--state",     state_path};
+    if (!data.stages_dir.empty()) {
+        args.push_back("--stages");
+        args.push_back(data.stages_dir);
+    }
     if (proof.start_stage) {
         args.push_back("--start-stage");
         args.push_back(std::to_string(proof.start_stage));
     }
     int status = run(args);
     // A state that cannot be read is an empty one: it names no tick, and the check fails.
-    std::string json;
-    int read_error = 0;
-    read_whole_file(state_path, &json, &read_error);
+    std::string json, why;
+    read_whole_file(state_path, &json, &why, STATE_MAX_BYTES);
     std::remove(state_path);
 
     if (status != 0) {

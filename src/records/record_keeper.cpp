@@ -1,16 +1,15 @@
-#include "shell/record_keeper.h"
+#include "records/record_keeper.h"
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/player.h"
-#include "game/records.h"
-#include "shell/records.h"
+#include "game/task_records.h"
+#include "records/records.h"
+#include "run/tick_clock.h"
 
 #include <cstdlib>
 
 namespace {
-
-constexpr uint32_t TICK_MS = 50;
 
 constexpr uint8_t PLAY_KEYS = KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE;
 
@@ -42,6 +41,7 @@ void append_span(KeyScript* out, const KeyScript& script, uint64_t first, uint64
 KeptReplay replay_from(const RecordKeeper& k, uint64_t from, uint64_t goal, int start_stage) {
     KeptReplay replay;
     replay.start_stage = start_stage;
+    replay.from = from;
     if (from > 1) {
         append_tick(&replay.keys, KEY_BIT_SPACE);
         append_tick(&replay.keys, KEY_BIT_SPACE);
@@ -72,8 +72,8 @@ KeptReplay stage_replay(const RecordKeeper& k) {
 void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn after,
                  std::vector<KeptRun>* kept) {
     ++k->tick;
-    if (k->tick > 1 && input.tick_count - k->last_clock != TICK_MS) k->last_uneven = k->tick;
-    k->last_clock = input.tick_count;
+    if (k->tick > 1 && input.clock_ms - k->last_clock != TICK_MS) k->last_uneven = k->tick;
+    k->last_clock = input.clock_ms;
     append_tick(&k->session, input.keys & PLAY_KEYS);
     Task* root = live_root();
     if (!root || before == after) return;
@@ -117,7 +117,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
 }
 
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
-                          const std::string& other_stages) {
+                          const std::string& stages_option) {
     const bool game = run.kind == KEPT_GAME;
     std::string what =
         game ? "the whole game in " + game_time_text(run.ticks) + " (" + std::to_string(run.ticks) +
@@ -128,11 +128,12 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
     std::string check = "skyframe-sim";
     if (r.start_stage) check += " --start-stage " + std::to_string(r.start_stage);
     check += " --input " + file + " --ticks " + std::to_string(r.goal_tick);
-    if (!other_stages.empty()) check += " --data DIR";
+    const std::string stages = stages_option.empty() ? "" : " " + stages_option;
+    check += stages;
     const std::string header = "skyframe record: " + what + ", " + date + "\n" + "The goal of " +
                                ("stage " + std::to_string(run.stage)) + " counts on tick " +
                                std::to_string(r.goal_tick) + " of this script.\nCheck: " + check +
-                               "\nWatch: skyframe --replay " + file;
+                               "\nWatch: skyframe" + stages + " --replay " + file;
     return format_key_script(r.keys, header);
 }
 
@@ -148,4 +149,17 @@ int replay_start_stage(const std::string& text) {
         if (stage >= 1 && stage <= RECORD_STAGES) return stage;
     }
     return 0;
+}
+
+uint32_t replay_ticks(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const size_t open = line.find(" (");
+    const size_t end = line.find(" ticks", open);
+    if (open == std::string::npos || end == std::string::npos || end - open - 2 > 9) return 0;
+    uint32_t ticks = 0;
+    for (size_t i = open + 2; i < end; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        ticks = ticks * 10 + (uint32_t)(line[i] - '0');
+    }
+    return ticks;
 }

@@ -1,6 +1,7 @@
-#include "shell/stage_pack.h"
+#include "run/stage_pack.h"
 
 #include "game/flow.h"
+#include "game/stage.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
 #include "platform/whole_file.h"
@@ -17,11 +18,6 @@ std::string stage_name(int n) {
     char name[24];
     std::snprintf(name, sizeof name, "stage%02d.std", n);
     return name;
-}
-
-bool read_file(const fs::path& path, std::string* text) {
-    int error = 0;
-    return read_whole_file(path.c_str(), text, &error) == WHOLE_FILE_OK;
 }
 
 // A file named stageNN.std with NN from 01 to 99.
@@ -50,9 +46,9 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     }
     for (int stage = 1; stage <= n; ++stage) {
         const fs::path path = fs::path(folder) / stage_name(stage);
-        std::string text;
-        if (!read_file(path, &text)) {
-            *error = path.string() + ": cannot be read";
+        std::string text, why;
+        if (read_whole_file(path.c_str(), &text, &why, STAGE_FILE_MAX_BYTES) != WHOLE_FILE_OK) {
+            *error = path.string() + ": " + why;
             return false;
         }
         StageFile file{};
@@ -72,7 +68,13 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     return true;
 }
 
-bool use_stage_pack(const std::string& folder, std::string* error) {
+bool use_stage_pack(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    const std::string folder = fs::absolute(dir, ec).lexically_normal().string();
+    if (ec) {
+        *error = dir + ": " + ec.message();
+        return false;
+    }
     int count = 0;
     std::string ignored;
     if (!check_stage_pack(folder, &count, &ignored, error)) return false;

@@ -1,13 +1,15 @@
-#include "shell/replay_check.h"
+#include "records/replay_check.h"
 
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
 #include "game/snapshot.h"
+#include "game/stage.h"
+#include "game/task_records.h"
 #include "run/scripted_tick.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 
 #include <cstring>
@@ -15,7 +17,14 @@
 
 namespace {
 
-constexpr uint32_t TICK_MS = 50;
+// The stages the run played, and whether the check's game read another text for one of them.
+const std::vector<std::string>* g_played;
+bool g_read_other;
+
+void compare_with_played(int stage, const std::string& text) {
+    if (stage >= 1 && (size_t)stage <= g_played->size() && (*g_played)[stage - 1] != text)
+        g_read_other = true;
+}
 
 // What the check's game must not touch of the game in play: its loaded pictures and sounds
 // (which a fresh start reloads) and the tick's input.
@@ -34,7 +43,7 @@ void put_aside(Aside* a) {
     std::memset((void*)g_sprites, 0, sizeof g_sprites);
     std::memcpy(a->sounds, g_sounds, sizeof g_sounds);
     std::memset((void*)g_sounds, 0, sizeof g_sounds);
-    a->input.tick_count = platform_tick_count();
+    a->input.clock_ms = platform_tick_count();
     a->input.keys = 0;
     for (int key : TICK_KEYS)
         if (platform_key_down(key)) a->input.keys |= key_bit(key);
@@ -59,14 +68,17 @@ void take_back(Aside* a) {
 
 } // namespace
 
-bool replay_proves(const KeptRun& run) {
+bool replay_proves(const KeptRun& run, const std::vector<std::string>& stages) {
     const KeptReplay& r = run.replay;
     const bool game = run.kind == KEPT_GAME;
     Aside aside;
     put_aside(&aside);
+    g_played = &stages;
+    g_read_other = false;
+    const StageReadWatcher watcher = watch_stage_reads(compare_with_played);
     game_state_reset();
     KeyCursor cursor = key_cursor(&r.keys);
-    ScriptedClock clock = {aside.input.tick_count, TICK_MS};
+    ScriptedClock clock = {aside.input.clock_ms, TICK_MS};
     uint64_t play_start = 0, game_start = 0;
     bool proven = false;
     for (uint64_t tick = 1; tick <= r.goal_tick; ++tick) {
@@ -81,5 +93,6 @@ bool replay_proves(const KeptRun& run) {
                           : stage == run.stage && tick - play_start == run.ticks;
     }
     take_back(&aside);
-    return proven;
+    watch_stage_reads(watcher);
+    return proven && !g_read_other;
 }
