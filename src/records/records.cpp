@@ -106,20 +106,35 @@ bool parse_entry(std::string_view key, std::string_view value, StageSetRecords* 
                     read.lives_lost);
         return true;
     }
+    uint32_t speed = 100;
+    const size_t at = key.find('@');
+    const std::string_view name = key.substr(0, at);
+    if (at != std::string_view::npos &&
+        (!parse_count(key.substr(at + 1), &speed) || speed < 1 || speed > 99)) {
+        *why = quoted(key) + " names no speed below 100";
+        return false;
+    }
     // A stage's key is its file's name without the suffix.
-    const int stage = stage_file_number(std::string(key) + STAGE_FILE_SUFFIX);
+    const int stage = stage_file_number(std::string(name) + STAGE_FILE_SUFFIX);
     if (stage >= 1 && stage <= MAX_STAGES) {
         if (!parse_best(value, &read.ticks, &read.date, &read.lives_lost)) {
             *why = std::string(key) + " wants ticks, a date and the lives lost";
             return false;
         }
-        StageBest& best = set->stages[stage - 1];
+        StageBest& best =
+            speed == 100 ? set->stages[stage - 1] : set->slowed[stage - 1][(int)speed];
         keep_better(&best.ticks, &best.date, &best.lives_lost, read.ticks, read.date,
                     read.lives_lost);
         return true;
     }
     *why = "unknown key " + quoted(key);
     return false;
+}
+
+// "stage03 = 248 2026-12-31 0", the line of a stage's best.
+std::string best_line(const std::string& key, const StageBest& best) {
+    return key + " = " + std::to_string(best.ticks) + " " + best.date + " " +
+           std::to_string(best.lives_lost) + "\n";
 }
 
 } // namespace
@@ -148,9 +163,13 @@ std::string format_records(const Records& records) {
         for (int stage = 1; stage <= MAX_STAGES; ++stage) {
             const StageBest& best = set.stages[stage - 1];
             if (!best.ticks) continue;
-            text += stage_name(stage) + " = " + std::to_string(best.ticks) + " " + best.date + " " +
-                    std::to_string(best.lives_lost) + "\n";
+            text += best_line(stage_name(stage), best);
         }
+        for (int stage = 1; stage <= MAX_STAGES; ++stage)
+            for (const auto& [speed, best] : set.slowed[stage - 1]) {
+                if (!best.ticks) continue; // looked up, never set
+                text += best_line(stage_name(stage) + "@" + std::to_string(speed), best);
+            }
         if (set.game.ticks)
             text += "game = " + std::to_string(set.game.ticks) + " " + set.game.date + " " +
                     std::to_string(set.game.continues) + "\n";
@@ -220,6 +239,11 @@ void merge_records(Records* into, const Records& from) {
             const StageBest& theirs = other.stages[i];
             keep_better(&best.ticks, &best.date, &best.lives_lost, theirs.ticks, theirs.date,
                         theirs.lives_lost);
+            for (const auto& [speed, slow] : other.slowed[i]) {
+                StageBest& mine = set->slowed[i][speed];
+                keep_better(&mine.ticks, &mine.date, &mine.lives_lost, slow.ticks, slow.date,
+                            slow.lives_lost);
+            }
         }
         keep_better(&set->game.ticks, &set->game.date, &set->game.continues, other.game.ticks,
                     other.game.date, other.game.continues);

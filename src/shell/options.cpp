@@ -2,12 +2,14 @@
 
 #include "game/stage.h"
 #include "platform/echoed_text.h"
+#include "shell/game_speed.h"
 
 #include <cstring>
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--data DIR] [--stages DIR] [--timer]\n"
+    "                [--render HOW] [--speed N] [--data DIR] [--stages DIR] [--timer]\n"
+    "                [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -18,10 +20,17 @@ const char* const GAME_USAGE =
     "                integer: whole multiples only, with bars around\n"
     "  --render HOW  who scales: gpu, the graphics card; cpu, the processor; auto (the\n"
     "                default): the processor where OpenGL itself runs on it\n"
+    "  --speed N     the game's speed in percent: 100, 90, 80, 70, 60 or 50;\n"
+    "                below 100 a tick lasts longer and bests are kept apart\n"
+    "                (S steps it while paused)\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
-    "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
+    "  --ghost       race the ghost of your best (or the solver's line, as\n"
+    "                settings.ini's ghost = solver says; G switches while playing)\n"
+    "  --show-keys   show the keys of each tick (I switches while playing)\n"
+    "  --stage N     practise from stage N, one reached in a game (--any: any stage);\n"
+    "                R starts the attempt again at its first tick of play\n"
     "  --replay FILE play a key script (a best's replay) in the window\n"
     "  --records     print the best times and exit\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
@@ -29,8 +38,11 @@ const char* const GAME_USAGE =
     "  --hub-stages  list the hub's proven stages and exit\n"
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
-    "The window, mute, volume, scale, render, key and timer choices are kept in\n"
+    "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits.\n"
+    "S while paused slows the game, A while paused shows the aim line (aim = on).\n"
+    "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
+    "A gamepad plays too. The window, mute, volume, scale, render, speed, aim line, key,\n"
+    "timer, ghost and keys shown choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -76,7 +88,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
-                                 arg == "--replay" || arg == "--hub" || arg == "--hub-play";
+                                 arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
+                                 arg == "--speed";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -96,6 +109,10 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             o.timer = true;
         } else if (arg == "--records") {
             o.records = true;
+        } else if (arg == "--ghost") {
+            o.ghost = true;
+        } else if (arg == "--show-keys") {
+            o.show_keys = true;
         } else if (takes_value) {
             if (!joined) {
                 if (i + 1 == argc) {
@@ -128,6 +145,11 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to " + std::to_string(MAX_STAGES) +
                              ", not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+            } else if (arg == "--speed") {
+                if (!parse_game_speed(value.c_str(), &o.speed)) {
+                    *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
             } else if (arg == "--scale") {

@@ -11,10 +11,13 @@ struct GameOptions {
     int volume = -1; // 0 to 100; -1 as the settings say
     int scale = -1;  // a PlatformScale; -1 as the settings say
     int render = -1; // a PlatformRender; -1 as the settings say
+    int speed = 0;   // --speed N: the game's speed in percent; 0 as the settings say
     std::string data_dir;
     int stage = 0;           // --stage N: a practice game from stage N
     bool any = false;        // --any: every stage is open to --stage
     bool timer = false;      // --timer: start with the timer shown
+    bool ghost = false;      // --ghost: start with the ghost raced
+    bool show_keys = false;  // --show-keys: start with the keys shown
     bool records = false;    // --records: print the records and exit
     std::string replay;      // --replay FILE: play a key script in the window
     std::string stages_dir;  // a pack of the player's own stages

@@ -4,6 +4,8 @@
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_base_dir.h"
+#include "records/ghost.h"
+#include "shell/game_speed.h"
 #include "shell/options.h"
 
 #include <sstream>
@@ -29,13 +31,14 @@ std::string switch_text(bool on) {
 }
 
 // The file's keys in the order they are written: how each is read into the preferences and
-// written from them. The actions' own keys (keys.fire, ...) come after those that are always
-// written, and the optional ones (the hub's), left out when empty, after them.
+// written from them. A key whose text is empty is left out, at the value a file without it
+// means (full speed, no ghost, no hub); so older files stay as they were. The actions' own keys
+// (keys.fire, ...) come before those after_keys.
 struct SettingKey {
     const char* name;
     bool (*read)(const std::string& value, PlatformPreferences* p);
     std::string (*write)(const PlatformPreferences& p);
-    bool optional;
+    bool after_keys;
 };
 const SettingKey SETTING_KEYS[] = {
     {"fullscreen",
@@ -56,7 +59,38 @@ const SettingKey SETTING_KEYS[] = {
     {"timer",
      [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->timer); },
      [](const PlatformPreferences& p) { return switch_text(p.timer); }, false},
-    // Empty: no hub.
+    {"speed",
+     [](const std::string& v, PlatformPreferences* p) {
+         return parse_game_speed(v.c_str(), &p->speed);
+     },
+     [](const PlatformPreferences& p) {
+         return p.speed == 100 ? std::string() : std::to_string(p.speed);
+     },
+     false},
+    {"aim", [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->aim); },
+     [](const PlatformPreferences& p) { return std::string(p.aim ? "on" : ""); }, false},
+    {"fire",
+     [](const std::string& v, PlatformPreferences* p) {
+         if (v != "hold" && v != "toggle") return false;
+         p->fire_toggle = v == "toggle";
+         return true;
+     },
+     [](const PlatformPreferences& p) { return std::string(p.fire_toggle ? "toggle" : ""); },
+     false},
+    {"ghost",
+     [](const std::string& v, PlatformPreferences* p) {
+         GhostMode ghost;
+         if (!parse_ghost_mode(v, &ghost)) return false;
+         p->ghost = v;
+         return !v.empty();
+     },
+     [](const PlatformPreferences& p) {
+         return p.ghost == ghost_mode_name(GHOST_OFF) ? std::string() : p.ghost;
+     },
+     false},
+    {"show_keys",
+     [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->show_keys); },
+     [](const PlatformPreferences& p) { return std::string(p.show_keys ? "true" : ""); }, false},
     {"hub",
      [](const std::string& v, PlatformPreferences* p) {
          p->hub = v;
@@ -77,6 +111,17 @@ bool key_action_of(const std::string& key, int* action) {
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (key == ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a])) *action = a;
     return key.rfind(ACTION_KEY_PREFIX, 0) == 0 && *action >= 0;
+}
+
+// The lines of the keys of the table on the one side of the actions' keys, each left out when
+// its text is empty.
+std::string setting_lines(const PlatformPreferences& p, bool after_keys) {
+    std::string lines;
+    for (const SettingKey& k : SETTING_KEYS) {
+        const std::string text = k.after_keys == after_keys ? k.write(p) : "";
+        if (!text.empty()) lines += std::string(k.name) + " = " + text + "\n";
+    }
+    return lines;
 }
 
 // One line into *p; false with the reason in *why.
@@ -156,13 +201,10 @@ SettingsRead read_settings(const std::string& path, PlatformPreferences* prefere
 bool write_settings(const std::string& path, const PlatformPreferences& p, std::string* error) {
     if (!make_folders_above(path, error)) return false;
     std::string text = "# skyframe's settings, written when the game closes\n";
-    for (const SettingKey& k : SETTING_KEYS)
-        if (!k.optional) text += std::string(k.name) + " = " + k.write(p) + "\n";
+    text += setting_lines(p, false);
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty())
             text += ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a]) + " = " + p.keys[a] + "\n";
-    for (const SettingKey& k : SETTING_KEYS)
-        if (k.optional && !k.write(p).empty())
-            text += std::string(k.name) + " = " + k.write(p) + "\n";
+    text += setting_lines(p, true);
     return replace_file(path, text, 0644, error);
 }

@@ -4,9 +4,14 @@ add_test(NAME records.game_command_line
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/game_command_line.sh $<TARGET_FILE:skyframe>
           $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(records.game_command_line PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS processes)
 
 # The timer's frame is the picture in docs/ that a person looked at.
 add_test(NAME records.timer_picture
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/timer_picture.sh $<TARGET_FILE:skyframe-sim>
+          ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR})
+
+# The ghost's frame is the picture in docs/ that a person looked at.
+add_test(NAME records.ghost_picture
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/records/ghost_picture.sh $<TARGET_FILE:skyframe-sim>
           ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR})

@@ -139,3 +139,4 @@ set_tests_properties(human_player_runs_out_of_time PROPERTIES
 add_test(NAME solver_progress_and_output_folder
          COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/progress_and_folder.sh
                  $<TARGET_FILE:skyframe-solve> ${solver_fixture})
+set_tests_properties(solver_progress_and_output_folder PROPERTIES LABELS processes)

@@ -1,9 +1,11 @@
-// A test's own scratch folder under the temporary folder ($TMPDIR, else /tmp), removed with all
-// it holds when the ScratchData goes, and the current folder put back first if the test
-// entered it. A data folder made in it has the game's pictures and sounds (the shipped ones,
-// linked, or copies a test may break) and a stage folder: a link to a folder of stages, a copy
-// of one, or an empty one to write stages into.
+// A test's own scratch folder under its temporary folder (gtest's TempDir, which follows
+// $TMPDIR), removed with all it holds when the ScratchData goes, and the current folder put back
+// first if the test entered it. A data folder made in it has the game's pictures and sounds (the
+// shipped ones, linked, or copies a test may break) and a stage folder: a link to a folder of
+// stages, a copy of one, or an empty one to write stages into.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,7 @@ class ScratchData {
   public:
     // The folder is named skyframe-WHAT-XXXXXX. A test binary that cannot make one stops.
     explicit ScratchData(const char* what) {
-        std::string name =
-            (std::filesystem::temp_directory_path() / ("skyframe-" + std::string(what) + "-XXXXXX"))
-                .string();
+        std::string name = ::testing::TempDir() + "skyframe-" + what + "-XXXXXX";
         if (!mkdtemp(name.data())) {
             std::perror(name.c_str());
             std::abort();

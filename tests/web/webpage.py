@@ -194,26 +194,41 @@ def wait_for(condition, timeout, step=0.05):
         time.sleep(step)
 
 
+def after_frames(driver, count=2):
+    """Returns once the page has run `count` more animation frames: what an event asked of the
+    game's frame loop (the plate of a pause) has been drawn by then."""
+    driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        let left = arguments[0];
+        const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
+        requestAnimationFrame(step);""", count)
+
+
 def run_test_mode(driver, address, script, timeout, frames=True):
     """Plays a replay in the page's test mode, on the clock the page starts a script at (the
     simulator's); the page's record of the run when it is done. Without frames the page keeps
     none, for timing."""
     driver.get(f"{address}index.html?script={script}{'' if frames else '&frames=0'}")
     state = wait_for(lambda: driver.execute_script(
-        "return skyframeTest.state !== 'running' && skyframeTest.state"), timeout, step=0.2)
+        "return Skyframe.test.state !== 'running' && Skyframe.test.state"), timeout, step=0.2)
     if not state:
         raise AssertionError(f"{script}: the page's run did not end within {timeout} s")
     return driver.execute_script(
-        "const t = skyframeTest; return {state: t.state, error: t.error, ticks: t.ticks, "
+        "const t = Skyframe.test; return {state: t.state, error: t.error, ticks: t.ticks, "
         "frames: t.frames.map(f => [f.tick, f.canvasDiffering]), tickTimes: t.tickTimes}")
 
 
+def code_of(text):
+    """A stage link's code made here, from the file's own bytes, with zlib."""
+    return base64.urlsafe_b64encode(zlib.compress(text.encode(), 9)).decode().rstrip("=")
+
+
 def page_frame(driver, index):
-    return decode_frame(driver.execute_script("return skyframeTest.frame(arguments[0])", index))
+    return decode_frame(driver.execute_script("return Skyframe.test.frame(arguments[0])", index))
 
 
 def latest_frame(driver):
-    text = driver.execute_script("return skyframeTest.latest()")
+    text = driver.execute_script("return Skyframe.test.latest()")
     return decode_frame(text) if text else None
 
 

@@ -1,18 +1,21 @@
 // Gamepads through SDL's game-controller layer. The pads reach the game as the same keys the
 // keyboard gives: the D-pad and the left stick as Up and Down, the face buttons and the right
-// trigger as Space; Start pauses, and Back held with Start for a second quits as Escape does.
+// trigger as Space; Start pauses, Back alone retries a practice attempt, and Back held with Start
+// for a second quits as Escape does.
 #include "platform/desktop_controls.h"
 #include "platform/echoed_text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/whole_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 constexpr int MAX_PADS = 4;
-constexpr Uint64 QUIT_HOLD_MS = 1000;
+constexpr std::chrono::seconds QUIT_HOLD{1};
 // The player's mappings: a line a pad, a few hundred bytes each; SDL's whole database is far less.
 constexpr size_t MAPPINGS_MAX_BYTES = (size_t)4 << 20;
 
@@ -20,10 +23,13 @@ struct Pad {
     SDL_GameController* controller;
     SDL_JoystickID id;
     bool stick_up, stick_down, trigger; // the axes past their dead zones, with hysteresis
+    bool back_alone;                    // Back is held and Start has not been pressed since
 };
 Pad g_pads[MAX_PADS];
 std::string g_mappings_file;
-Uint64 g_chord_since; // when Back and Start were first held together on a pad; 0 when not
+// A second after Back and Start were first held together on a pad; none while they are not.
+// (SDL's tick count starts at 0, so a held chord's start cannot stand for "not held".)
+std::optional<std::chrono::steady_clock::time_point> g_quit_due;
 
 // Read as every file the game reads is, not by SDL's own open, which would wait for ever on a
 // FIFO in the file's place before the window opens.
@@ -58,9 +64,9 @@ bool chord_held() {
 
 void follow_chord() {
     if (!chord_held())
-        g_chord_since = 0;
-    else if (!g_chord_since)
-        g_chord_since = SDL_GetTicks64();
+        g_quit_due.reset();
+    else if (!g_quit_due)
+        g_quit_due = std::chrono::steady_clock::now() + QUIT_HOLD;
 }
 
 bool is_fire_button(Uint8 b) {
@@ -78,7 +84,7 @@ PadEvent open_pad(int device_index) {
             SDL_GameControllerClose(c);
             return {PAD_NONE, 0};
         }
-        p = {c, id, false, false, false};
+        p = {c, id, false, false, false, false};
         return {PAD_ADDED, 0};
     }
     return {PAD_NONE, 0};
@@ -119,8 +125,12 @@ PadEvent button_down(const SDL_ControllerButtonEvent& e) {
         return {PAD_KEY, KEY_UP};
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         return {PAD_KEY, KEY_DOWN};
+    case SDL_CONTROLLER_BUTTON_BACK:
+        p->back_alone = true;
+        return {PAD_NONE, 0};
     case SDL_CONTROLLER_BUTTON_START:
         // Start pressed while Back is held begins the quit chord, and does not pause.
+        p->back_alone = false;
         return button(*p, SDL_CONTROLLER_BUTTON_BACK) ? PadEvent{PAD_NONE, 0}
                                                       : PadEvent{PAD_START, 0};
     default:
@@ -156,7 +166,7 @@ void sdl_pads_stop() {
         if (p.controller) SDL_GameControllerClose(p.controller);
     for (Pad& p : g_pads)
         p = {};
-    g_chord_since = 0;
+    g_quit_due.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -170,9 +180,14 @@ PadEvent sdl_pad_event(const SDL_Event& e) {
         return axis_moved(e.caxis);
     case SDL_CONTROLLERBUTTONDOWN:
         return button_down(e.cbutton);
-    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERBUTTONUP: {
         follow_chord();
-        return {PAD_NONE, 0};
+        Pad* p = pad_of(e.cbutton.which);
+        if (!p || e.cbutton.button != SDL_CONTROLLER_BUTTON_BACK || !p->back_alone)
+            return {PAD_NONE, 0};
+        p->back_alone = false;
+        return {PAD_BACK, 0};
+    }
     default:
         return {PAD_NONE, 0};
     }
@@ -207,10 +222,10 @@ int sdl_pads_open() {
     return n;
 }
 
-Uint64 sdl_pad_quit_due() {
-    return g_chord_since ? g_chord_since + QUIT_HOLD_MS : 0;
+std::optional<std::chrono::steady_clock::time_point> sdl_pad_quit_due() {
+    return g_quit_due;
 }
 
 void sdl_pad_quit_said() {
-    g_chord_since = 0;
+    g_quit_due.reset();
 }

@@ -163,8 +163,19 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
     }
 }
 
-// Escape, the pause and mute keys, T and Alt+Enter belong to the window; the game's keys are
-// latched.
+// The shell's keys: the timer, the ghost, a practice retry, the keys shown.
+constexpr struct {
+    SDL_Scancode code;
+    PlatformEventKind kind;
+} SHELL_KEYS[] = {
+    {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},
+    {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
+    {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},
+    {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
+};
+
+// Escape, the pause and mute keys, the shell's keys (S and A while paused) and Alt+Enter belong to
+// the window; the game's keys are latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
@@ -179,8 +190,15 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         platform_toggle_mute();
         return PLATFORM_EVENT_MUTED;
     }
-    // T shows or hides the timer, unless the player has bound it to an action.
-    if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
+    // T, G, R and I belong to the shell, unless the player has bound them to an action.
+    if (action < 0)
+        for (const auto& [code, kind] : SHELL_KEYS)
+            if (key.keysym.scancode == code) return kind;
+    // S and A while paused step the game's speed and switch the aim line, unless bound.
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_S)
+        return PLATFORM_EVENT_SPEED;
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_A)
+        return PLATFORM_EVENT_AIM;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
     const SDL_Scancode code = key.keysym.scancode;
@@ -197,6 +215,8 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
         return PLATFORM_EVENT_KEY;
     case PAD_START:
         return toggle_pause();
+    case PAD_BACK:
+        return PLATFORM_EVENT_RETRY;
     case PAD_ADDED:
         return PLATFORM_EVENT_PAD_ADDED;
     case PAD_REMOVED:
@@ -275,8 +295,8 @@ TickInput platform_read_input() {
 namespace {
 // The quit chord held long enough: Escape, once.
 bool pad_quits(PlatformEvent* event) {
-    const Uint64 due = sdl_pad_quit_due();
-    if (!due || SDL_GetTicks64() < due) return false;
+    const std::optional<Clock::time_point> due = sdl_pad_quit_due();
+    if (!due || Clock::now() < *due) return false;
     sdl_pad_quit_said();
     event->kind = PLATFORM_EVENT_ESCAPE;
     return true;
@@ -295,27 +315,28 @@ bool platform_poll_event(PlatformEvent* event) {
     return true;
 }
 
-// SDL sleeps in whole milliseconds: it waits for events for the whole milliseconds left, and
-// the fraction of a millisecond before the deadline is slept without them (an event coming
-// then waits at most that long). Rounding the wait up instead would start ticks up to a
-// millisecond late; polling would cost a whole core.
+EventWaitStep sdl_event_wait_step(Clock::time_point now, Clock::time_point due,
+                                  std::optional<Clock::time_point> quit) {
+    if (now >= due) return {true, 0, due};
+    // Awake when the quit chord has been held long enough; once that has passed, at once.
+    const Clock::time_point end = quit ? std::min(due, *quit) : due;
+    if (end <= now) return {false, 0, end};
+    const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+    return {false, (int)whole_ms.count(), end};
+}
+
 bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
     const Clock::time_point due = sdl_time_of_tick(due_tick);
     for (;;) {
         if (pad_quits(event)) return true;
-        Clock::duration left = due - Clock::now();
-        // Awake when the quit chord has been held long enough.
-        if (const Uint64 quit = sdl_pad_quit_due())
-            left = std::min(left, std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::milliseconds(quit - SDL_GetTicks64() + 1)));
-        if (left <= Clock::duration::zero()) return false;
-        const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-        if (whole_ms == 0) {
-            std::this_thread::sleep_until(due);
-            return false;
+        const EventWaitStep step = sdl_event_wait_step(Clock::now(), due, sdl_pad_quit_due());
+        if (step.over) return false;
+        if (step.event_ms == 0) {
+            std::this_thread::sleep_until(step.wake);
+            continue;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, (int)whole_ms)) {
+        if (SDL_WaitEventTimeout(&e, step.event_ms)) {
             event->kind = kind_of(e);
             return true;
         }

@@ -4,6 +4,7 @@
 #include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "tests/support/scratch_data.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,24 @@ TEST_F(Pad, StartPausesAndResumes) {
     EXPECT_EQ(tick(), 0);
 }
 
+// Back pressed and let go alone is a retry, as it is let go; with Start pressed while it was
+// held (the start of the quit chord) it is none.
+TEST_F(Pad, BackAloneRetries) {
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_RETRY)) << "not while held";
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_RETRY));
+
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_RETRY));
+}
+
 // Back held with Start for a second is Escape, once, even while the loop sleeps; let go
 // earlier it is nothing, and Start pressed while Back is held does not pause.
 TEST_F(Pad, BackWithStartHeldForASecondQuits) {
@@ -249,19 +268,20 @@ TEST_F(Pad, BackWithStartHeldForASecondQuits) {
     EXPECT_FALSE(saw(PLATFORM_EVENT_PAUSE));
     button(SDL_CONTROLLER_BUTTON_START, false);
     drain();
-    EXPECT_EQ(sdl_pad_quit_due(), 0u);
+    EXPECT_FALSE(sdl_pad_quit_due());
 
+    const Clock::time_point pressed = Clock::now();
     button(SDL_CONTROLLER_BUTTON_START, true);
     drain();
-    const Clock::time_point held = Clock::now();
+    ASSERT_TRUE(sdl_pad_quit_due());
+    // Waits as the paused loop does, far past the second: the chord ends the wait, which
+    // never reaches its own end. (The chord begins as its press is handled, after `pressed`.)
+    const uint32_t due = platform_clock() + 30000;
     PlatformEvent e{};
-    // Waits as the paused loop does, far past the second: the chord ends the wait.
-    bool got = false;
-    while (!got || e.kind != PLATFORM_EVENT_ESCAPE) {
-        got = platform_wait_event_until(&e, platform_clock() + 5000);
-        ASSERT_LT(Clock::now() - held, std::chrono::seconds(4)) << "no Escape from the chord";
-    }
-    EXPECT_GE(Clock::now() - held, std::chrono::milliseconds(990));
+    do {
+        ASSERT_TRUE(platform_wait_event_until(&e, due)) << "no Escape from the chord";
+    } while (e.kind != PLATFORM_EVENT_ESCAPE);
+    EXPECT_GE(Clock::now() - pressed, std::chrono::seconds(1));
     EXPECT_FALSE(saw(PLATFORM_EVENT_ESCAPE)); // once
 }
 } // namespace
@@ -271,7 +291,8 @@ namespace {
 // virtual joysticks always take their own mapping, so the file's is looked up by its id.)
 TEST(PadMappings, ThePlayersOwnFileIsReadAsThePadsStart) {
     const char* guid = "030000005e0400000b0b000000000000";
-    const std::string path = ::testing::TempDir() + "skyframe_gamecontrollerdb.txt";
+    const ScratchData scratch("pad");
+    const std::string path = (scratch / "gamecontrollerdb.txt").string();
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "# mine\n%s,Homemade Pad,a:b2,start:b3,leftx:a0,lefty:a1,platform:Linux,\n",
@@ -290,6 +311,5 @@ TEST(PadMappings, ThePlayersOwnFileIsReadAsThePadsStart) {
     while (platform_poll_event(&e)) {
     }
     platform_set_pad_mappings_file("");
-    std::remove(path.c_str());
 }
 } // namespace
