@@ -57,19 +57,13 @@ bool stage_open(const GameOptions& options) {
     return false;
 }
 
-// The player's own stages in place of the game's: the folder is taken before the game changes
-// into its data folder, so a relative one means what it meant where the game was started.
+// The player's own stages in place of the game's, taken before the game changes into its data
+// folder.
 bool play_stage_pack(const std::string& dir) {
-    std::error_code ec;
-    const std::string folder = std::filesystem::absolute(dir, ec).lexically_normal().string();
     std::string error;
-    if (ec || !use_stage_pack(folder, &error)) {
-        platform_message_box(
-            ("the stages cannot be played: " + (ec ? dir + ": " + ec.message() : error)).c_str(),
-            "skyframe", false);
-        return false;
-    }
-    return true;
+    if (use_stage_pack(dir, &error)) return true;
+    platform_message_box(("the stages cannot be played: " + error).c_str(), "skyframe", false);
+    return false;
 }
 
 } // namespace

@@ -72,7 +72,13 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     return true;
 }
 
-bool use_stage_pack(const std::string& folder, std::string* error) {
+bool use_stage_pack(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    const std::string folder = fs::absolute(dir, ec).lexically_normal().string();
+    if (ec) {
+        *error = dir + ": " + ec.message();
+        return false;
+    }
     int count = 0;
     std::string ignored;
     if (!check_stage_pack(folder, &count, &ignored, error)) return false;

@@ -13,6 +13,8 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
                       std::string* error);
 
 // Checks the pack as above and makes it the game's stages: the stage files come from the
-// folder, and the game ends after its last stage. A file not played is said on one line of
-// standard error. False, changing nothing, with the reason in *error when it cannot be played.
-bool use_stage_pack(const std::string& folder, std::string* error);
+// folder, and the game ends after its last stage. A relative folder is taken from the current
+// folder now, so that it means what it meant where the program was started: call it before
+// changing into the data folder. A file not played is said on one line of standard error.
+// False, changing nothing, with the reason in *error when it cannot be played.
+bool use_stage_pack(const std::string& dir, std::string* error);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 const char* const SIM_USAGE =
-    "usage: skyframe-sim [--data DIR] [--input FILE] [--ticks N] [--start-stage N]\n"
-    "                    [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
+    "usage: skyframe-sim [--data DIR] [--stages DIR] [--input FILE] [--ticks N]\n"
+    "                    [--start-stage N] [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
     "                    [--step] [--records DIR] [--timer]\n"
@@ -51,6 +51,7 @@ bool parse_event(const char* text, SimEvent* event) {
 // The option's text field, or null for an option that is not one.
 std::string* text_field(const std::string& arg, SimOptions* o) {
     return arg == "--data"      ? &o->data_dir
+           : arg == "--stages"  ? &o->stages_dir
            : arg == "--input"   ? &o->input
            : arg == "--trace"   ? &o->trace
            : arg == "--state"   ? &o->state

@@ -15,8 +15,9 @@ enum SimEvent : int {
 };
 
 struct SimOptions {
-    std::string data_dir; // empty: the shipped data, found as the game finds it
-    std::string input;    // key script; "-" standard input; empty: no key is ever down
+    std::string data_dir;   // empty: the shipped data, found as the game finds it
+    std::string stages_dir; // a pack of stages played in place of the game's, as --stages
+    std::string input;      // key script; "-" standard input; empty: no key is ever down
     bool ticks_given = false;
     uint64_t ticks = 0;
     int start_stage = 0; // 1 to 15; 0: games start at stage 1

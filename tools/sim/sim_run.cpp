@@ -11,6 +11,7 @@
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
 #include "shell/records_session.h"
+#include "shell/stage_pack.h"
 #include "shell/timer_overlay.h"
 #include "sound/sound.h"
 
@@ -69,6 +70,23 @@ bool enter_data(const std::string& dir, const char* program) {
     else
         complain(entry.message);
     return false;
+}
+
+// A pack of stages in place of the game's, taken before the run changes into the data folder;
+// a start stage past its last is refused, as the game refuses it.
+bool play_pack(const SimOptions& o) {
+    if (o.stages_dir.empty()) return true;
+    std::string error;
+    if (!use_stage_pack(o.stages_dir, &error)) {
+        complain("the stages cannot be played: " + error);
+        return false;
+    }
+    if (o.start_stage > g_stage_count) {
+        complain(o.stages_dir + " holds stages 1 to " + std::to_string(g_stage_count) +
+                 ", no stage " + std::to_string(o.start_stage));
+        return false;
+    }
+    return true;
 }
 
 TaskFn state_of(SimEvent event) {
@@ -236,7 +254,7 @@ bool start_run(Run* r, const char* program) {
         platform_watch_message_boxes(nullptr);
         return false;
     }
-    if (!enter_data(o.data_dir, program) || !r->host->open()) {
+    if (!play_pack(o) || !enter_data(o.data_dir, program) || !r->host->open()) {
         platform_watch_message_boxes(nullptr);
         close_outputs(&r->out);
         return false;

@@ -3,6 +3,7 @@
 // script and has skyframe-sim replay it before it calls the stage proven.
 #include "human.h"
 #include "jobs.h"
+#include "key_window.h"
 #include "limit_rule.h"
 #include "play.h"
 #include "progress.h"
@@ -11,10 +12,12 @@
 #include "solve_options.h"
 #include "verify.h"
 
+#include "game/flow.h"
 #include "game/snapshot.h"
 #include "platform/file_replace.h"
 #include "platform/standard_descriptors.h"
 #include "run/data_dir.h"
+#include "shell/stage_pack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,11 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LAST_STAGE = 15;
-
 struct Setup {
-    std::string data_dir; // absolute
-    std::string out_dir;  // absolute
+    SimData data;        // the data folder and the pack (absolute)
+    std::string stages;  // the pack as the command line named it, for the replay lines
+    std::string out_dir; // absolute
     std::string sim;
     SearchSettings search;
     HumanSettings human;
@@ -69,7 +71,7 @@ bool publish(const Setup& s, const std::string& path, const Proof& proof, std::s
     if (!begin_replacement(path, 0644, &fresh, error) ||
         !write_to_replacement(&fresh, proof_text(proof), error))
         return false;
-    if (!verify_proof(s.sim, s.data_dir, fresh.temporary, proof, error)) {
+    if (!verify_proof(s.sim, s.data, fresh.temporary, proof, error)) {
         abandon_replacement(&fresh);
         return false;
     }
@@ -105,6 +107,7 @@ StageReach reach_stage(const Setup& s, int stage, Play* play, Proof* proof) {
     if (!s.draw) play_stop_drawing();
     proof->start_stage = stage;
     proof->last_stage = stage;
+    proof->stages = s.stages;
     note_play_start(*play, proof);
     return STAGE_REACHED;
 }
@@ -174,7 +177,7 @@ bool solve_full_game(const Setup& s) {
         std::printf("full game: not proven (stage 01 never started: no stage file?)\n");
         return false;
     }
-    for (int stage = 1; stage <= LAST_STAGE; ++stage) {
+    for (int stage = 1; stage <= g_stage_count; ++stage) {
         if (stage > 1 && !play_to_next_stage(&play)) {
             std::printf("full game: not proven (%s never started)\n", stage_name(stage).c_str());
             return false;
@@ -212,7 +215,7 @@ bool solve_full_game(const Setup& s) {
 JobReport check_proof(const Setup& s, const std::string& path, const Proof& proof) {
     const std::string name = fs::path(path).filename().string();
     std::string error;
-    if (!human_keys(proof, &error) || !verify_proof(s.sim, s.data_dir, path, proof, &error))
+    if (!human_keys(proof, &error) || !verify_proof(s.sim, s.data, path, proof, &error))
         return {name + ": fails (" + error + ")", false};
     return {name + ": " + proof_event(proof) + " on tick " + std::to_string(proof.event_tick) +
                 ", as " + (proof.seed ? "played" : "proven"),
@@ -310,7 +313,7 @@ JobReport play_stage_human(const Setup& s, int stage, int seed) {
 }
 
 // Every stage with seeds 1 to BAR_SEEDS, then its limit judged by those runs and by the
-// solver's proof in the data folder's replays.
+// solver's proof in the replays folder of the data folder, or of the pack when one is played.
 bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
     const int runs = (int)stages.size() * BAR_SEEDS;
     run_jobs(
@@ -321,7 +324,8 @@ bool run_bar(const Setup& s, const std::vector<int>& stages, int jobs) {
         longest_first(stages, BAR_SEEDS));
     std::vector<std::string> files;
     for (int stage : stages) {
-        files.push_back(s.data_dir + "/replays/" + proof_file_name(stage));
+        const std::string& set = s.data.stages_dir.empty() ? s.data.data_dir : s.data.stages_dir;
+        files.push_back(set + "/replays/" + proof_file_name(stage));
         for (int seed = 1; seed <= BAR_SEEDS; ++seed)
             files.push_back(s.out_dir + "/" + proof_file_name(stage, seed));
     }
@@ -356,13 +360,113 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     // Proofs go where the solver was started, never into the (perhaps installed) data.
     s->out_dir = options->out_dir.empty() ? fs::current_path().string()
                                           : fs::absolute(options->out_dir).string();
+    if (!options->stages_dir.empty()) {
+        std::string error;
+        if (!use_stage_pack(options->stages_dir, &error)) {
+            std::fprintf(stderr, "skyframe-solve: the stages cannot be played: %s\n",
+                         error.c_str());
+            return false;
+        }
+        s->stages = options->stages_dir;
+        s->data.stages_dir = fs::absolute(options->stages_dir).lexically_normal().string();
+    }
     const DataDirEntry data = enter_game_data(options->data_dir, program);
     if (!data.entered) {
         std::fprintf(stderr, "skyframe-solve: %s\n", data.message.c_str());
         return false;
     }
-    s->data_dir = fs::current_path().string();
+    s->data.data_dir = fs::current_path().string();
+    if (options->all)
+        for (int stage = 1; stage <= g_stage_count; ++stage)
+            options->stages.push_back(stage);
     return true;
+}
+
+// The narrowest window of each run of one stage, all played from one start of play (every run
+// of a stage reaches it the same way), and their median.
+JobReport stage_windows(const Setup& s, int stage, const std::vector<std::string>& files,
+                        const std::vector<Proof>& proofs) {
+    char name[16];
+    std::snprintf(name, sizeof name, "stage %02d", stage);
+    Play play;
+    Proof start;
+    if (reach_stage(s, stage, &play, &start) != STAGE_REACHED)
+        return {std::string(name) + ": the stage never started", false};
+    const std::vector<uint8_t> at_start = play_save();
+    std::vector<uint32_t> widths;
+    KeyWindow narrowest;
+    narrowest.ticks = WINDOW_MOST_LATE + 2;
+    std::string narrowest_file, line_of_missed;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Proof& p = proofs[i];
+        const std::string file = fs::path(files[i]).filename().string();
+        if (p.play_start != start.play_start || p.play_start == 0)
+            return {file + ": its play does not start where the stage's does", false};
+        if (p.missed) {
+            line_of_missed += (line_of_missed.empty() ? "; " : ", ") + file;
+            continue;
+        }
+        snapshot_restore(at_start.data());
+        KeyCursor cursor = key_cursor(&p.script);
+        uint8_t before = 0;
+        for (uint64_t t = 0; t < p.play_start; ++t)
+            before = next_keys(&cursor);
+        const KeyWindow w = narrowest_window(play.clock.clock, before, stage_keys(p));
+        widths.push_back(w.ticks);
+        if (w.ticks < narrowest.ticks) {
+            narrowest = w;
+            narrowest_file = file;
+        }
+    }
+    if (widths.empty())
+        return {std::string(name) +
+                    ": no run cleared it; missed, not timed: " + line_of_missed.substr(2),
+                false};
+    std::vector<uint32_t> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    const uint32_t median = sorted[sorted.size() / 2];
+    std::string line = std::string(name) + ": narrowest windows";
+    for (size_t i = 0; i < widths.size(); ++i)
+        line += (i ? ", " : " ") + std::to_string(widths[i]);
+    line += " ticks; median " + std::to_string(median) + " ticks (" + play_seconds(median) + " s)";
+    if (narrowest.tick) {
+        char where[96];
+        std::snprintf(where, sizeof where, ", the narrowest on tick %u of play of ",
+                      narrowest.tick);
+        char place[64];
+        std::snprintf(place, sizeof place, " at (%.0f, %.0f)", (double)narrowest.x,
+                      (double)narrowest.y);
+        line += where + narrowest_file + place;
+    }
+    if (!line_of_missed.empty()) line += "; missed, not timed: " + line_of_missed.substr(2);
+    return {line, true};
+}
+
+// The narrowest windows of the runs, stage by stage (a whole game's proof has no stage).
+bool time_windows(const Setup& s, const std::vector<std::string>& files, int jobs) {
+    std::map<int, std::pair<std::vector<std::string>, std::vector<Proof>>> stages;
+    bool ok = true;
+    for (const std::string& file : files) {
+        Proof p;
+        std::string error;
+        if (!read_proof(file, &p, &error) || p.start_stage == 0 || p.start_stage != p.last_stage) {
+            std::printf("%s: %s\n", fs::path(file).filename().string().c_str(),
+                        error.empty() ? "not a run of one stage" : error.c_str());
+            ok = false;
+            continue;
+        }
+        stages[p.last_stage].first.push_back(file);
+        stages[p.last_stage].second.push_back(p);
+    }
+    std::vector<int> order;
+    for (const auto& entry : stages)
+        order.push_back(entry.first);
+    return run_jobs((int)order.size(), jobs,
+                    [&](int i) {
+                        const auto& runs = stages[order[(size_t)i]];
+                        return stage_windows(s, order[(size_t)i], runs.first, runs.second);
+                    }) &&
+           ok;
 }
 
 // Every stage with every seed, played at a person's pace.
@@ -400,6 +504,7 @@ int main(int argc, char** argv) {
     Setup s;
     if (!set_up(&options, argv[0], &s)) return 2;
     if (options.mode == SOLVE_CHECK) return check_files(s, options.check, options.jobs) ? 0 : 1;
+    if (options.mode == SOLVE_WINDOWS) return time_windows(s, options.check, options.jobs) ? 0 : 1;
     std::error_code ec;
     fs::create_directories(s.out_dir, ec);
     if (!fs::is_directory(s.out_dir, ec)) {

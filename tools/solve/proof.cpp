@@ -1,5 +1,7 @@
 #include "proof.h"
 
+#include "game/flow.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@ constexpr const char* HUMAN_FACTS = "human-paced: seed %d, missed %d, one-up %d"
 
 std::string replay_command(const Proof& p, const std::string& name) {
     std::string command = "skyframe-sim";
+    if (!p.stages.empty()) command += " --stages " + p.stages;
     if (p.start_stage) command += " --start-stage " + std::to_string(p.start_stage);
     return command + " --input " + name + " --until " + proof_event(p);
 }
@@ -39,7 +42,7 @@ std::string proof_file_name(int start_stage, int seed) {
 
 const char* proof_event(const Proof& proof) {
     if (proof.missed) return "miss";
-    return proof.last_stage == 15 ? "game_clear" : "stage_clear";
+    return proof.last_stage == g_stage_count ? "game_clear" : "stage_clear";
 }
 
 std::string proof_summary(const Proof& p) {
@@ -72,8 +75,9 @@ std::string proof_text(const Proof& p) {
     char facts[256];
     std::snprintf(facts, sizeof facts, FACTS, p.start_stage, p.last_stage,
                   (unsigned long long)p.event_tick, (unsigned long long)p.play_start, p.time_limit);
-    std::string what =
-        p.start_stage ? "stage " + std::to_string(p.last_stage) : "the whole game, stages 1 to 15,";
+    std::string what = p.start_stage
+                           ? "stage " + std::to_string(p.last_stage)
+                           : "the whole game, stages 1 to " + std::to_string(g_stage_count) + ",";
     const std::string ticks = std::to_string(p.event_tick - p.play_start);
     const std::string seconds =
         play_seconds(p.event_tick - p.play_start) + " s of " + std::to_string(p.time_limit) + " s";

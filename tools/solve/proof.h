@@ -20,6 +20,9 @@ struct Proof {
     int seed = 0;
     bool missed = false;
     bool one_up_taken = false;
+    // The pack of stages it was played on, as the command line named it; empty for the game's
+    // own stages. Its replay line names it.
+    std::string stages;
     KeyScript script{};
 };
 
@@ -27,7 +30,7 @@ struct Proof {
 // "stage03-seed2.keys" for the human-paced player's run of stage 3 with seed 2.
 std::string proof_file_name(int start_stage, int seed = 0);
 
-// "stage_clear", or "game_clear" when the last stage is the fifteenth; "miss" for a run that
+// "stage_clear", or "game_clear" when the last stage is the set's last; "miss" for a run that
 // ended in one.
 const char* proof_event(const Proof& proof);
 

@@ -4,12 +4,15 @@
 #include <cstring>
 
 const char* const SOLVE_USAGE =
-    "usage: skyframe-solve [--data DIR] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
-    "       skyframe-solve [--data DIR] --full-game [--out DIR] [--seconds S]\n"
-    "       skyframe-solve [--data DIR] --check FILE...\n"
-    "       skyframe-solve [--data DIR] --human (--stage N | --all) [--seed N] [--out DIR]\n"
-    "       skyframe-solve [--data DIR] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
+    "usage: skyframe-solve [SET] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
+    "       skyframe-solve [SET] --full-game [--out DIR] [--seconds S]\n"
+    "       skyframe-solve [SET] --check FILE...\n"
+    "       skyframe-solve [SET] --windows FILE...\n"
+    "       skyframe-solve [SET] --human (--stage N | --all) [--seed N] [--out DIR]\n"
+    "       skyframe-solve [SET] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
     "       skyframe-solve --help | --version\n"
+    "SET: [--data DIR] [--stages DIR] (--stages: a pack of stages in place of the game's;\n"
+    "     --bar then finds the solver's proofs in the pack's replays folder)\n"
     "options: --sim PATH (skyframe-sim to verify with), --weight W (distance against time; each\n"
     "         --weight adds a search that runs by turns with the others; default 2, 3 and 5),\n"
     "         --improve N (after the first way, try N more states for shorter ones; 200000),\n"
@@ -39,7 +42,7 @@ bool parse_double(const char* text, double low, double high, double* value) {
 
 // The modes and flags the command line has named so far.
 struct Named {
-    bool all = false, full = false, check = false, human = false, bar = false;
+    bool all = false, full = false, check = false, windows = false, human = false, bar = false;
     bool weights_given = false;
 };
 
@@ -56,8 +59,8 @@ bool parse_flag(const std::string& arg, int argc, char** argv, int* i, SolveOpti
         named->human = true;
     else if (arg == "--bar")
         named->bar = true;
-    else if (arg == "--check") {
-        named->check = true;
+    else if (arg == "--check" || arg == "--windows") {
+        (arg == "--check" ? named->check : named->windows) = true;
         for (; *i + 1 < argc && std::strncmp(argv[*i + 1], "--", 2) != 0; ++*i)
             o->check.push_back(argv[*i + 1]);
     } else
@@ -79,6 +82,8 @@ bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Nam
     int n = 0;
     if (arg == "--data")
         o->data_dir = value;
+    else if (arg == "--stages")
+        o->stages_dir = value;
     else if (arg == "--out")
         o->out_dir = value;
     else if (arg == "--sim")
@@ -123,18 +128,19 @@ bool parse_value(const std::string& arg, const char* value, SolveOptions* o, Nam
 }
 
 bool takes_value(const std::string& arg) {
-    for (const char* name : {"--data", "--out", "--sim", "--stage", "--seed", "--budget", "--jobs",
-                             "--seconds", "--improve", "--weight"})
+    for (const char* name : {"--data", "--stages", "--out", "--sim", "--stage", "--seed",
+                             "--budget", "--jobs", "--seconds", "--improve", "--weight"})
         if (arg == name) return true;
     return false;
 }
 
 // The one mode the options name, and the options that go with it.
 bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
-    const bool human = named.human, bar = named.bar, full = named.full, check = named.check;
-    int modes = (named.all || !o->stages.empty()) + full + check;
+    const bool human = named.human, bar = named.bar, full = named.full;
+    const bool check = named.check || named.windows;
+    int modes = (named.all || !o->stages.empty()) + full + named.check + named.windows;
     if (modes != 1) {
-        *error = "give one of --stage N, --all, --full-game or --check FILE...";
+        *error = "give one of --stage N, --all, --full-game, --check FILE... or --windows FILE...";
         return false;
     }
     if ((human || bar) && (full || check || (human && bar))) {
@@ -147,17 +153,16 @@ bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
     }
     if (o->seeds.empty()) o->seeds.push_back(1);
     if (check && o->check.empty()) {
-        *error = "--check needs the proofs to replay";
+        *error = named.check ? "--check needs the proofs to replay" : "--windows needs the runs";
         return false;
     }
-    if (named.all)
-        for (int s = 1; s <= 15; ++s)
-            o->stages.push_back(s);
-    o->mode = full    ? SOLVE_FULL_GAME
-              : check ? SOLVE_CHECK
-              : human ? SOLVE_HUMAN
-              : bar   ? SOLVE_BAR
-                      : SOLVE_STAGES;
+    o->all = named.all;
+    o->mode = full            ? SOLVE_FULL_GAME
+              : named.windows ? SOLVE_WINDOWS
+              : check         ? SOLVE_CHECK
+              : human         ? SOLVE_HUMAN
+              : bar           ? SOLVE_BAR
+                              : SOLVE_STAGES;
     return true;
 }
 

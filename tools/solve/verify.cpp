@@ -68,7 +68,7 @@ std::string find_sim(const char* argv0) {
     return "";
 }
 
-bool verify_proof(const std::string& sim, const std::string& data_dir, const std::string& path,
+bool verify_proof(const std::string& sim, const SimData& data, const std::string& path,
                   const Proof& proof, std::string* error) {
     char state_path[] = "/tmp/skyframe-solve-state-XXXXXX";
     int fd = mkstemp(state_path);
@@ -77,8 +77,12 @@ bool verify_proof(const std::string& sim, const std::string& data_dir, const std
         return false;
     }
     close(fd);
-    std::vector<std::string> args = {sim,       "--data",           data_dir,  "--input", path,
-                                     "--until", proof_event(proof), "--state", state_path};
+    std::vector<std::string> args = {sim,       "--data",           data.data_dir, "--input", path,
+                                     "--until", proof_event(proof), "--state",     state_path};
+    if (!data.stages_dir.empty()) {
+        args.push_back("--stages");
+        args.push_back(data.stages_dir);
+    }
     if (proof.start_stage) {
         args.push_back("--start-stage");
         args.push_back(std::to_string(proof.start_stage));
