@@ -8,18 +8,28 @@ target_link_libraries(skyframe_tests PRIVATE skyframe_solve_program)
 set(solver_fixture ${CMAKE_CURRENT_SOURCE_DIR}/solver)
 set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 
-# Each shipped stage: the solver's proof and the human-paced player's runs (seeds 1 to 5)
-# replay in skyframe-sim to the ends their headers name, and the stage's time limit meets the
-# bar by them (4 of 5 runs cleared without the one-up; the limit at least 3 times their median
-# on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
-foreach(stage 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
-  file(GLOB human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/stage${stage}-seed*.keys)
-  add_test(NAME bar_stage${stage}
-           COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --jobs 2
-                   --check ${CMAKE_SOURCE_DIR}/data/replays/stage${stage}.keys ${human_runs})
-endforeach()
+# Each shipped stage, of the game's own set and of the expert pack: the solver's proof and the
+# human-paced player's runs (seeds 1 to 5) replay in skyframe-sim to the ends their headers
+# name, and the stage's time limit meets the bar by them (4 of 5 runs cleared without the
+# one-up; the limit at least 3 times their median on stages 1-5, 2.5 times on 6-15, and 2.5
+# times the solver's clear).
+# bar_tests(PREFIX PROOFS OPTIONS...): the set the options play, its proofs in PROOFS and its
+# human-paced runs in PROOFS/human.
+function(bar_tests prefix proofs)
+  foreach(stage 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
+    file(GLOB human_runs CONFIGURE_DEPENDS ${proofs}/human/stage${stage}-seed*.keys)
+    add_test(NAME ${prefix}${stage}
+             COMMAND skyframe-solve ${ARGN} --jobs 2 --check ${proofs}/stage${stage}.keys ${human_runs})
+  endforeach()
+endfunction()
+set(expert_pack ${CMAKE_SOURCE_DIR}/data/stages-expert)
+bar_tests(bar_stage ${CMAKE_SOURCE_DIR}/data/replays --data ${CMAKE_SOURCE_DIR}/data)
+bar_tests(bar_expert_stage ${expert_pack}/replays --data ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack})
 add_test(NAME replay_full-game
          COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${CMAKE_SOURCE_DIR}/data/replays/full-game.keys)
+add_test(NAME replay_expert_full-game
+         COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack}
+                 --check ${expert_pack}/replays/full-game.keys)
 
 # What a player sees on the way, over every committed human-paced run: the balloon never flies
 # along under the time or the lives, and a stage's one-up comes on screen in every run that
@@ -31,6 +41,10 @@ file(GLOB all_human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/huma
 add_test(NAME stages_route_in_sight
          COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
                  ${CMAKE_SOURCE_DIR}/data ${all_human_runs})
+file(GLOB expert_human_runs CONFIGURE_DEPENDS ${expert_pack}/replays/human/stage*-seed*.keys)
+add_test(NAME stages_expert_route_in_sight
+         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
+                 ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack} ${expert_human_runs})
 # route_in_sight_catches(NAME STAGE SAID): the solver's proof of fixture stage STAGE, checked,
 # gives the one problem SAID.
 function(route_in_sight_catches name stage said)
@@ -148,3 +162,11 @@ set_tests_properties(solver_bar_of_a_pack_takes_its_own_proof PROPERTIES
   FIXTURES_REQUIRED solver_pack_proof
   PASS_REGULAR_EXPRESSION "\nstage01.keys: game_clear on tick [0-9]+, as proven\n.*\nstage 01: limit 45 s; solver: [0-9.]+ s, [^\n]*; human-paced: 5 of 5 cleared, [^\n]*: meets the bar\n$")
 
+# The narrowest window of a committed run of the expert pack is where the simulator says it is:
+# the change there made one tick less late lives, made as late as the window allows bursts; a
+# run that missed is not timed.
+add_test(NAME solver_windows_match_the_simulator
+         COMMAND ${Python3_EXECUTABLE} ${solver_fixture}/window_boundary.py
+                 $<TARGET_FILE:skyframe-solve> $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data
+                 ${expert_pack} ${expert_pack}/replays/human/stage07-seed3.keys
+                 ${expert_pack}/replays/human/stage08-seed4.keys)
