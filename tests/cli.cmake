@@ -22,3 +22,7 @@ add_test(NAME cli.serve-web
 # The layer check itself, on small trees of its own.
 add_test(NAME cli.check_layers
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_layers.sh ${CMAKE_SOURCE_DIR}/scripts/check-layers)
+
+# The README's tools, built by the one command it names, in a copy of the tree.
+add_test(NAME cli.build_tools COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/build_tools.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(cli.build_tools PROPERTIES TIMEOUT 1200)

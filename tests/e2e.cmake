@@ -18,6 +18,12 @@ set_tests_properties(e2e.skyframe_display_and_signals PROPERTIES TIMEOUT 60 RUN_
 add_test(NAME e2e.one_window
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.one_window PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
+# The same under a window manager, which makes the full-screen window and places the window.
+find_program(SKYFRAME_WINDOW_MANAGER openbox REQUIRED)
+add_test(NAME e2e.one_window_managed
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>
+                 ${SKYFRAME_WINDOW_MANAGER})
+set_tests_properties(e2e.one_window_managed PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
 # Sharp and integer scaling on four screen sizes, full screen and in a resized window.
 add_test(NAME e2e.sharp_scaling
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sharp_scaling.sh $<TARGET_FILE:skyframe>
@@ -30,7 +36,7 @@ set_tests_properties(e2e.notices_and_keys PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE 
 # --stages DIR as the game's command line takes it, before any window.
 add_test(NAME e2e.stage_pack_options
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/stage_pack_options.sh $<TARGET_FILE:skyframe>
-                 ${CMAKE_SOURCE_DIR}/data)
+                 ${CMAKE_SOURCE_DIR}/data $<TARGET_FILE:skyframe-sim>)
 set_tests_properties(e2e.stage_pack_options PROPERTIES TIMEOUT 30)
 # Standard error closed, the signals that end the game, a FIFO as the settings file.
 add_test(NAME e2e.skyframe_process_edges

@@ -17,13 +17,14 @@
 #include "game/phase_wait.h"
 #include "game/player.h"
 #include "game/popup.h"
-#include "game/records.h"
 #include "game/root.h"
 #include "game/screen_layout.h"
 #include "game/shot.h"
+#include "game/task_records.h"
 #include "game/title.h"
 #include "media/font_layout.h"
 #include "platform/headless/headless.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 
@@ -320,9 +321,9 @@ class PlayFixture : public ::testing::Test {
         player()->vy = vy;
     }
 
-    // One playing tick of the player, 50 ms after the last.
+    // One playing tick of the player, a tick after the last.
     void step() {
-        headless_advance(50);
+        headless_advance(TICK_MS);
         player_control(player_);
     }
 
@@ -371,7 +372,7 @@ class GameFixture : public ::testing::Test {
         g_tasks_started = false;
     }
 
-    void tick(uint32_t ms = 50) {
+    void tick(uint32_t ms = TICK_MS) {
         headless_advance(ms);
         sound_log_clear();
         game_tick();

@@ -19,8 +19,9 @@ foreach(page skyframe.6 skyframe-sim.1 skyframe-solve.1 skyframe-assetgen.1)
 endforeach()
 
 set(packages ${CMAKE_BINARY_DIR}/packages)
+# Under the strictest umask, which must not reach the modes inside the packages.
 add_test(NAME packaging.debs
-  COMMAND sh -c "rm -rf \"$1\" && \"$2\" --config \"$3\" -B \"$1\"" sh
+  COMMAND sh -c "umask 077 && rm -rf \"$1\" && \"$2\" --config \"$3\" -B \"$1\"" sh
           ${packages} ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 set_tests_properties(packaging.debs PROPERTIES FIXTURES_SETUP skyframe_debs TIMEOUT 120)
 
@@ -42,7 +43,9 @@ add_test(NAME packaging.installed_game
 set_tests_properties(packaging.installed_game PROPERTIES
   FIXTURES_REQUIRED skyframe_debs TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
 
-# The game built twice from copies of the sources in two folders: the same package bytes.
+# The game built twice from copies of the sources in two folders, under two umasks: the same
+# package bytes.
 add_test(NAME packaging.reproducible_debs
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/reproducible_debs.sh ${CMAKE_SOURCE_DIR})
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/reproducible_debs.sh ${CMAKE_SOURCE_DIR}
+                 ${SKYFRAME_LINTIAN})
 set_tests_properties(packaging.reproducible_debs PROPERTIES TIMEOUT 1200)

@@ -70,6 +70,11 @@ foreach(stage 01 02 03)
   endif()
 endforeach()
 
+# A pack of stages in place of the data's: the solver plays it as the game does.
+add_test(NAME solver_stage_pack
+         COMMAND ${solver_fixture}/stage_pack.sh $<TARGET_FILE:skyframe-solve> ${solver_fixture})
+set_tests_properties(solver_stage_pack PROPERTIES TIMEOUT 300)
+
 # A stage with a wall to climb over: proven, and the proof replays in the simulator.
 add_test(NAME solver_proves_a_stage
          COMMAND skyframe-solve --data ${solver_fixture} --stage 1 --out ${solver_work}/fixture --improve 20000)
@@ -137,24 +142,18 @@ add_test(NAME human_player_runs_out_of_time
 set_tests_properties(human_player_runs_out_of_time PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 06 seed 1: missed on tick 100 of play \\(5.0 s of 5 s\\), time over\n$")
 
-# A pack of one stage (the stage with a wall to climb over, with 45 seconds), copied where the
-# tests may write: --all is its one stage, whose goal ends the game, and its proof's replay line
-# names the pack; --bar then finds that proof in the pack's own replays folder.
+# --bar on a pack of one stage (the stage with a wall to climb over, with 45 seconds), copied
+# where the tests may write and proven there: the solver's proof it judges by is the one in the
+# pack's own replays folder.
 set(pack_work ${solver_work}/pack)
 add_test(NAME solver_pack_copied
          COMMAND ${CMAKE_COMMAND} -E copy_directory ${solver_fixture}/pack ${pack_work})
 set_tests_properties(solver_pack_copied PROPERTIES FIXTURES_SETUP solver_pack)
-add_test(NAME solver_proves_every_stage_of_a_pack
+add_test(NAME solver_pack_proven
          COMMAND skyframe-solve --data ${solver_fixture} --stages ${pack_work} --all
                  --out ${pack_work}/replays --improve 20000)
-set_tests_properties(solver_proves_every_stage_of_a_pack PROPERTIES
-  FIXTURES_REQUIRED solver_pack FIXTURES_SETUP solver_pack_proof
-  PASS_REGULAR_EXPRESSION "^stage 01: cleared in [0-9]+ ticks \\([0-9.]+ s of 45 s\\), [0-9]+ states\n$")
-add_test(NAME solver_pack_proof_replays_with_the_pack
-         COMMAND sed -n 2p ${pack_work}/replays/stage01.keys)
-set_tests_properties(solver_pack_proof_replays_with_the_pack PROPERTIES
-  FIXTURES_REQUIRED solver_pack_proof
-  PASS_REGULAR_EXPRESSION "^# Replay: skyframe-sim --stages ${pack_work} --start-stage 1 --input stage01.keys --until game_clear\n$")
+set_tests_properties(solver_pack_proven PROPERTIES
+  FIXTURES_REQUIRED solver_pack FIXTURES_SETUP solver_pack_proof)
 add_test(NAME solver_bar_of_a_pack_takes_its_own_proof
          COMMAND skyframe-solve --data ${solver_fixture} --stages ${pack_work} --bar --stage 1
                  --out ${pack_work}/human --jobs 5)

@@ -1,5 +1,6 @@
 // Whole games through the root task's states: title, intro, countdown, play and every outcome.
 #include "game/assets.h"
+#include "game/live_tasks.h"
 #include "game_fixture.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ class IntroTest : public FlowTest {
         EXPECT_TRUE(palette_is(PALETTE_LIVE_LIGHT, 0, 0, 0));
         EXPECT_TRUE(palette_is(PALETTE_LIVE_ACCENT, 0, 0, 0));
 
-        tick(4000 - 50 - 1); // 3999 ms after stage_setup
+        tick(4000 - TICK_MS - 1); // 3999 ms after stage_setup
         EXPECT_EQ(root()->update, stage_intro);
         tick(1);
         EXPECT_EQ(root()->update, ready_countdown);
@@ -244,6 +245,22 @@ TEST_F(FlowTest, WithThePoolFullAtAGoalTheClearBannerIsLeftOutAndTheNextStageSti
     EXPECT_EQ(game()->stage, 2);
     EXPECT_TRUE(run_until(play_watch));
     EXPECT_EQ(game()->hud_task->update, phase_wait);
+}
+
+// Where a host finds the balloon's frame between ticks (the pause plate leaves it in view): not
+// on the title, on the start tile once play begins (the camera stays at the top left of this
+// 14 x 10 stage), and not again once the game is back on the title.
+TEST_F(FlowTest, TheBalloonsFrameAsAHostFindsItBetweenTicks) {
+    PictureBox box{};
+    tick();
+    EXPECT_FALSE(live_balloon_box(&box));
+    start_sinking_game('^');
+    ASSERT_TRUE(run_until(play_watch));
+    ASSERT_TRUE(live_balloon_box(&box));
+    EXPECT_EQ(std::vector<int>({box.x, box.y, box.width, box.height}),
+              std::vector<int>({2 * TILE_SIZE, 7 * TILE_SIZE, TILE_SIZE, TILE_SIZE}));
+    ASSERT_TRUE(run_until(title_setup));
+    EXPECT_FALSE(live_balloon_box(&box));
 }
 
 class MissTest : public FlowTest {

@@ -95,7 +95,7 @@ TEST_F(HudTest, TheHurryWarningStartsOnceAtTenSecondsAndAgainAfterAOneUp) {
     set_map({"......", "......", "......", "......", ".....+"});
     place(0, 0);
     std::vector<uint32_t> loop_starts;
-    for (uint32_t e = 45000; e <= 75000; e += 50) {
+    for (uint32_t e = 45000; e <= 75000; e += TICK_MS) {
         headless_set_tick_count(START_TICK + e);
         sound_log_clear();
         if (e == 55000) place(240, 192); // onto the one-up

@@ -144,7 +144,7 @@ TEST(TickInput, TheGameReadsTheInputItWasHanded) {
         EXPECT_EQ(platform_key_down(c.key), c.down) << c.key;
 
     const TickInput machine = platform_read_input();
-    EXPECT_EQ(machine.tick_count, 25u);
+    EXPECT_EQ(machine.clock_ms, 25u);
     EXPECT_EQ(machine.keys, KEY_BIT_UP);
     platform_begin_tick(machine);
     EXPECT_TRUE(platform_key_down(KEY_UP));

@@ -1,5 +1,5 @@
 #include "game/keys.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The records file's text, merging two versions of it, and how times are written.
-#include "shell/records.h"
+#include "records/records.h"
 
 #include <gtest/gtest.h>
 

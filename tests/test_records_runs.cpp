@@ -1,9 +1,9 @@
 // Runs of skyframe-sim --records, each in a process of its own, through the record keeper as the
 // game has it: the records they set, the replays they write (each checked by playing it back to
 // the tick its header names), broken records files, and several games writing at once.
+#include "records/records.h"
+#include "records/records_store.h"
 #include "run/key_script.h"
-#include "shell/records.h"
-#include "shell/records_store.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,10 @@ class RecordRuns : public testing::Test {
 
     // Every replay under replays/ plays back to the goal of its stage (or of stage 15, for the
     // game) on the tick its header names, entering the clear there, and proves the time that
-    // records.ini holds for it. Replays of another set of stages play on the data folder given.
-    void expect_replays_prove_records(const std::string& data = "") {
+    // records.ini holds for it. Replays of another set of stages play with the option their
+    // header names (--data DIR or --stages DIR) on the folder given, which both of their
+    // commands name.
+    void expect_replays_prove_records(const std::string& option = "", const std::string& dir = "") {
         std::error_code ec;
         for (const fs::directory_entry& entry :
              fs::recursive_directory_iterator(records_ / "replays", ec)) {
@@ -101,10 +103,19 @@ class RecordRuns : public testing::Test {
             std::string args = text.substr(check + 22, text.find('\n', check) - check - 22);
             args.replace(args.find("--input " + name), 8 + name.size(),
                          "--input '" + entry.path().string() + "'");
-            // Another set of stages is checked on the data folder that holds them.
-            const size_t dir = args.find(" --data DIR");
-            EXPECT_EQ(dir == std::string::npos, shipped);
-            if (dir != std::string::npos) args.replace(dir, 11, " --data '" + data + "'");
+            // Another set of stages is checked on the folder that holds them.
+            const std::string named = shipped ? "" : std::string(" ").append(option).append(" DIR");
+            const size_t at = shipped ? std::string::npos : args.find(named);
+            EXPECT_EQ(at == std::string::npos, shipped) << args;
+            if (at != std::string::npos)
+                args.replace(at, named.size(),
+                             std::string(" ").append(option).append(" '").append(dir).append("'"));
+            EXPECT_NE(text.find(std::string("# Watch: skyframe")
+                                    .append(named)
+                                    .append(" --replay ")
+                                    .append(name)),
+                      std::string::npos)
+                << text.substr(0, 400);
             const std::string command = std::string("'") + SKYFRAME_SIM_EXE + "' " + args +
                                         " --state '" + (dir_ / "state.json").string() + "'";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -205,8 +216,9 @@ TEST_F(RecordRuns, WhatEachRunSets) {
     EXPECT_LT(from_game_start, 14);
 }
 
-// Stages of one's own get records and replays of their own, beside the shipped ones; a run on
-// a clock that is not 50 ms a tick sets no time, since no key script would play it again.
+// Stages of one's own, in a data folder or as a pack, get records and replays of their own,
+// beside the shipped ones; a run on a clock that is not 50 ms a tick sets no time, since no key
+// script would play it again.
 TEST_F(RecordRuns, AnotherSetOfStagesAndAnUnevenClock) {
     const fs::path data = dir_ / "data";
     fs::create_directory(data);
@@ -225,7 +237,16 @@ TEST_F(RecordRuns, AnotherSetOfStagesAndAnUnevenClock) {
     EXPECT_NE(set_of(mine).stages[1].ticks, 0u);
     EXPECT_EQ(set_of(mine).stages[0].ticks, 0u);
     EXPECT_EQ(set_of(stage_set_hash(DATA.string())).stages[0].ticks, 133u);
-    expect_replays_prove_records(data.string());
+    expect_replays_prove_records("--data", data.string());
+
+    // The same stages as a pack: their own records again, whose replays name the pack.
+    fs::remove_all(records_);
+    ASSERT_EQ(sim("--stages '" + std::string(SKYFRAME_SIM_STAGES) +
+                  "' --start-stage 2 --until stage_clear --input start.keys"),
+              0)
+        << error_;
+    EXPECT_TRUE(fs::exists(records_ / "replays" / mine / "stage02.keys"));
+    expect_replays_prove_records("--stages", SKYFRAME_SIM_STAGES);
 
     fs::remove_all(records_);
     ASSERT_EQ(sim(stage2 + " --tick-ms 60"), 0);
@@ -283,9 +304,11 @@ TEST_F(RecordRuns, GamesWritingAtOnceLoseNothing) {
     for (int stage = 1; stage <= 15; ++stage) {
         char script[64];
         std::snprintf(script, sizeof script, "replays/stage%02d.keys", stage);
-        command += "'" + std::string(SKYFRAME_SIM_EXE) + "' --records '" + records_.string() +
-                   "' --until " + (stage == 15 ? "game_clear" : "stage_clear") + " --start-stage " +
-                   std::to_string(stage) + " --input '" + (DATA / script).string() + "' & ";
+        command.append("'").append(SKYFRAME_SIM_EXE).append("' --records '");
+        command.append(records_.string()).append("' --until ");
+        command.append(stage == 15 ? "game_clear" : "stage_clear").append(" --start-stage ");
+        command.append(std::to_string(stage)).append(" --input '");
+        command.append((DATA / script).string()).append("' & ");
     }
     command += "wait; }";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -294,6 +317,30 @@ TEST_F(RecordRuns, GamesWritingAtOnceLoseNothing) {
     for (int stage = 1; stage <= 15; ++stage)
         EXPECT_NE(set.stages[stage - 1].ticks, 0u) << "stage " << stage;
     expect_replays_prove_records();
+}
+
+// The timer is drawn over the stage from its READY on: never over the intro's white card, nor
+// over the title's last frame as a game starts. A tick's frame is drawn by the state the root
+// held before it, the state the trace gave for the tick before.
+TEST_F(RecordRuns, TheTimerStaysOffTheIntroCard) {
+    const std::string run =
+        "--start-stage 1 --ticks 170 --input '" + (DATA / "replays/stage01.keys").string() + "'";
+    ASSERT_EQ(sim(run + " --timer --frames timer --trace trace.jsonl"), 0) << error_;
+    ASSERT_EQ(sim(run + " --frames plain"), 0) << error_;
+    std::istringstream trace(contents(dir_ / "trace.jsonl"));
+    std::string line, before = "<none>";
+    std::vector<std::string> timed; // the states whose frames had the timer
+    for (int tick = 1; std::getline(trace, line); ++tick) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", tick);
+        const std::string timer = contents(dir_.string() + "/timer" + name);
+        ASSERT_FALSE(timer.empty()) << name;
+        if (timer != contents(dir_.string() + "/plain" + name) &&
+            (timed.empty() || timed.back() != before))
+            timed.push_back(before);
+        before = field(line, "state");
+    }
+    EXPECT_EQ(timed, (std::vector<std::string>{"\"ready_countdown\"", "\"play_watch\""}));
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
-#include "shell/records_session.h"
+#include "records/records_session.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 
@@ -40,7 +41,7 @@ class ReplayCheck : public testing::Test {
         fs::remove_all(dir_);
     }
 
-    // 600 ticks of a game from stage 2 (Space on ticks 1 to 3), the clock stepping 50 ms but
+    // 600 ticks of a game from stage 2 (Space on ticks 1 to 3), the clock stepping TICK_MS but
     // by `late` more on tick 20, in the intro; with the records kept when `keep`. Each tick's
     // root state, stage, clock mark and the player's place, as one line.
     std::vector<std::string> play(uint32_t late, bool keep) {
@@ -51,9 +52,9 @@ class ReplayCheck : public testing::Test {
         EXPECT_TRUE(sound_init());
         if (keep) records_session_start("", "", 2, true);
         std::vector<std::string> lines;
-        uint32_t clock = 1000000;
+        uint32_t clock = SCRIPTED_CLOCK_START;
         for (int tick = 1; tick <= 600; ++tick) {
-            clock += 50 + (tick == 20 ? late : 0);
+            clock += TICK_MS + (tick == 20 ? late : 0);
             const TickInput input{clock, (uint8_t)(tick <= 3 ? KEY_BIT_SPACE : 0)};
             platform_begin_tick(input);
             const TaskFn before = root_update();

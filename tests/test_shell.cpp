@@ -4,8 +4,9 @@
 #include "game/assets.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
+#include "records/timer_overlay.h"
+#include "run/tick_clock.h"
 #include "shell/shell.h"
-#include "shell/timer_overlay.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 
@@ -124,12 +125,12 @@ TEST(TickDue, FiftyMillisecondsOnTheUnsignedClock) {
         EXPECT_EQ(tick_due(c.now, c.last), c.due) << c.now << " after " << c.last;
 }
 
-// The loop sleeps until last_tick + 50: the single-precision test must agree with it for every
+// The loop sleeps until last_tick + TICK_MS: the single-precision test must agree with it for every
 // whole millisecond, or the loop would wake and spin (or wake late).
 TEST(TickDue, AgreesWithFiftyWholeMilliseconds) {
     const uint32_t last = 0xFFFFFF00;
     for (uint32_t elapsed = 0; elapsed < (1u << 20); ++elapsed)
-        ASSERT_EQ(tick_due(last + elapsed, last), elapsed >= 50) << elapsed;
+        ASSERT_EQ(tick_due(last + elapsed, last), elapsed >= TICK_MS) << elapsed;
 }
 
 TEST_F(ShellRun, TicksEveryFiftyMillisecondsAndNotAtFortyNine) {
@@ -398,4 +399,36 @@ TEST_F(ShellRun, TheTimerGoesOverTheShownPictureNeverIntoTheBackBuffer) {
     EXPECT_EQ(marked[1], std::make_pair(true, false));
     EXPECT_EQ(marked[2], std::make_pair(true, false));
     EXPECT_EQ(marked[3], std::make_pair(false, false));
+}
+
+// What a tick's hooks set is on that tick's own frame: a replay's last frame shows the time its
+// last tick made, not the tick's before. Here the hook after each tick shows the timer on odd
+// ticks only.
+TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
+    SpriteSlot& font = g_sprites[SPRITE_FONT];
+    g_timer = TimerView{};
+    g_timer.shown = true;
+    g_timer.ticks = 133;
+    static int hooked;
+    hooked = 0;
+    shell_set_tick_hooks({nullptr, [](const TickInput&, TaskFn, TaskFn) {
+                              g_timer.stage_shown = ++hooked % 2 == 1;
+                          }});
+    start(1000);
+    headless_push_event_at(1210, PLATFORM_EVENT_ESCAPE);
+    std::vector<bool> marked; // the timer on the frame the tick before presented
+    g_tick_look = [&marked, &font] {
+        if (!font.surface) {
+            font.surface = surface_create(300, 120);
+            std::fill(font.surface->pixels, font.surface->pixels + font.surface->pitch * 120, MARK);
+        }
+        marked.push_back(headless_screen_pixels()[20 * 640 + 620] == 0xFF0000u);
+    };
+    EXPECT_EQ(shell_run(), SHELL_CLOSED);
+    g_tick_look = nullptr;
+    shell_set_tick_hooks({});
+    release_sprite(&font);
+    g_timer = TimerView{};
+    // Ticks 1 to 4; tick n sees the frame of tick n - 1.
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false, true}));
 }

@@ -90,6 +90,8 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"stage01.std"}, GAME_PARSE_ERROR, "unexpected argument stage01.std"},
         {{"--stage", "0"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0'"},
         {{"--stage", "16"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '16'"},
+        {{"--stage", "3x"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '3x'"},
+        {{"--stage", "0012"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0012'"},
         {{"--any"}, GAME_PARSE_ERROR, "--any goes with --stage N"},
         {{"--replay", "a.keys", "--stage", "2"}, GAME_PARSE_ERROR, "--replay plays the stages"},
         {{"--replay="}, GAME_PARSE_ERROR, "--replay needs a file"},

@@ -230,26 +230,6 @@ TEST_F(SimRun, StartStageHoldsForEveryGameButContinuesAndNextStagesGoOn) {
               "4/5/40 4/4/40 4/3/40 4/2/40 4/1/40 4/0/40 4/5/40 ");
 }
 
-// A pack of stages plays in place of the data folder's: its stage01.std first, and the game is
-// won after its last stage, here the second.
-TEST_F(SimRun, AStagePackPlaysInPlaceOfTheGamesStagesAndEndsTheGameAfterItsLast) {
-    fs::create_directory(file("pack"));
-    fs::copy_file(fs::path(SKYFRAME_SIM_STAGES) / "stage03.std", file("pack/stage01.std"));
-    fs::copy_file(fs::path(SKYFRAME_SIM_STAGES) / "stage02.std", file("pack/stage02.std"));
-    write("start.keys", "2 S\n");
-    const std::vector<std::string> lines =
-        trace("--stages pack --input start.keys --until game_clear");
-    EXPECT_EQ(attempts_of(lines), "1/5/33 2/5/30 ");
-    EXPECT_EQ(root_state(lines.back()), "\"game_clear_wait\"");
-
-    // A folder that is no pack, or a start stage past the pack's last, stops the run with 2.
-    EXPECT_EQ(run("--stages nowhere --ticks 1"), 2);
-    EXPECT_EQ(error_, "skyframe-sim: the stages cannot be played: " + file("nowhere").string() +
-                          " is not a folder\n");
-    EXPECT_EQ(run("--stages pack --start-stage 3 --ticks 1"), 2);
-    EXPECT_EQ(error_, "skyframe-sim: pack holds stages 1 to 2, no stage 3\n");
-}
-
 TEST_F(SimRun, EscapeShutsTheGameDownAndEndsTheRun) {
     write("escape.keys", "2 S\n10 -\n1 E\n50 -\n");
     const std::vector<std::string> lines = trace("--input escape.keys --state state.json");

@@ -3,7 +3,7 @@
 #include "game/flow.h"
 #include "game_fixture.h"
 #include "platform/data_file.h"
-#include "shell/stage_pack.h"
+#include "run/stage_pack.h"
 
 #include <filesystem>
 #include <fstream>

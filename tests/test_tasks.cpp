@@ -1,6 +1,6 @@
 #include "game/flow.h"
-#include "game/records.h"
 #include "game/root.h"
+#include "game/task_records.h"
 #include "tasks/tasks.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The stage editor's Play (index.html?play=editor): the stage the editor keeps in the page's
 // storage is played under the number of the shipped stage it was opened from (else as stage 1),
 // the title left at once (Space through the first three ticks, as the simulator's runs start),
-// until Escape. The clock goes 50 ms a tick as the simulator's
-// does, ticking at the page's own pace, so the run, written down tick by tick as a key script,
-// replays the same in skyframe-sim; the editor offers it for saving.
+// until Escape. The clock goes TICK_MS a tick from SCRIPTED_CLOCK_START as the simulator's does,
+// ticking at the page's own pace, so the run, written down tick by tick as a key script, replays
+// the same in skyframe-sim; the editor offers it for saving.
 #include "game/live_tasks.h"
 #include "game_page.h"
 #include "page_bridge.h"
@@ -11,6 +11,7 @@
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
 #include "run/key_script.h"
+#include "run/tick_clock.h"
 #include "shell/shell.h"
 
 #include <cerrno>
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t CLOCK_START = 1000000;
-constexpr uint32_t TICK_MS = 50;
 constexpr uint64_t TITLE_TICKS = 3;
 // A page held up this long (a hidden tab) starts its ticks afresh instead of catching up.
 constexpr double LATE_MS = 250;
@@ -29,7 +28,7 @@ constexpr double LATE_MS = 250;
 struct EditorPlay {
     KeyScript script;
     int stage = 1;
-    uint32_t clock = CLOCK_START;
+    uint32_t clock = SCRIPTED_CLOCK_START;
     double next_tick_ms = 0;
 };
 EditorPlay g_play;

@@ -2,27 +2,19 @@
 // handles the pending events and then runs at most one tick, when the shell's own rule says it
 // is due. A page cannot close itself: Escape ends the game and the page offers "Play again".
 //
-// The page's test mode (--script NAME.keys --clock MS, from the page's address) runs a key
-// script from the replays instead, on the headless backend's scripted clock: the clock starts at
-// MS and goes on 50 ms a tick, ticks run as fast as the page can, and every 50th frame is handed
-// to the page for the test to compare with the simulator's. Its records are kept as in play.
-//
-// The stage editor's Play (--editor-stage, from index.html?play=editor) is editor_play.cpp; a
-// link's stage (--stages 1 --from-link) and a pack of stages (--stages N) page_stages.cpp.
+// The page's test mode (--script NAME.keys --clock MS) is test_mode.cpp, the stage editor's Play
+// (--editor-stage, from index.html?play=editor) editor_play.cpp, a link's stage (--stages 1
+// --from-link) and a pack of stages (--stages N) page_stages.cpp.
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
-#include "platform/whole_file.h"
 #include "records_page.h"
-#include "run/key_script.h"
+#include "shell/play_modes.h"
 #include "shell/shell.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 bool drain_events() {
     PlatformEvent event;
@@ -30,16 +22,6 @@ bool drain_events() {
         if (!shell_handle_event(event)) return false;
     return true;
 }
-
-namespace {
-
-constexpr uint32_t TEST_TICK_MS = 50;
-constexpr int TEST_FRAME_EVERY = 50;
-// Ticks run in one call of the test loop until this many milliseconds have passed, so the page
-// still draws and answers the test between calls.
-constexpr double TEST_SLICE_MS = 10;
-
-} // namespace
 
 void play_frame() {
     web_audio_idle();
@@ -53,117 +35,16 @@ void play_frame() {
     web_records_frame();
 }
 
-namespace {
-
-struct TestRun {
-    KeyScript script;
-    KeyCursor cursor;
-    uint32_t clock;
-    uint64_t tick;
-    std::vector<double> tick_ms; // each tick with its present, by the page's clock
-};
-TestRun g_test;
-
-void test_finish(const char* error) {
-    web_stop_frames();
-    web_test_done((int)g_test.tick, error, g_test.tick_ms.data(), (int)g_test.tick_ms.size());
+void play_keeping_records(bool remembered_timer) {
+    web_records_start(remembered_timer);
+    play_mode_play(0);
+    shell_set_tick_hooks(play_mode_hooks());
 }
-
-// The simulator's run, tick for tick: the script's keys and the clock 50 ms on, then the
-// frame loop's own step. Escape in a script is the close request the shell makes of it.
-void test_frame() {
-    const double slice_end = web_now_ms() + TEST_SLICE_MS;
-    do {
-        if (g_test.tick == g_test.script.total_ticks) return test_finish(nullptr);
-        const uint8_t keys = next_keys(&g_test.cursor);
-        ++g_test.tick;
-        g_test.clock += TEST_TICK_MS;
-        web_set_scripted_clock(g_test.clock);
-        web_set_scripted_keys(keys & (uint8_t)~KEY_BIT_ESCAPE);
-        if (keys & KEY_BIT_ESCAPE) platform_post_close();
-        if (!drain_events()) return test_finish(nullptr);
-        const double start = web_now_ms();
-        if (!shell_tick_if_due()) return test_finish("a tick 50 ms after the last was not due");
-        g_test.tick_ms.push_back(web_now_ms() - start);
-        if (g_test.tick % TEST_FRAME_EVERY == 0 && !web_test_frame((int)g_test.tick))
-            return test_finish("nothing was presented");
-    } while (web_now_ms() < slice_end);
-}
-
-// Only a plain name of a script among the replays: no folder, no way out of it.
-bool is_script_name(const char* name) {
-    const size_t n = std::strlen(name);
-    if (n <= 5 || n > 64 || std::strcmp(name + n - 5, ".keys") != 0) return false;
-    for (size_t i = 0; i < n - 5; ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-' || c == '_'))
-            return false;
-    }
-    return true;
-}
-
-bool parse_clock(const char* text, uint32_t* clock) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (!*text || *text < '0' || *text > '9' || *end || value > UINT32_MAX) return false;
-    *clock = (uint32_t)value;
-    return true;
-}
-
-// The script and the clock the address names; false with the reason in *error.
-bool test_read(const char* name, const char* clock, std::string* error) {
-    if (!is_script_name(name)) {
-        *error = "the script must be NAME.keys of the replays";
-        return false;
-    }
-    if (!parse_clock(clock, &g_test.clock)) {
-        *error = "the clock must be whole milliseconds";
-        return false;
-    }
-    std::string text;
-    int read_error = 0;
-    if (read_whole_file((std::string("replays/") + name).c_str(), &text, &read_error) !=
-        WHOLE_FILE_OK) {
-        *error = std::string("no replay ") + name;
-        return false;
-    }
-    return parse_key_script(text, &g_test.script, error);
-}
-
-// The test's setup; false with the reason in *error. The page's plate says it too (a game that
-// did not start has shown its own).
-bool test_start(const char* name, const char* clock, std::string* error) {
-    if (!test_read(name, clock, error)) {
-        platform_set_cause("%s", error->c_str());
-        platform_message_box("The page's address asks for a test run it cannot make.", nullptr,
-                             true);
-        return false;
-    }
-    g_test.cursor = key_cursor(&g_test.script);
-    g_test.tick_ms.reserve(g_test.script.total_ticks);
-    web_set_scripted_clock(g_test.clock);
-    web_set_scripted_keys(0);
-    web_records_start(false);
-    if (!shell_start()) {
-        *error = "the game did not start";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], page_names::SCRIPT_ARG) == 0 &&
         std::strcmp(argv[3], page_names::CLOCK_ARG) == 0) {
-        std::string error;
-        if (!test_start(argv[2], argv[4], &error)) {
-            web_test_done(0, error.c_str(), nullptr, 0);
-            return 1;
-        }
-        web_run_frames(test_frame);
-        return 0;
+        return test_mode_start(argv[2], argv[4]) ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], page_names::EDITOR_STAGE_ARG) == 0)
         return editor_play_start() ? 0 : 1;
@@ -172,7 +53,7 @@ int main(int argc, char** argv) {
         const bool from_link = argc == 4 && std::strcmp(argv[3], page_names::FROM_LINK_ARG) == 0;
         if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
-    web_records_start(true);
+    play_keeping_records(true);
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

@@ -5,6 +5,14 @@
 bool drain_events();
 // One refresh of the game page: its events, then a tick when one is due.
 void play_frame();
+// Plain play, its records kept in the browser's storage (records_page.cpp); with
+// remembered_timer the timer starts as the last visit left it.
+void play_keeping_records(bool remembered_timer);
+
+// The page's test mode (test_mode.cpp): the replay `script` on a scripted clock from `clock`
+// milliseconds, its frames handed to the page's test. False when the address's test cannot run;
+// the test has been told why.
+bool test_mode_start(const char* script, const char* clock);
 
 // The stage the editor keeps in the page's storage, played under its shipped stage's number or as
 // stage 1 (editor_play.cpp); false when there is none or the game did not start.

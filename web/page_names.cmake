@@ -1,7 +1,8 @@
 # The names the site's modules and its scripts share (web/page_names.txt), made into the
 # modules' header (generated/platform/web/page_names.h in the build folder, on the include path
 # of every module of the site) and the scripts' page_names.js beside skyframe.js, which
-# scripts/build-web puts into the site. A file is written only when its text changes.
+# scripts/build-web puts into the site; the desktop build makes them too, for the names test. A
+# file is written only when its text changes.
 set(page_names_table ${CMAKE_SOURCE_DIR}/web/page_names.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_names_table})
 set(page_names_header "// Made by the build from web/page_names.txt: the names the site's modules share with its
@@ -15,9 +16,56 @@ set(page_names_script "// Made by the build from web/page_names.txt: the names t
 \"use strict\";
 self.SkyframeNames = Object.freeze({
 ")
+
+# The value of the constant `name` of a C++ header of the tree, for a line "NAME from HEADER":
+# a string, or whole numbers and the header's constants above it in integer arithmetic
+# (TICKS_PER_SECOND = 1000 / TICK_MS).
+function(page_names_header_value header name out)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/${header})
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${header} definitions REGEX "^constexpr ")
+  foreach(definition IN LISTS definitions)
+    if(definition MATCHES "^constexpr char ([A-Z][A-Z0-9_]*)\\[\\] = \"([^\"]*)\";")
+      set(found ${CMAKE_MATCH_1})
+      set(value_${found} ${CMAKE_MATCH_2})
+    elseif(definition MATCHES "^constexpr [a-z0-9_]+ ([A-Z][A-Z0-9_]*) = ([-+*/()A-Z0-9_ ]+);")
+      set(found ${CMAKE_MATCH_1})
+      set(terms)
+      string(REPLACE " " ";" words "${CMAKE_MATCH_2}")
+      foreach(word IN LISTS words)
+        if(DEFINED value_${word})
+          set(word ${value_${word}})
+        endif()
+        list(APPEND terms "${word}")
+      endforeach()
+      list(JOIN terms " " sum)
+      math(EXPR value_${found} "${sum}")
+    else()
+      continue()
+    endif()
+    if(found STREQUAL name)
+      set(${out} "${value_${found}}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "web/page_names.txt: ${header} defines no constant ${name} the build reads")
+endfunction()
+
 file(STRINGS ${page_names_table} page_names_lines)
 foreach(line IN LISTS page_names_lines)
   if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  # A fact of the game the C++ has in a header: the scripts take it from there; the modules
+  # include that header.
+  if(line MATCHES "^([A-Z][A-Z0-9_]*) from ([a-z0-9_/]+\\.h)$")
+    set(name ${CMAKE_MATCH_1})
+    page_names_header_value(${CMAKE_MATCH_2} ${name} value)
+    if(value MATCHES "^-?[0-9]+$")
+      string(APPEND page_names_script "  ${name}: ${value},\n")
+    else()
+      string(APPEND page_names_script "  ${name}: \"${value}\",\n")
+    endif()
     continue()
   endif()
   # Plain names and values only: either side writes them between quotes as they stand.

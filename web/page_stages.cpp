@@ -4,16 +4,15 @@
 // a whole game with the game's pictures and sounds. A stage from a link is played from its
 // intro and READY at once, the title left as the editor's Play leaves it.
 #include "game/flow.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "game/title.h"
 #include "game_page.h"
 #include "page_bridge.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
-#include "records_page.h"
+#include "run/stage_pack.h"
 #include "shell/shell.h"
-#include "shell/stage_pack.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -120,7 +119,7 @@ bool page_stages_start(int count, bool from_link) {
                              "skyframe", true);
         return false;
     }
-    web_records_start(true);         // the pack's own records, by the hash of its stages
+    play_keeping_records(true);      // the pack's own records, by the hash of its stages
     if (!shell_start()) return true; // a failed start has shown its plate
     g_leave_title = from_link;
     if (from_link) web_send_space(true);

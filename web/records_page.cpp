@@ -2,9 +2,8 @@
 
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
-#include "shell/play_modes.h"
-#include "shell/records_session.h"
-#include "shell/timer_overlay.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 
 #include <cstdio>
 #include <string>
@@ -36,8 +35,8 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
         const int stage = r.run.kind == KEPT_GAME ? 0 : r.run.stage;
         const std::string key = replay_key(store.hash, stage);
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
-        if (!web_storage_write(
-                key.c_str(), format_replay(r.run, today(), file, store.shipped ? "" : store.hash)))
+        if (!web_storage_write(key.c_str(),
+                               format_replay(r.run, today(), file, stages_option(store))))
             error = "The browser's storage is full: the replay of this best could not be kept.";
     }
     if (error.empty() && !web_storage_write(page_names::RECORDS_KEY, format_records(store.records)))
@@ -71,8 +70,6 @@ void web_records_start(bool remembered_timer) {
     g_timer_kept = web_storage_read(page_names::TIMER_KEY, &timer, 8) && timer == "on";
     g_timer.shown = remembered_timer && g_timer_kept;
     if (!remembered_timer) g_timer_kept = false;
-    play_mode_play(0);
-    shell_set_tick_hooks(play_mode_hooks());
     show(error);
 }
 

@@ -1,9 +1,10 @@
 // One playing tick of the player on a closed square map of side N tiles, the balloon resting
 // on the floor with Space held (firing every 14 ticks), and P harmless platforms to test.
 #include "game/player.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "run/stage_world.h"
+#include "run/tick_clock.h"
 #include "tasks/tasks.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +51,7 @@ void player_tick(benchmark::State& state) {
         // Back onto the floor of the bottom-left corner before every tick, aimed straight down.
         p->x = 48;
         p->y = (float)(48 * (side - 2)) + 0.8f;
-        clock += 50;
+        clock += TICK_MS;
         headless_set_tick_count(clock);
         player_control(player);
         task_kill_priority(PRIORITY_SHOT);

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "run/tick_clock.h"
 
 #include <sys/resource.h>
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     PlatformEvent event;
     while (Clock::now() < end) {
         if (platform_poll_event(&event)) continue;
-        const uint32_t due = last_tick + 50;
+        const uint32_t due = last_tick + TICK_MS;
         if ((int32_t)(platform_clock() - due) >= 0) {
             const Clock::time_point begun = Clock::now();
             late_ms.push_back(

@@ -8,6 +8,7 @@
 #include "search.h"
 
 #include "game/snapshot.h"
+#include "run/tick_clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,7 @@ double ticks_per_second(const std::vector<uint8_t>& start, uint32_t clock) {
                 random = random * 1103515245u + 12345u;
                 k = keys[(random >> 16) % 6];
             }
-            play_try_tick(clock + ++tick * PLAY_TICK_MS, k);
+            play_try_tick(clock + ++tick * TICK_MS, k);
             if (play_result() != PLAY_ON) {
                 snapshot_restore(start.data());
                 tick = 0;

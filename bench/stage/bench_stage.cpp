@@ -3,9 +3,9 @@
 // enemy's tick, and reading a stage file. Nothing is drawn: no display is open.
 #include "game/enemy.h"
 #include "game/map.h"
-#include "game/records.h"
 #include "game/shot.h"
 #include "game/stage.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "run/stage_world.h"
 #include "tasks/tasks.h"

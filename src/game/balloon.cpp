@@ -2,13 +2,10 @@
 
 #include "display/display.h"
 #include "game/assets.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/numeric.h"
 
-namespace {
-
-// The balloon's frame box on the screen; false while there is no player or map to place it.
-bool screen_box(const GameRecord* game, int* sx, int* sy) {
+bool balloon_screen_box(const GameRecord* game, int* sx, int* sy) {
     if (!game->player_task || !game->map_task) return false;
     const PlayerRecord* p = record_of<PlayerRecord>(game->player_task);
     const MapRecord* map = record_of<MapRecord>(game->map_task);
@@ -16,6 +13,8 @@ bool screen_box(const GameRecord* game, int* sx, int* sy) {
     *sy = trunc_to_int((double)p->y - map->camera_y);
     return true;
 }
+
+namespace {
 
 // Cell k of the balloon bitmap: 0 intact, 1 and 2 the burst.
 void draw_balloon_cell(int sx, int sy, int k) {
@@ -28,7 +27,7 @@ void balloon_draw(Task* task) {
     if (!g_draw_frames) return;
     GameRecord* game = owner_game(task);
     int sx, sy;
-    if (!screen_box(game, &sx, &sy)) return;
+    if (!balloon_screen_box(game, &sx, &sy)) return;
     // The frame bitmap holds the 36 aims in 4 columns of 9 cells.
     int a = trunc_to_int(record_of<PlayerRecord>(game->player_task)->aim);
     int left = 48 * (a / 9), top = 48 * (a % 9);
@@ -51,5 +50,6 @@ void balloon_burst(Task* task) {
         return;
     }
     int sx, sy;
-    if (g_draw_frames && screen_box(game, &sx, &sy)) draw_balloon_cell(sx, sy, (int)(n / 2 + 1));
+    if (g_draw_frames && balloon_screen_box(game, &sx, &sy))
+        draw_balloon_cell(sx, sy, (int)(n / 2 + 1));
 }

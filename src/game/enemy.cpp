@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "game/map.h"
-#include "game/records.h"
 #include "game/shot.h"
+#include "game/task_records.h"
 #include "platform/numeric.h"
 
 #include <cstdlib>

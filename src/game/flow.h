@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/keys.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "tasks/tasks.h"
 
 // The root task's update functions, in the order a game passes through them.

@@ -1,8 +1,8 @@
 // The HUD task during play and the five banners it turns into at an outcome.
 #pragma once
 
-#include "game/records.h"
 #include "game/screen_layout.h"
+#include "game/task_records.h"
 #include "tasks/tasks.h"
 
 void hud_play(Task* task);

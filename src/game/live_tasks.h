@@ -1,6 +1,7 @@
 // The tasks of the run as the simulator reads them between ticks.
 #pragma once
 
+#include "display/plate.h"
 #include "tasks/tasks.h"
 
 // The root task (the first slot, created by the first tick), or null before the first tick
@@ -11,6 +12,8 @@ Task* live_root();
 Task* live_task(Task* task, int32_t priority);
 // The root's update function, or null without a root.
 TaskFn root_update();
+// The balloon's frame on the last frame, its nozzle with it; false without a stage.
+bool live_balloon_box(PictureBox* box);
 // --start-stage: the game sets stage 1 as it leaves the title, and the stage's setup runs the
 // tick after, so a tick that took the root from title_wait to stage_setup gets `stage` instead.
 void apply_start_stage(TaskFn before, TaskFn after, int32_t stage);

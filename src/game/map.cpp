@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "game/assets.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/numeric.h"
 
 #include <cstdlib>

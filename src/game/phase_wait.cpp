@@ -5,7 +5,7 @@
 #include "game/hud.h"
 #include "game/map.h"
 #include "game/player.h"
-#include "game/records.h"
+#include "game/task_records.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/keys.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "tasks/tasks.h"
 
 void player_control(Task* task);

@@ -2,7 +2,7 @@
 // it. Only the tiles it can reach this tick are visited.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 
 // The predicted top-left corner of the balloon's box after this tick's move.
 struct Prediction {

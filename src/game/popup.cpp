@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "game/assets.h"
-#include "game/records.h"
+#include "game/task_records.h"
 
 // The one-up image flies in ten steps to the lives display, drawn over the HUD.
 void popup_fly(Task* task) {

@@ -2,7 +2,7 @@
 
 #include "display/display.h"
 #include "game/game_state.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "tasks/tasks.h"
 
 #include <algorithm>

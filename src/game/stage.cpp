@@ -2,8 +2,8 @@
 
 #include "game/enemy.h"
 #include "game/phase_wait.h"
-#include "game/records.h"
 #include "game/stage_reader.h"
+#include "game/task_records.h"
 #include "platform/data_file.h"
 #include "platform/whole_file.h"
 

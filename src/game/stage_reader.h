@@ -3,7 +3,7 @@
 // loader puts a StageFile into the records only once the whole text has been accepted.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -28,6 +28,10 @@ void set_stage_folder(const std::string& folder) {
     g_stage_folder = folder;
 }
 
+const std::string& stage_folder() {
+    return g_stage_folder;
+}
+
 FILE* open_data_file(const char* path, const char* mode, std::string* why) {
     FILE* file = platform_fopen(path, mode);
     if (!file) {

@@ -13,6 +13,7 @@ std::string native_data_path(const char* path);
 // The folder the stage files are read from instead of the data folder's stage/ (a pack of the
 // player's own stages, the pictures and sounds still the game's); "" for the data folder's.
 void set_stage_folder(const std::string& folder);
+const std::string& stage_folder();
 
 // platform_fopen for reading a data file; null with the reason in *why ("cannot open: No such
 // file or directory", "is a directory") when there is nothing to read.

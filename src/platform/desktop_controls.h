@@ -10,7 +10,7 @@
 // Binds each action to the keys the settings name for it (SDL's key names, several separated
 // by commas); an empty text keeps the action's default (Up, Down, Space, P and Pause, M). A name
 // SDL does not know, Escape (which always quits), or a key another action keeps: one line on
-// standard error, and the action keeps its default.
+// standard error, and that name is left out; an action left without keys keeps its default.
 void platform_bind_keys(const std::string names[KEY_ACTIONS]);
 // What --keys prints: each action's keys, the fixed keys, and the pad's buttons.
 void platform_print_controls(FILE* out);

@@ -36,8 +36,8 @@ constexpr uint8_t key_bit(int virtual_key) {
 // to the platform as each tick begins, so the same game runs on the machine's input (the frame
 // loop) or on a script's (the simulator, the solver, the replay viewer's window).
 struct TickInput {
-    uint32_t tick_count; // what platform_tick_count answers during the tick
-    uint8_t keys;        // KEY_BIT_*: what platform_key_down answers
+    uint32_t clock_ms; // the clock in ms: what platform_tick_count answers during the tick
+    uint8_t keys;      // KEY_BIT_*: what platform_key_down answers
 };
 
 // The machine's input for a tick that begins now: the clock, and the keys held now or pressed

@@ -11,7 +11,7 @@ void platform_begin_tick(const TickInput& input) {
 }
 
 uint32_t platform_tick_count() {
-    return g_input.tick_count;
+    return g_input.clock_ms;
 }
 
 bool platform_key_down(int virtual_key) {

@@ -4,7 +4,7 @@
 // shots run; the tests, fuzzers and benchmarks put their stages together in it.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 #include "tasks/tasks.h"
 
 #include <cstddef>

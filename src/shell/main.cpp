@@ -5,15 +5,15 @@
 #include "platform/desktop_controls.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
+#include "run/stage_pack.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
-#include "shell/records_session.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "shell/stage_pack.h"
-#include "shell/timer_overlay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +42,8 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
     return false;
 }
 
-// --stage N is open once stage N has been reached in a game; stage 1 always is.
+// --stage N is open once stage N has been reached in a game; stage 1 always is. Another is
+// refused as any option the command line gets wrong.
 bool stage_open(const GameOptions& options) {
     if (options.stage > g_stage_count) {
         std::fprintf(stderr, "skyframe: there are %d stages, no stage %d\n", g_stage_count,
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
     }
-    if (options.stage && !stage_open(options)) return SHELL_FAILED;
+    if (options.stage && !stage_open(options)) return SHELL_USAGE;
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else

@@ -36,28 +36,31 @@ bool parse_scale(const std::string& text, PlatformScale* scale) {
     return text == SCALE_NAMES[0] || text == SCALE_NAMES[1];
 }
 
-bool parse_volume(const std::string& text, int* volume) {
+namespace {
+
+// One to three decimal digits making a number from low to high: the form of the volume and of
+// the stage number.
+bool parse_small_number(const std::string& text, int low, int high, int* value) {
     if (text.empty() || text.size() > 3) return false;
     int n = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    if (n > 100) return false;
-    *volume = n;
+    if (n < low || n > high) return false;
+    *value = n;
     return true;
 }
 
-namespace {
-
 bool parse_stage_number(const std::string& text, int* stage) {
-    int n = 0;
-    if (!parse_volume(text, &n) || n < 1 || n > 15) return false;
-    *stage = n;
-    return true;
+    return parse_small_number(text, 1, 15, stage);
 }
 
 } // namespace
+
+bool parse_volume(const std::string& text, int* volume) {
+    return parse_small_number(text, 0, 100, volume);
+}
 
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error) {
     GameOptions o;

@@ -2,7 +2,8 @@
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
-#include "shell/records_session.h"
+#include "records/records_session.h"
+#include "run/tick_clock.h"
 
 #include <cstdio>
 
@@ -39,7 +40,7 @@ bool replay_input(TickInput* input) {
         g_played = UINT64_MAX; // said once
         return false;
     }
-    g_clock = g_played++ ? g_clock + 50 : input->tick_count;
+    g_clock = g_played++ ? g_clock + TICK_MS : input->clock_ms;
     const uint8_t keys = next_keys(&g_cursor);
     if (keys & KEY_BIT_ESCAPE) platform_post_close();
     *input = {g_clock, (uint8_t)(keys & ~KEY_BIT_ESCAPE)};

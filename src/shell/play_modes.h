@@ -8,7 +8,7 @@
 // Play (start_stage 0) or practice from start_stage: the records are kept; a practice game
 // starts at once, and every game of the run starts at that stage.
 void play_mode_play(int start_stage);
-// The script's keys on a clock of 50 ms a tick, as skyframe-sim plays them, from a game that
+// The script's keys on a clock of TICK_MS a tick, as skyframe-sim plays them, from a game that
 // starts at start_stage (0: stage 1); no record is kept. The window stays on the last frame
 // once the script has run out.
 void play_mode_replay(const KeyScript& script, int start_stage);

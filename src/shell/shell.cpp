@@ -1,18 +1,17 @@
 #include "shell/shell.h"
 
 #include "display/display.h"
+#include "display/plate.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
-#include "shell/pause_plate.h"
-#include "shell/timer_overlay.h"
+#include "records/timer_overlay.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 
 #include <chrono>
 
 namespace {
-// The whole-millisecond form of tick_due, for the deadline of the wait between ticks.
-constexpr uint32_t TICK_MS = 50;
 // How long a paused loop sleeps when no event comes; the game's clock stands still meanwhile.
 constexpr uint32_t PAUSED_WAIT_MS = 1000;
 
@@ -29,11 +28,22 @@ const char* g_notice;
 std::chrono::steady_clock::time_point g_notice_until;
 constexpr std::chrono::milliseconds NOTICE_TIME{1500};
 constexpr int NOTICE_CENTRE_Y = 36; // near the top, clear of the pause plate
+// The notices' words: the sound switched, a pad come or gone.
+const char* const SOUND_OFF_TEXT = "SOUND OFF";
+const char* const SOUND_ON_TEXT = "SOUND ON";
+const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
+const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
 // Over every frame as it is shown: the timer (when turned on), then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     draw_timer(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
+}
+
+// The pause plate over the last frame, where it hides neither the balloon nor its nozzle.
+void show_paused() {
+    PictureBox balloon;
+    show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
 }
 
 // Shown at once when paused; during play the next tick's frame brings it.
@@ -83,12 +93,14 @@ void shut_down() {
 // False when the run's hooks hold the tick back.
 bool run_tick() {
     TickInput input = platform_read_input();
-    g_last_tick = input.tick_count;
+    g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
     const TaskFn before = root_update();
-    game_tick();
+    game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
+    // Shown after the hooks, so that the timer over it is this tick's.
+    present_frame();
     return true;
 }
 } // namespace
@@ -96,7 +108,7 @@ bool run_tick() {
 bool tick_due(uint32_t now, uint32_t last_tick) {
     uint32_t elapsed = now - last_tick;
     float seconds = (float)((double)elapsed * (double)0.001f);
-    return (double)seconds >= 0.05;
+    return (double)seconds >= 0.05; // the game's own test of TICK_MS, kept as it has it
 }
 
 bool shell_start() {
@@ -131,7 +143,7 @@ bool shell_handle_event(const PlatformEvent& event) {
         break;
     case PLATFORM_EVENT_PAUSE:
         g_paused = true;
-        show_pause_plate();
+        show_paused();
         break;
     case PLATFORM_EVENT_RESUME:
         g_paused = false;
@@ -145,7 +157,7 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_PAD_REMOVED:
         if (!g_paused) {
             g_paused = true;
-            show_pause_plate();
+            show_paused();
         }
         show_notice(PAD_OUT_TEXT);
         break;
@@ -154,7 +166,7 @@ bool shell_handle_event(const PlatformEvent& event) {
         break;
     case PLATFORM_EVENT_TIMER:
         g_timer.shown = !g_timer.shown;
-        if (g_paused) show_pause_plate();
+        if (g_paused) show_paused();
         break;
     default:
         break;
@@ -186,7 +198,7 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            got = platform_wait_event_until(&event, g_last_tick + TICK_MS);
+            got = platform_wait_event_until(&event, g_last_tick + TICK_MS); // tick_due in whole ms
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }

@@ -111,3 +111,5 @@ void shutdown_tasks(int32_t root_priority) {
     task_kill_priority(root_priority);
     task_run_tick();
 }
+
+void idle(Task*) {}

@@ -51,6 +51,9 @@ void task_run_tick();
 void frame_tick(const RootTask& root);
 void shutdown_tasks(int32_t root_priority);
 
+// The update function that does nothing: the task stays listed and keeps its slot.
+void idle(Task* task);
+
 // The record a task keeps at the start of its work area.
 template <class Record> Record* record_of(Task* task) {
     static_assert(sizeof(Record) <= TASK_WORK_BYTES, "record must fit in a work area");

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The real game's --stages DIR before any window: a relative folder is the one where the game
 # was started (it is taken before the game enters its data folder), a folder the pack rules
-# refuse is said in one line naming it and ends the game with 1, and a stage file left out by
-# a gap is named. Without a display, so the game stops at its window.
+# refuse is said in one line naming it and ends the game with 1, a stage file left out by a gap
+# is named, and --stage past the pack's last stage ends it with 2. Without a display, so the
+# game stops at its window. The simulator's --stages DIR takes the same folders alike, and
+# ends with its exit value for bad arguments, 2.
+# Usage: stage_pack_options.sh SKYFRAME DATA_DIR SKYFRAME_SIM
 set -euo pipefail
 game=$(realpath "$1")
 data=$(realpath "$2")
+sim=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -38,4 +42,31 @@ run good
 head -n 1 err.txt | grep -qx "skyframe: stage04.std is not played: the stages must follow from stage01.std without a gap, at most 15 of them" ||
   fail "a pack with a gap: $(cat err.txt)"
 grep -q "cannot be played" err.txt && fail "a good pack was refused: $(cat err.txt)"
+
+# A stage past the pack's last is refused as a wrong command line is.
+run good --stage 3
+[ "$status" -eq 2 ] || fail "--stage 3 of a pack of two: exit value $status"
+grep -qx "skyframe: there are 2 stages, no stage 3" err.txt ||
+  fail "--stage 3 of a pack of two: $(cat err.txt)"
+
+# The simulator: the same refusals, and the pack played with its last stage, the second, as
+# the game's.
+sim_run() {
+  set +e
+  "$sim" --data "$data" --stages "$@" >out.txt 2>err.txt
+  status=$?
+  set -e
+}
+while IFS='|' read -r pack options want said; do
+  # shellcheck disable=SC2086
+  sim_run "$pack" $options
+  [ "$status" -eq "$want" ] && [ "$(tail -n 1 err.txt)" = "$said" ] ||
+    fail "skyframe-sim --stages $pack $options: exit value $status, said $(cat err.txt)"
+done <<EOF
+gap|--ticks 1|2|skyframe-sim: the stages cannot be played: no stage01.std in $work/gap
+refused|--ticks 1|2|skyframe-sim: the stages cannot be played: $work/refused/stage02.std: more than 1,000,000 tiles
+good|--start-stage 3 --ticks 1|2|skyframe-sim: there are 2 stages in good, no stage 3
+EOF
+sim_run good --start-stage 2 --input "$data/replays/stage02.keys" --until game_clear
+[ "$status" -eq 0 ] || fail "stage 2 of a pack of two did not clear the game: $(cat err.txt)"
 exit 0

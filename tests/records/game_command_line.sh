@@ -17,7 +17,7 @@ fail() {
 # A fresh player has stage 1 open only.
 status=0
 "$game" --stage 3 2>"$work/err" || status=$?
-[ "$status" = 1 ] || fail "--stage 3 on fresh records gave $status"
+[ "$status" = 2 ] || fail "--stage 3 on fresh records gave $status"
 grep -qx "skyframe: stage 3 is not open yet; the open stages are 1" "$work/err" ||
     fail "refusal: $(cat "$work/err")"
 
@@ -25,7 +25,7 @@ grep -qx "skyframe: stage 3 is not open yet; the open stages are 1" "$work/err" 
 "$sim" --records "$records" --start-stage 1 --input "$data/replays/stage01.keys" --ticks 400
 status=0
 "$game" --stage 3 2>"$work/err" || status=$?
-[ "$status" = 1 ] && grep -qx "skyframe: stage 3 is not open yet; the open stages are 1-2" \
+[ "$status" = 2 ] && grep -qx "skyframe: stage 3 is not open yet; the open stages are 1-2" \
     "$work/err" || fail "refusal after stage 2 was reached: $status $(cat "$work/err")"
 "$game" --records >"$work/table"
 grep -qx "stage 01  best 6.65 s  [0-9-]*  0 lives lost" "$work/table" &&

@@ -19,7 +19,9 @@ std::string names_of(const ActionKeys& keys) {
     return names;
 }
 
-TEST(KeyBindings, NamesGiveKeysAndWhatIsRefusedKeepsTheDefault) {
+// A name refused costs only itself: the action keeps the other names of its line, or its
+// defaults when none is left.
+TEST(KeyBindings, NamesGiveKeysAndARefusedNameCostsOnlyItself) {
     struct Case {
         const char* name;
         std::vector<std::string> names; // up, down, fire, pause, mute
@@ -34,17 +36,25 @@ TEST(KeyBindings, NamesGiveKeysAndWhatIsRefusedKeepsTheDefault) {
          {"Up", "Down", "Space,Z", "P,Pause", "Left Shift"},
          {}},
         {"a name SDL does not know",
-         {"", "", "Space, Zed", "", ""},
+         {"", "", "Zed, X", "", ""},
+         {"Up", "Down", "X", "P,Pause", "M"},
+         {"keys.fire: no key is named 'Zed'; fire keeps X"}},
+        {"no name SDL knows",
+         {"", "", "Zed", "", ""},
          defaults,
          {"keys.fire: no key is named 'Zed'; fire keeps Space"}},
         {"an empty name",
          {"W,,S", "", "", "", ""},
-         defaults,
-         {"keys.up: no key is named ''; up keeps Up"}},
+         {"W,S", "Down", "Space", "P,Pause", "M"},
+         {"keys.up: no key is named ''; up keeps W, S"}},
         {"Escape cannot be taken",
-         {"Escape", "", "", "", ""},
-         defaults,
-         {"keys.up: Escape always quits; up keeps Up"}},
+         {"Escape, W", "", "", "", ""},
+         {"W", "Down", "Space", "P,Pause", "M"},
+         {"keys.up: Escape always quits; up keeps W"}},
+        {"more keys than an action holds",
+         {"", "", "A,B,C,D,E,F,G,H,I,J", "", ""},
+         {"Up", "Down", "A,B,C,D,E,F,G,H", "P,Pause", "M"},
+         {"keys.fire: more than 8 keys; fire keeps A, B, C, D, E, F, G, H"}},
         {"a default key of an action left alone",
          {"", "", "", "Space", "Up"},
          defaults,
@@ -58,6 +68,14 @@ TEST(KeyBindings, NamesGiveKeysAndWhatIsRefusedKeepsTheDefault) {
          {"W", "W", "", "", ""},
          {"W", "Down", "Space", "P,Pause", "M"},
          {"keys.down: W is up's key; down keeps Down"}},
+        {"the later loses only the key both name",
+         {"", "Down, Space", "Space, Z", "", ""},
+         {"Up", "Down,Space", "Z", "P,Pause", "M"},
+         {"keys.fire: Space is down's key; fire keeps Z"}},
+        {"a default key among keys of its own",
+         {"", "", "Z, Up", "", ""},
+         {"Up", "Down", "Z", "P,Pause", "M"},
+         {"keys.fire: Up is up's key; fire keeps Z"}},
         {"a loss that gives a default back takes it from the other",
          {"Down", "Zed", "", "", ""},
          defaults,

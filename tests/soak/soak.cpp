@@ -9,9 +9,10 @@
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
 
@@ -95,7 +96,7 @@ struct RandomKeys {
 
 // One tick as the frame loop runs it, with only Space set as given.
 void tick_with_space(bool space) {
-    headless_advance(50);
+    headless_advance(TICK_MS);
     headless_set_key(KEY_SPACE, space);
     headless_set_key(KEY_UP, false);
     headless_set_key(KEY_DOWN, false);
@@ -155,10 +156,10 @@ int main(int argc, char** argv) {
     int next_stage = 1;
     uint64_t games = 0, stages_started = 0;
     long settled_kb = -1;
-    headless_set_tick_count(1000000);
+    headless_set_tick_count(SCRIPTED_CLOCK_START);
     const uint64_t toured = tour_the_stages();
     for (uint64_t tick = toured + 1; tick <= ticks; ++tick) {
-        headless_advance(50);
+        headless_advance(TICK_MS);
         keys.next();
         const TaskFn before = root_update();
         g_draw_frames = tick % 16 == 0;

@@ -24,6 +24,8 @@ import webpage
 FRAME_EVERY = 50
 # Where the countdown draws READY: 227 x 62 pixels at (206, 209).
 READY_BOX = (slice(209, 271), slice(206, 433))
+# Where the timer's first line, the running time, lies: right-aligned at x = 632.
+TIMER_BOX = (slice(8, 38), slice(560, 632))
 
 failures = []
 
@@ -111,9 +113,10 @@ def records_in_browser(driver, address, sim, data):
     driver.execute_script("localStorage.clear()")
 
 
-def timer_in_browser(driver, address):
+def timer_in_browser(driver, address, references):
     """T in the page: the choice kept in the page's storage, and the timer drawn over the shown
-    picture at the top right once a stage is under way (here its intro, on the white fill)."""
+    picture at the top right from the stage's READY on, never over the intro's white card."""
+    _, intro, ready = references
     driver.execute_script("localStorage.clear()")
     driver.get(address + "index.html")
     webpage.wait_for(lambda: webpage.latest_frame(driver) is not None, 30)
@@ -123,14 +126,23 @@ def timer_in_browser(driver, address):
           "T was not kept in the page's storage")
     ActionChains(driver).send_keys(Keys.SPACE).perform()
 
-    def timer_shown():
+    def timer_box(reference):
+        """The share of the timer's box that shows the reference, once the frame shows it; None
+        while the frame shows something else."""
         frame = webpage.latest_frame(driver)
-        if frame is None:
-            return False
-        corner, middle = frame.indices[8:38, 560:632], frame.indices[8:38, 200:272]
-        return middle.min() == middle.max() and corner.min() != corner.max()
+        if frame is None or webpage.share_alike(frame, reference) < 0.9:
+            return None
+        return webpage.share_alike(frame, reference, TIMER_BOX)
 
-    check(webpage.wait_for(timer_shown, 30), "no timer at the top right of the stage's intro")
+    shares = []
+    check(webpage.wait_for(lambda: shares.append(timer_box(intro)) or shares[-1] is not None, 10),
+          "Space did not bring the intro")
+    check(shares[-1] == 1.0, "the timer is drawn over the intro's white card")
+    def timer_over_ready():
+        share = timer_box(ready)
+        return share is not None and share < 0.9
+
+    check(webpage.wait_for(timer_over_ready, 30), "no timer at the top right of the stage's READY")
     ActionChains(driver).send_keys("t").perform()
     check(webpage.wait_for(lambda: driver.execute_script(timer) == "off", 10),
           "T off was not kept in the page's storage")
@@ -310,7 +322,7 @@ def main():
             real_time(driver, site.address, references, args.screenshot)
             broken_sound(driver, args.site, references[0])
             refused_addresses(driver, site.address)
-            timer_in_browser(driver, site.address)
+            timer_in_browser(driver, site.address, references)
         finally:
             driver.quit()
     return 1 if failures else 0

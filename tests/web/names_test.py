@@ -26,7 +26,7 @@ def sources(*patterns):
 
 
 SITE = ("web/*.cpp", "web/*.h", "web/*.js", "web/*.html", "web/editor/*.js", "web/editor/*.html",
-        "src/platform/web/*", "tools/editor/wasm_*.cpp")
+        "src/platform/web/*", "web/editor/*.cpp")
 GAME_PAGE = ("web/*.cpp", "web/*.h", "web/*.js", "web/index.html", "src/platform/web/*")
 # An element's own id in the HTML is where the id is defined, not a copy of it.
 DEFINITION = re.compile(r"""\bid=["'][^"']*["']""")

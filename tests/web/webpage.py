@@ -192,9 +192,10 @@ def wait_for(condition, timeout, step=0.05):
 
 
 def run_test_mode(driver, address, script, timeout, frames=True):
-    """Plays a replay in the page's test mode; the page's record of the run when it is done.
-    Without frames the page keeps none, for timing."""
-    driver.get(f"{address}index.html?script={script}&clock=1000000{'' if frames else '&frames=0'}")
+    """Plays a replay in the page's test mode, on the clock the page starts a script at (the
+    simulator's); the page's record of the run when it is done. Without frames the page keeps
+    none, for timing."""
+    driver.get(f"{address}index.html?script={script}{'' if frames else '&frames=0'}")
     state = wait_for(lambda: driver.execute_script(
         "return skyframeTest.state !== 'running' && skyframeTest.state"), timeout, step=0.2)
     if not state:

@@ -2,9 +2,10 @@
 
 #include "enemy_timeline.h"
 #include "game/assets.h"
-#include "game/records.h"
 #include "game/stage_reader.h"
 #include "game/stage_scanner.h"
+#include "game/task_records.h"
+#include "run/tick_clock.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -14,7 +15,6 @@ namespace {
 
 // The smallest map that fills the screen.
 constexpr int32_t SCREEN_COLUMNS = 14, SCREEN_ROWS = 10;
-constexpr int32_t TICKS_PER_SECOND = 20;
 constexpr int32_t HUD_MAX_SECONDS = 999;
 // At most this many skipped words are listed one by one.
 constexpr int MAX_WORD_NOTES = 3;

@@ -4,8 +4,8 @@
 // the stage without undefined behaviour.
 #include "game/map.h"
 #include "game/phase_wait.h"
-#include "game/records.h"
 #include "game/stage.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "run/stage_world.h"
 #include "tasks/tasks.h"

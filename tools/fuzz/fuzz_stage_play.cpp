@@ -15,8 +15,9 @@
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/player.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "platform/headless/headless.h"
+#include "run/tick_clock.h"
 #include "tasks/tasks.h"
 
 #include <cstdlib>
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     task_pool_reset();
     g_countdown = CountdownFlags{};
     g_player_keys = PlayerKeys{};
-    headless_set_tick_count(1000000);
+    headless_set_tick_count(SCRIPTED_CLOCK_START);
     Task* root = task_create(stage_load, free_enemy_list, PRIORITY_ROOT);
     GameRecord* game = root_game(root);
     game->stage = 1;
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int played = 0;
     for (int tick = 0; played < PLAY_TICKS && tick < 4 * PLAY_TICKS; ++tick) {
         // The banners and the intro wait whole seconds: those pass in one step.
-        headless_advance(waiting_seconds(root->update) ? 1000 : 50);
+        headless_advance(waiting_seconds(root->update) ? 1000 : TICK_MS);
         set_keys(tick);
         g_draw_frames = tick % 50 == 0;
         if (g_draw_frames) clear_back_buffer();

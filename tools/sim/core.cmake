@@ -7,7 +7,7 @@ add_library(skyframe_sim STATIC
   ${CMAKE_CURRENT_LIST_DIR}/state_json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_names.cpp)
 target_include_directories(skyframe_sim PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(skyframe_sim PUBLIC skyframe_shell skyframe_run skyframe_core)
+target_link_libraries(skyframe_sim PUBLIC skyframe_records skyframe_run skyframe_core)
 
 add_library(skyframe_sim_headless STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp)
 target_link_libraries(skyframe_sim_headless PUBLIC skyframe_sim skyframe_platform_headless)

@@ -3,7 +3,7 @@
 #include "display/display.h"
 #include "game/assets.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "media/png_writer.h"
 #include "media/surface.h"
 #include "platform/file_replace.h"

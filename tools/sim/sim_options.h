@@ -1,6 +1,8 @@
 // The simulator's command line.
 #pragma once
 
+#include "run/tick_clock.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,8 +23,8 @@ struct SimOptions {
     bool ticks_given = false;
     uint64_t ticks = 0;
     int start_stage = 0; // 1 to 15; 0: games start at stage 1
-    uint32_t clock_start = 1000000;
-    uint32_t tick_ms = 50;
+    uint32_t clock_start = SCRIPTED_CLOCK_START;
+    uint32_t tick_ms = TICK_MS;
     SimEvent until = SIM_EVENT_NONE;
     std::string trace;         // every tick's state object, one a line
     std::string state;         // the last state object

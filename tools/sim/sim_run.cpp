@@ -7,12 +7,12 @@
 #include "map_picture.h"
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "records/records_session.h"
+#include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
-#include "shell/records_session.h"
-#include "shell/stage_pack.h"
-#include "shell/timer_overlay.h"
+#include "run/stage_pack.h"
 #include "sound/sound.h"
 
 #include <cerrno>
@@ -82,7 +82,7 @@ bool play_pack(const SimOptions& o) {
         return false;
     }
     if (o.start_stage > g_stage_count) {
-        complain(o.stages_dir + " holds stages 1 to " + std::to_string(g_stage_count) +
+        complain("there are " + std::to_string(g_stage_count) + " stages in " + o.stages_dir +
                  ", no stage " + std::to_string(o.start_stage));
         return false;
     }

@@ -3,7 +3,7 @@
 #include "display/display.h"
 #include "game/assets.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
+#include "game/task_records.h"
 #include "sound/sound.h"
 #include "state_names.h"
 

@@ -8,8 +8,8 @@
 #include "game/phase_wait.h"
 #include "game/player.h"
 #include "game/popup.h"
-#include "game/records.h"
 #include "game/shot.h"
+#include "game/task_records.h"
 #include "game/title.h"
 
 namespace {

@@ -1,9 +1,11 @@
 #include "window_host.h"
 
 #include "display/display.h"
+#include "display/plate.h"
+#include "game/live_tasks.h"
 #include "platform/platform.h"
 #include "run/key_script.h"
-#include "shell/pause_plate.h"
+#include "run/tick_clock.h"
 
 #include <cstdio>
 
@@ -11,8 +13,6 @@
 // game reads the tick input that sim_run hands the platform: the scripted clock and the tick's
 // keys. So a run shown here is the run the headless simulator gives for the same key script.
 namespace {
-
-constexpr uint32_t TICK_MS = 50;
 
 uint32_t g_last_tick_real; // the machine's clock when the last tick began
 bool g_close_requested;    // Escape, or the window's close button
@@ -24,7 +24,9 @@ void handle(const PlatformEvent& event) {
         g_close_requested = true;
     if (event.kind == PLATFORM_EVENT_PAUSE || event.kind == PLATFORM_EVENT_RESUME)
         g_paused = event.kind == PLATFORM_EVENT_PAUSE;
-    if (event.kind == PLATFORM_EVENT_PAUSE) show_pause_plate();
+    PictureBox balloon;
+    if (event.kind == PLATFORM_EVENT_PAUSE)
+        show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
     if (event.kind == PLATFORM_EVENT_REDRAW && g_paused) present_frame();
 }
 
@@ -38,7 +40,7 @@ bool open_window() {
     return true;
 }
 
-// Handles the window's events until 50 ms have passed since the last tick began, then reads
+// Handles the window's events until TICK_MS have passed since the last tick began, then reads
 // the keyboard once: the keys held then and those tapped since the tick before.
 uint8_t window_tick_keys(uint8_t scripted, bool keyboard_plays) {
     PlatformEvent event;
@@ -49,7 +51,7 @@ uint8_t window_tick_keys(uint8_t scripted, bool keyboard_plays) {
         if (platform_wait_event_until(&event, g_last_tick_real + TICK_MS)) handle(event);
     }
     const TickInput machine = platform_read_input();
-    g_last_tick_real = machine.tick_count;
+    g_last_tick_real = machine.clock_ms;
     const uint8_t keyboard = machine.keys & (KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE);
     const uint8_t keys = keyboard_plays ? keyboard : scripted;
     return g_close_requested ? (uint8_t)(keys | KEY_BIT_ESCAPE) : keys;

@@ -2,7 +2,7 @@
 // balloon's box can stand, on a grid of 4-pixel cells, found from the goal outwards.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // enemy and enemy shot survives keys pressed a tick or two late.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 
 #include <cstdint>
 

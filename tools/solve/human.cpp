@@ -1,6 +1,7 @@
 #include "human.h"
 
 #include "game/snapshot.h"
+#include "run/tick_clock.h"
 #include "search.h"
 
 #include <vector>
@@ -55,7 +56,7 @@ HumanRun ending(uint32_t tick) {
 HumanRun play_human(Play* play, const HumanSettings& settings) {
     const SearchSettings search = planning(settings);
     const uint32_t start_clock = play->clock.clock;
-    auto clock_at = [&](uint32_t tick) { return start_clock + tick * PLAY_TICK_MS; };
+    auto clock_at = [&](uint32_t tick) { return start_clock + tick * TICK_MS; };
     uint64_t random = settings.seed;
 
     // The game after each of the last LAG ticks, and the keys it meant to press on each tick.

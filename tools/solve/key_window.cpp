@@ -14,7 +14,7 @@ bool lives_late(uint32_t clock, const std::vector<uint8_t>& keys, size_t at, uin
     for (uint32_t i = 0; i < late + WINDOW_WATCH; ++i) {
         const size_t from = at + (i < late ? 0 : i - late);
         const uint8_t k = i < late ? before : from < keys.size() ? keys[from] : keys.back();
-        play_try_tick(clock + ++tick * PLAY_TICK_MS, k);
+        play_try_tick(clock + ++tick * TICK_MS, k);
         const PlayResult result = play_result();
         if (result != PLAY_ON) return result == PLAY_GOAL;
     }
@@ -40,7 +40,7 @@ KeyWindow narrowest_window(uint32_t clock, uint8_t before_play, const std::vecto
             snapshot_restore(here.data());
             if (ticks < narrowest.ticks) narrowest = {ticks, (uint32_t)at + 1, x, y};
         }
-        play_try_tick(clock + (uint32_t)(at + 1) * PLAY_TICK_MS, keys[at]);
+        play_try_tick(clock + (uint32_t)(at + 1) * TICK_MS, keys[at]);
         if (play_result() != PLAY_ON) break;
         before = keys[at];
     }

@@ -1,12 +1,14 @@
 #include "limit_rule.h"
 
+#include "run/tick_clock.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
 double seconds_of(uint64_t ticks) {
-    return (double)ticks * 0.05;
+    return (double)ticks * TICK_SECONDS;
 }
 
 std::string format(const char* pattern, double a, double b, double c) {

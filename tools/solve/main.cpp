@@ -17,7 +17,7 @@
 #include "platform/file_replace.h"
 #include "platform/standard_descriptors.h"
 #include "run/data_dir.h"
-#include "shell/stage_pack.h"
+#include "run/stage_pack.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -370,6 +370,12 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
         s->stages = options->stages_dir;
         s->data.stages_dir = fs::absolute(options->stages_dir).lexically_normal().string();
     }
+    for (int stage : options->stages)
+        if (stage > g_stage_count) {
+            std::fprintf(stderr, "skyframe-solve: there are %d stages in %s, no stage %d\n",
+                         g_stage_count, options->stages_dir.c_str(), stage);
+            return false;
+        }
     const DataDirEntry data = enter_game_data(options->data_dir, program);
     if (!data.entered) {
         std::fprintf(stderr, "skyframe-solve: %s\n", data.message.c_str());

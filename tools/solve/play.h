@@ -1,21 +1,20 @@
 // The game as the solver drives it: one run from program start on the headless backend, on a
 // scripted clock and keys exactly as skyframe-sim runs a key script (the clock starts at
-// 1 000 000 ms and advances 50 ms before each tick), every key of every tick written down.
+// SCRIPTED_CLOCK_START and advances TICK_MS before each tick), every key of every tick written
+// down.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 #include "run/key_script.h"
 #include "run/scripted_tick.h"
+#include "run/tick_clock.h"
 
 #include <cstdint>
 #include <vector>
 
-constexpr uint32_t PLAY_CLOCK_START = 1000000;
-constexpr uint32_t PLAY_TICK_MS = 50;
-
 struct Play {
-    ScriptedClock clock{PLAY_CLOCK_START, PLAY_TICK_MS}; // the tick count the last tick ran at
-    KeyScript script{};                                  // every tick's keys so far
+    ScriptedClock clock{SCRIPTED_CLOCK_START, TICK_MS}; // the tick count the last tick ran at
+    KeyScript script{};                                 // every tick's keys so far
 };
 
 // Opens the display and the sound device; false after saying why.

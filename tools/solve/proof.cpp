@@ -1,6 +1,7 @@
 #include "proof.h"
 
 #include "game/flow.h"
+#include "run/tick_clock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +27,7 @@ std::string replay_command(const Proof& p, const std::string& name) {
 
 std::string play_seconds(uint64_t ticks) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", (double)ticks * 0.05);
+    std::snprintf(text, sizeof text, "%.1f", (double)ticks * TICK_SECONDS);
     return text;
 }
 

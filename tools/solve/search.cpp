@@ -7,6 +7,7 @@
 #include "key_set.h"
 #include "play.h"
 #include "run/key_script.h"
+#include "run/tick_clock.h"
 #include "state_key.h"
 
 #include <algorithm>
@@ -210,7 +211,7 @@ bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action, 
     for (int i = 0; i < STEP_TICKS && result == PLAY_ON; ++i) {
         ++ticks;
         *cooling = *cooling && shot_cooling();
-        play_try_tick(s->clock + ticks * PLAY_TICK_MS, action);
+        play_try_tick(s->clock + ticks * TICK_MS, action);
         result = play_result();
         if (result == PLAY_ON && refused(*s->settings)) result = PLAY_BURST;
     }
@@ -229,7 +230,7 @@ bool try_action(Search* s, Strand* strand, const Waiting& from, uint8_t action, 
     const double d = goal_distance(s);
     const double bound = (double)ticks + (d >= UNREACHABLE ? CUT_OFF : d / FASTEST_PIXELS_PER_TICK);
     if (out.found && bound >= (double)out.goal_tick) return true;
-    if (!key_set_insert(&strand->seen, state_key(play_game(), s->clock + ticks * PLAY_TICK_MS)))
+    if (!key_set_insert(&strand->seen, state_key(play_game(), s->clock + ticks * TICK_MS)))
         return true;
     s->nodes.push_back({from.node, action});
     strand->open.push_back({priority(ticks, strand->weight, d), bound, d,

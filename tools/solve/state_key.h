@@ -6,7 +6,7 @@
 // for a turret's next gap is a finite matter.
 #pragma once
 
-#include "game/records.h"
+#include "game/task_records.h"
 
 #include <cstdint>
 

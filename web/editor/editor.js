@@ -14,7 +14,6 @@ import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
 
 const $ = (id) => document.getElementById(id);
 const SHIPPED_STAGES = 15;
-const TICKS_PER_SECOND = 20;
 const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
 let edited = false; // whether the text shown is still the file as opened
 
@@ -147,7 +146,7 @@ function keptStage() {
 
 // The enemies over the ticks of the time limit; the game's code follows fewer when they are many.
 function runTimeline(text) {
-  const asked = Math.min(Math.max(state.stage.time_limit, 1) * TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
+  const asked = Math.min(Math.max(state.stage.time_limit, 1) * SkyframeNames.TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
   const t = ask("editor_timeline", text, asked);
   state.timeline = t;
   state.timelineText = text;
@@ -164,7 +163,7 @@ function runTimeline(text) {
 
 function showTick() {
   $("tick").value = String(state.tick);
-  $("tick-label").textContent = `tick ${state.tick} of play (${(state.tick / TICKS_PER_SECOND).toFixed(2)} s)`;
+  $("tick-label").textContent = `tick ${state.tick} of play (${(state.tick / SkyframeNames.TICKS_PER_SECOND).toFixed(2)} s)`;
 }
 
 function showProblems() {

@@ -151,9 +151,9 @@ function drawProof(g) {
   const points = [];
   for (let i = 0; i < p.path.length; i += 2) points.push([p.path[i] + 24, p.path[i + 1] + 24]);
   drawPolyline(g, points, COLOURS.proof, 2);
-  // The balloon every 20 ticks (a second of play), and where it stands at the slider's tick.
+  // The balloon every second of play, and where it stands at the slider's tick.
   g.globalAlpha = stale() ? 0.15 : 0.45;
-  for (let i = 0; i < points.length; i += 20)
+  for (let i = 0; i < points.length; i += SkyframeNames.TICKS_PER_SECOND)
     drawSprite(g, SLOT.BALLOON, points[i][0] - 20, points[i][1] - 20, 40, 40);
   g.globalAlpha = stale() ? 0.3 : 1;
   const at = points[Math.min(state.tick, points.length - 1)];

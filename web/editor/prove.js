@@ -10,7 +10,7 @@ import { stageText } from "./stage_text.js";
 const $ = (id) => document.getElementById(id);
 const SEARCH_SECONDS = 120;
 const HUMAN_SEEDS = 5;
-const TICK_SECONDS = 0.05;
+const TICK_SECONDS = SkyframeNames.TICK_MS / 1000;
 const workers = new Set();
 const idle = []; // started ahead, waiting for a task
 let asked = 0; // which Prove the workers answer; Cancel moves it on

@@ -33,28 +33,32 @@ std::string names_of(const ActionKeys& keys) {
     return names;
 }
 
-// The keys a list of names gives; false with the reason in *why.
-bool parse_keys(const std::string& text, ActionKeys* keys, std::string* why) {
-    *keys = {};
+// Drops the i-th of the keys.
+void drop_key(ActionKeys* keys, int i) {
+    for (int j = i + 1; j < keys->count; ++j)
+        keys->codes[j - 1] = keys->codes[j];
+    --keys->count;
+}
+
+// The keys a list of names gives, each name refused alone: its reason goes into *refused and
+// the other names still count. Past MAX_ACTION_KEYS keys the rest of the list is refused.
+ActionKeys parse_keys(const std::string& text, std::vector<std::string>* refused) {
+    ActionKeys keys{};
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
         const std::string name = trimmed(text.substr(start, comma - start));
         const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-        if (code == SDLK_UNKNOWN) {
-            *why = "no key is named '" + name + "'";
-            return false;
-        }
-        if (code == SDLK_ESCAPE) {
-            *why = "Escape always quits";
-            return false;
-        }
-        if (keys->count == MAX_ACTION_KEYS) {
-            *why = "more than " + std::to_string(MAX_ACTION_KEYS) + " keys";
-            return false;
-        }
-        if (!holds(*keys, code)) keys->codes[keys->count++] = code;
-        if (comma == std::string::npos) return true;
+        if (code == SDLK_UNKNOWN)
+            refused->push_back("no key is named '" + name + "'");
+        else if (code == SDLK_ESCAPE)
+            refused->push_back(SDL_GetKeyName(code) + std::string(" always quits"));
+        else if (!holds(keys, code) && keys.count == MAX_ACTION_KEYS) {
+            refused->push_back("more than " + std::to_string(MAX_ACTION_KEYS) + " keys");
+            return keys;
+        } else if (!holds(keys, code))
+            keys.codes[keys.count++] = code;
+        if (comma == std::string::npos) return keys;
         start = comma + 1;
     }
 }
@@ -73,22 +77,27 @@ KeyBindings resolve_key_bindings(const std::string names[KEY_ACTIONS],
     const KeyBindings defaults = default_key_bindings();
     KeyBindings b = defaults;
     bool own[KEY_ACTIONS] = {};
-    auto keep_default = [&](int a, const std::string& why) {
-        b.action[a] = defaults.action[a];
-        own[a] = false;
+    // A refused name costs only itself; an action left without keys keeps its defaults.
+    auto refuse = [&](int a, const std::string& why) {
+        if (b.action[a].count == 0) {
+            b.action[a] = defaults.action[a];
+            own[a] = false;
+        }
         problems->push_back("keys." + std::string(KEY_ACTION_NAMES[a]) + ": " + why + "; " +
                             KEY_ACTION_NAMES[a] + " keeps " + names_of(b.action[a]));
     };
     for (int a = 0; a < KEY_ACTIONS; ++a) {
         if (names[a].empty()) continue;
-        std::string why;
-        own[a] = parse_keys(names[a], &b.action[a], &why);
-        if (!own[a]) keep_default(a, why);
+        std::vector<std::string> refused;
+        b.action[a] = parse_keys(names[a], &refused);
+        own[a] = true;
+        for (const std::string& why : refused)
+            refuse(a, why);
     }
-    // A key belongs to one action. An action given keys of its own loses to one that keeps its
-    // defaults (the arrows and Space stay where they are unless their actions are given other
-    // keys), and of two given their own, the later one loses. Defaults never share a key, so
-    // this ends after at most one change per action.
+    // A key belongs to one action. An action given keys of its own loses the key to one that
+    // keeps its defaults (the arrows and Space stay where they are unless their actions are
+    // given other keys), and of two given their own, the later one loses it. Each change takes
+    // a key from an action or gives it back its defaults, which it then keeps, so this ends.
     for (bool changed = true; changed;) {
         changed = false;
         for (int a = 0; a < KEY_ACTIONS && !changed; ++a)
@@ -96,8 +105,9 @@ KeyBindings resolve_key_bindings(const std::string names[KEY_ACTIONS],
                 if (other == a || !own[a] || (own[other] && other > a)) continue;
                 for (int i = 0; i < b.action[a].count && !changed; ++i)
                     if (holds(b.action[other], b.action[a].codes[i])) {
-                        keep_default(a, std::string(SDL_GetKeyName(b.action[a].codes[i])) + " is " +
-                                            KEY_ACTION_NAMES[other] + "'s key");
+                        const std::string name = SDL_GetKeyName(b.action[a].codes[i]);
+                        drop_key(&b.action[a], i);
+                        refuse(a, name + " is " + KEY_ACTION_NAMES[other] + "'s key");
                         changed = true;
                     }
             }

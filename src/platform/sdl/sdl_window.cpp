@@ -16,6 +16,9 @@ const Clock::time_point g_clock_origin = Clock::now();
 SDL_Window* g_window;
 bool g_video_started;
 bool g_windowed_size_set;
+// The window's place and size before Alt+Enter made it as large as the display itself, given
+// back when it leaves full screen; w is 0 when it was not made so.
+SDL_Rect g_windowed;
 // The game's clock stops while paused; the keys a tick reads keep the taps between ticks.
 PauseClock g_pause;
 KeyLatch g_latch;
@@ -101,12 +104,35 @@ void fit_windowed_size() {
     SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// SDL lays the picture out for the whole display at once, and a window manager makes the window
+// that large (and gives its place back after). A window without a manager's borders may have no
+// manager at all, which would leave it as it was and the picture cropped: it is made as large as
+// the display first, as at its creation, and its place kept.
+void cover_display_unmanaged() {
+    int top = -1, left = -1, bottom = -1, right = -1;
+    SDL_Rect display;
+    g_windowed = {};
+    if (SDL_GetWindowBordersSize(g_window, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right != 0 ||
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(g_window), &display) != 0)
+        return;
+    SDL_GetWindowPosition(g_window, &g_windowed.x, &g_windowed.y);
+    SDL_GetWindowSize(g_window, &g_windowed.w, &g_windowed.h);
+    SDL_SetWindowPosition(g_window, display.x, display.y);
+    SDL_SetWindowSize(g_window, display.w, display.h);
+}
+
 // Alt+Enter: full screen or a resizable window; the renderer scales the same picture into either.
 void toggle_full_screen() {
     if (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) {
         SDL_SetWindowFullscreen(g_window, 0);
         fit_windowed_size();
+        if (g_windowed.w) {
+            SDL_SetWindowSize(g_window, g_windowed.w, g_windowed.h);
+            SDL_SetWindowPosition(g_window, g_windowed.x, g_windowed.y);
+        }
     } else {
+        cover_display_unmanaged();
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     platform_note_full_screen(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN);
@@ -323,6 +349,7 @@ bool platform_window_create(const char* title) {
     if (!g_window) g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags);
     if (!g_window) return false;
     g_windowed_size_set = false;
+    g_windowed = {};
     if (!full_screen) fit_windowed_size();
     set_icon();
     return true;

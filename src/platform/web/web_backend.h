@@ -15,8 +15,8 @@ void web_set_scripted_clock(uint32_t ms);
 // to then.
 void web_set_scripted_keys(uint8_t keys);
 
-// The stage editor's Play: a clock that reads ms and goes on only when told (50 ms a tick, as the
-// simulator's), with the keys still the keyboard's.
+// The stage editor's Play: a clock that reads ms and goes on only when told (a tick at a time, as
+// the simulator's), with the keys still the keyboard's.
 void web_set_paced_clock(uint32_t ms);
 
 // The stages the page hands the game (a link's stage, a pack opened from files): the file

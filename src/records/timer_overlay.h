@@ -8,7 +8,7 @@
 
 struct TimerView {
     bool shown = false;       // T
-    bool stage_shown = false; // a stage is under way: from its setup to its outcome's end
+    bool stage_shown = false; // a stage is shown: from its READY to its outcome's end
     uint32_t ticks = 0;       // ticks of play of the attempt
     uint32_t best = 0;        // the stage's best; 0: none
     std::string flash;        // what the last clear set, while flash_ticks lasts

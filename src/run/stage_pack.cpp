@@ -1,4 +1,4 @@
-#include "shell/stage_pack.h"
+#include "run/stage_pack.h"
 
 #include "game/flow.h"
 #include "game/stage_reader.h"

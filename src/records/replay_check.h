@@ -1,8 +1,8 @@
 // Whether a kept run's replay plays it again to the tick: the replay run on the game itself,
 // unseen and unheard, from a fresh start, and the game put back as it was. For runs whose ticks
-// did not all come 50 ms apart, where only playing the replay tells.
+// did not all come TICK_MS apart, where only playing the replay tells.
 #pragma once
 
-#include "shell/record_keeper.h"
+#include "records/record_keeper.h"
 
 bool replay_proves(const KeptRun& run);

@@ -2,7 +2,7 @@
 // valid until the next call.
 #include "editor_json.h"
 #include "game/map.h"
-#include "game/records.h"
+#include "game/task_records.h"
 
 #include <emscripten/emscripten.h>
 

@@ -24,7 +24,7 @@ struct KeptReplay {
     KeyScript keys;
     int start_stage = 0;
     uint64_t goal_tick = 0;
-    // Every tick of the replay's span began 50 ms after the one before, as in skyframe-sim:
+    // Every tick of the replay's span began TICK_MS after the one before, as in skyframe-sim:
     // the replay plays the run again for certain. Otherwise only playing it tells.
     bool even = false;
 };
@@ -42,7 +42,7 @@ struct RecordKeeper {
     KeyScript session;   // the keys of every tick so far
     uint64_t tick = 0;
     uint32_t last_clock = 0;
-    uint64_t last_uneven = 0; // the last tick that did not begin 50 ms after the one before
+    uint64_t last_uneven = 0; // the last tick that did not begin TICK_MS after the one before
     // The game in play: the tick of the title's Space, whether a fresh start would meet the
     // same key states at its first tick of play, the continues so far.
     bool in_game = false;
@@ -68,9 +68,10 @@ void keeper_tick(RecordKeeper* keeper, const TickInput& input, TaskFn before, Ta
                  std::vector<KeptRun>* kept);
 
 // A replay's text: a header saying what it proves (the stage or the game, the ticks, the date,
-// the command that checks it), then the keys. other_stages names the hash of a set of stages
-// that is not the shipped one ("" for the shipped), which the check then needs with --data.
+// the commands that check it and watch it), then the keys. stages_option is the option both
+// commands need for a set of stages that is not the shipped one ("--stages DIR", "--data DIR";
+// "" for the shipped).
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
-                          const std::string& other_stages);
+                          const std::string& stages_option);
 // The --start-stage a replay's header names; 0 when it names none.
 int replay_start_stage(const std::string& text);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "shell/record_keeper.h"
-#include "shell/records_store.h"
+#include "records/record_keeper.h"
+#include "records/records_store.h"
 #include "tasks/tasks.h"
 
 #include <string>

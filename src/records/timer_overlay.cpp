@@ -1,8 +1,8 @@
-#include "shell/timer_overlay.h"
+#include "records/timer_overlay.h"
 
 #include "display/display.h"
 #include "game/assets.h"
-#include "shell/records.h"
+#include "records/records.h"
 
 #include <cstring>
 

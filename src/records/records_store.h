@@ -4,8 +4,8 @@
 // close at once lose nothing of either.
 #pragma once
 
-#include "shell/record_keeper.h"
-#include "shell/records.h"
+#include "records/record_keeper.h"
+#include "records/records.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@ struct RecordsStore {
     std::string dir;      // the records' folder; empty: records are kept in memory only
     std::string hash;     // the set of stages in play
     bool shipped = false; // the shipped stages: their replays straight in replays/
+    bool pack = false;    // the stages are a pack's (--stages), not a data folder's
     Records records;      // as last read or written
     bool writable = true; // false once a broken file could not be moved aside
 };
@@ -40,13 +41,16 @@ struct KeepResult {
     bool unproven = false; // it would be the best, but its replay does not play it again
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
-// their replays, each proven first (replay_proves) unless its ticks all came 50 ms apart. False
+// their replays, each proven first (replay_proves) unless its ticks all came TICK_MS apart. False
 // with the reason in *error when the files could not be written.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::string* error);
 
 // The replay's file for a stage (1 to 15) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);
+// The option a replay's commands need for the store's stages: "" for the shipped ones,
+// "--stages DIR" for a pack's, "--data DIR" for another data folder's.
+std::string stages_option(const RecordsStore& store);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
 // The table --records prints: one line for each stage of the game, then the game.

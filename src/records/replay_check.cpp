@@ -1,21 +1,20 @@
-#include "shell/replay_check.h"
+#include "records/replay_check.h"
 
 #include "display/display.h"
 #include "game/flow.h"
 #include "game/game_state.h"
 #include "game/live_tasks.h"
-#include "game/records.h"
 #include "game/root.h"
 #include "game/snapshot.h"
+#include "game/task_records.h"
 #include "run/scripted_tick.h"
+#include "run/tick_clock.h"
 #include "sound/sound.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-constexpr uint32_t TICK_MS = 50;
 
 // What the check's game must not touch of the game in play: its loaded pictures and sounds
 // (which a fresh start reloads) and the tick's input.
@@ -34,7 +33,7 @@ void put_aside(Aside* a) {
     std::memset((void*)g_sprites, 0, sizeof g_sprites);
     std::memcpy(a->sounds, g_sounds, sizeof g_sounds);
     std::memset((void*)g_sounds, 0, sizeof g_sounds);
-    a->input.tick_count = platform_tick_count();
+    a->input.clock_ms = platform_tick_count();
     a->input.keys = 0;
     for (int key : TICK_KEYS)
         if (platform_key_down(key)) a->input.keys |= key_bit(key);
@@ -66,7 +65,7 @@ bool replay_proves(const KeptRun& run) {
     put_aside(&aside);
     game_state_reset();
     KeyCursor cursor = key_cursor(&r.keys);
-    ScriptedClock clock = {aside.input.tick_count, TICK_MS};
+    ScriptedClock clock = {aside.input.clock_ms, TICK_MS};
     uint64_t play_start = 0, game_start = 0;
     bool proven = false;
     for (uint64_t tick = 1; tick <= r.goal_tick; ++tick) {

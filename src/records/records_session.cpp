@@ -1,8 +1,9 @@
-#include "shell/records_session.h"
+#include "records/records_session.h"
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
-#include "shell/timer_overlay.h"
+#include "platform/data_file.h"
+#include "records/timer_overlay.h"
 
 #include <cstdio>
 
@@ -17,9 +18,17 @@ uint32_t stage_best(const RecordsSession& s, int stage) {
     return set && stage >= 1 && stage <= RECORD_STAGES ? set->stages[stage - 1].ticks : 0;
 }
 
-void follow_with_timer(const RecordsSession& s, TaskFn after) {
+// The frame of a tick is drawn by the root's state that ran in it (before): the intro's white
+// card from the stage's setup until the countdown, the title's last frame as a game starts.
+bool shows_card_or_title(TaskFn before) {
+    return before == stage_setup || before == stage_load || before == stage_read ||
+           before == stage_intro || before == title_wait;
+}
+
+void follow_with_timer(const RecordsSession& s, TaskFn before, TaskFn after) {
     const RecordKeeper& k = s.keeper;
-    g_timer.stage_shown = k.in_game && k.stage_shown && after && after != title_setup;
+    g_timer.stage_shown =
+        k.in_game && k.stage_shown && after && after != title_setup && !shows_card_or_title(before);
     g_timer.ticks =
         after == play_watch && k.play_start ? (uint32_t)(k.tick - k.play_start) : k.shown_ticks;
     g_timer.best = stage_best(s, k.stage);
@@ -55,6 +64,7 @@ void records_session_start(const std::string& dir, const std::string& shipped_ha
     g_records.store.dir = dir;
     g_records.store.hash = stage_set_hash("");
     g_records.store.shipped = g_records.store.hash == shipped_hash;
+    g_records.store.pack = !stage_folder().empty();
     open_records(&g_records.store);
 }
 
@@ -77,5 +87,5 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
         note_results(results);
         if (s.kept) s.kept(results);
     }
-    follow_with_timer(s, after);
+    follow_with_timer(s, before, after);
 }

@@ -1,4 +1,4 @@
-#include "shell/pause_plate.h"
+#include "display/plate.h"
 
 #include "display/display.h"
 #include "platform/screen.h"
@@ -6,18 +6,17 @@
 #include <cstring>
 
 const char* const PAUSE_TEXT = "PAUSED — P to resume";
-const char* const SOUND_OFF_TEXT = "SOUND OFF";
-const char* const SOUND_ON_TEXT = "SOUND ON";
-const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
-const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
 namespace {
 constexpr int GLYPH_H = 7, SCALE = 3;
 // The plate: a black edge, a white rim, black inside, the text in the middle.
 constexpr int PAD_X = 21, PAD_Y = 15, EDGE = 3, RIM = 6;
+constexpr int PLATE_H = GLYPH_H * SCALE + 2 * PAD_Y;
+// The pause plate keeps this far above the box it leaves in view.
+constexpr int CLEARANCE = 24;
 constexpr uint8_t BLACK = 0, WHITE = 255;
 
-// The letters of the plate's one line, 7 rows of 5 columns (the dash 7), '#' lit.
+// The letters of the plates' lines, 7 rows of 5 columns (the dash 7), '#' lit.
 struct Glyph {
     const char* utf8;
     const char* rows[GLYPH_H];
@@ -84,7 +83,7 @@ void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g) {
 } // namespace
 
 void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y) {
-    const int w = text_width(text) + 2 * PAD_X, h = GLYPH_H * SCALE + 2 * PAD_Y;
+    const int w = text_width(text) + 2 * PAD_X, h = PLATE_H;
     const int x = (SCREEN_WIDTH - w) / 2, y = centre_y - h / 2;
     fill(pixels, pitch, x, y, w, h, BLACK);
     fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
@@ -98,13 +97,21 @@ void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y) 
     }
 }
 
-void draw_pause_plate(uint8_t* pixels, int32_t pitch) {
+void draw_pause_plate(uint8_t* pixels, int32_t pitch, const PictureBox* in_view) {
     // Its top on row 214: the middle of the picture, rounded up.
-    draw_plate(pixels, pitch, PAUSE_TEXT, SCREEN_HEIGHT / 2 - 1);
+    int centre_y = SCREEN_HEIGHT / 2 - 1;
+    const int w = text_width(PAUSE_TEXT) + 2 * PAD_X, x = (SCREEN_WIDTH - w) / 2;
+    const int top = centre_y - PLATE_H / 2;
+    // A box the middle would hide lies in the middle rows, so there is room above it, below the
+    // notices and the timer at the top.
+    if (in_view && in_view->x < x + w && x < in_view->x + in_view->width &&
+        in_view->y < top + PLATE_H && top < in_view->y + in_view->height)
+        centre_y = in_view->y - CLEARANCE - PLATE_H + PLATE_H / 2;
+    draw_plate(pixels, pitch, PAUSE_TEXT, centre_y);
 }
 
-void show_pause_plate() {
+void show_pause_plate(const PictureBox* in_view) {
     int32_t pitch = 0;
-    if (uint8_t* pixels = back_buffer_pixels(&pitch)) draw_pause_plate(pixels, pitch);
+    if (uint8_t* pixels = back_buffer_pixels(&pitch)) draw_pause_plate(pixels, pitch, in_view);
     present_frame();
 }

@@ -168,6 +168,3 @@ enum : int32_t {
 };
 
 constexpr int TILE_SIZE = 48;
-
-// The update function that does nothing: the task stays listed and keeps its slot.
-void idle(Task* task);

@@ -1,16 +1,15 @@
-#include "shell/record_keeper.h"
+#include "records/record_keeper.h"
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/player.h"
-#include "game/records.h"
-#include "shell/records.h"
+#include "game/task_records.h"
+#include "records/records.h"
+#include "run/tick_clock.h"
 
 #include <cstdlib>
 
 namespace {
-
-constexpr uint32_t TICK_MS = 50;
 
 constexpr uint8_t PLAY_KEYS = KEY_BIT_UP | KEY_BIT_DOWN | KEY_BIT_SPACE;
 
@@ -72,8 +71,8 @@ KeptReplay stage_replay(const RecordKeeper& k) {
 void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn after,
                  std::vector<KeptRun>* kept) {
     ++k->tick;
-    if (k->tick > 1 && input.tick_count - k->last_clock != TICK_MS) k->last_uneven = k->tick;
-    k->last_clock = input.tick_count;
+    if (k->tick > 1 && input.clock_ms - k->last_clock != TICK_MS) k->last_uneven = k->tick;
+    k->last_clock = input.clock_ms;
     append_tick(&k->session, input.keys & PLAY_KEYS);
     Task* root = live_root();
     if (!root || before == after) return;
@@ -117,7 +116,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
 }
 
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
-                          const std::string& other_stages) {
+                          const std::string& stages_option) {
     const bool game = run.kind == KEPT_GAME;
     std::string what =
         game ? "the whole game in " + game_time_text(run.ticks) + " (" + std::to_string(run.ticks) +
@@ -128,11 +127,12 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
     std::string check = "skyframe-sim";
     if (r.start_stage) check += " --start-stage " + std::to_string(r.start_stage);
     check += " --input " + file + " --ticks " + std::to_string(r.goal_tick);
-    if (!other_stages.empty()) check += " --data DIR";
+    const std::string stages = stages_option.empty() ? "" : " " + stages_option;
+    check += stages;
     const std::string header = "skyframe record: " + what + ", " + date + "\n" + "The goal of " +
                                ("stage " + std::to_string(run.stage)) + " counts on tick " +
                                std::to_string(r.goal_tick) + " of this script.\nCheck: " + check +
-                               "\nWatch: skyframe --replay " + file;
+                               "\nWatch: skyframe" + stages + " --replay " + file;
     return format_key_script(r.keys, header);
 }
 

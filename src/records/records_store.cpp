@@ -1,11 +1,11 @@
-#include "shell/records_store.h"
+#include "records/records_store.h"
 
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
+#include "records/replay_check.h"
 #include "run/data_dir.h"
-#include "shell/replay_check.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -139,6 +139,10 @@ std::string replay_path(const RecordsStore& store, int stage) {
     return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
 }
 
+std::string stages_option(const RecordsStore& store) {
+    return store.shipped ? "" : store.pack ? "--stages DIR" : "--data DIR";
+}
+
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::string* error) {
     results->clear();
@@ -166,11 +170,10 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
         }
         if (result.best && on_disk) {
             const std::string path = replay_path(*store, game ? 0 : run.stage);
-            result.best =
-                write_whole_file(path,
-                                 format_replay(run, date, fs::path(path).filename().string(),
-                                               store->shipped ? "" : store->hash),
-                                 error);
+            result.best = write_whole_file(
+                path,
+                format_replay(run, date, fs::path(path).filename().string(), stages_option(*store)),
+                error);
             ok = ok && result.best;
         }
         if (result.best) {

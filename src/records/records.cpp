@@ -1,13 +1,20 @@
-#include "shell/records.h"
+#include "records/records.h"
+
+#include "run/tick_clock.h"
 
 #include <cstdio>
 #include <sstream>
 
 namespace {
 
-const char* const HEADER =
+const std::string HEADER =
     "# skyframe's records, one block for each set of stages (named by a hash of its files).\n"
-    "# stageNN = ticks date lives-lost, game = ticks date continues; 20 ticks a second.\n";
+    "# stageNN = ticks date lives-lost, game = ticks date continues; " +
+    std::to_string(TICKS_PER_SECOND) + " ticks a second.\n";
+
+uint64_t hundredths_of(uint32_t ticks) {
+    return (uint64_t)ticks * (TICK_MS / 10);
+}
 
 // A whole number of at most nine digits.
 bool parse_count(const std::string& text, uint32_t* value) {
@@ -191,7 +198,7 @@ void merge_records(Records* into, const Records& from) {
 }
 
 std::string stage_time_text(uint32_t ticks) {
-    const uint64_t hundredths = (uint64_t)ticks * 5;
+    const uint64_t hundredths = hundredths_of(ticks);
     char text[32];
     std::snprintf(text, sizeof text, "%llu.%02llu", (unsigned long long)(hundredths / 100),
                   (unsigned long long)(hundredths % 100));
@@ -199,7 +206,7 @@ std::string stage_time_text(uint32_t ticks) {
 }
 
 std::string game_time_text(uint32_t ticks) {
-    const uint64_t hundredths = (uint64_t)ticks * 5;
+    const uint64_t hundredths = hundredths_of(ticks);
     const uint64_t seconds = hundredths / 100;
     char text[40];
     std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", (unsigned long long)(seconds / 60),

@@ -1,0 +1,26 @@
+// Plates of one line of text drawn over a 640x480 picture of palette indices: the one the
+// game shows while paused, and those the shell draws over the frames for its notices.
+#pragma once
+
+#include <cstdint>
+
+extern const char* const PAUSE_TEXT; // "PAUSED — P to resume"
+
+// A box of the 640x480 picture: x and y its top-left corner.
+struct PictureBox {
+    int x, y, width, height;
+};
+
+// A plate with one line of text (the letters of the pause plate and of the shell's notices),
+// centred across a 640x480 picture of palette indices with its middle on row centre_y.
+void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y);
+
+// Draws the plate, white on black with a white rim, across a 640x480 picture of palette indices
+// (entries 0 and 255 stay black and white in every palette the game sets): in its middle, or
+// just above the box in view (the balloon and its nozzle; null for none) where the middle would
+// hide it.
+void draw_pause_plate(uint8_t* pixels, int32_t pitch, const PictureBox* in_view);
+
+// Draws the plate over the last frame in the back buffer (which the next tick clears anyway)
+// and shows it.
+void show_pause_plate(const PictureBox* in_view);

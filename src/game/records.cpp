@@ -1,3 +1,0 @@
-#include "game/records.h"
-
-void idle(Task*) {}
