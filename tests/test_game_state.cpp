@@ -24,7 +24,7 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"display_device.cpp.o g_back_buffer", "the frame being drawn, cleared every tick"},
     {"display_device.cpp.o g_present_frames", "the host's choice to show frames, fixed for a run"},
     {"drawing.cpp.o g_draw_frames", "the host's choice to draw, fixed for a whole run"},
-    {"flow.cpp.o g_stage_count", "the stages of the game the program plays, fixed for a run"},
+    {"flow.cpp.o g_stage_count", "the stages of the set the program plays, chosen on the title"},
     {"drawing.cpp.o (anonymous namespace)::g_fill_pending",
      "the frame's fill, not yet carried out"},
     {"drawing.cpp.o (anonymous namespace)::g_pending_value",

@@ -64,6 +64,8 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
+    PLATFORM_EVENT_LEFT,        // the Left arrow, or a pad's D-pad left
+    PLATFORM_EVENT_RIGHT,       // the Right arrow, or a pad's D-pad right
 };
 
 struct PlatformEvent {
@@ -124,7 +126,8 @@ struct PlatformPreferences {
     int volume = 100; // percent, 0 to 100
     PlatformScale scale = SCALE_SHARP;
     std::string keys[KEY_ACTIONS];
-    bool timer = false; // the stage timer over the picture (T)
+    bool timer = false;         // the stage timer over the picture (T)
+    bool expert_stages = false; // the set the title offers: the expert pack, not the game's own
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

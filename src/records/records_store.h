@@ -15,6 +15,8 @@ struct RecordsStore {
     std::string hash;     // the set of stages in play
     bool shipped = false; // the shipped stages: their replays straight in replays/
     bool pack = false;    // the stages are a pack's (--stages), not a data folder's
+    std::string set_name; // what the player calls the set ("classic", "expert", "yours (DIR)");
+                          // the table names it first when it is given
     Records records;      // as last read or written
     bool writable = true; // false once a broken file could not be moved aside
 };
@@ -53,5 +55,6 @@ std::string replay_path(const RecordsStore& store, int stage);
 std::string stages_option(const RecordsStore& store);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
-// The table --records prints: one line for each stage of the game, then the game.
+// The table --records prints: the set's name (when the store has one), one line for each stage
+// of the set, then the game.
 std::string records_table(const RecordsStore& store);

@@ -14,6 +14,7 @@
 #include "shell/play_modes.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/stage_choice.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +66,17 @@ bool play_stage_pack(const std::string& dir) {
     if (use_stage_pack(dir, &error)) return true;
     platform_message_box(("the stages cannot be played: " + error).c_str(), "skyframe", false);
     return false;
+}
+
+// The shipped set --pack names, or else the one the settings kept; the game's own when the
+// expert pack cannot be played (a broken install), after a line saying why.
+void play_shipped_set(const GameOptions& options, PlatformPreferences* preferences) {
+    if (options.pack >= 0) preferences->expert_stages = options.pack == SET_EXPERT;
+    std::string error;
+    if (use_shipped_set(preferences->expert_stages ? SET_EXPERT : SET_CLASSIC, &error)) return;
+    std::fprintf(stderr, "skyframe: the expert stages cannot be played: %s; the game's own are\n",
+                 error.c_str());
+    preferences->expert_stages = false;
 }
 
 } // namespace
@@ -128,10 +140,13 @@ int main(int argc, char** argv) {
     if (!options.replay.empty() && !read_replay(options.replay, &replay, &replay_stage))
         return SHELL_USAGE;
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
+    if (options.stages_dir.empty()) play_shipped_set(options, &preferences);
     const bool replaying = !options.replay.empty();
-    records_session_start(default_records_dir(),
-                          shipped_stage_hash(executable_path(argv[0]).c_str()),
-                          replaying ? replay_stage : options.stage, !replaying && !options.records);
+    const std::string shipped = shipped_stage_hash(executable_path(argv[0]).c_str());
+    const bool keeping = !replaying && !options.records;
+    records_session_start(default_records_dir(), shipped, replaying ? replay_stage : options.stage,
+                          keeping);
+    stage_choice_start(default_records_dir(), shipped, keeping && !options.stage);
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
@@ -148,6 +163,8 @@ int main(int argc, char** argv) {
     const int status = shell_run();
     PlatformPreferences kept = platform_preferences();
     kept.timer = g_timer.shown;
+    ShippedSet set;
+    if (played_shipped_set(&set)) kept.expert_stages = set == SET_EXPERT;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
     return status;

@@ -6,7 +6,8 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--data DIR] [--stages DIR] [--timer] [--stage N [--any] | --replay FILE]\n"
+    "                [--data DIR] [--pack SET | --stages DIR] [--timer]\n"
+    "                [--stage N [--any] | --replay FILE]\n"
     "       skyframe --records | --keys | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
@@ -15,6 +16,8 @@ const char* const GAME_USAGE =
     "  --scale HOW   sharp: fill the screen's height, sharp (the default);\n"
     "                integer: whole multiples only, with bars around\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
+    "                harder); Left and Right choose on the title\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
     "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
@@ -23,7 +26,7 @@ const char* const GAME_USAGE =
     "  --keys        print the keys and the pad's buttons, then end\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
-    "The window, mute, volume, scale, key and timer choices are kept in\n"
+    "The window, mute, volume, scale, key, timer and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -76,7 +79,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             joined = true;
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
-                                 arg == "--scale" || arg == "--stage" || arg == "--replay";
+                                 arg == "--scale" || arg == "--stage" || arg == "--replay" ||
+                                 arg == "--pack";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -112,6 +116,13 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
+            } else if (arg == "--pack") {
+                ShippedSet set;
+                if (!parse_shipped_set(value, &set)) {
+                    *error = "--pack takes classic or expert, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+                o.pack = set;
             } else if (arg == "--scale") {
                 PlatformScale scale;
                 if (!parse_scale(value, &scale)) {
@@ -131,6 +142,10 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     }
     if (o.any && !o.stage) {
         *error = "--any goes with --stage N";
+        return GAME_PARSE_ERROR;
+    }
+    if (o.pack >= 0 && !o.stages_dir.empty()) {
+        *error = "--pack and --stages each name the stages to play; give one";
         return GAME_PARSE_ERROR;
     }
     if (o.stage && !o.replay.empty()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "run/stage_pack.h"
 
 #include <string>
 
@@ -17,6 +18,7 @@ struct GameOptions {
     bool records = false;   // --records: print the records and exit
     std::string replay;     // --replay FILE: play a key script in the window
     std::string stages_dir; // a pack of the player's own stages
+    int pack = -1;          // --pack: a ShippedSet; -1 as the settings say
 };
 
 enum GameParse : int {

@@ -2,6 +2,7 @@
 
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "run/stage_pack.h"
 #include "shell/options.h"
 
 #include <cerrno>
@@ -58,7 +59,11 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->timer);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
-    else if (key_action_of(key, &action))
+    else if (key == "stages") {
+        ShippedSet set = SET_CLASSIC;
+        ok = parse_shipped_set(value, &set);
+        p->expert_stages = set == SET_EXPERT;
+    } else if (key_action_of(key, &action))
         ok = !(p->keys[action] = value).empty();
     else {
         *why = "unknown key " + quoted(key);
@@ -145,7 +150,8 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
-        << "timer = " << (p.timer ? "true" : "false") << "\n";
+        << "timer = " << (p.timer ? "true" : "false") << "\n"
+        << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
     return replace_file(path, out.str(), 0644, error);

@@ -2,11 +2,14 @@
 
 #include "display/display.h"
 #include "display/plate.h"
+#include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
 #include "records/timer_overlay.h"
+#include "run/stage_pack.h"
 #include "run/tick_clock.h"
+#include "shell/stage_choice.h"
 #include "sound/sound.h"
 
 #include <chrono>
@@ -34,9 +37,11 @@ const char* const SOUND_ON_TEXT = "SOUND ON";
 const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
 const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
 
-// Over every frame as it is shown: the timer (when turned on), then the notice.
+// Over every frame as it is shown: the timer (when turned on), the set of stages below the
+// title's picture, then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     draw_timer(pixels, pitch);
+    if (stage_choice_shown()) draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -167,6 +172,11 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_TIMER:
         g_timer.shown = !g_timer.shown;
         if (g_paused) show_paused();
+        break;
+    case PLATFORM_EVENT_LEFT:
+    case PLATFORM_EVENT_RIGHT:
+        // The title's next frame shows the set it changed to.
+        if (root_update() == title_wait) stage_choice_step();
         break;
     default:
         break;

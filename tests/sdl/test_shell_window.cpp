@@ -67,6 +67,8 @@ TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
         {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_KEY},
         {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_KEY},
         {"t", key_down(SDLK_t, SDL_SCANCODE_T, KMOD_NONE), PLATFORM_EVENT_TIMER},
+        {"left", key_down(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE), PLATFORM_EVENT_LEFT},
+        {"right", key_down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE), PLATFORM_EVENT_RIGHT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(seen(c.event), c.kind) << c.name;

@@ -7,7 +7,7 @@ const char* const SIM_USAGE =
     "                    [--start-stage N] [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
-    "                    [--step] [--records DIR] [--timer]\n"
+    "                    [--step] [--records DIR] [--timer] [--set-line]\n"
     "       skyframe-sim --help | --version\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title\n";
 
@@ -126,8 +126,11 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
         if (arg == "--version") return SIM_PARSE_VERSION;
-        if (arg == "--window" || arg == "--step" || arg == "--timer") {
-            (arg == "--window" ? o.window : arg == "--step" ? o.step : o.timer) = true;
+        if (arg == "--window" || arg == "--step" || arg == "--timer" || arg == "--set-line") {
+            (arg == "--window"  ? o.window
+             : arg == "--step"  ? o.step
+             : arg == "--timer" ? o.timer
+                                : o.set_line) = true;
             continue;
         }
         std::string* text = text_field(arg, &o);

@@ -37,6 +37,7 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
     std::string records_dir;   // keep records as the game does, in this folder
     bool timer = false;        // the game's timer drawn into the frames
+    bool set_line = false;     // the game's set line drawn over the title's frames
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };

@@ -89,6 +89,14 @@ bool play_pack(const SimOptions& o) {
     return true;
 }
 
+// What the game draws over its frames that the options ask for: the timer, and the line naming
+// the set of stages below the title's picture.
+bool g_set_line = false;
+void draw_sim_overlay(uint8_t* pixels, int32_t pitch) {
+    draw_timer(pixels, pitch);
+    if (g_set_line) draw_set_line(pixels, pitch);
+}
+
 TaskFn state_of(SimEvent event) {
     switch (event) {
     case SIM_EVENT_STAGE_CLEAR:
@@ -265,7 +273,8 @@ bool start_run(Run* r, const char* program) {
         g_timer = TimerView{};
         g_timer.shown = o.timer;
     }
-    set_frame_overlay(o.timer ? draw_timer : nullptr);
+    g_set_line = o.set_line;
+    set_frame_overlay(o.timer || o.set_line ? draw_sim_overlay : nullptr);
     r->limit = tick_limit(*r);
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
@@ -338,7 +347,8 @@ bool run_tick(Run* r) {
     r->boxes.swap(g_shown_boxes);
     if (!r->o.records_dir.empty() || r->o.timer)
         records_session_tick({r->clock.clock, keys}, before, after);
-    if (r->o.timer && g_draw_frames && !r->host->shows_frames) draw_overlay_into_back_buffer();
+    if ((r->o.timer || r->o.set_line) && g_draw_frames && !r->host->shows_frames)
+        draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);
     return true;

@@ -69,7 +69,15 @@ bool stick_past(int value, bool was_past);
 bool sdl_pads_start();
 void sdl_pads_stop();
 // What a pad's event means to the window: a key pressed, Start, a pad come or gone.
-enum PadEventKind : int { PAD_NONE = 0, PAD_KEY, PAD_START, PAD_ADDED, PAD_REMOVED };
+enum PadEventKind : int {
+    PAD_NONE = 0,
+    PAD_KEY,
+    PAD_START,
+    PAD_ADDED,
+    PAD_REMOVED,
+    PAD_LEFT, // the D-pad's left and right: Left and Right on the title
+    PAD_RIGHT
+};
 struct PadEvent {
     PadEventKind kind;
     int virtual_key; // for PAD_KEY

@@ -102,6 +102,10 @@ PadEvent button_down(const SDL_ControllerButtonEvent& e) {
         return {PAD_KEY, KEY_UP};
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         return {PAD_KEY, KEY_DOWN};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return {PAD_LEFT, 0};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return {PAD_RIGHT, 0};
     case SDL_CONTROLLER_BUTTON_START:
         // Start pressed while Back is held begins the quit chord, and does not pause.
         return button(*p, SDL_CONTROLLER_BUTTON_BACK) ? PadEvent{PAD_NONE, 0}

@@ -173,8 +173,11 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         platform_toggle_mute();
         return PLATFORM_EVENT_MUTED;
     }
-    // T shows or hides the timer, unless the player has bound it to an action.
+    // T shows or hides the timer, and Left and Right choose on the title, unless the player has
+    // bound them to an action.
     if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
+    if (action < 0 && key.keysym.sym == SDLK_LEFT) return PLATFORM_EVENT_LEFT;
+    if (action < 0 && key.keysym.sym == SDLK_RIGHT) return PLATFORM_EVENT_RIGHT;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
     const SDL_Scancode code = key.keysym.scancode;
@@ -191,6 +194,10 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
         return PLATFORM_EVENT_KEY;
     case PAD_START:
         return toggle_pause();
+    case PAD_LEFT:
+        return PLATFORM_EVENT_LEFT;
+    case PAD_RIGHT:
+        return PLATFORM_EVENT_RIGHT;
     case PAD_ADDED:
         return PLATFORM_EVENT_PAD_ADDED;
     case PAD_REMOVED:
