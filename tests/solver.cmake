@@ -118,7 +118,7 @@ add_test(NAME solver_check_refuses_a_proof_over_16_mib
          COMMAND sh -c "mkdir -p \"$(dirname \"$1\")\" && truncate -s 17M \"$1\" && \"$2\" --data \"$3\" --check \"$1\" 2>&1; echo \"exit $?\""
                  sh ${solver_work}/huge/stage01.keys $<TARGET_FILE:skyframe-solve> ${solver_fixture})
 set_tests_properties(solver_check_refuses_a_proof_over_16_mib PROPERTIES
-  PASS_REGULAR_EXPRESSION "skyframe-solve: [^\n]*/stage01.keys: larger than 16 MiB, no key script\nexit 2\n$")
+  PASS_REGULAR_EXPRESSION "skyframe-solve: [^\n]*/stage01.keys: is larger than 16 MiB, no key script\nexit 2\n$")
 
 # The human-paced player on the stage with a wall to climb over: five seeds, each run written
 # as a key script that the simulator replays (checked as it is written), all of them clear it;

@@ -1,4 +1,4 @@
-// Every file the game reads, broken in each of seven ways in turn, under a whole run of
+// Every file the game reads, broken in each of ten ways in turn, under a whole run of
 // skyframe-sim: 400 ticks with Space pressed to start a game (a stage file is started at its
 // own stage). Nothing crashes or hangs, the run ends as usual with 0, and the one line on
 // standard error names the file and what is wrong with it, once.
@@ -21,11 +21,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Damage { MISSING, EMPTY, HALF, TEN_BYTES, RANDOM_BYTES, DIRECTORY, UNREADABLE };
+// The last three once hung the run (a FIFO waits for a writer) or ended it (/dev/zero and a
+// file of 8 GiB were read into memory).
+enum Damage {
+    MISSING,
+    EMPTY,
+    HALF,
+    TEN_BYTES,
+    RANDOM_BYTES,
+    DIRECTORY,
+    UNREADABLE,
+    FIFO,
+    DEVICE,
+    HUGE
+};
 
 const char* name_of(Damage d) {
-    static const char* const names[] = {"missing", "empty",       "half",      "ten_bytes",
-                                        "random",  "a_directory", "unreadable"};
+    static const char* const names[] = {"missing",  "empty",       "half",       "ten_bytes",
+                                        "random",   "a_directory", "unreadable", "a_fifo",
+                                        "dev_zero", "huge"};
     return names[d];
 }
 
@@ -54,6 +68,12 @@ const char* expected_reason(Kind kind, Damage damage) {
     case UNREADABLE:
         return running_as_root() ? "cannot open: Too many levels of symbolic links"
                                  : "cannot open: Permission denied";
+    case FIFO:
+        return "is a FIFO, not a regular file";
+    case DEVICE:
+        return "is a device, not a regular file";
+    case HUGE:
+        return kind == STAGE ? "is larger than 4 MiB" : "is larger than 16 MiB";
     default:
         break;
     }
@@ -112,6 +132,16 @@ void damage_file(const fs::path& path, const std::string& original, Damage damag
             write_bytes(path, original);
             chmod(path.c_str(), 0);
         }
+        break;
+    case FIFO:
+        mkfifo(path.c_str(), 0644);
+        break;
+    case DEVICE:
+        fs::create_symlink("/dev/zero", path);
+        break;
+    case HUGE:
+        write_bytes(path, original);
+        fs::resize_file(path, (uintmax_t)8 << 30); // sparse: it costs the disk nothing
         break;
     }
 }
@@ -181,7 +211,7 @@ TEST_P(BrokenData, EachFileSaysWhatIsWrongOnceAndTheRunGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, BrokenData,
                          testing::Values(MISSING, EMPTY, HALF, TEN_BYTES, RANDOM_BYTES, DIRECTORY,
-                                         UNREADABLE),
+                                         UNREADABLE, FIFO, DEVICE, HUGE),
                          [](const testing::TestParamInfo<Damage>& info) {
                              return std::string(name_of(info.param));
                          });

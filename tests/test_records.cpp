@@ -48,6 +48,10 @@ TEST(RecordsFile, ABrokenTextIsRefused) {
         {"[stages 0123456789abcdef]\n[stages 0123456789abcdef]\n", "line 2: the stages"},
         {"[stages 0123456789abcdef]\nvolume\n", "line 2: not a 'key = value' line"},
         {"\x89PNG\r\n\x1a\n", "line 1: an entry before the first"},
+        // What the line echoes reaches a terminal: its control bytes go escaped.
+        {"[stages 0123456789abcdef]\n\x1b]0;owned\a = 1\n",
+         "line 2: unknown key '\\x1b]0;owned\\x07'"},
+        {"[stages 0123456789abcdef]\nreached = 1 \x1b[2J\n", "line 2: '\\x1b[2J' is no stage"},
     };
     for (const Case& c : cases) {
         Records read;
@@ -55,7 +59,43 @@ TEST(RecordsFile, ABrokenTextIsRefused) {
         std::string error;
         EXPECT_FALSE(parse_records(c.text, &read, &error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
         EXPECT_EQ(read.sets.size(), 1u) << "a refused text leaves the records as they were";
+    }
+}
+
+// A file put together by hand, or two pasted into one, may hold an entry twice: the better of
+// the two is kept, whichever comes first (once the later won, and the better was lost at the
+// next write), and the stages reached are those of both lines.
+TEST(RecordsFile, AnEntryThatComesTwiceKeepsTheBetter) {
+    const std::string set = "[stages 0123456789abcdef]\n";
+    struct Case {
+        const char* lines;
+        StageBest stage1;
+        GameBest game;
+        uint16_t reached;
+    } cases[] = {
+        {"stage01 = 133 2027-01-01 0\nstage01 = 200 2027-01-02 1\n", {133, "2027-01-01", 0}, {}, 0},
+        {"stage01 = 200 2027-01-02 1\nstage01 = 133 2027-01-01 0\n", {133, "2027-01-01", 0}, {}, 0},
+        {"stage01 = 133 2027-01-01 0\nstage01 = 133 2027-01-02 4\n", {133, "2027-01-01", 0}, {}, 0},
+        {"game = 12000 2027-01-02 3\ngame = 10019 2027-01-01 0\n", {}, {10019, "2027-01-01", 0}, 0},
+        {"game = 10019 2027-01-01 0\ngame = 12000 2027-01-02 3\n", {}, {10019, "2027-01-01", 0}, 0},
+        {"reached = 1 2\nreached = 5\n", {}, {}, 0x13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Records read;
+        std::string error;
+        ASSERT_TRUE(parse_records(set + c.lines, &read, &error)) << error;
+        const StageSetRecords* s = find_records_set(read, HASH);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->stages[0].ticks, c.stage1.ticks);
+        EXPECT_EQ(s->stages[0].date, c.stage1.date);
+        EXPECT_EQ(s->stages[0].lives_lost, c.stage1.lives_lost);
+        EXPECT_EQ(s->game.ticks, c.game.ticks);
+        EXPECT_EQ(s->game.date, c.game.date);
+        EXPECT_EQ(s->game.continues, c.game.continues);
+        EXPECT_EQ(s->reached, c.reached);
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +70,9 @@ class RecordRuns : public testing::Test {
     // skyframe-sim with the arguments and the records in records_; its exit code, and what it
     // said on standard error in error_.
     int sim(const std::string& args) {
-        const std::string command = "cd '" + dir_.string() + "' && '" + SKYFRAME_SIM_EXE +
-                                    "' --records '" + records_.string() + "' " + args +
-                                    " 2> stderr.txt";
+        const std::string command = "cd '" + dir_.string() + "' && timeout -s KILL 60 '" +
+                                    SKYFRAME_SIM_EXE + "' --records '" + records_.string() + "' " +
+                                    args + " 2> stderr.txt";
         const int status = std::system(command.c_str());
         error_ = contents(dir_ / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -256,6 +258,40 @@ TEST_F(RecordRuns, AnotherSetOfStagesAndAnUnevenClock) {
     EXPECT_NE(error_.find("it is not kept as a record"), std::string::npos) << error_;
 }
 
+// The set's hash reads every stage file of the set, those never played too: one that is no
+// regular file or far too large counts as an empty stage, and the run is kept as ever. Each
+// once hung the run before its first tick or ended it.
+TEST_F(RecordRuns, AStageFileInTheWayOfTheHashIsTakenAsEmpty) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data / "stage");
+    fs::create_directory_symlink(DATA / "bmp", data / "bmp");
+    fs::create_directory_symlink(DATA / "sound", data / "sound");
+    for (const fs::directory_entry& e : fs::directory_iterator(DATA / "stage"))
+        fs::copy(e.path(), data / "stage" / e.path().filename());
+    const fs::path stage3 = data / "stage/stage03.std";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"8 GiB",
+         [](const fs::path& f) {
+             std::ofstream(f) << "stat 9,14,10\n";
+             fs::resize_file(f, (uintmax_t)8 << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(records_);
+        fs::remove(stage3);
+        c.make(stage3);
+        ASSERT_EQ(sim("--data data " + PROOF1), 0) << error_;
+        EXPECT_EQ(error_, "");
+        EXPECT_EQ(set_of(stage_set_hash(data.string())).stages[0].ticks, 133u);
+    }
+}
+
 // A records file that cannot be read as one is never overwritten: it is moved aside with one
 // line on standard error, and the run's records start afresh.
 TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
@@ -268,10 +304,20 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
         {"broken text",
          [](const fs::path& f) { std::ofstream(f) << "[stages 0123456789abcdef]\nbest = 1\n"; },
          "line 2: unknown key 'best'"},
-        {"a folder", [](const fs::path& f) { fs::create_directory(f); },
-         "a folder, not a records file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory"},
         {"unreadable", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
-         "cannot be read (Too many levels of symbolic links)"},
+         "cannot open: Too many levels of symbolic links"},
+        // These three once hung the run before its first tick or ended it reading into memory.
+        {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); },
+         "is a FIFO, not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "is a device, not a regular file"},
+        {"8 GiB",
+         [](const fs::path& f) {
+             std::ofstream(f) << "[stages 0123456789abcdef]\n";
+             fs::resize_file(f, (uintmax_t)8 << 30);
+         },
+         "is larger than 8 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +326,8 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
         const fs::path file = records_ / "records.ini";
         c.make(file);
         std::error_code ec;
-        const std::string before = fs::is_regular_file(file, ec) ? contents(file) : "";
+        const std::string before =
+            fs::is_regular_file(file, ec) && fs::file_size(file) < 100 ? contents(file) : "";
         ASSERT_EQ(sim(PROOF1), 0) << error_;
         const fs::path aside = records_ / ("records.ini.broken-" + today());
         EXPECT_EQ(error_, "skyframe: " + file.string() + ": " + c.why + "; moved aside to " +
@@ -298,25 +345,153 @@ TEST_F(RecordRuns, ABrokenFileIsMovedAside) {
     }
 }
 
-// Fifteen games closing at once, each with a best of its own stage: every one is kept.
+// Games started at once, each with a best of its own stage: every one is kept. Over a broken
+// file, many sets and then a line of garbage, exactly one of them moves it aside (once, three
+// of six kept nothing, and others moved each other's good files aside as .2 and .3).
 TEST_F(RecordRuns, GamesWritingAtOnceLoseNothing) {
-    std::string command = "cd '" + dir_.string() + "' && { ";
-    for (int stage = 1; stage <= 15; ++stage) {
-        char script[64];
-        std::snprintf(script, sizeof script, "replays/stage%02d.keys", stage);
-        command.append("'").append(SKYFRAME_SIM_EXE).append("' --records '");
-        command.append(records_.string()).append("' --until ");
-        command.append(stage == 15 ? "game_clear" : "stage_clear").append(" --start-stage ");
-        command.append(std::to_string(stage)).append(" --input '");
-        command.append((DATA / script).string()).append("' & ");
+    std::string broken;
+    for (int set = 0; set < 10000; ++set) {
+        char line[64];
+        std::snprintf(line, sizeof line, "[stages %016x]\nreached = 1 2\n", set + 1);
+        broken += line;
     }
-    command += "wait; }";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const StageSetRecords set = set_of(stage_set_hash(DATA.string()));
-    EXPECT_EQ(set.reached, 0x7FFF);
-    for (int stage = 1; stage <= 15; ++stage)
-        EXPECT_NE(set.stages[stage - 1].ticks, 0u) << "stage " << stage;
-    expect_replays_prove_records();
+    broken += "garbage\n";
+    for (const int games : {15, 6}) {
+        SCOPED_TRACE(games);
+        fs::remove_all(records_);
+        if (games == 6) {
+            fs::create_directories(records_);
+            write("records/records.ini", broken);
+        }
+        std::string command = "cd '" + dir_.string() + "' && { ";
+        for (int stage = 1; stage <= games; ++stage) {
+            char script[64];
+            std::snprintf(script, sizeof script, "replays/stage%02d.keys", stage);
+            command += std::string("'") + SKYFRAME_SIM_EXE + "' --records '" + records_.string() +
+                       "' --until " + (stage == 15 ? "game_clear" : "stage_clear") +
+                       " --start-stage " + std::to_string(stage) + " --input '" +
+                       (DATA / script).string() + "' 2>>stderr.txt & ";
+        }
+        command += "wait; }";
+        fs::remove(dir_ / "stderr.txt");
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const StageSetRecords set = set_of(stage_set_hash(DATA.string()));
+        EXPECT_EQ(set.reached, (1u << games) - 1);
+        for (int stage = 1; stage <= games; ++stage)
+            EXPECT_NE(set.stages[stage - 1].ticks, 0u) << "stage " << stage;
+        expect_replays_prove_records();
+        std::vector<std::string> aside;
+        for (const fs::directory_entry& e : fs::directory_iterator(records_))
+            if (e.path().filename().string().rfind("records.ini.broken-", 0) == 0)
+                aside.push_back(e.path().filename().string());
+        const std::string said = contents(dir_ / "stderr.txt");
+        if (games == 6) {
+            ASSERT_EQ(aside.size(), 1u) << said;
+            EXPECT_EQ(contents(records_ / aside[0]), broken);
+            EXPECT_EQ(said, "skyframe: " + (records_ / "records.ini").string() +
+                                ": line 20001: not a 'key = value' line; moved aside to " +
+                                (records_ / aside[0]).string() + ", the records start afresh\n");
+        } else {
+            EXPECT_EQ(aside.size(), 0u);
+            EXPECT_EQ(said, "");
+        }
+    }
+}
+
+// One keep is all or nothing: when the records cannot be written (here records.ini is a link
+// into a folder that is not there), no replay of the keep takes the place of the one before,
+// nothing of it is left behind, and the run ends with 2 after saying why. Once the new replay
+// was kept beside the old records.
+TEST_F(RecordRuns, AKeepWhoseRecordsCannotBeWrittenLeavesTheReplaysAsTheyWere) {
+    ASSERT_EQ(sim(HUMAN1), 0) << error_;
+    const std::string replay = contents(records_ / "replays/stage01.keys");
+    fs::rename(records_ / "records.ini", dir_ / "kept.ini");
+    fs::create_symlink(dir_ / "nowhere/records.ini", records_ / "records.ini");
+    EXPECT_EQ(sim(PROOF1), 2);
+    EXPECT_EQ(error_, "skyframe: cannot write " + (dir_ / "nowhere/records.ini").string() +
+                          " (the target of " + (records_ / "records.ini").string() +
+                          "): cannot make a new file in " + (dir_ / "nowhere/").string() +
+                          ": No such file or directory\n");
+    EXPECT_EQ(contents(records_ / "replays/stage01.keys"), replay);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(records_))
+        left.push_back(fs::relative(e.path(), records_).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"records.ini", "replays", "replays/stage01.keys"}));
+}
+
+// Every write that fails is said, each on its line: the game's last tick sets two bests, the
+// last stage's and the game's (the records made slower for them), and neither replay can be
+// written where a folder holds its name. Once only the last was said, and the run ended with 0.
+TEST_F(RecordRuns, EveryFailedWriteOfATickIsSaid) {
+    const std::string game =
+        "--until game_clear --input '" + (DATA / "replays/full-game.keys").string() + "'";
+    ASSERT_EQ(sim(game), 0) << error_;
+    Records records;
+    std::string error;
+    ASSERT_TRUE(parse_records(contents(records_ / "records.ini"), &records, &error)) << error;
+    StageSetRecords* set = records_set(&records, stage_set_hash(DATA.string()));
+    set->stages[14].ticks = 99999;
+    set->game.ticks = 999999;
+    write("records/records.ini", format_records(records));
+    std::vector<std::string> want;
+    for (const char* name : {".stage15.keys.pending", ".game.keys.pending"}) {
+        const fs::path pending = records_ / "replays" / name;
+        fs::create_directory(pending);
+        want.push_back("skyframe: cannot write " + pending.string() +
+                       ": not a regular file; it is left as it is");
+    }
+    EXPECT_EQ(sim(game), 2);
+    EXPECT_EQ(error_, want[0] + "\n" + want[1] + "\n");
+}
+
+// skyframe-sim --records with a file where the folder should be keeps nothing, and says so
+// before the first tick with 2, as for any file it cannot write. Once it ran to the end with 0.
+TEST_F(RecordRuns, RecordsThatCannotBeKeptEndTheRunWithTwo) {
+    write("records", "a file");
+    EXPECT_EQ(sim(PROOF1), 2);
+    EXPECT_EQ(error_, "skyframe: " + records_.string() + ": not a folder; no record is kept\n");
+    EXPECT_EQ(contents(records_), "a file");
+}
+
+// What a game that ended within a keep left is cleared at the next start: a replay written
+// for the keep is put in place when the records hold its time, and removed when they do not;
+// the fresh files it wrote and never renamed are removed; a file of the player's stays.
+TEST_F(RecordRuns, WhatAGameEndedWithinAKeepLeftIsCleared) {
+    ASSERT_EQ(sim(HUMAN1), 0) << error_;
+    const std::string slow = contents(records_ / "replays/stage01.keys");
+    const std::string slow_records = contents(records_ / "records.ini");
+    const fs::path first = records_;
+    records_ = dir_ / "fast";
+    ASSERT_EQ(sim(PROOF1), 0) << error_;
+    const std::string fast = contents(records_ / "replays/stage01.keys");
+    const std::string fast_records = contents(records_ / "records.ini");
+    records_ = first;
+    struct Case {
+        const char* what;
+        const std::string& records;
+        const std::string& replay_after;
+    } cases[] = {
+        {"the records were written", fast_records, fast},
+        {"they were not", slow_records, slow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("records/records.ini", c.records);
+        write("records/replays/stage01.keys", slow);
+        write("records/replays/.stage01.keys.pending", fast);
+        write("records/.records.ini.Ab12Cd", "half a file");
+        write("records/replays/.stage01.keys.pending.x1Y2z3", "half a replay");
+        write("records/.notes", "mine");
+        ASSERT_EQ(sim("--ticks 1"), 0) << error_;
+        EXPECT_EQ(contents(records_ / "replays/stage01.keys"), c.replay_after);
+        std::vector<std::string> left;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(records_))
+            left.push_back(fs::relative(e.path(), records_).string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{".notes", "records.ini", "replays",
+                                                  "replays/stage01.keys"}));
+    }
 }
 
 // The timer is drawn over the stage from its READY on: never over the intro's white card, nor

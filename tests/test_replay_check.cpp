@@ -10,6 +10,7 @@
 #include "game/task_records.h"
 #include "platform/headless/headless.h"
 #include "records/records_session.h"
+#include "records/records_store.h"
 #include "run/tick_clock.h"
 #include "sound/sound.h"
 #include "tasks/tasks.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,7 @@ class ReplayCheck : public testing::Test {
         dir_ = name;
         fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "bmp", dir_ / "bmp");
         fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "sound", dir_ / "sound");
-        fs::create_directory_symlink(SKYFRAME_SIM_STAGES, dir_ / "stage");
+        fs::copy(SKYFRAME_SIM_STAGES, dir_ / "stage"); // a folder of its own, to change
         previous_ = fs::current_path();
         fs::current_path(dir_);
     }
@@ -54,6 +57,7 @@ class ReplayCheck : public testing::Test {
         std::vector<std::string> lines;
         uint32_t clock = SCRIPTED_CLOCK_START;
         for (int tick = 1; tick <= 600; ++tick) {
+            if (before_tick_) before_tick_(tick);
             clock += TICK_MS + (tick == 20 ? late : 0);
             const TickInput input{clock, (uint8_t)(tick <= 3 ? KEY_BIT_SPACE : 0)};
             platform_begin_tick(input);
@@ -61,7 +65,10 @@ class ReplayCheck : public testing::Test {
             game_tick();
             const TaskFn after = root_update();
             apply_start_stage(before, after, 2);
-            if (keep) records_session_tick(input, before, after);
+            if (keep) {
+                records_session_tick(input, before, after);
+                records_session_keep();
+            }
             const GameRecord* game = root_game(live_root());
             Task* player = live_task(game->player_task, PRIORITY_PLAYER);
             const PlayerRecord* p = player ? record_of<PlayerRecord>(player) : nullptr;
@@ -75,13 +82,21 @@ class ReplayCheck : public testing::Test {
         return lines;
     }
 
-    uint32_t kept_stage2() const {
-        const StageSetRecords* set =
-            find_records_set(g_records.store.records, g_records.store.hash);
+    uint32_t kept_stage2(const std::string& hash = g_records.store.hash) const {
+        const StageSetRecords* set = find_records_set(g_records.store.records, hash);
         return set ? set->stages[1].ticks : 0;
     }
 
+    // Rewrites stage 2 on disk before the tick `at`: the same stage, a comment added, so that
+    // it plays alike but is another set of stages.
+    void change_stage2_before(int at) {
+        before_tick_ = [this, at](int tick) {
+            if (tick == at) std::ofstream(dir_ / "stage/stage02.std", std::ios::app) << "# mine\n";
+        };
+    }
+
     fs::path dir_, previous_;
+    std::function<void(int)> before_tick_;
 };
 
 TEST_F(ReplayCheck, ALateTickThatChangesNothingKeepsTheTime) {
@@ -95,6 +110,36 @@ TEST_F(ReplayCheck, ALateTickThatMovesTheGoalKeepsNoTime) {
     const std::vector<std::string> plain = play(1000, false);
     EXPECT_EQ(play(1000, true), plain) << "the check put the game back as it was";
     EXPECT_EQ(kept_stage2(), 0u);
+}
+
+// A stage file changed after the game started is played as it is read at the stage's start:
+// the time is kept under the hash of what was played, never under the set's hash as it was
+// at the start (where a swapped, easier stage once set a best for the shipped one).
+TEST_F(ReplayCheck, AStageChangedAfterTheStartIsKeptUnderWhatWasPlayed) {
+    for (uint32_t late : {0u, 1u}) { // 50 ms ticks, and a late one, whose check plays the game
+        SCOPED_TRACE(late);
+        fs::remove_all(dir_ / "stage");
+        fs::copy(SKYFRAME_SIM_STAGES, dir_ / "stage");
+        const std::string before = stage_set_hash(".");
+        change_stage2_before(2);
+        play(late, true);
+        const std::string played = stage_set_hash(".");
+        ASSERT_NE(played, before);
+        EXPECT_EQ(g_records.store.hash, played);
+        EXPECT_EQ(kept_stage2(before), 0u);
+        EXPECT_NE(kept_stage2(played), 0u);
+    }
+}
+
+// The check of a late run plays the stages as the run played them: a stage file changed on
+// disk since its stage started proves nothing, and no time is kept.
+TEST_F(ReplayCheck, TheCheckPlaysTheStagesAsTheyWerePlayed) {
+    const std::string before = stage_set_hash(".");
+    change_stage2_before(50); // in the intro, the stage read
+    play(1, true);
+    EXPECT_EQ(g_records.store.hash, before);
+    EXPECT_EQ(kept_stage2(before), 0u);
+    EXPECT_EQ(kept_stage2(stage_set_hash(".")), 0u);
 }
 
 } // namespace

@@ -43,18 +43,18 @@ TEST_F(DataDir, StaysWhereTheCurrentDirectoryHasTheData) {
 
 TEST_F(DataDir, FindsTheInstalledShareFolderBesideTheProgram) {
     fs::create_directories(root_ / "prefix/bin");
-    make_data(root_ / "prefix/share/skyframe", {"bmp", "sound", "stage"});
+    make_data(root_ / "prefix/share/games/skyframe", {"bmp", "sound", "stage"});
     EXPECT_TRUE(enter_data_dir((root_ / "prefix/bin/../bin/skyframe").c_str()));
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/skyframe"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/games/skyframe"));
 }
 
 // A folder with only some of the three (a bmp folder of someone else's, say) is passed over.
 TEST_F(DataDir, OnlyAFolderWithAllThreeCounts) {
     make_data(".", {"bmp", "stage"});
-    make_data(root_ / "prefix/share/skyframe", {"bmp", "sound", "stage"});
+    make_data(root_ / "prefix/share/games/skyframe", {"bmp", "sound", "stage"});
     EXPECT_FALSE(is_data_dir("."));
     EXPECT_TRUE(enter_data_dir((root_ / "prefix/bin/skyframe").c_str()));
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/skyframe"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "prefix/share/games/skyframe"));
 }
 
 // Where an installed game looks: the current folder, then the share folder beside the program;
@@ -63,9 +63,10 @@ TEST_F(DataDir, OnlyAFolderWithAllThreeCounts) {
 TEST_F(DataDir, AnInstalledCopySaysWhereItLookedAndNeverReadsTheSourceTree) {
     const std::vector<std::string> places =
         data_dir_places((root_ / "prefix/bin/skyframe").c_str());
-    EXPECT_EQ(places, (std::vector<std::string>{"./", (root_ / "prefix/share/skyframe").string()}));
+    EXPECT_EQ(places,
+              (std::vector<std::string>{"./", (root_ / "prefix/share/games/skyframe").string()}));
 
-    make_data(root_ / "prefix/share/skyframe", {"sound", "stage"});
+    make_data(root_ / "prefix/share/games/skyframe", {"sound", "stage"});
     std::string looked;
     EXPECT_FALSE(enter_data_dir((root_ / "prefix/bin/skyframe").c_str(), &looked));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), root_ / "elsewhere"));

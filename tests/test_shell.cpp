@@ -403,7 +403,8 @@ TEST_F(ShellRun, TheTimerGoesOverTheShownPictureNeverIntoTheBackBuffer) {
 
 // What a tick's hooks set is on that tick's own frame: a replay's last frame shows the time its
 // last tick made, not the tick's before. Here the hook after each tick shows the timer on odd
-// ticks only.
+// ticks only. The hook for what the frame need not wait for (the records' writes) comes once
+// the frame is on the screen.
 TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
     SpriteSlot& font = g_sprites[SPRITE_FONT];
     g_timer = TimerView{};
@@ -411,9 +412,11 @@ TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
     g_timer.ticks = 133;
     static int hooked;
     hooked = 0;
-    shell_set_tick_hooks({nullptr, [](const TickInput&, TaskFn, TaskFn) {
-                              g_timer.stage_shown = ++hooked % 2 == 1;
-                          }});
+    static std::vector<bool> shown; // the timer on the screen as each tick's last hook comes
+    shown.clear();
+    shell_set_tick_hooks(
+        {nullptr, [](const TickInput&, TaskFn, TaskFn) { g_timer.stage_shown = ++hooked % 2 == 1; },
+         [] { shown.push_back(headless_screen_pixels()[20 * 640 + 620] == 0xFF0000u); }});
     start(1000);
     headless_push_event_at(1210, PLATFORM_EVENT_ESCAPE);
     std::vector<bool> marked; // the timer on the frame the tick before presented
@@ -431,4 +434,5 @@ TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
     g_timer = TimerView{};
     // Ticks 1 to 4; tick n sees the frame of tick n - 1.
     EXPECT_EQ(marked, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
 }

@@ -1,4 +1,5 @@
 // The game's command line and the settings file kept between runs.
+#include "records/records_store.h"
 #include "shell/options.h"
 #include "shell/settings.h"
 
@@ -125,6 +126,26 @@ TEST(GameOptions, RecordsReplaysPracticeAndTheTimer) {
     EXPECT_EQ(o.stage, 0);
 }
 
+TEST(GameOptions, TheHub) {
+    GameOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--hub", "https://hub.example.org/sky", "--hub-play", "0123abcd"}, &o, &error),
+              GAME_PARSE_RUN)
+        << error;
+    EXPECT_EQ(o.hub, "https://hub.example.org/sky");
+    EXPECT_EQ(o.hub_play, "0123abcd"); // its form is checked once the hub is asked
+    ASSERT_EQ(parse({"--hub-stages", "--hub=http://127.0.0.1:8080"}, &o, &error), GAME_PARSE_RUN);
+    EXPECT_TRUE(o.hub_stages);
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"--hub"},
+                                                    {"--hub="},
+                                                    {"--hub-stages=yes"},
+                                                    {"--hub-play", "x", "--stages", "pack"},
+                                                    {"--hub-play", "x", "--stage", "2"}}) {
+        EXPECT_EQ(parse(refused, &o, &error), GAME_PARSE_ERROR) << refused[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(GameOptions, ScaleAndKeys) {
     GameOptions o;
     std::string error;
@@ -148,10 +169,12 @@ class Settings : public ::testing::Test {
         fs::create_directories(dir_);
         save("HOME", &home_);
         save("XDG_CONFIG_HOME", &xdg_);
+        save("XDG_DATA_HOME", &xdg_data_);
     }
     void TearDown() override {
         restore("HOME", home_);
         restore("XDG_CONFIG_HOME", xdg_);
+        restore("XDG_DATA_HOME", xdg_data_);
         fs::remove_all(dir_);
     }
     std::string file(const std::string& text) {
@@ -177,7 +200,7 @@ class Settings : public ::testing::Test {
         else
             setenv(name, value.c_str() + 1, 1);
     }
-    std::string home_, xdg_;
+    std::string home_, xdg_, xdg_data_;
 };
 
 // The XDG rules: a base folder that is not an absolute path is ignored, and says so; without
@@ -210,6 +233,34 @@ TEST_F(Settings, LivesUnderTheXdgConfigFolderElseUnderHome) {
             value ? setenv(name, value, 1) : unsetenv(name);
         std::string note;
         EXPECT_EQ(settings_path(&note), c.path);
+        EXPECT_EQ(note, c.note);
+    }
+}
+
+// The records follow the same rules from XDG_DATA_HOME. A relative HOME once put them inside
+// the data folder the game had changed into, and a relative XDG_DATA_HOME was passed over
+// without a word.
+TEST_F(Settings, TheRecordsFollowTheSameRules) {
+    struct Case {
+        const char* home; // null: unset
+        const char* xdg;
+        const char* dir;
+        const char* note;
+    } cases[] = {
+        {"/home/player", "/data", "/data/skyframe", ""},
+        {"/home/player", nullptr, "/home/player/.local/share/skyframe", ""},
+        {"/home/player", "data", "/home/player/.local/share/skyframe",
+         "XDG_DATA_HOME 'data' is not an absolute path; it is ignored"},
+        {"relative", nullptr, "",
+         "HOME 'relative' is not an absolute path; the records are neither read nor kept"},
+        {nullptr, nullptr, "", "HOME is not set; the records are neither read nor kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + (c.xdg ? c.xdg : "(unset)"));
+        for (auto [name, value] : {std::pair{"HOME", c.home}, {"XDG_DATA_HOME", c.xdg}})
+            value ? setenv(name, value, 1) : unsetenv(name);
+        std::string note = "left from before";
+        EXPECT_EQ(default_records_dir(&note), c.dir);
         EXPECT_EQ(note, c.note);
     }
 }
@@ -256,6 +307,27 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
     ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
     EXPECT_EQ(back.scale, SCALE_INTEGER);
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
+}
+
+// The hub and the player's name on it are kept as written; an empty one is no hub.
+TEST_F(Settings, TheHubWrittenAndReadBack) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("hub = http://127.0.0.1:8080\nhub_name = Ada L.\n"), &p, &error),
+              SETTINGS_READ)
+        << error;
+    EXPECT_EQ(p.hub, "http://127.0.0.1:8080");
+    EXPECT_EQ(p.hub_name, "Ada L.");
+    const std::string path = (dir_ / "hub.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, p.hub);
+    EXPECT_EQ(back.hub_name, p.hub_name);
+    ASSERT_EQ(read_settings(file("hub =\n"), &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, "");
+    ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
+    EXPECT_EQ(contents(path).find("hub"), std::string::npos) << "off by default";
 }
 
 TEST_F(Settings, AMissingFileChangesNothing) {
@@ -308,7 +380,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
          "line 1: '\\xc2\\x9b31m' is not a value for mute"},
         {std::string(5000, 'k') + " = 1\n",
          "line 1: unknown key '" + std::string(200, 'k') + "'... (5000 bytes in all)"},
-        {std::string(70000, '#'), "70000 bytes, more than settings hold"},
+        {std::string(70000, '#'), "is larger than 64 KiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

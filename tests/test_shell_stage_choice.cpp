@@ -56,7 +56,7 @@ class StageChoice : public ::testing::Test {
     void SetUp() override {
         home_ = fs::current_path();
         fs::current_path(SKYFRAME_DATA_DIR);
-        shell_set_tick_hooks({nullptr, look});
+        shell_set_tick_hooks({nullptr, look, nullptr});
         reset();
     }
     void TearDown() override {

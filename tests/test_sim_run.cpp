@@ -287,9 +287,9 @@ TEST_F(SimRun, ADataFolderWithoutItsThreeFoldersOrAHugeScriptStopsTheRunWithTwo)
         huge += "1 S\n1 -\n";
     write("huge.keys", huge);
     EXPECT_EQ(run("--input huge.keys --ticks 1"), 2);
-    EXPECT_EQ(error_, "skyframe-sim: huge.keys: larger than 16 MiB, no key script\n");
+    EXPECT_EQ(error_, "skyframe-sim: huge.keys: is larger than 16 MiB, no key script\n");
     EXPECT_EQ(run("--input - --ticks 1 < huge.keys"), 2);
-    EXPECT_EQ(error_, "skyframe-sim: standard input: larger than 16 MiB, no key script\n");
+    EXPECT_EQ(error_, "skyframe-sim: standard input: is larger than 16 MiB, no key script\n");
 }
 
 TEST_F(SimRun, StepPlaysOneLineATickAsTheSameScriptWould) {

@@ -90,10 +90,9 @@ bool test_read(const char* name, const char* clock, std::string* error) {
         *error = "the clock must be whole milliseconds";
         return false;
     }
-    std::string text;
-    int read_error = 0;
-    if (read_whole_file((std::string("replays/") + name).c_str(), &text, &read_error) !=
-        WHOLE_FILE_OK) {
+    std::string text, why;
+    if (read_whole_file((std::string("replays/") + name).c_str(), &text, &why,
+                        KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK) {
         *error = std::string("no replay ") + name;
         return false;
     }

@@ -16,7 +16,7 @@ constexpr int CACHE_ENTRIES = 32;
 
 struct Entry {
     std::string path;
-    DataFileStamp stamp;
+    FileStamp stamp;
     uint32_t palette; // palette_generation() when the colours were mapped
     uint64_t used;    // when last found, in calls
     int32_t width, height;
@@ -25,11 +25,6 @@ struct Entry {
 
 Entry g_entries[CACHE_ENTRIES];
 uint64_t g_calls;
-
-bool same_stamp(const DataFileStamp& a, const DataFileStamp& b) {
-    return a.size == b.size && a.modified_ns == b.modified_ns && a.file_id == b.file_id &&
-           a.device == b.device;
-}
 
 // The entry for the path, else the empty or least recently used one.
 Entry* slot_for(const char* path) {
@@ -43,7 +38,7 @@ Entry* slot_for(const char* path) {
 
 // Decodes the file and maps every colour to its palette index; false with the reason.
 bool decode_into(const char* path, Entry* e, std::string* why) {
-    FILE* file = open_data_file(path, "rb", why);
+    FILE* file = open_data_file(path, why);
     BmpImage image{};
     const bool read = file && bmp_read(file, &image, why);
     if (file) std::fclose(file);
@@ -66,9 +61,9 @@ bool decode_into(const char* path, Entry* e, std::string* why) {
 bool cached_bitmap(const char* path, CachedBitmap* bitmap, std::string* why) {
     ++g_calls;
     Entry* e = slot_for(path);
-    DataFileStamp stamp;
+    FileStamp stamp;
     const bool stamped = data_file_stamp(path, &stamp);
-    const bool fresh = stamped && e->path == path && same_stamp(e->stamp, stamp) &&
+    const bool fresh = stamped && e->path == path && same_file_version(e->stamp, stamp) &&
                        e->palette == palette_generation();
     if (!fresh) {
         // Emptied first: a failed read leaves nothing behind that a later call could find.

@@ -74,7 +74,7 @@ const uint32_t* palette_lookup() {
 // not hold are black. Any other file leaves the palette as it was.
 bool load_palette(const char* path) {
     std::string why;
-    FILE* f = open_data_file(path, "rb", &why);
+    FILE* f = open_data_file(path, &why);
     if (!f) {
         report_load_failure(path, why);
         return false;

@@ -14,6 +14,8 @@
 
 namespace {
 
+StageReadWatcher g_read_watcher;
+
 // One enemy task per entry of the list, in list order; records from the file go to the enemies
 // it has blocks for. When the pool is full the entry stays null (the pool cannot gain a free
 // slot while the stage loads, so no later creation is tried).
@@ -105,26 +107,27 @@ bool load_stage_text(Task* root, const char* text, size_t size, const char** rej
     return true;
 }
 
+StageReadWatcher watch_stage_reads(StageReadWatcher watcher) {
+    const StageReadWatcher before = g_read_watcher;
+    g_read_watcher = watcher;
+    return before;
+}
+
 bool load_stage(Task* root, int stage) {
     char path[32];
     std::snprintf(path, sizeof path, "stage\\stage%02d.std", stage);
-    std::string why;
-    FILE* fp = open_data_file(path, "r", &why);
-    if (!fp) {
+    std::string text, why;
+    // A file that cannot be read counts as missing.
+    if (read_whole_file(native_data_path(path).c_str(), &text, &why, STAGE_FILE_MAX_BYTES) !=
+        WHOLE_FILE_OK) {
         report_load_failure(path, why);
         return false;
     }
-    std::string text;
-    int read_error = 0;
-    // A file that opens but cannot be read counts as missing.
-    const bool read = read_rest_of_file(fp, &text, &read_error) == WHOLE_FILE_OK;
-    std::fclose(fp);
-    if (!read) {
-        report_load_failure(path, std::string("cannot read: ") + std::strerror(read_error));
-        return false;
-    }
     const char* rejection = nullptr;
-    if (load_stage_text(root, text.data(), text.size(), &rejection)) return true;
+    if (load_stage_text(root, text.data(), text.size(), &rejection)) {
+        if (g_read_watcher) g_read_watcher(stage, text);
+        return true;
+    }
     report_load_failure(path, rejection ? rejection : "refused");
     return false;
 }

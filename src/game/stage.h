@@ -4,13 +4,24 @@
 #include "tasks/tasks.h"
 
 #include <cstddef>
+#include <string>
 
 struct GameRecord;
+
+// A stage file holds at most 4 MiB, as the page's stages do; a larger file is refused before it
+// is read.
+constexpr size_t STAGE_FILE_MAX_BYTES = (size_t)4 << 20;
 
 // Reads stage\stageNN.std into the root's record, the map and player records, and creates the
 // enemy tasks. False only when the file cannot be opened (or is rejected); nothing changes then
 // but the line on standard error that names the file and the reason.
 bool load_stage(Task* root, int stage);
+
+// Told the bytes of each stage file load_stage loaded, as it read them: what a host keeps
+// records of is what was played, not what is on disk before or after. Null for none; the
+// watcher set before is returned.
+using StageReadWatcher = void (*)(int stage, const std::string& text);
+StageReadWatcher watch_stage_reads(StageReadWatcher watcher);
 
 // load_stage for a stage file's text already in memory; when it refuses the text, *rejection
 // (if given) says why.

@@ -1,10 +1,12 @@
 #include "platform/data_file.h"
 
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The game loads about forty files; a run that fails on more than this many stops reporting.
@@ -32,29 +34,23 @@ const std::string& stage_folder() {
     return g_stage_folder;
 }
 
-FILE* open_data_file(const char* path, const char* mode, std::string* why) {
-    FILE* file = platform_fopen(path, mode);
+FILE* open_data_file(const char* path, std::string* why) {
+    WholeFileRead outcome;
+    const int fd =
+        open_regular_file(native_data_path(path).c_str(), DATA_FILE_MAX_BYTES, &outcome, why);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "rb");
     if (!file) {
         *why = std::string("cannot open: ") + std::strerror(errno);
-        return nullptr;
-    }
-    // A folder opens for reading on Linux and then fails every read.
-    struct stat st;
-    if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(file);
-        *why = "is a directory";
-        return nullptr;
+        close(fd);
     }
     return file;
 }
 
-bool data_file_stamp(const char* path, DataFileStamp* stamp) {
+bool data_file_stamp(const char* path, FileStamp* stamp) {
     struct stat st;
     if (stat(native_data_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    stamp->size = (int64_t)st.st_size;
-    stamp->modified_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
-    stamp->file_id = (uint64_t)st.st_ino;
-    stamp->device = (uint64_t)st.st_dev;
+    *stamp = stamp_of(st);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // stage author which file failed to load and why. The screen shows no more than it always did.
 #pragma once
 
+#include "platform/whole_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,20 +17,17 @@ std::string native_data_path(const char* path);
 void set_stage_folder(const std::string& folder);
 const std::string& stage_folder();
 
-// platform_fopen for reading a data file; null with the reason in *why ("cannot open: No such
-// file or directory", "is a directory") when there is nothing to read.
-FILE* open_data_file(const char* path, const char* mode, std::string* why);
+// Pictures and sounds: none of the game's comes near; a far larger file is nobody's picture.
+constexpr size_t DATA_FILE_MAX_BYTES = (size_t)16 << 20;
 
-// What tells one version of a data file from another: a file written again changes its size or
-// its modification time, a file replaced by another changes its number.
-struct DataFileStamp {
-    int64_t size;
-    int64_t modified_ns;
-    uint64_t file_id;
-    uint64_t device;
-};
-// The stamp of the file at a data path; false when there is no file to examine.
-bool data_file_stamp(const char* path, DataFileStamp* stamp);
+// A data file opened for reading as open_regular_file opens it (a regular file only, without
+// waiting, of at most DATA_FILE_MAX_BYTES); null with the reason in *why ("cannot open: No such
+// file or directory", "is a directory", "is a FIFO, not a regular file") when there is nothing
+// to read.
+FILE* open_data_file(const char* path, std::string* why);
+
+// The stamp of the file at a data path; false when there is no regular file to examine.
+bool data_file_stamp(const char* path, FileStamp* stamp);
 
 // "skyframe: bmp/block.bmp: not a BMP file" on standard error, with the path as the player
 // sees it (slashes). Once per file per run: a stage tried again on every tick, or a picture

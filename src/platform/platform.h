@@ -128,6 +128,8 @@ struct PlatformPreferences {
     std::string keys[KEY_ACTIONS];
     bool timer = false;         // the stage timer over the picture (T)
     bool expert_stages = false; // the set the title offers: the expert pack, not the game's own
+    std::string hub;            // the hub new bests go to (hub = URL); empty for none
+    std::string hub_name;       // the player's name on its boards; empty: the login name
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);
@@ -136,6 +138,3 @@ const PlatformPreferences& platform_preferences();
 void platform_toggle_mute();
 // The window went full screen (true) or into a window.
 void platform_note_full_screen(bool full_screen);
-
-// fopen for the game's data paths, in which a backslash separates directories.
-FILE* platform_fopen(const char* path, const char* mode);

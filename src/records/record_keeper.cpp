@@ -41,6 +41,7 @@ void append_span(KeyScript* out, const KeyScript& script, uint64_t first, uint64
 KeptReplay replay_from(const RecordKeeper& k, uint64_t from, uint64_t goal, int start_stage) {
     KeptReplay replay;
     replay.start_stage = start_stage;
+    replay.from = from;
     if (from > 1) {
         append_tick(&replay.keys, KEY_BIT_SPACE);
         append_tick(&replay.keys, KEY_BIT_SPACE);
@@ -148,4 +149,17 @@ int replay_start_stage(const std::string& text) {
         if (stage >= 1 && stage <= RECORD_STAGES) return stage;
     }
     return 0;
+}
+
+uint32_t replay_ticks(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const size_t open = line.find(" (");
+    const size_t end = line.find(" ticks", open);
+    if (open == std::string::npos || end == std::string::npos || end - open - 2 > 9) return 0;
+    uint32_t ticks = 0;
+    for (size_t i = open + 2; i < end; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        ticks = ticks * 10 + (uint32_t)(line[i] - '0');
+    }
+    return ticks;
 }

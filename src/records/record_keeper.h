@@ -24,6 +24,7 @@ struct KeptReplay {
     KeyScript keys;
     int start_stage = 0;
     uint64_t goal_tick = 0;
+    uint64_t from = 0; // the run's tick it plays again first
     // Every tick of the replay's span began TICK_MS after the one before, as in skyframe-sim:
     // the replay plays the run again for certain. Otherwise only playing it tells.
     bool even = false;
@@ -75,3 +76,5 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
                           const std::string& stages_option);
 // The --start-stage a replay's header names; 0 when it names none.
 int replay_start_stage(const std::string& text);
+// The ticks its first line says it proves ("(133 ticks of play)"); 0 when it says none.
+uint32_t replay_ticks(const std::string& text);

@@ -1,9 +1,11 @@
 #include "records/records.h"
 
+#include "platform/echoed_text.h"
 #include "run/tick_clock.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -16,8 +18,10 @@ uint64_t hundredths_of(uint32_t ticks) {
     return (uint64_t)ticks * (TICK_MS / 10);
 }
 
+constexpr const char* BLANKS = " \t\r\v\f";
+
 // A whole number of at most nine digits.
-bool parse_count(const std::string& text, uint32_t* value) {
+bool parse_count(std::string_view text, uint32_t* value) {
     if (text.empty() || text.size() > 9) return false;
     uint32_t n = 0;
     for (char c : text) {
@@ -28,70 +32,45 @@ bool parse_count(const std::string& text, uint32_t* value) {
     return true;
 }
 
-bool is_date(const std::string& text) {
+bool is_date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
     for (size_t i = 0; i < text.size(); ++i)
         if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
     return true;
 }
 
-bool is_hash(const std::string& text) {
+bool is_hash(std::string_view text) {
     if (text.size() != 16) return false;
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
 
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+// The next word of *rest, taken off it; empty when there is none.
+std::string_view next_word(std::string_view* rest) {
+    *rest = trimmed(*rest);
+    const size_t end = std::min(rest->find_first_of(BLANKS), rest->size());
+    const std::string_view word = rest->substr(0, end);
+    rest->remove_prefix(end);
+    return word;
+}
+
 // "ticks date count" into the three fields; false for anything else.
-bool parse_best(std::istringstream& in, uint32_t* ticks, std::string* date, int* count) {
-    std::string t, d, c, rest;
+bool parse_best(std::string_view value, uint32_t* ticks, std::string* date, int* count) {
+    const std::string_view t = next_word(&value), d = next_word(&value), c = next_word(&value);
     uint32_t n = 0;
-    if (!(in >> t >> d >> c) || (in >> rest) || !parse_count(t, ticks) || *ticks == 0 ||
-        !is_date(d) || !parse_count(c, &n) || n > 999)
+    if (!next_word(&value).empty() || !parse_count(t, ticks) || *ticks == 0 || !is_date(d) ||
+        !parse_count(c, &n) || n > 999)
         return false;
     *date = d;
     *count = (int)n;
     return true;
-}
-
-// One "key = value" line of a set into *set; false with the reason in *why.
-bool parse_entry(const std::string& key, const std::string& value, StageSetRecords* set,
-                 std::string* why) {
-    std::istringstream in(value);
-    if (key == "reached") {
-        set->reached = 0;
-        for (std::string word; in >> word;) {
-            uint32_t stage = 0;
-            if (!parse_count(word, &stage) || stage < 1 || stage > RECORD_STAGES) {
-                *why = "'" + word + "' is no stage";
-                return false;
-            }
-            set->reached |= (uint16_t)(1u << (stage - 1));
-        }
-        return true;
-    }
-    if (key == "game") {
-        if (parse_best(in, &set->game.ticks, &set->game.date, &set->game.continues)) return true;
-        *why = "game wants ticks, a date and the continues";
-        return false;
-    }
-    uint32_t stage = 0;
-    if (key.size() == 7 && key.rfind("stage", 0) == 0 && parse_count(key.substr(5), &stage) &&
-        stage >= 1 && stage <= RECORD_STAGES) {
-        StageBest& best = set->stages[stage - 1];
-        if (parse_best(in, &best.ticks, &best.date, &best.lives_lost)) return true;
-        *why = key + " wants ticks, a date and the lives lost";
-        return false;
-    }
-    *why = "unknown key '" + key + "'";
-    return false;
-}
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 void keep_better(uint32_t* ticks, std::string* date, int* count, uint32_t other_ticks,
@@ -102,20 +81,61 @@ void keep_better(uint32_t* ticks, std::string* date, int* count, uint32_t other_
     *count = other_count;
 }
 
+// One "key = value" line of a set into *set; false with the reason in *why. A key that comes
+// twice keeps the better of its two (a file put together by hand, or from two files).
+bool parse_entry(std::string_view key, std::string_view value, StageSetRecords* set,
+                 std::string* why) {
+    if (key == "reached") {
+        for (std::string_view word; !(word = next_word(&value)).empty();) {
+            uint32_t stage = 0;
+            if (!parse_count(word, &stage) || stage < 1 || stage > RECORD_STAGES) {
+                *why = quoted(word) + " is no stage";
+                return false;
+            }
+            set->reached |= (uint16_t)(1u << (stage - 1));
+        }
+        return true;
+    }
+    StageBest read;
+    if (key == "game") {
+        if (!parse_best(value, &read.ticks, &read.date, &read.lives_lost)) {
+            *why = "game wants ticks, a date and the continues";
+            return false;
+        }
+        keep_better(&set->game.ticks, &set->game.date, &set->game.continues, read.ticks, read.date,
+                    read.lives_lost);
+        return true;
+    }
+    uint32_t stage = 0;
+    if (key.size() == 7 && key.substr(0, 5) == "stage" && parse_count(key.substr(5), &stage) &&
+        stage >= 1 && stage <= RECORD_STAGES) {
+        if (!parse_best(value, &read.ticks, &read.date, &read.lives_lost)) {
+            *why = std::string(key) + " wants ticks, a date and the lives lost";
+            return false;
+        }
+        StageBest& best = set->stages[stage - 1];
+        keep_better(&best.ticks, &best.date, &best.lives_lost, read.ticks, read.date,
+                    read.lives_lost);
+        return true;
+    }
+    *why = "unknown key " + quoted(key);
+    return false;
+}
+
 } // namespace
 
 StageSetRecords* records_set(Records* records, const std::string& hash) {
-    for (StageSetRecords& set : records->sets)
-        if (set.hash == hash) return &set;
-    records->sets.push_back({});
-    records->sets.back().hash = hash;
-    return &records->sets.back();
+    const auto [at, added] = records->index.try_emplace(hash, records->sets.size());
+    if (added) {
+        records->sets.push_back({});
+        records->sets.back().hash = hash;
+    }
+    return &records->sets[at->second];
 }
 
 const StageSetRecords* find_records_set(const Records& records, const std::string& hash) {
-    for (const StageSetRecords& set : records.sets)
-        if (set.hash == hash) return &set;
-    return nullptr;
+    const auto at = records.index.find(hash);
+    return at == records.index.end() ? nullptr : &records.sets[at->second];
 }
 
 std::string format_records(const Records& records) {
@@ -143,28 +163,39 @@ std::string format_records(const Records& records) {
 bool parse_records(const std::string& text, Records* records, std::string* error) {
     Records read;
     StageSetRecords* set = nullptr;
-    std::istringstream in(text);
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        const std::string line = trimmed(raw);
+    const std::string_view all(text);
+    // Room for every set at once: a block starts at each '[' that begins a line, and its line
+    // takes at least the bytes of "[stages HASH]\n".
+    size_t blocks = !all.empty() && all[0] == '[';
+    for (size_t at = all.find("\n["); at != std::string_view::npos; at = all.find("\n[", at + 1))
+        ++blocks;
+    blocks = std::min(blocks, all.size() / 26 + 1);
+    read.sets.reserve(blocks);
+    read.index.reserve(blocks);
+    int number = 0;
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view line = trimmed(all.substr(start, end - start));
+        start = end + 1;
+        ++number;
         std::string why;
         if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[') {
-            const std::string hash =
-                line.size() > 9 && line.back() == ']' && line.rfind("[stages ", 0) == 0
+            const std::string_view hash =
+                line.size() > 9 && line.back() == ']' && line.substr(0, 8) == "[stages "
                     ? line.substr(8, line.size() - 9)
-                    : "";
+                    : std::string_view();
             if (!is_hash(hash))
                 why = "not a '[stages HASH]' line";
-            else if (find_records_set(read, hash))
-                why = "the stages " + hash + " come twice";
+            else if (read.index.count(std::string(hash)))
+                why = "the stages " + std::string(hash) + " come twice";
             else
-                set = records_set(&read, hash);
+                set = records_set(&read, std::string(hash));
         } else if (!set) {
             why = "an entry before the first '[stages HASH]' line";
         } else {
             const size_t equals = line.find('=');
-            if (equals == std::string::npos)
+            if (equals == std::string_view::npos)
                 why = "not a 'key = value' line";
             else
                 parse_entry(trimmed(line.substr(0, equals)), line.substr(equals + 1), set, &why);
@@ -174,7 +205,7 @@ bool parse_records(const std::string& text, Records* records, std::string* error
             return false;
         }
     }
-    *records = read;
+    *records = std::move(read);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 constexpr int RECORD_STAGES = 15;
@@ -31,14 +32,18 @@ struct StageSetRecords {
 
 struct Records {
     std::vector<StageSetRecords> sets;
+    // The place of each set in sets, by its hash: a file of many sets is read, and the set in
+    // play found on every tick, without a search through them all.
+    std::unordered_map<std::string, size_t> index;
 };
 
 // The set named hash, made empty when there is none yet.
 StageSetRecords* records_set(Records* records, const std::string& hash);
 const StageSetRecords* find_records_set(const Records& records, const std::string& hash);
 
-// records.ini as text, and back. A line that is not one of the file's is an error: false with
-// "line N: what is wrong" in *error.
+// records.ini as text, and back, in time linear in its size. A line that is not one of the
+// file's is an error: false with "line N: what is wrong" in *error (what it echoes of the line
+// quoted and escaped). An entry that comes twice in a set keeps the better of the two.
 std::string format_records(const Records& records);
 bool parse_records(const std::string& text, Records* records, std::string* error);
 

@@ -2,6 +2,7 @@
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
+#include "game/stage.h"
 #include "platform/data_file.h"
 #include "records/timer_overlay.h"
 
@@ -35,6 +36,34 @@ void follow_with_timer(const RecordsSession& s, TaskFn before, TaskFn after) {
     if (g_timer.flash_ticks) --g_timer.flash_ticks;
 }
 
+// "stage 1 cleared in 6.65 s", "the game won in 8:20.95".
+std::string run_text(const KeptRun& run) {
+    return run.kind == KEPT_GAME ? "the game won in " + game_time_text(run.ticks)
+                                 : "stage " + std::to_string(run.stage) + " cleared in " +
+                                       stage_time_text(run.ticks) + " s";
+}
+
+// A stage file read with another text than the set's: the set in play is another from now on.
+void note_stage_read(int stage, const std::string& text) {
+    RecordsSession& s = g_records;
+    if (stage < 1 || stage > RECORD_STAGES || s.store.stages[stage - 1] == text) return;
+    s.store.stages[stage - 1] = text;
+    s.store.hash = stage_set_hash_of(s.store.stages);
+    s.store.shipped = s.store.hash == s.store.shipped_hash;
+    s.stages_changed = s.keeper.attempt_start;
+}
+
+// A replay from before a stage file changed plays on stages that are no longer the set's.
+bool plays_on_this_set(const RecordsSession& s, const KeptRun& run) {
+    if (run.kind == KEPT_REACHED || !s.stages_changed || run.replay.from > s.stages_changed)
+        return true;
+    std::fprintf(stderr,
+                 "skyframe: %s is not kept as a record: a stage file changed on disk while it "
+                 "was played\n",
+                 run_text(run).c_str());
+    return false;
+}
+
 void note_results(const std::vector<KeepResult>& results) {
     for (const KeepResult& r : results) {
         if (r.run.kind == KEPT_GAME && r.unproven)
@@ -62,30 +91,37 @@ void records_session_start(const std::string& dir, const std::string& shipped_ha
     g_records.keeping = keeping;
     g_records.keeper.start_stage = start_stage;
     g_records.store.dir = dir;
-    g_records.store.hash = stage_set_hash("");
+    g_records.store.stages = read_stage_set("");
+    g_records.store.hash = stage_set_hash_of(g_records.store.stages);
+    g_records.store.shipped_hash = shipped_hash;
     g_records.store.shipped = g_records.store.hash == shipped_hash;
+    watch_stage_reads(note_stage_read);
     g_records.store.pack = !stage_folder().empty();
     open_records(&g_records.store);
 }
 
 void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
     RecordsSession& s = g_records;
-    std::vector<KeptRun> kept;
-    keeper_tick(&s.keeper, input, before, after, &kept);
-    for (const KeptRun& run : kept)
+    std::vector<KeptRun> played;
+    keeper_tick(&s.keeper, input, before, after, &played);
+    for (const KeptRun& run : played)
         if (run.kind != KEPT_REACHED)
-            s.last_clear =
-                (run.kind == KEPT_GAME ? "the game won in " + game_time_text(run.ticks)
-                                       : "stage " + std::to_string(run.stage) + " cleared in " +
-                                             stage_time_text(run.ticks) + " s") +
-                " on tick " + std::to_string(s.keeper.tick);
-    if (s.keeping && !kept.empty()) {
-        std::vector<KeepResult> results;
-        std::string error;
-        if (!keep_runs(&s.store, kept, today(), &results, &error))
-            std::fprintf(stderr, "skyframe: %s\n", error.c_str());
-        note_results(results);
-        if (s.kept) s.kept(results);
-    }
+            s.last_clear = run_text(run) + " on tick " + std::to_string(s.keeper.tick);
+    for (const KeptRun& run : played)
+        if (s.keeping && (run.kind != KEPT_REACHED || s.marks_reached) && plays_on_this_set(s, run))
+            s.unkept.push_back(run);
     follow_with_timer(s, before, after);
+}
+
+void records_session_keep() {
+    RecordsSession& s = g_records;
+    if (s.unkept.empty()) return;
+    std::vector<KeepResult> results;
+    std::vector<std::string> errors;
+    if (!keep_runs(&s.store, s.unkept, today(), &results, &errors)) s.write_failed = true;
+    s.unkept.clear();
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    note_results(results);
+    if (s.kept) s.kept(results);
 }

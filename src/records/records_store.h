@@ -4,6 +4,7 @@
 // close at once lose nothing of either.
 #pragma once
 
+#include "platform/whole_file.h"
 #include "records/record_keeper.h"
 #include "records/records.h"
 
@@ -11,28 +12,45 @@
 #include <vector>
 
 struct RecordsStore {
-    std::string dir;      // the records' folder; empty: records are kept in memory only
-    std::string hash;     // the set of stages in play
-    bool shipped = false; // the shipped stages: their replays straight in replays/
-    bool pack = false;    // the stages are a pack's (--stages), not a data folder's
-    std::string set_name; // what the player calls the set ("classic", "expert", "yours (DIR)");
-                          // the table names it first when it is given
-    Records records;      // as last read or written
+    std::string dir; // the records' folder; empty: records are kept in memory only
+    // The set of stages in play: the text of stage01.std to stage15.std as the game last read
+    // them ("" for a file it could not read), and their hash.
+    std::vector<std::string> stages;
+    std::string hash;
+    std::string shipped_hash; // the shipped stages', whose replays are straight in replays/
+    bool shipped = false;     // the set in play is the shipped one
+    bool pack = false;        // the stages are a pack's (--stages), not a data folder's
+    // What the player calls the set ("classic", "expert", "yours (DIR)"); the table names it
+    // first when it is given.
+    std::string set_name;
+    Records records; // as last read or written
+    // The version of records.ini that records holds (when stamped): a keep reads the file again
+    // only when another game has written it since.
+    FileStamp stamp{};
+    bool stamped = false;
     bool writable = true; // false once a broken file could not be moved aside
 };
 
-// $XDG_DATA_HOME/skyframe, or ~/.local/share/skyframe; empty when neither is known.
-std::string default_records_dir();
-// The hash of the stage files stage/stage01.std to stage15.std under dir (a missing file
-// counts as empty), as 16 hex digits; with dir "" those the game reads (a pack of the player's
-// own stages, else the data folder's).
+// $XDG_DATA_HOME/skyframe, or ~/.local/share/skyframe, by the XDG rules (xdg_base_dir): taken
+// before the game changes into its data folder. Empty when neither is known; a variable set
+// but ignored, or no home at all, gives a line in *note.
+std::string default_records_dir(std::string* note);
+// The text of the stage files stage/stage01.std to stage15.std under dir, each read as the game
+// reads a stage (a file it cannot read counts as empty); with dir "" those the game reads (a
+// pack of the player's own stages, else the data folder's).
+std::vector<std::string> read_stage_set(const std::string& dir);
+// Their hash as 16 hex digits, and that of the files under dir.
+std::string stage_set_hash_of(const std::vector<std::string>& stages);
 std::string stage_set_hash(const std::string& dir);
 // The hash of the shipped stages, found where the game finds its data (not the current
 // directory); empty when there are none.
 std::string shipped_stage_hash(const char* exe_path);
 
-// Reads records.ini. A broken or unreadable file (or a folder in its place) is moved aside to
-// records.ini.broken-<date> with one line on standard error, and the records start empty.
+// Reads records.ini under the folder's lock. A broken or unreadable file (or a folder or a FIFO
+// in its place) is moved aside to records.ini.broken-<date> with one line on standard error,
+// and the records start empty. What a game that ended within a keep left is cleared: its
+// temporary files removed, its replays written before the records put in place when the
+// records hold their times, else removed.
 void open_records(RecordsStore* store);
 
 // What keeping a run did: whether it is the best now, and the best before it (0: none).
@@ -43,10 +61,12 @@ struct KeepResult {
     bool unproven = false; // it would be the best, but its replay does not play it again
 };
 // Keeps the runs of one tick: the stages reached, and the times that beat the records with
-// their replays, each proven first (replay_proves) unless its ticks all came TICK_MS apart. False
-// with the reason in *error when the files could not be written.
+// their replays, each proven first (replay_proves, on the stages as played) unless its ticks
+// all came TICK_MS apart. One keep is all or nothing: the new replays are written under a name
+// of their own, then the records, then the replays are put in place; when the records cannot
+// be written no best of the keep is kept. False with every failure, one line each, in *errors.
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
-               std::vector<KeepResult>* results, std::string* error);
+               std::vector<KeepResult>* results, std::vector<std::string>* errors);
 
 // The replay's file for a stage (1 to 15) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);

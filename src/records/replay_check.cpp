@@ -6,6 +6,7 @@
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "game/snapshot.h"
+#include "game/stage.h"
 #include "game/task_records.h"
 #include "run/scripted_tick.h"
 #include "run/tick_clock.h"
@@ -15,6 +16,15 @@
 #include <vector>
 
 namespace {
+
+// The stages the run played, and whether the check's game read another text for one of them.
+const std::vector<std::string>* g_played;
+bool g_read_other;
+
+void compare_with_played(int stage, const std::string& text) {
+    if (stage >= 1 && (size_t)stage <= g_played->size() && (*g_played)[stage - 1] != text)
+        g_read_other = true;
+}
 
 // What the check's game must not touch of the game in play: its loaded pictures and sounds
 // (which a fresh start reloads) and the tick's input.
@@ -58,11 +68,14 @@ void take_back(Aside* a) {
 
 } // namespace
 
-bool replay_proves(const KeptRun& run) {
+bool replay_proves(const KeptRun& run, const std::vector<std::string>& stages) {
     const KeptReplay& r = run.replay;
     const bool game = run.kind == KEPT_GAME;
     Aside aside;
     put_aside(&aside);
+    g_played = &stages;
+    g_read_other = false;
+    const StageReadWatcher watcher = watch_stage_reads(compare_with_played);
     game_state_reset();
     KeyCursor cursor = key_cursor(&r.keys);
     ScriptedClock clock = {aside.input.clock_ms, TICK_MS};
@@ -80,5 +93,6 @@ bool replay_proves(const KeptRun& run) {
                           : stage == run.stage && tick - play_start == run.ticks;
     }
     take_back(&aside);
-    return proven;
+    watch_stage_reads(watcher);
+    return proven && !g_read_other;
 }

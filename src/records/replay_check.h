@@ -5,4 +5,9 @@
 
 #include "records/record_keeper.h"
 
-bool replay_proves(const KeptRun& run);
+#include <string>
+#include <vector>
+
+// stages: the text of each stage file as the run played them; a check that reads another text
+// for a stage proves nothing.
+bool replay_proves(const KeptRun& run, const std::vector<std::string>& stages);

@@ -12,12 +12,12 @@ std::string executable_path(const char* argv0);
 bool is_data_dir(const std::string& dir);
 
 // Where the data is looked for, in order: the current directory ("./"), then
-// <prefix>/share/skyframe found relative to the executable at exe_path (<prefix>/bin/skyframe),
-// then, for a program in the build folder only, the source tree's data.
+// <prefix>/share/games/skyframe found relative to the executable at exe_path
+// (<prefix>/bin/skyframe), then, for a program in the build folder only, the source tree's data.
 std::vector<std::string> data_dir_places(const char* exe_path);
 
 // Changes into the first of the places that holds the data. False when none does, with the
-// places looked at in *looked ("./, /usr/share/skyframe, ...") when looked is given.
+// places looked at in *looked ("./, /usr/share/games/skyframe, ...") when looked is given.
 bool enter_first_data_dir(const std::vector<std::string>& places, std::string* looked);
 // The same over data_dir_places(exe_path).
 bool enter_data_dir(const char* exe_path, std::string* looked = nullptr);

@@ -168,19 +168,11 @@ std::string format_key_script(const KeyScript& script, const std::string& header
 
 KeyFileRead read_key_file(const std::string& path, std::string* text, std::string* error) {
     const std::string name = path == "-" ? "standard input" : path;
-    int error_number = 0;
-    const WholeFileRead read =
-        path == "-" ? read_rest_of_file(stdin, text, &error_number, KEY_FILE_MAX_BYTES)
-                    : read_whole_file(path.c_str(), text, &error_number, KEY_FILE_MAX_BYTES);
-    switch (read) {
-    case WHOLE_FILE_OK:
-        return KEY_FILE_OK;
-    case WHOLE_FILE_TOO_LARGE:
-        *error = name + ": larger than 16 MiB, no key script";
-        return KEY_FILE_TOO_LARGE;
-    case WHOLE_FILE_UNREADABLE:
-        break;
-    }
-    *error = "cannot read " + name + ": " + std::strerror(error_number);
-    return KEY_FILE_UNREADABLE;
+    std::string why;
+    const WholeFileRead read = path == "-"
+                                   ? read_rest_of_file(stdin, text, &why, KEY_FILE_MAX_BYTES)
+                                   : read_whole_file(path.c_str(), text, &why, KEY_FILE_MAX_BYTES);
+    if (read == WHOLE_FILE_OK) return KEY_FILE_OK;
+    *error = name + ": " + why + ", no key script";
+    return read == WHOLE_FILE_TOO_LARGE ? KEY_FILE_TOO_LARGE : KEY_FILE_UNREADABLE;
 }

@@ -3,6 +3,7 @@
 #include "display/plate.h"
 #include "game/flow.h"
 #include "game/live_tasks.h"
+#include "game/stage.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
 #include "platform/whole_file.h"
@@ -19,11 +20,6 @@ std::string stage_name(int n) {
     char name[24];
     std::snprintf(name, sizeof name, "stage%02d.std", n);
     return name;
-}
-
-bool read_file(const fs::path& path, std::string* text) {
-    int error = 0;
-    return read_whole_file(path.c_str(), text, &error) == WHOLE_FILE_OK;
 }
 
 // A file named stageNN.std with NN from 01 to 99.
@@ -52,9 +48,9 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     }
     for (int stage = 1; stage <= n; ++stage) {
         const fs::path path = fs::path(folder) / stage_name(stage);
-        std::string text;
-        if (!read_file(path, &text)) {
-            *error = path.string() + ": cannot be read";
+        std::string text, why;
+        if (read_whole_file(path.c_str(), &text, &why, STAGE_FILE_MAX_BYTES) != WHOLE_FILE_OK) {
+            *error = path.string() + ": " + why;
             return false;
         }
         StageFile file{};

@@ -3,6 +3,7 @@
 #include "game/flow.h"
 #include "platform/data_file.h"
 #include "platform/desktop_controls.h"
+#include "platform/echoed_text.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
 #include "records/records_session.h"
@@ -10,6 +11,7 @@
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/stage_pack.h"
+#include "shell/hub_link.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
 #include "shell/settings.h"
@@ -43,17 +45,26 @@ bool read_replay(const std::string& path, KeyScript* script, int* start_stage) {
     return false;
 }
 
-// --stage N is open once stage N has been reached in a game; stage 1 always is. Another is
-// refused as any option the command line gets wrong.
+// A stage the set in play has, for --stage and for the stage a replay starts at (whose names
+// its file); another is refused as any option the command line gets wrong.
+bool stage_in_set(int stage, const std::string& whose) {
+    if (stage <= g_stage_count) return true;
+    std::fprintf(stderr, "skyframe: %sthere are %d stages, no stage %d\n",
+                 whose.empty() ? "" : (printable(whose) + ": ").c_str(), g_stage_count, stage);
+    return false;
+}
+
+// --stage N is open once stage N has been reached in a game; stage 1 always is. --any opens
+// any, and a practice on a stage not open marks no stage reached: it opens nothing.
 bool stage_open(const GameOptions& options) {
-    if (options.stage > g_stage_count) {
-        std::fprintf(stderr, "skyframe: there are %d stages, no stage %d\n", g_stage_count,
-                     options.stage);
-        return false;
-    }
+    if (!stage_in_set(options.stage, "")) return false;
     const StageSetRecords* set = find_records_set(g_records.store.records, g_records.store.hash);
     const uint16_t reached = (set ? set->reached : 0) | 1;
-    if (options.any || (reached & (1u << (options.stage - 1)))) return true;
+    if (reached & (1u << (options.stage - 1))) return true;
+    if (options.any) {
+        g_records.marks_reached = false;
+        return true;
+    }
     std::fprintf(stderr, "skyframe: stage %d is not open yet; the open stages are %s\n",
                  options.stage, open_stages_text(reached).c_str());
     return false;
@@ -132,26 +143,47 @@ int main(int argc, char** argv) {
         platform_set_pad_mappings_file(
             std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
+    g_hub.url = options.hub.empty() ? preferences.hub : options.hub;
+    g_hub.name = preferences.hub_name.empty() ? default_hub_name() : preferences.hub_name;
+    g_hub.client = hub_client_path(executable_path(argv[0]).c_str());
+    std::string records_note; // said below, where the records are found for the game too
+    g_hub.records = default_records_dir(&records_note);
+    if (options.hub_stages) return hub_list_stages() == 0 ? SHELL_CLOSED : SHELL_FAILED;
+    if (!options.hub_play.empty()) {
+        const std::string folder = hub_fetch_stage(options.hub_play);
+        if (folder.empty() || !play_stage_pack(folder)) return SHELL_FAILED;
+        g_hub.stage = options.hub_play;
+    }
+
     if (!options.stages_dir.empty() && !play_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;
 
     KeyScript replay;
     int replay_stage = 0;
-    if (!options.replay.empty() && !read_replay(options.replay, &replay, &replay_stage))
+    if (!options.replay.empty() && (!read_replay(options.replay, &replay, &replay_stage) ||
+                                    !stage_in_set(replay_stage, options.replay)))
         return SHELL_USAGE;
+    const std::string records = default_records_dir(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
-    if (options.stages_dir.empty()) play_shipped_set(options, &preferences);
+    if (options.stages_dir.empty() && options.hub_play.empty())
+        play_shipped_set(options, &preferences);
     const bool replaying = !options.replay.empty();
     const std::string shipped = shipped_stage_hash(executable_path(argv[0]).c_str());
     const bool keeping = !replaying && !options.records;
-    records_session_start(default_records_dir(), shipped, replaying ? replay_stage : options.stage,
-                          keeping);
-    stage_choice_start(default_records_dir(), shipped, keeping && !options.stage);
+    records_session_start(records, shipped, replaying ? replay_stage : options.stage, keeping);
+    stage_choice_start(records, shipped, keeping && !options.stage && options.hub_play.empty());
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
     }
     if (options.stage && !stage_open(options)) return SHELL_USAGE;
+    // The bests go to the hub by the client, started now for what earlier games queued and
+    // again once this one has ended.
+    if (!g_hub.url.empty() && g_records.keeping) {
+        g_records.kept = hub_queue_bests;
+        hub_send_queue();
+    }
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else
@@ -167,5 +199,6 @@ int main(int argc, char** argv) {
     if (played_shipped_set(&set)) kept.expert_stages = set == SET_EXPERT;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    if (g_records.kept) hub_send_queue();
     return status;
 }

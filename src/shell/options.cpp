@@ -7,8 +7,8 @@
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
     "                [--data DIR] [--pack SET | --stages DIR] [--timer]\n"
-    "                [--stage N [--any] | --replay FILE]\n"
-    "       skyframe --records | --keys | --help | --version\n"
+    "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
+    "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
     "  --fullscreen  play full screen (the first start's choice)\n"
     "  --mute        start with the sound off (M switches while playing)\n"
@@ -24,6 +24,9 @@ const char* const GAME_USAGE =
     "  --replay FILE play a key script (a best's replay) in the window\n"
     "  --records     print the best times and exit\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
+    "  --hub URL     send new bests to the hub at URL (hub = URL in the settings)\n"
+    "  --hub-stages  list the hub's proven stages and exit\n"
+    "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
     "The window, mute, volume, scale, key, timer and stage set choices are kept in\n"
@@ -80,7 +83,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--stage" || arg == "--replay" ||
-                                 arg == "--pack";
+                                 arg == "--hub" || arg == "--hub-play" || arg == "--pack";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -90,6 +93,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         if (arg == "--keys") return GAME_PARSE_KEYS;
         if (arg == "--window" || arg == "--fullscreen") {
             o.full_screen = arg == "--fullscreen";
+        } else if (arg == "--hub-stages") {
+            o.hub_stages = true;
         } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records") {
             (arg == "--mute"    ? o.mute
              : arg == "--any"   ? o.any
@@ -111,6 +116,15 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                 (arg == "--data"     ? o.data_dir
                  : arg == "--stages" ? o.stages_dir
                                      : o.replay) = value;
+            } else if (arg == "--hub" || arg == "--hub-play") {
+                if (value.empty()) {
+                    *error = arg + " needs a value";
+                    return GAME_PARSE_ERROR;
+                }
+                if (arg == "--hub")
+                    o.hub = value;
+                else
+                    o.hub_play = value;
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
@@ -146,6 +160,10 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     }
     if (o.pack >= 0 && !o.stages_dir.empty()) {
         *error = "--pack and --stages each name the stages to play; give one";
+        return GAME_PARSE_ERROR;
+    }
+    if (!o.hub_play.empty() && (!o.stages_dir.empty() || o.stage || !o.replay.empty())) {
+        *error = "--hub-play plays a hub's stage; leave out --stages, --stage and --replay";
         return GAME_PARSE_ERROR;
     }
     if (o.stage && !o.replay.empty()) {

@@ -12,13 +12,16 @@ struct GameOptions {
     int volume = -1; // 0 to 100; -1 as the settings say
     int scale = -1;  // a PlatformScale; -1 as the settings say
     std::string data_dir;
-    int stage = 0;          // --stage N: a practice game from stage N
-    bool any = false;       // --any: every stage is open to --stage
-    bool timer = false;     // --timer: start with the timer shown
-    bool records = false;   // --records: print the records and exit
-    std::string replay;     // --replay FILE: play a key script in the window
-    std::string stages_dir; // a pack of the player's own stages
-    int pack = -1;          // --pack: a ShippedSet; -1 as the settings say
+    int stage = 0;           // --stage N: a practice game from stage N
+    bool any = false;        // --any: every stage is open to --stage
+    bool timer = false;      // --timer: start with the timer shown
+    bool records = false;    // --records: print the records and exit
+    std::string replay;      // --replay FILE: play a key script in the window
+    std::string stages_dir;  // a pack of the player's own stages
+    std::string hub;         // --hub URL: the hub's address, over the settings' hub
+    bool hub_stages = false; // --hub-stages: list the hub's stages and exit
+    std::string hub_play;    // --hub-play ID: play a hub stage
+    int pack = -1;           // --pack: a ShippedSet; -1 as the settings say
 };
 
 enum GameParse : int {

@@ -70,5 +70,5 @@ void play_mode_replay(const KeyScript& script, int start_stage) {
 }
 
 ShellTickHooks play_mode_hooks() {
-    return {g_replay_mode ? replay_input : play_input, after_tick};
+    return {g_replay_mode ? replay_input : play_input, after_tick, records_session_keep};
 }

@@ -2,16 +2,12 @@
 
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "platform/whole_file.h"
+#include "platform/xdg_base_dir.h"
 #include "run/stage_pack.h"
 #include "shell/options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -63,6 +59,12 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ShippedSet set = SET_CLASSIC;
         ok = parse_shipped_set(value, &set);
         p->expert_stages = set == SET_EXPERT;
+    } else if (key == "hub" || key == "hub_name") {
+        if (key == "hub")
+            p->hub = value; // empty: no hub
+        else
+            p->hub_name = value;
+        ok = true;
     } else if (key_action_of(key, &action))
         ok = !(p->keys[action] = value).empty();
     else {
@@ -75,58 +77,34 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
 
 } // namespace
 
-// The XDG rules: a base folder that is not an absolute path is ignored.
 std::string settings_path(std::string* note) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/skyframe/settings.ini";
-    const char* home = std::getenv("HOME");
-    std::string ignored;
-    if (config && *config)
-        ignored = "XDG_CONFIG_HOME " + quoted(config) + " is not an absolute path; ";
-    if (home && home[0] == '/') {
-        if (!ignored.empty()) *note = ignored + "it is ignored";
-        return std::string(home) + "/.config/skyframe/settings.ini";
+    const std::string base = xdg_base_dir("XDG_CONFIG_HOME", ".config", note);
+    if (base.empty()) {
+        *note += "; the settings are neither read nor kept";
+        return "";
     }
-    if (!home || !*home)
-        *note = ignored + "HOME is not set; the settings are neither read nor kept";
-    else
-        *note = ignored + "HOME " + quoted(home) +
-                " is not an absolute path; the settings are neither read nor kept";
-    return "";
+    return base + "/skyframe/settings.ini";
 }
 
 SettingsRead read_settings(const std::string& path, PlatformPreferences* preferences,
                            std::string* error) {
-    // Not blocking: a FIFO put in its place must not hold the game up before its window.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return SETTINGS_READ;
+    // A few lines at most: a file far larger is nothing the game wrote, and is not read whole.
+    constexpr size_t MOST = 65536;
+    std::string text, why;
     const std::string shown = printable(path);
-    if (fd < 0) {
-        *error = shown + ": cannot be read: " + std::strerror(errno);
-        return SETTINGS_BROKEN;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    switch (read_whole_file(path.c_str(), &text, &why, MOST)) {
+    case WHOLE_FILE_OK:
+        break;
+    case WHOLE_FILE_MISSING:
+        return SETTINGS_READ;
+    case WHOLE_FILE_NOT_REGULAR:
         *error = shown + ": not a regular file; the settings are neither read nor kept";
         return SETTINGS_NOT_A_FILE;
-    }
-    // A few lines at most: a file far larger is nothing the game wrote, and is not read whole.
-    constexpr off_t MOST = 65536;
-    if (st.st_size > MOST) {
-        close(fd);
-        *error = shown + ": " + std::to_string(st.st_size) + " bytes, more than settings hold";
+    case WHOLE_FILE_TOO_LARGE:
+    case WHOLE_FILE_UNREADABLE:
+        *error = shown + ": " + why;
         return SETTINGS_BROKEN;
     }
-    std::string text((size_t)st.st_size, '\0');
-    const ssize_t length = read(fd, text.data(), text.size());
-    const int cause = errno;
-    close(fd);
-    if (length < 0) {
-        *error = shown + ": cannot be read: " + std::strerror(cause);
-        return SETTINGS_BROKEN;
-    }
-    text.resize((size_t)length);
 
     PlatformPreferences read = *preferences;
     std::istringstream in(text);
@@ -154,5 +132,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
+    if (!p.hub.empty()) out << "hub = " << p.hub << "\n";
+    if (!p.hub_name.empty()) out << "hub_name = " << p.hub_name << "\n";
     return replace_file(path, out.str(), 0644, error);
 }

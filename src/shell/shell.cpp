@@ -106,6 +106,7 @@ bool run_tick() {
     if (g_hooks.after) g_hooks.after(input, before, root_update());
     // Shown after the hooks, so that the timer over it is this tick's.
     present_frame();
+    if (g_hooks.shown) g_hooks.shown();
     return true;
 }
 } // namespace

@@ -29,9 +29,11 @@ bool shell_tick_if_due();
 // What a run adds around each tick (null: nothing). input may change the tick's input before the
 // tick (a replay's keys and clock, a practice start's Space); false: no tick runs now, as at a
 // replay's end. after looks at the tick once it has run: its input and the root task's update
-// function before and after it.
+// function before and after it. shown comes once the tick's frame is on the screen, for what
+// the frame need not wait for (the records written to disk).
 struct ShellTickHooks {
     bool (*input)(TickInput* input);
     void (*after)(const TickInput& input, TaskFn before, TaskFn after);
+    void (*shown)();
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);

@@ -34,7 +34,11 @@ bool stage_choice_step() {
         use_shipped_set(set, &error);
         return false;
     }
+    // The session starts again on the other set's records; whoever the kept runs were told to
+    // (a hub's queue) is told of its runs as well.
+    const auto kept = g_records.kept;
     records_session_start(g_records_dir, g_shipped_hash, 0, true);
+    g_records.kept = kept;
     g_records.store.set_name = played_set_name();
     return true;
 }

@@ -89,7 +89,7 @@ SoundBuffer* make_buffer(const WaveData& wave) {
 bool load_wave(SoundBuffer** entry, const char* path) {
     release_sound(entry); // an entry owns its buffer: never leak one by loading over it
     std::string why;
-    FILE* file = path ? open_data_file(path, "rb", &why) : nullptr;
+    FILE* file = path ? open_data_file(path, &why) : nullptr;
     if (!file) {
         if (path) report_load_failure(path, why);
         platform_message_box("ファイルオープンに失敗しました", nullptr, false);

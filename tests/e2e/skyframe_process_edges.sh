@@ -4,7 +4,8 @@
 #   so must not be written into the X connection, which would take descriptor 2; the window
 #   comes and SIGTERM ends the game;
 # - SIGTERM, SIGINT and SIGHUP (a closed terminal) each end it with its settings saved;
-# - a FIFO in place of settings.ini: one line, the window all the same, and the FIFO left.
+# - a FIFO in place of settings.ini, or of gamecontrollerdb.txt beside it: one line, the window
+#   all the same, and the FIFO left.
 set -euo pipefail
 
 game=$(realpath "$1")
@@ -64,17 +65,25 @@ for signal in TERM INT HUP; do
   echo "process edges: SIG$signal ends the game with its settings saved"
 done
 
-# 3. A FIFO where the settings should be.
-rm -f "$settings"
-mkfifo "$settings"
-"$game" --window >game.log 2>&1 &
-game_pid=$!
-drawn "a FIFO as the settings"
-quit_with_escape "$window" "$game_pid"
-[ -n "$quit_status" ] || fail "still running 5 s after Escape"
-game_pid=
-[ "$quit_status" -eq 0 ] || fail "exit value $quit_status with a FIFO as the settings"
-[ "$(cat game.log)" = "skyframe: $settings: not a regular file; the settings are neither read nor kept" ] ||
-  fail "about the FIFO it said: $(cat game.log)"
-[ -p "$settings" ] || fail "the FIFO was replaced"
+# 3. A FIFO where the settings or the pad mappings should be (the mappings' once held the game
+# up for ever before its window).
+mappings=$work/config/skyframe/gamecontrollerdb.txt
+for fifo in "$settings" "$mappings"; do
+  rm -f "$settings" "$mappings"
+  mkfifo "$fifo"
+  "$game" --window >game.log 2>&1 &
+  game_pid=$!
+  drawn "a FIFO as $fifo"
+  quit_with_escape "$window" "$game_pid"
+  [ -n "$quit_status" ] || fail "still running 5 s after Escape"
+  game_pid=
+  [ "$quit_status" -eq 0 ] || fail "exit value $quit_status with a FIFO as $fifo"
+  if [ "$fifo" = "$settings" ]; then
+    said="$settings: not a regular file; the settings are neither read nor kept"
+  else
+    said="$mappings: is a FIFO, not a regular file; the pad mappings in it are not read"
+  fi
+  [ "$(cat game.log)" = "skyframe: $said" ] || fail "about the FIFO it said: $(cat game.log)"
+  [ -p "$fifo" ] || fail "the FIFO was replaced"
+done
 echo "process edges: passed"

@@ -2,10 +2,11 @@
 # The real game's --stages DIR before any window: a relative folder is the one where the game
 # was started (it is taken before the game enters its data folder), a folder the pack rules
 # refuse is said in one line naming it and ends the game with 1, a stage file left out by a gap
-# is named, and --stage past the pack's last stage ends it with 2. Without a display, so the
-# game stops at its window. The simulator's --stages DIR takes the same folders alike, and
-# ends with its exit value for bad arguments, 2. Last, the shipped sets (--pack, the settings)
-# as --records names them.
+# (or that is no file: a FIFO, /dev/zero) is named, and --stage past the pack's last stage, or
+# a replay that starts there, ends it with 2. Without a display, so the game stops at its
+# window. The simulator's --stages DIR takes the same folders alike, and ends with its exit
+# value for bad arguments, 2. Last, the shipped sets (--pack, the settings) as --records names
+# them.
 # Usage: stage_pack_options.sh SKYFRAME DATA_DIR SKYFRAME_SIM
 set -euo pipefail
 game=$(realpath "$1")
@@ -44,11 +45,39 @@ head -n 1 err.txt | grep -qx "skyframe: stage04.std is not played: the stages mu
   fail "a pack with a gap: $(cat err.txt)"
 grep -q "cannot be played" err.txt && fail "a good pack was refused: $(cat err.txt)"
 
+# What is no stage file in a pack's folder: a FIFO, a link to /dev/zero or a file of 8 GiB. The
+# first two are not played (the set's hash, which reads every stage file, once waited on the
+# FIFO for ever and read /dev/zero until the memory ran out); the last refuses the pack.
+for thing in fifo zero huge; do
+  mkdir "$thing"
+  cp "$data/stage/stage01.std" "$thing/"
+  case $thing in
+    fifo) mkfifo "$thing/stage02.std" ;;
+    zero) ln -s /dev/zero "$thing/stage02.std" ;;
+    huge) truncate -s 8G "$thing/stage02.std" ;;
+  esac
+  run "$thing"
+  if [ "$thing" = huge ]; then
+    [ "$status" -eq 1 ] &&
+      [ "$(cat err.txt)" = "skyframe: the stages cannot be played: $work/huge/stage02.std: is larger than 4 MiB" ] ||
+      fail "a pack with a stage of 8 GiB: exit value $status, said $(cat err.txt)"
+  else
+    head -n 1 err.txt | grep -qx "skyframe: stage02.std is not played: the stages must follow from stage01.std without a gap, at most 15 of them" ||
+      fail "a pack with $thing as its stage02.std: $(cat err.txt)"
+  fi
+done
+
 # A stage past the pack's last is refused as a wrong command line is.
 run good --stage 3
 [ "$status" -eq 2 ] || fail "--stage 3 of a pack of two: exit value $status"
 grep -qx "skyframe: there are 2 stages, no stage 3" err.txt ||
   fail "--stage 3 of a pack of two: $(cat err.txt)"
+# So is a replay whose header starts it at such a stage (once: "cannot open", then the intro
+# for ever).
+run good --replay "$data/replays/stage03.keys"
+[ "$status" -eq 2 ] || fail "--replay from stage 3 on a pack of two: exit value $status"
+[ "$(tail -n 1 err.txt)" = "skyframe: $data/replays/stage03.keys: there are 2 stages, no stage 3" ] ||
+  fail "--replay from stage 3 on a pack of two: $(cat err.txt)"
 
 # The simulator: the same refusals, and the pack played with its last stage, the second, as
 # the game's.

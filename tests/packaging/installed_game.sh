@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # installed_game.sh PACKAGES_DIR VERSION BUILD_DIR CMAKE: the game's Debian package, unpacked
 # with dpkg -x into a throwaway root, holds everything a desktop needs and none of the tools;
-# the installed game, from the package and from cmake --install into a prefix, started from /
+# the installed game, from the package and from cmake --install into ~/.local, started from /
 # under Xvfb, finds its data beside itself, opens a window named and classed as its desktop
 # entry says, and ends with exit value 0 after Escape. The tools' package, unpacked beside it,
 # runs the simulator on the installed data.
@@ -26,10 +26,10 @@ dpkg -x "$game_deb" "$root"
 # What the package must hold: the game, its data, the desktop entry, one icon of each size at
 # that size, the manual page, the AppStream metadata and the copyright.
 expect() { [ -e "$root/$1" ] || fail "$(basename "$game_deb") has no /$1"; }
-for path in usr/games/skyframe usr/share/skyframe/bmp/palette.bmp usr/share/skyframe/sound/sound_00.wav \
-            usr/share/skyframe/stage/stage01.std usr/share/skyframe/stage/stage15.std \
-            usr/share/skyframe/stages-expert/stage01.std usr/share/skyframe/stages-expert/stage15.std \
-            usr/share/skyframe/icon/skyframe.bmp usr/share/applications/skyframe.desktop \
+for path in usr/games/skyframe usr/share/games/skyframe/bmp/palette.bmp usr/share/games/skyframe/sound/sound_00.wav \
+            usr/share/games/skyframe/stage/stage01.std usr/share/games/skyframe/stage/stage15.std \
+            usr/share/games/skyframe/stages-expert/stage01.std usr/share/games/skyframe/stages-expert/stage15.std \
+            usr/share/games/skyframe/icon/skyframe.bmp usr/share/applications/skyframe.desktop \
             usr/share/man/man6/skyframe.6.gz usr/share/metainfo/skyframe.metainfo.xml \
             usr/share/doc/skyframe/copyright; do
   expect "$path"
@@ -72,9 +72,13 @@ play_and_quit() {
 }
 
 # Debian's layout, /usr/games beside /usr/share, and cmake --install's, bin/ beside share/.
-play_and_quit "$root/usr/games/skyframe" "$root/usr/share/skyframe"
-"$cmake" --install "$build" --prefix "$work/prefix" --component skyframe >/dev/null
-play_and_quit "$work/prefix/bin/skyframe" "$work/prefix/share/skyframe"
+play_and_quit "$root/usr/games/skyframe" "$root/usr/share/games/skyframe"
+# The README's install for oneself, into ~/.local: the data stays out of the records' folder,
+# ~/.local/share/skyframe, so that removing either leaves the other.
+"$cmake" --install "$build" --prefix "$HOME/.local" --component skyframe >/dev/null
+[ ! -e "$HOME/.local/share/skyframe" ] ||
+  fail "cmake --install into ~/.local put $(ls "$HOME/.local/share/skyframe") in the records' folder"
+play_and_quit "$HOME/.local/bin/skyframe" "$HOME/.local/share/games/skyframe"
 
 # The tools' package on top: the simulator, started by name through PATH from /, finds the
 # game's data beside itself too.

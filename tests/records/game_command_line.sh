@@ -1,7 +1,8 @@
 #!/bin/sh
 # The game's records from its command line, on SDL's dummy drivers: --stage refused while the
-# stage is not open and a practice start at once with --any, --records, and --replay playing a
-# best in the window at the game's pace to the tick its header names, keeping no record.
+# stage is not open and a practice start at once with --any that opens nothing, --records, and
+# --replay playing a best in the window at the game's pace to the tick its header names,
+# keeping no record.
 # Usage: game_command_line.sh SKYFRAME SKYFRAME-SIM DATA_DIR
 set -eu
 game=$1 sim=$2 data=$3
@@ -33,15 +34,23 @@ grep -qx "stage 01  best 6.65 s  [0-9-]*  0 lives lost" "$work/table" &&
     grep -qx "stage 03  not reached" "$work/table" &&
     grep -qx "game  not won yet" "$work/table" || fail "--records printed: $(cat "$work/table")"
 
-# --any opens every stage: the practice game sets stage 9 up at once, with no key pressed.
-"$game" --stage 9 --any 2>"$work/err" &
+# --any opens every stage: the practice game sets stage 9 up at once, with no key pressed (in
+# a data folder whose stage 9 the game refuses, so that it says when it gets there), and marks
+# no stage reached: once it marked 9, and practice then opened it without --any.
+mkdir -p "$work/practice/stage"
+ln -s "$data/bmp" "$data/sound" "$work/practice/"
+cp "$data"/stage/*.std "$work/practice/stage/"
+printf 'stat 9,1001,1000\n' >"$work/practice/stage/stage09.std"
+"$game" --data "$work/practice" --stage 9 --any 2>"$work/err" &
 pid=$!
-until grep -q "^reached = 1 2 9$" "$records/records.ini"; do
+until grep -q "^skyframe: stage/stage09.std: more than 1,000,000 tiles$" "$work/err"; do
     kill -0 "$pid" 2>/dev/null || fail "the practice game ended: $(cat "$work/err")"
     sleep 0.1
 done
 kill -TERM "$pid"
 wait "$pid" || fail "the practice game did not close normally"
+! grep -Eq "^reached =.* 9( |$)" "$records/records.ini" ||
+    fail "a practice on a stage not open marked it reached: $(cat "$records/records.ini")"
 
 # The best's replay in the window reaches the goal on the tick its header names; no record
 # changes, and the timer asked for is remembered.

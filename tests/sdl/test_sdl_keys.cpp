@@ -43,6 +43,11 @@ TEST(KeyBindings, NamesGiveKeysAndARefusedNameCostsOnlyItself) {
          {"", "", "Zed", "", ""},
          defaults,
          {"keys.fire: no key is named 'Zed'; fire keeps Space"}},
+        // What it echoes of the settings reaches a terminal: control bytes go escaped.
+        {"a name of control bytes",
+         {"", "", "\x1b]0;owned\a, X", "", ""},
+         {"Up", "Down", "X", "P,Pause", "M"},
+         {"keys.fire: no key is named '\\x1b]0;owned\\x07'; fire keeps X"}},
         {"an empty name",
          {"W,,S", "", "", "", ""},
          {"W,S", "Down", "Space", "P,Pause", "M"},

@@ -262,14 +262,20 @@ bool start_run(Run* r, const char* program) {
         platform_watch_message_boxes(nullptr);
         return false;
     }
-    if (!play_pack(o) || !enter_data(o.data_dir, program) || !r->host->open()) {
+    // The records and the timer follow the run as they do in the game. Records asked for that
+    // cannot be kept (a file where their folder should be) fail the run at once.
+    const bool records = !o.records_dir.empty() || o.timer;
+    bool entered = play_pack(o) && enter_data(o.data_dir, program);
+    if (entered && records) {
+        records_session_start(o.records_dir, shipped, o.start_stage, true);
+        entered = g_records.store.writable;
+    }
+    if (!entered || !r->host->open()) {
         platform_watch_message_boxes(nullptr);
         close_outputs(&r->out);
         return false;
     }
-    // The records and the timer follow the run as they do in the game.
-    if (!o.records_dir.empty() || o.timer) {
-        records_session_start(o.records_dir, shipped, o.start_stage, true);
+    if (records) {
         g_timer = TimerView{};
         g_timer.shown = o.timer;
     }
@@ -345,8 +351,12 @@ bool run_tick(Run* r) {
     const auto [before, after] = change;
     r->boxes.clear();
     r->boxes.swap(g_shown_boxes);
-    if (!r->o.records_dir.empty() || r->o.timer)
+    if (!r->o.records_dir.empty() || r->o.timer) {
         records_session_tick({r->clock.clock, keys}, before, after);
+        records_session_keep();
+        // Each failure is said as it happens, and the run ends there with 2.
+        if (g_records.write_failed) r->out.failed = true;
+    }
     if ((r->o.timer || r->o.set_line) && g_draw_frames && !r->host->shows_frames)
         draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;

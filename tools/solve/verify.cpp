@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The simulator's state is one line of a few hundred bytes.
+constexpr size_t STATE_MAX_BYTES = (size_t)1 << 20;
+
 // The number after "key": in the simulator's state object, or -1.
 long long json_number(const std::string& json, const char* key) {
     std::string quoted = std::string("\"") + key + "\":";
@@ -89,9 +92,8 @@ bool verify_proof(const std::string& sim, const SimData& data, const std::string
     }
     int status = run(args);
     // A state that cannot be read is an empty one: it names no tick, and the check fails.
-    std::string json;
-    int read_error = 0;
-    read_whole_file(state_path, &json, &read_error);
+    std::string json, why;
+    read_whole_file(state_path, &json, &why, STATE_MAX_BYTES);
     std::remove(state_path);
 
     if (status != 0) {

@@ -1,5 +1,6 @@
 // The player's keys: each action's keys as SDL key codes, from the names the settings give.
 #include "platform/desktop_controls.h"
+#include "platform/echoed_text.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <cstdio>
@@ -50,7 +51,7 @@ ActionKeys parse_keys(const std::string& text, std::vector<std::string>* refused
         const std::string name = trimmed(text.substr(start, comma - start));
         const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
         if (code == SDLK_UNKNOWN)
-            refused->push_back("no key is named '" + name + "'");
+            refused->push_back("no key is named " + quoted(name));
         else if (code == SDLK_ESCAPE)
             refused->push_back(SDL_GetKeyName(code) + std::string(" always quits"));
         else if (!holds(keys, code) && keys.count == MAX_ACTION_KEYS) {

@@ -2,7 +2,9 @@
 // keyboard gives: the D-pad and the left stick as Up and Down, the face buttons and the right
 // trigger as Space; Start pauses, and Back held with Start for a second quits as Escape does.
 #include "platform/desktop_controls.h"
+#include "platform/echoed_text.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/whole_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 namespace {
 constexpr int MAX_PADS = 4;
 constexpr Uint64 QUIT_HOLD_MS = 1000;
+// The player's mappings: a line a pad, a few hundred bytes each; SDL's whole database is far less.
+constexpr size_t MAPPINGS_MAX_BYTES = (size_t)4 << 20;
 
 struct Pad {
     SDL_GameController* controller;
@@ -20,6 +24,19 @@ struct Pad {
 Pad g_pads[MAX_PADS];
 std::string g_mappings_file;
 Uint64 g_chord_since; // when Back and Start were first held together on a pad; 0 when not
+
+// Read as every file the game reads is, not by SDL's own open, which would wait for ever on a
+// FIFO in the file's place before the window opens.
+void add_player_mappings() {
+    std::string text, why;
+    const WholeFileRead read =
+        read_whole_file(g_mappings_file.c_str(), &text, &why, MAPPINGS_MAX_BYTES);
+    if (read == WHOLE_FILE_OK)
+        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), (int)text.size()), 1);
+    else if (read != WHOLE_FILE_MISSING)
+        std::fprintf(stderr, "skyframe: %s: %s; the pad mappings in it are not read\n",
+                     printable(g_mappings_file).c_str(), why.c_str());
+}
 
 Pad* pad_of(SDL_JoystickID id) {
     for (Pad& p : g_pads)
@@ -133,7 +150,7 @@ bool sdl_pads_start() {
         std::fprintf(stderr, "skyframe: no gamepads (%s)\n", SDL_GetError());
         return false;
     }
-    if (!g_mappings_file.empty()) SDL_GameControllerAddMappingsFromFile(g_mappings_file.c_str());
+    if (!g_mappings_file.empty()) add_player_mappings();
     return true;
 }
 
