@@ -161,11 +161,15 @@ set_tests_properties(solver_bar_of_a_pack_takes_its_own_proof PROPERTIES
   FIXTURES_REQUIRED solver_pack_proof
   PASS_REGULAR_EXPRESSION "\nstage01.keys: game_clear on tick [0-9]+, as proven\n.*\nstage 01: limit 45 s; solver: [0-9.]+ s, [^\n]*; human-paced: 5 of 5 cleared, [^\n]*: meets the bar\n$")
 
-# The narrowest window of a committed run of the expert pack is where the simulator says it is:
-# the change there made one tick less late lives, made as late as the window allows bursts; a
-# run that missed is not timed.
-add_test(NAME solver_windows_match_the_simulator
-         COMMAND ${Python3_EXECUTABLE} ${solver_fixture}/window_boundary.py
-                 $<TARGET_FILE:skyframe-solve> $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data
-                 ${expert_pack} ${expert_pack}/replays/human/stage07-seed3.keys
-                 ${expert_pack}/replays/human/stage08-seed4.keys)
+# --windows on the committed runs of a stage: each cleared run's tightest input and late windows
+# and their medians, and the run that missed named and not timed.
+add_test(NAME solver_windows_of_a_stages_runs
+         COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack}
+                 --windows ${expert_pack}/replays/human/stage08-seed1.keys
+                 ${expert_pack}/replays/human/stage08-seed2.keys
+                 ${expert_pack}/replays/human/stage08-seed3.keys
+                 ${expert_pack}/replays/human/stage08-seed4.keys
+                 ${expert_pack}/replays/human/stage08-seed5.keys)
+set(four_windows "[0-9]+, [0-9]+, [0-9]+, [0-9]+ ticks \\(median [0-9]+\\)")
+set_tests_properties(solver_windows_of_a_stages_runs PROPERTIES
+  PASS_REGULAR_EXPRESSION "^stage 08: input windows ${four_windows}; late windows ${four_windows}; missed, not timed: stage08-seed4.keys\n$")

@@ -2,6 +2,7 @@
 
 #include "game/snapshot.h"
 #include "play.h"
+#include "run/tick_clock.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // the start of play, searches the keys that reach the goal without a miss, writes them as a key
 // script and has skyframe-sim replay it before it calls the stage proven.
 #include "human.h"
+#include "input_window.h"
 #include "jobs.h"
 #include "key_window.h"
 #include "limit_rule.h"
@@ -388,8 +389,21 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     return true;
 }
 
-// The narrowest window of each run of one stage, all played from one start of play (every run
-// of a stage reaches it the same way), and their median.
+// The median of the widths, and the widths as "3, 4, 5".
+std::string widths_text(const std::vector<uint32_t>& widths) {
+    std::vector<uint32_t> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    std::string text;
+    for (uint32_t width : widths) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(width);
+    }
+    return text + " ticks (median " + std::to_string(sorted[sorted.size() / 2]) + ")";
+}
+
+// Two windows of each run of one stage, all played from one start of play (every run of a stage
+// reaches it the same way): how exactly its keys must come (input_window.h) and how late they
+// may come (key_window.h), each run's tightest, and their medians.
 JobReport stage_windows(const Setup& s, int stage, const std::vector<std::string>& files,
                         const std::vector<Proof>& proofs) {
     char name[16];
@@ -399,56 +413,35 @@ JobReport stage_windows(const Setup& s, int stage, const std::vector<std::string
     if (reach_stage(s, stage, &play, &start) != STAGE_REACHED)
         return {std::string(name) + ": the stage never started", false};
     const std::vector<uint8_t> at_start = play_save();
-    std::vector<uint32_t> widths;
-    KeyWindow narrowest;
-    narrowest.ticks = WINDOW_MOST_LATE + 2;
-    std::string narrowest_file, line_of_missed;
+    std::vector<uint32_t> input, late;
+    std::string missed;
     for (size_t i = 0; i < files.size(); ++i) {
         const Proof& p = proofs[i];
         const std::string file = fs::path(files[i]).filename().string();
-        if (p.play_start != start.play_start || p.play_start == 0)
+        if (p.play_start != start.play_start)
             return {file + ": its play does not start where the stage's does", false};
         if (p.missed) {
-            line_of_missed += (line_of_missed.empty() ? "; " : ", ") + file;
+            missed += (missed.empty() ? "" : ", ") + file;
             continue;
         }
-        snapshot_restore(at_start.data());
+        std::vector<uint8_t> keys = stage_keys(p);
+        keys.resize((size_t)(p.event_tick - p.play_start)); // to the goal's tick
+        input.push_back(tightest_window(at_start, play.clock.clock, keys));
         KeyCursor cursor = key_cursor(&p.script);
         uint8_t before = 0;
         for (uint64_t t = 0; t < p.play_start; ++t)
             before = next_keys(&cursor);
-        const KeyWindow w = narrowest_window(play.clock.clock, before, stage_keys(p));
-        widths.push_back(w.ticks);
-        if (w.ticks < narrowest.ticks) {
-            narrowest = w;
-            narrowest_file = file;
-        }
+        snapshot_restore(at_start.data());
+        late.push_back(narrowest_window(play.clock.clock, before, keys).ticks);
     }
-    if (widths.empty())
-        return {std::string(name) +
-                    ": no run cleared it; missed, not timed: " + line_of_missed.substr(2),
-                false};
-    std::vector<uint32_t> sorted = widths;
-    std::sort(sorted.begin(), sorted.end());
-    const uint32_t median = sorted[sorted.size() / 2];
-    std::string line = std::string(name) + ": narrowest windows";
-    for (size_t i = 0; i < widths.size(); ++i)
-        line += (i ? ", " : " ") + std::to_string(widths[i]);
-    line += " ticks; median " + std::to_string(median) + " ticks (" + play_seconds(median) + " s)";
-    if (narrowest.tick) {
-        char where[96];
-        std::snprintf(where, sizeof where, ", the narrowest on tick %u of play of ",
-                      narrowest.tick);
-        char place[64];
-        std::snprintf(place, sizeof place, " at (%.0f, %.0f)", (double)narrowest.x,
-                      (double)narrowest.y);
-        line += where + narrowest_file + place;
-    }
-    if (!line_of_missed.empty()) line += "; missed, not timed: " + line_of_missed.substr(2);
-    return {line, true};
+    const std::string not_timed = missed.empty() ? "" : "; missed, not timed: " + missed;
+    if (input.empty()) return {std::string(name) + ": no run cleared it" + not_timed, false};
+    return {std::string(name) + ": input windows " + widths_text(input) + "; late windows " +
+                widths_text(late) + not_timed,
+            true};
 }
 
-// The narrowest windows of the runs, stage by stage (a whole game's proof has no stage).
+// The tightest windows of the runs, stage by stage (a whole game's proof has no stage).
 bool time_windows(const Setup& s, const std::vector<std::string>& files, int jobs) {
     std::map<int, std::pair<std::vector<std::string>, std::vector<Proof>>> stages;
     bool ok = true;

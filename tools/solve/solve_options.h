@@ -8,7 +8,7 @@
 
 // SOLVE_HUMAN plays the stages with the human-paced player; SOLVE_BAR plays each with seeds 1
 // to 5 and judges the stage's limit by them and by the solver's proof; SOLVE_WINDOWS finds the
-// narrowest window of each run given (key_window.h).
+// tightest input and late windows of each run given (input_window.h, key_window.h).
 enum SolveMode : int {
     SOLVE_STAGES,
     SOLVE_FULL_GAME,
