@@ -146,10 +146,17 @@ TEST(GameOptions, TheHub) {
     }
 }
 
-TEST(GameOptions, ScaleAndKeys) {
+TEST(GameOptions, ScaleRenderAndKeys) {
     GameOptions o;
     std::string error;
     EXPECT_EQ(o.scale, -1);
+    EXPECT_EQ(o.render, -1);
+    ASSERT_EQ(parse({"--render", "cpu"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.render, RENDER_CPU);
+    ASSERT_EQ(parse({"--render=gpu"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.render, RENDER_GPU);
+    EXPECT_EQ(parse({"--render", "fast"}, &o, &error), GAME_PARSE_ERROR);
+    EXPECT_EQ(error, "--render takes auto, gpu or cpu, not 'fast'");
     ASSERT_EQ(parse({"--scale", "integer"}, &o, &error), GAME_PARSE_RUN) << error;
     EXPECT_EQ(o.scale, SCALE_INTEGER);
     ASSERT_EQ(parse({"--scale=sharp"}, &o, &error), GAME_PARSE_RUN) << error;
@@ -285,15 +292,18 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_NE(contents(path).find("\nstages = expert\n"), std::string::npos) << contents(path);
 }
 
-// The scaling and the keys as written are read back as they were; keys not named stay out.
-TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
+// The scaling, who does it and the keys as written are read back as they were; keys not named
+// stay out.
+TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     PlatformPreferences p;
     std::string error;
-    ASSERT_EQ(
-        read_settings(file("scale = integer\nkeys.fire = Space, Z\nkeys.mute=Zed\n"), &p, &error),
-        SETTINGS_READ)
+    ASSERT_EQ(read_settings(file("scale = integer\nrender = cpu\nkeys.fire = Space, Z\n"
+                                 "keys.mute=Zed\n"),
+                            &p, &error),
+              SETTINGS_READ)
         << error;
     EXPECT_EQ(p.scale, SCALE_INTEGER);
+    EXPECT_EQ(p.render, RENDER_CPU);
     EXPECT_EQ(p.keys[ACTION_FIRE], "Space, Z");
     EXPECT_EQ(p.keys[ACTION_MUTE], "Zed"); // the game says what it makes of it, and keeps it
     EXPECT_EQ(p.keys[ACTION_UP], "");
@@ -301,11 +311,12 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = integer\ntimer = false\nstages = classic\n"
+                              "scale = integer\nrender = cpu\ntimer = false\nstages = classic\n"
                               "keys.fire = Space, Z\nkeys.mute = Zed\n");
     PlatformPreferences back;
     ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
     EXPECT_EQ(back.scale, SCALE_INTEGER);
+    EXPECT_EQ(back.render, RENDER_CPU);
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
 }
 
@@ -364,6 +375,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
         {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},
         {"mute = true\nstages = hard\n", "line 2: 'hard' is not a value for stages"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
         {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},
@@ -421,7 +433,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = sharp\ntimer = false\nstages = classic\n");
+                              "scale = sharp\nrender = auto\ntimer = false\nstages = classic\n");
 }
 
 // The failure named is the one that happened: the folder that could not be made, not the

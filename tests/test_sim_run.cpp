@@ -256,6 +256,7 @@ TEST_F(SimRun, AMalformedScriptLineOrABadArgumentStopsTheRunWithTwo) {
     };
     for (const Case& c : {Case{"--input missing.keys", false}, Case{"--ticks", true},
                           Case{"--until goal", true}, Case{"--frobnicate", true},
+                          Case{"--render cpu --ticks 1", true}, Case{"--window --render vga", true},
                           Case{"--trace no/such/folder/trace.jsonl --ticks 1", false}}) {
         EXPECT_EQ(run(c.args), 2) << c.args;
         const std::string rest = error_.substr(error_.find('\n') + 1);

@@ -28,7 +28,7 @@ double seconds_since(std::chrono::steady_clock::time_point began) {
 std::string file_text(const std::string& path) {
     std::string text, error;
     if (read_whole_file(path.c_str(), &text, &error, KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK) {
-        std::fprintf(stderr, "skyframe-bench-hub: cannot read %s\n", path.c_str());
+        std::fprintf(stderr, "skyframe-bench-hub: %s %s\n", path.c_str(), error.c_str());
         std::exit(2);
     }
     return text;

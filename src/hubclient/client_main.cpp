@@ -75,7 +75,8 @@ bool player_key(const std::string& records, std::string* key, std::string* error
 // Posts one queued run; false (having said why) when the rest must wait for the next start.
 bool send_one(const HubAddress& hub, const fs::path& file, const std::string& key,
               const std::string& name, const std::string& waiting) {
-    std::string keys, cause;
+    std::string keys;
+    std::string cause;
     std::error_code ec;
     const std::string base = file.stem().string();
     const size_t dash = base.find('-');

@@ -111,6 +111,16 @@ std::string platform_take_cause(bool* on_stderr = nullptr);
 // multiples by nearest neighbour, then smoothly down to the size); integer shows the largest
 // whole multiple that fits, with bars around it.
 enum PlatformScale : int { SCALE_SHARP = 0, SCALE_INTEGER };
+// Who scales it: auto leaves it to the graphics card where the renderer runs on one, and to the
+// processor's own scaler where it is a rasteriser on the processor or there is none; gpu and
+// cpu choose.
+enum PlatformRender : int { RENDER_AUTO = 0, RENDER_GPU, RENDER_CPU };
+// "sharp" or "integer", as the command lines and the settings file write a scaling; "auto",
+// "gpu" or "cpu" for who does it. False, with the value untouched, for anything else.
+extern const char* const SCALE_NAMES[2];
+bool parse_scale(const std::string& text, PlatformScale* scale);
+extern const char* const RENDER_NAMES[3];
+bool parse_render(const std::string& text, PlatformRender* render);
 
 // The player's own keys: what the settings file names for each action, as it names them (a
 // list of key names; empty for the defaults).
@@ -119,12 +129,13 @@ constexpr int KEY_ACTIONS = 5;
 extern const char* const KEY_ACTION_NAMES[KEY_ACTIONS]; // "up", "down", "fire", "pause", "mute"
 
 // What the player chose around play: full screen or a window, sound muted, its volume, the
-// scaling and the keys.
+// scaling and who does it, and the keys.
 struct PlatformPreferences {
     bool full_screen = true;
     bool muted = false;
     int volume = 100; // percent, 0 to 100
     PlatformScale scale = SCALE_SHARP;
+    PlatformRender render = RENDER_AUTO;
     std::string keys[KEY_ACTIONS];
     bool timer = false;         // the stage timer over the picture (T)
     bool expert_stages = false; // the set the title offers: the expert pack, not the game's own

@@ -85,7 +85,8 @@ void hub_queue_bests(const std::vector<KeepResult>& results) {
         if (!r.best || r.unproven || r.run.kind == KEPT_REACHED) continue;
         const std::string stage = hub_stage_of(r.run);
         if (stage.empty()) continue;
-        std::string keys, cause;
+        std::string keys;
+        std::string cause;
         const std::string replay =
             replay_path(g_records.store, r.run.kind == KEPT_GAME ? 0 : r.run.stage);
         if (read_whole_file(replay.c_str(), &keys, &cause, KEY_FILE_MAX_BYTES) != WHOLE_FILE_OK)

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
     if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
+    if (options.render >= 0) preferences.render = (PlatformRender)options.render;
     platform_bind_keys(preferences.keys);
     if (parse == GAME_PARSE_KEYS) {
         platform_print_controls(stdout);
@@ -146,8 +147,11 @@ int main(int argc, char** argv) {
     g_hub.url = options.hub.empty() ? preferences.hub : options.hub;
     g_hub.name = preferences.hub_name.empty() ? default_hub_name() : preferences.hub_name;
     g_hub.client = hub_client_path(executable_path(argv[0]).c_str());
-    std::string records_note; // said below, where the records are found for the game too
-    g_hub.records = default_records_dir(&records_note);
+    // Worked out before the data folder is entered, so that nothing in it is read as relative to
+    // the data.
+    const std::string records = default_records_dir(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
+    g_hub.records = records;
     if (options.hub_stages) return hub_list_stages() == 0 ? SHELL_CLOSED : SHELL_FAILED;
     if (!options.hub_play.empty()) {
         const std::string folder = hub_fetch_stage(options.hub_play);
@@ -163,8 +167,6 @@ int main(int argc, char** argv) {
     if (!options.replay.empty() && (!read_replay(options.replay, &replay, &replay_stage) ||
                                     !stage_in_set(replay_stage, options.replay)))
         return SHELL_USAGE;
-    const std::string records = default_records_dir(&note);
-    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
     if (options.stages_dir.empty() && options.hub_play.empty())
         play_shipped_set(options, &preferences);

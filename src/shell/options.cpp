@@ -6,7 +6,7 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--data DIR] [--pack SET | --stages DIR] [--timer]\n"
+    "                [--render HOW] [--data DIR] [--pack SET | --stages DIR] [--timer]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -15,6 +15,8 @@ const char* const GAME_USAGE =
     "  --volume N    sound volume from 0 to 100\n"
     "  --scale HOW   sharp: fill the screen's height, sharp (the default);\n"
     "                integer: whole multiples only, with bars around\n"
+    "  --render HOW  who scales: gpu, the graphics card; cpu, the processor; auto (the\n"
+    "                default): the processor where OpenGL itself runs on it\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
     "                harder); Left and Right choose on the title\n"
@@ -29,18 +31,10 @@ const char* const GAME_USAGE =
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
-    "The window, mute, volume, scale, key, timer and stage set choices are kept in\n"
+    "The window, mute, volume, scale, render, key, timer and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
-
-const char* const SCALE_NAMES[2] = {"sharp", "integer"};
-
-bool parse_scale(const std::string& text, PlatformScale* scale) {
-    for (int s = 0; s < 2; ++s)
-        if (text == SCALE_NAMES[s]) *scale = (PlatformScale)s;
-    return text == SCALE_NAMES[0] || text == SCALE_NAMES[1];
-}
 
 namespace {
 
@@ -82,8 +76,9 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             joined = true;
         }
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
-                                 arg == "--scale" || arg == "--stage" || arg == "--replay" ||
-                                 arg == "--hub" || arg == "--hub-play" || arg == "--pack";
+                                 arg == "--scale" || arg == "--render" || arg == "--stage" ||
+                                 arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
+                                 arg == "--pack";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -144,6 +139,13 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     return GAME_PARSE_ERROR;
                 }
                 o.scale = scale;
+            } else if (arg == "--render") {
+                PlatformRender render;
+                if (!parse_render(value, &render)) {
+                    *error = "--render takes auto, gpu or cpu, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+                o.render = render;
             } else if (!parse_volume(value, &o.volume)) {
                 *error = "--volume takes a whole number from 0 to 100, not " + quoted(value);
                 return GAME_PARSE_ERROR;

@@ -11,6 +11,7 @@ struct GameOptions {
     bool mute = false;
     int volume = -1; // 0 to 100; -1 as the settings say
     int scale = -1;  // a PlatformScale; -1 as the settings say
+    int render = -1; // a PlatformRender; -1 as the settings say
     std::string data_dir;
     int stage = 0;           // --stage N: a practice game from stage N
     bool any = false;        // --any: every stage is open to --stage
@@ -40,7 +41,3 @@ extern const char* const GAME_USAGE;
 // A volume as both the command line and the settings file write it: a whole number from 0 to
 // 100 in at most three digits. False, with *volume untouched, for anything else.
 bool parse_volume(const std::string& text, int* volume);
-
-// "sharp" or "integer", as the command line and the settings file write a scaling.
-extern const char* const SCALE_NAMES[2];
-bool parse_scale(const std::string& text, PlatformScale* scale);

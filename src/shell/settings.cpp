@@ -55,6 +55,8 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->timer);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
+    else if (key == "render")
+        ok = parse_render(value, &p->render);
     else if (key == "stages") {
         ShippedSet set = SET_CLASSIC;
         ok = parse_shipped_set(value, &set);
@@ -128,6 +130,7 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
+        << "render = " << RENDER_NAMES[p.render] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n"
         << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)

@@ -148,9 +148,12 @@ class Site:
         self.server.wait()
 
 
-def chromium(width=800, height=640):
-    """Headless Chromium; without its sandbox only when running as root, where it has none."""
+def chromium(width=800, height=640, arguments=()):
+    """Headless Chromium; without its sandbox only when running as root, where it has none;
+    with Chromium's further command-line arguments given."""
     options = webdriver.ChromeOptions()
+    for argument in arguments:
+        options.add_argument(argument)
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     options.add_argument("--headless=new")
     if os.geteuid() == 0:

@@ -2,7 +2,11 @@
 // index.html for the folder, and never a file outside it (no "..", no link out of it).
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The largest file of a site a hub serves: the module and its data are a few MB.
+constexpr size_t SITE_FILE_MAX_BYTES = (size_t)64 << 20;
 
 // The folder as an absolute path with no links in it; false with the reason when it holds no
 // index.html.

@@ -1,5 +1,7 @@
 #include "sim_options.h"
 
+#include "platform/platform.h"
+
 #include <cstring>
 
 const char* const SIM_USAGE =
@@ -7,9 +9,10 @@ const char* const SIM_USAGE =
     "                    [--start-stage N] [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
-    "                    [--step] [--records DIR] [--timer] [--set-line]\n"
+    "                    [--step] [--records DIR] [--timer] [--render HOW] [--set-line]\n"
     "       skyframe-sim --help | --version\n"
-    "EVENT: stage_clear, game_clear, miss, game_over or title\n";
+    "EVENT: stage_clear, game_clear, miss, game_over or title\n"
+    "HOW (with --window): auto, gpu or cpu, who scales the picture, as the game's --render\n";
 
 namespace {
 
@@ -68,10 +71,17 @@ bool takes_number(const std::string& arg) {
            arg == "--tick-ms" || arg == "--frames-every";
 }
 
-// The value of --until or of a numeric option; false with *error when it is not one.
+// The value of --render, --until or of a numeric option; false with *error when it is not one.
 bool parse_value(const std::string& arg, const char* value, SimOptions* o, std::string* error) {
     uint64_t n = 0;
-    if (arg == "--until") {
+    PlatformRender render;
+    if (arg == "--render") {
+        if (parse_render(value, &render)) {
+            o->render = render;
+            return true;
+        }
+        *error = std::string("--render takes auto, gpu or cpu, not ") + value;
+    } else if (arg == "--until") {
         if (parse_event(value, &o->until)) return true;
         *error =
             std::string("--until takes stage_clear, game_clear, miss, game_over or title, not ") +
@@ -111,6 +121,10 @@ bool options_agree(const SimOptions& o, std::string* error) {
         *error = "--window with --record plays from the keyboard; leave out --input";
         return false;
     }
+    if (o.render >= 0 && !o.window) {
+        *error = "--render goes with --window";
+        return false;
+    }
     if (o.step && (o.window || !o.input.empty())) {
         *error = "--step reads the keys from standard input; leave out --input and --window";
         return false;
@@ -134,7 +148,7 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
             continue;
         }
         std::string* text = text_field(arg, &o);
-        if (!text && !takes_number(arg) && arg != "--until") {
+        if (!text && !takes_number(arg) && arg != "--until" && arg != "--render") {
             *error = "unknown option " + arg;
             return SIM_PARSE_ERROR;
         }

@@ -37,6 +37,7 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
     std::string records_dir;   // keep records as the game does, in this folder
     bool timer = false;        // the game's timer drawn into the frames
+    int render = -1;           // with window: a PlatformRender; -1 as the game chooses
     bool set_line = false;     // the game's set line drawn over the title's frames
 };
 

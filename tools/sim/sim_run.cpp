@@ -262,6 +262,11 @@ bool start_run(Run* r, const char* program) {
         platform_watch_message_boxes(nullptr);
         return false;
     }
+    if (o.render >= 0) {
+        PlatformPreferences preferences = platform_preferences();
+        preferences.render = (PlatformRender)o.render;
+        platform_set_preferences(preferences);
+    }
     // The records and the timer follow the run as they do in the game. Records asked for that
     // cannot be kept (a file where their folder should be) fail the run at once.
     const bool records = !o.records_dir.empty() || o.timer;

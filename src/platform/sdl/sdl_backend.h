@@ -25,6 +25,11 @@ void sdl_audio_pause(bool paused);
 // (device_reset false) or SDL_RENDER_DEVICE_RESET (true): every surface is lost at once, and
 // after a device reset the screen's texture is made again before the next present.
 void sdl_display_reset(bool device_reset);
+// The window was exposed, resized or switched to or from full screen: where the processor
+// draws into the window's surface, the next present draws all of it, the bars too.
+void sdl_display_redraw_all();
+// Whether OpenGL's renderer string names a rasteriser that runs on the processor.
+bool sdl_software_rasteriser(const char* gl_renderer);
 
 // The process around the window (sdl_process.cpp).
 // Starts SDL's video with a driver that shows a window to a person (x11, wayland or kmsdrm)
@@ -90,11 +95,3 @@ int sdl_pads_open();
 // SDL_GetTicks64 time; 0 while it is not held. sdl_pad_quit_said forgets it once it quit.
 Uint64 sdl_pad_quit_due();
 void sdl_pad_quit_said();
-
-// Sharp scaling on an output of the given size: the largest 4:3 rectangle, centred, and the
-// whole multiple the picture is enlarged by first (the smallest that reaches the height).
-struct SharpLayout {
-    SDL_Rect target;
-    int multiple;
-};
-SharpLayout sharp_layout(int output_w, int output_h);

@@ -135,6 +135,7 @@ void toggle_full_screen() {
         cover_display_unmanaged();
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    sdl_display_redraw_all();
     platform_note_full_screen(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN);
 }
 
@@ -151,6 +152,7 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
         return pause();
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdl_display_redraw_all();
         return PLATFORM_EVENT_REDRAW;
     default:
         return PLATFORM_EVENT_OTHER;
@@ -348,10 +350,10 @@ bool platform_window_create(const char* title) {
         desktop.w = SCREEN_WIDTH, desktop.h = SCREEN_HEIGHT;
     const bool full_screen = platform_preferences().full_screen;
     const Uint32 flags = (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE;
-    // Made for OpenGL from the start: every renderer SDL has on X11 (the software one too,
-    // which presents through an OpenGL texture) destroys a window without the flag and opens
-    // another in its place, which the player sees as a flash and a tool as a lost window.
-    // Where the display has no OpenGL at all, a plain window.
+    // Made for OpenGL from the start: every accelerated renderer SDL has on X11 destroys a
+    // window without the flag and opens another in its place, which the player sees as a flash
+    // and a tool as a lost window. Where the display has no OpenGL at all, a plain window,
+    // which no accelerated renderer is tried on.
     g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags | SDL_WINDOW_OPENGL);
     if (!g_window) g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags);
     if (!g_window) return false;
