@@ -279,6 +279,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.muted = true;
     written.volume = 35;
     written.timer = true;
+    written.ghost = "solver";
+    written.show_keys = true;
     written.expert_stages = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
@@ -288,6 +290,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.muted);
     EXPECT_EQ(read.volume, 35);
     EXPECT_TRUE(read.timer);
+    EXPECT_EQ(read.ghost, "solver");
+    EXPECT_TRUE(read.show_keys);
     EXPECT_TRUE(read.expert_stages);
     EXPECT_NE(contents(path).find("\nstages = expert\n"), std::string::npos) << contents(path);
 }
@@ -375,6 +379,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
         {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
         {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},
         {"mute = true\nstages = hard\n", "line 2: 'hard' is not a value for stages"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},

@@ -56,7 +56,9 @@ class StageChoice : public ::testing::Test {
     void SetUp() override {
         home_ = fs::current_path();
         fs::current_path(SKYFRAME_DATA_DIR);
-        shell_set_tick_hooks({nullptr, look, nullptr});
+        ShellTickHooks hooks{};
+        hooks.after = look;
+        shell_set_tick_hooks(hooks);
         reset();
     }
     void TearDown() override {

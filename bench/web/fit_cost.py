@@ -75,18 +75,18 @@ def main():
             inner = driver.execute_script("return [innerWidth, innerHeight]")
             driver.set_window_size(2 * 1920 - inner[0], 2 * 1080 - inner[1])
             if not webpage.wait_for(lambda: driver.execute_script(
-                    "return skyframePage.drawTimes.length >= 20"), 20):
+                    "return Skyframe.page.drawTimes.length >= 20"), 20):
                 raise RuntimeError("the page did not show its frames")
             for _ in range(args.rounds):
                 for scale in shares:
                     driver.execute_script(
                         "const s = document.getElementById('scale'); s.value = arguments[0];"
-                        "s.dispatchEvent(new Event('change')); skyframePage.drawTimes.length = 0;",
+                        "s.dispatchEvent(new Event('change')); Skyframe.page.drawTimes.length = 0;",
                         scale)
                     time.sleep(1)
                     shares[scale].append(share(driver, args.seconds))
-                    draws[scale] += driver.execute_script("return skyframePage.drawTimes")
-                    box = driver.execute_script("return skyframePage.shown().picture")
+                    draws[scale] += driver.execute_script("return Skyframe.page.drawTimes")
+                    box = driver.execute_script("return Skyframe.page.shown().picture")
                     print(f"  {scale:8} {box['dw']}x{box['dh']}: {shares[scale][-1]:5.1f}% of a core",
                           flush=True)
                 loads.append(os.getloadavg()[0])

@@ -64,6 +64,9 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
+    PLATFORM_EVENT_GHOST,       // G: the ghost on or off
+    PLATFORM_EVENT_RETRY,       // R or a pad's Back alone: a practice attempt again
+    PLATFORM_EVENT_SHOW_KEYS,   // I: the tick's keys shown or not
     PLATFORM_EVENT_LEFT,        // the Left arrow, or a pad's D-pad left
     PLATFORM_EVENT_RIGHT,       // the Right arrow, or a pad's D-pad right
 };
@@ -141,6 +144,8 @@ struct PlatformPreferences {
     bool expert_stages = false; // the set the title offers: the expert pack, not the game's own
     std::string hub;            // the hub new bests go to (hub = URL); empty for none
     std::string hub_name;       // the player's name on its boards; empty: the login name
+    std::string ghost = "off";  // the ghost raced (G): "best", "solver" or "off"
+    bool show_keys = false;     // the tick's keys over the picture (I)
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

@@ -32,12 +32,6 @@ const char* const RECORDS_FILE = "records.ini";
 // read costs about 1 KiB of memory, so a file of bare set lines at the bound takes 300 MiB.
 constexpr size_t RECORDS_FILE_MAX_BYTES = (size_t)8 << 20;
 
-std::string stage_file_name(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "stage%02d", stage);
-    return name;
-}
-
 // FNV-1a, 64 bits.
 void hash_bytes(uint64_t* h, const char* bytes, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -259,6 +253,12 @@ void open_records(RecordsStore* store) {
     store->records = read_records_file(store);
     if (store->writable) clear_after_an_end(*store);
     if (lock >= 0) ::close(lock);
+}
+
+std::string stage_file_name(int stage) {
+    char name[32];
+    std::snprintf(name, sizeof name, "stage%02d", stage);
+    return name;
 }
 
 std::string replay_path(const RecordsStore& store, int stage) {

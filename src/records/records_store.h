@@ -68,6 +68,8 @@ struct KeepResult {
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::vector<std::string>* errors);
 
+// A stage's files are named "stage01" onwards (.std, .keys).
+std::string stage_file_name(int stage);
 // The replay's file for a stage (1 to 15) or, with stage 0, the game.
 std::string replay_path(const RecordsStore& store, int stage);
 // The option a replay's commands need for the store's stages: "" for the shipped ones,

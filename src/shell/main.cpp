@@ -6,6 +6,8 @@
 #include "platform/echoed_text.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
+#include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/data_dir.h"
@@ -192,11 +194,17 @@ int main(int argc, char** argv) {
         play_mode_play(options.stage);
     shell_set_tick_hooks(play_mode_hooks());
     g_timer.shown = preferences.timer;
+    parse_ghost_mode(preferences.ghost, &g_ghost.mode);
+    if (g_ghost.mode != GHOST_OFF) g_ghost.chosen = g_ghost.mode;
+    if (options.ghost) g_ghost.mode = g_ghost.chosen;
+    g_keys_view.shown = preferences.show_keys || options.show_keys;
 
     platform_set_preferences(preferences);
     const int status = shell_run();
     PlatformPreferences kept = platform_preferences();
     kept.timer = g_timer.shown;
+    kept.ghost = ghost_mode_name(g_ghost.mode);
+    kept.show_keys = g_keys_view.shown;
     ShippedSet set;
     if (played_shipped_set(&set)) kept.expert_stages = set == SET_EXPERT;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))

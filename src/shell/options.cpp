@@ -7,6 +7,7 @@
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
     "                [--render HOW] [--data DIR] [--pack SET | --stages DIR] [--timer]\n"
+    "                [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -22,7 +23,11 @@ const char* const GAME_USAGE =
     "                harder); Left and Right choose on the title\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
-    "  --stage N     practise from stage N, one reached in a game (--any: any stage)\n"
+    "  --ghost       race the ghost of your best (or the solver's line, as\n"
+    "                settings.ini's ghost = solver says; G switches while playing)\n"
+    "  --show-keys   show the keys of each tick (I switches while playing)\n"
+    "  --stage N     practise from stage N, one reached in a game (--any: any stage);\n"
+    "                R starts the attempt again at its first tick of play\n"
     "  --replay FILE play a key script (a best's replay) in the window\n"
     "  --records     print the best times and exit\n"
     "  --keys        print the keys and the pad's buttons, then end\n"
@@ -30,8 +35,9 @@ const char* const GAME_USAGE =
     "  --hub-stages  list the hub's proven stages and exit\n"
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, T shows the timer, Escape quits. A gamepad plays too.\n"
-    "The window, mute, volume, scale, render, key, timer and stage set choices are kept in\n"
+    "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits;\n"
+    "on the title Left and Right choose the stages. A gamepad plays too. The window, mute,\n"
+    "volume, scale, render, key, timer, ghost, keys shown and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -90,11 +96,14 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             o.full_screen = arg == "--fullscreen";
         } else if (arg == "--hub-stages") {
             o.hub_stages = true;
-        } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records") {
-            (arg == "--mute"    ? o.mute
-             : arg == "--any"   ? o.any
-             : arg == "--timer" ? o.timer
-                                : o.records) = true;
+        } else if (arg == "--mute" || arg == "--any" || arg == "--timer" || arg == "--records" ||
+                   arg == "--ghost" || arg == "--show-keys") {
+            (arg == "--mute"        ? o.mute
+             : arg == "--any"       ? o.any
+             : arg == "--timer"     ? o.timer
+             : arg == "--ghost"     ? o.ghost
+             : arg == "--show-keys" ? o.show_keys
+                                    : o.records) = true;
         } else if (takes_value) {
             if (!joined) {
                 if (i + 1 == argc) {

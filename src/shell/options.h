@@ -16,6 +16,8 @@ struct GameOptions {
     int stage = 0;           // --stage N: a practice game from stage N
     bool any = false;        // --any: every stage is open to --stage
     bool timer = false;      // --timer: start with the timer shown
+    bool ghost = false;      // --ghost: start with the ghost raced
+    bool show_keys = false;  // --show-keys: start with the keys shown
     bool records = false;    // --records: print the records and exit
     std::string replay;      // --replay FILE: play a key script in the window
     std::string stages_dir;  // a pack of the player's own stages

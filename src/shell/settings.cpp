@@ -4,6 +4,7 @@
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_base_dir.h"
+#include "records/ghost.h"
 #include "run/stage_pack.h"
 #include "shell/options.h"
 
@@ -45,6 +46,7 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
     const std::string value = trimmed(line.substr(equals + 1));
     bool ok;
     int action = -1;
+    GhostMode ghost;
     if (key == "fullscreen")
         ok = parse_switch(value, &p->full_screen);
     else if (key == "mute")
@@ -53,6 +55,10 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_volume(value, &p->volume);
     else if (key == "timer")
         ok = parse_switch(value, &p->timer);
+    else if (key == "ghost")
+        ok = parse_ghost_mode(value, &ghost) && !(p->ghost = value).empty();
+    else if (key == "show_keys")
+        ok = parse_switch(value, &p->show_keys);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
     else if (key == "render")
@@ -133,6 +139,9 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "render = " << RENDER_NAMES[p.render] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n"
         << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
+    // Written once turned on, so that older settings files stay as they were.
+    if (p.ghost != ghost_mode_name(GHOST_OFF)) out << "ghost = " << p.ghost << "\n";
+    if (p.show_keys) out << "show_keys = true\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
     if (!p.hub.empty()) out << "hub = " << p.hub << "\n";

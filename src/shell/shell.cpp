@@ -6,6 +6,8 @@
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
+#include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/timer_overlay.h"
 #include "run/stage_pack.h"
 #include "run/tick_clock.h"
@@ -25,6 +27,7 @@ bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
 bool g_paused;
 ShellTickHooks g_hooks;
+
 // The notice shown over the frames (null for none) and the moment it goes. It is timed on the
 // machine's own clock, which runs on through pauses, and never reaches the game.
 const char* g_notice;
@@ -36,11 +39,14 @@ const char* const SOUND_OFF_TEXT = "SOUND OFF";
 const char* const SOUND_ON_TEXT = "SOUND ON";
 const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
 const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
+const char* const GHOST_OFF_TEXT = "GHOST OFF";
+const char* const GHOST_BEST_TEXT = "GHOST OF YOUR BEST";
+const char* const GHOST_SOLVER_TEXT = "GHOST OF THE SOLVER";
 
-// Over every frame as it is shown: the timer (when turned on), the set of stages below the
-// title's picture, then the notice.
+// Over every frame as it is shown: the ghost, the keys and the timer (each when turned on), the
+// set of stages below the title's picture, then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
-    draw_timer(pixels, pitch);
+    draw_race_overlay(pixels, pitch);
     if (stage_choice_shown()) draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
@@ -101,6 +107,7 @@ bool run_tick() {
     g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
+    g_keys_view.keys = input.keys;
     const TaskFn before = root_update();
     game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
@@ -173,6 +180,19 @@ bool shell_handle_event(const PlatformEvent& event) {
     case PLATFORM_EVENT_TIMER:
         g_timer.shown = !g_timer.shown;
         if (g_paused) show_paused();
+        break;
+    case PLATFORM_EVENT_GHOST:
+        g_ghost.mode = g_ghost.mode == GHOST_OFF ? g_ghost.chosen : GHOST_OFF;
+        show_notice(g_ghost.mode == GHOST_OFF    ? GHOST_OFF_TEXT
+                    : g_ghost.mode == GHOST_BEST ? GHOST_BEST_TEXT
+                                                 : GHOST_SOLVER_TEXT);
+        break;
+    case PLATFORM_EVENT_SHOW_KEYS:
+        g_keys_view.shown = !g_keys_view.shown;
+        if (g_paused) present_frame();
+        break;
+    case PLATFORM_EVENT_RETRY:
+        if (!g_paused && g_hooks.retry) g_hooks.retry();
         break;
     case PLATFORM_EVENT_LEFT:
     case PLATFORM_EVENT_RIGHT:

@@ -250,6 +250,24 @@ TEST_F(Pad, StartPausesAndResumes) {
     EXPECT_EQ(tick(), 0);
 }
 
+// Back pressed and let go alone is a retry, as it is let go; with Start pressed while it was
+// held (the start of the quit chord) it is none.
+TEST_F(Pad, BackAloneRetries) {
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_RETRY)) << "not while held";
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_RETRY));
+
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_RETRY));
+}
+
 // Back held with Start for a second is Escape, once, even while the loop sleeps; let go
 // earlier it is nothing, and Start pressed while Back is held does not pause.
 TEST_F(Pad, BackWithStartHeldForASecondQuits) {

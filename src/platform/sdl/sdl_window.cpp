@@ -159,8 +159,18 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
     }
 }
 
-// Escape, the pause and mute keys, T and Alt+Enter belong to the window; the game's keys are
-// latched.
+// The shell's keys: the timer, the ghost, a practice retry, the keys shown.
+constexpr struct {
+    SDL_Scancode code;
+    PlatformEventKind kind;
+} SHELL_KEYS[] = {
+    {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},   {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
+    {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},   {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
+    {SDL_SCANCODE_LEFT, PLATFORM_EVENT_LEFT}, {SDL_SCANCODE_RIGHT, PLATFORM_EVENT_RIGHT},
+};
+
+// Escape, the pause and mute keys, the shell's keys and Alt+Enter belong to the window; the game's
+// keys are latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
@@ -175,11 +185,11 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         platform_toggle_mute();
         return PLATFORM_EVENT_MUTED;
     }
-    // T shows or hides the timer, and Left and Right choose on the title, unless the player has
-    // bound them to an action.
-    if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
-    if (action < 0 && key.keysym.sym == SDLK_LEFT) return PLATFORM_EVENT_LEFT;
-    if (action < 0 && key.keysym.sym == SDLK_RIGHT) return PLATFORM_EVENT_RIGHT;
+    // T, G, R, I and the Left and Right arrows belong to the shell, unless the player has bound
+    // them to an action.
+    if (action < 0)
+        for (const auto& [code, kind] : SHELL_KEYS)
+            if (key.keysym.scancode == code) return kind;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
     const SDL_Scancode code = key.keysym.scancode;
@@ -196,6 +206,8 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
         return PLATFORM_EVENT_KEY;
     case PAD_START:
         return toggle_pause();
+    case PAD_BACK:
+        return PLATFORM_EVENT_RETRY;
     case PAD_LEFT:
         return PLATFORM_EVENT_LEFT;
     case PAD_RIGHT:
