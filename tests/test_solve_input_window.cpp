@@ -3,15 +3,7 @@
 // change moves as far as it may: as far as WINDOW_MOST_SHIFT, and never onto the next change
 // or the one before it.
 #include "input_window.h"
-#include "play.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include "solve_stage_game.h"
 
 namespace {
 
@@ -29,26 +21,9 @@ constexpr const char* OPEN_BOX = "stat 60,14,10\ncsdt\n"
                                  "1,1,1,1,1,1,1,1,1,1,1,1,1,1,\n"
                                  "enec 0,\nexit\n";
 
-class OpenBox : public ::testing::Test {
+class OpenBox : public OneStageGame {
   protected:
-    void SetUp() override {
-        home_ = fs::current_path();
-        root_ = fs::temp_directory_path() / ("skyframe-input-window-" + std::to_string(getpid()));
-        fs::create_directories(root_ / "stage");
-        for (const char* part : {"bmp", "sound"})
-            fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / part, root_ / part);
-        std::ofstream(root_ / "stage/stage01.std") << OPEN_BOX;
-        fs::current_path(root_);
-        Play play;
-        ASSERT_TRUE(play_open() && play_to_stage(&play, 1));
-        play_stop_drawing();
-        start_ = play_save();
-        clock_ = play.clock.clock;
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(root_);
-    }
+    void SetUp() override { open("input-window", OPEN_BOX); }
     // 60 ticks with no key down but `keys` from each tick given on.
     uint32_t window(std::vector<std::pair<size_t, uint8_t>> changes) {
         std::vector<uint8_t> keys(60, 0);
@@ -56,9 +31,6 @@ class OpenBox : public ::testing::Test {
             std::fill(keys.begin() + (ptrdiff_t)from, keys.end(), k);
         return tightest_window(start_, clock_, keys);
     }
-    fs::path home_, root_;
-    std::vector<uint8_t> start_;
-    uint32_t clock_ = 0;
 };
 
 constexpr uint32_t WIDEST = 2 * WINDOW_MOST_SHIFT + 1;

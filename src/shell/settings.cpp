@@ -5,6 +5,7 @@
 #include "platform/whole_file.h"
 #include "platform/xdg_base_dir.h"
 #include "records/ghost.h"
+#include "run/stage_pack.h"
 #include "shell/game_speed.h"
 #include "shell/options.h"
 
@@ -70,7 +71,11 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         if (ok) p->fire_toggle = value == "toggle";
     } else if (key == "render")
         ok = parse_render(value, &p->render);
-    else if (key == "hub" || key == "hub_name") {
+    else if (key == "stages") {
+        ShippedSet set = SET_CLASSIC;
+        ok = parse_shipped_set(value, &set);
+        p->expert_stages = set == SET_EXPERT;
+    } else if (key == "hub" || key == "hub_name") {
         if (key == "hub")
             p->hub = value; // empty: no hub
         else
@@ -140,7 +145,8 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
         << "render = " << RENDER_NAMES[p.render] << "\n"
-        << "timer = " << (p.timer ? "true" : "false") << "\n";
+        << "timer = " << (p.timer ? "true" : "false") << "\n"
+        << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
     // Only a slowed game says its speed: full speed is what a file without the line means.
     if (p.speed != 100) out << "speed = " << p.speed << "\n";
     if (p.aim) out << "aim = on\n";
