@@ -73,6 +73,8 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_GHOST,       // G: the ghost on or off
     PLATFORM_EVENT_RETRY,       // R or a pad's Back alone: a practice attempt again
     PLATFORM_EVENT_SHOW_KEYS,   // I: the tick's keys shown or not
+    PLATFORM_EVENT_LEFT,        // the Left arrow, or a pad's D-pad left
+    PLATFORM_EVENT_RIGHT,       // the Right arrow, or a pad's D-pad right
 };
 
 struct PlatformEvent {
@@ -144,13 +146,14 @@ struct PlatformPreferences {
     PlatformScale scale = SCALE_SHARP;
     PlatformRender render = RENDER_AUTO;
     std::string keys[KEY_ACTIONS];
-    bool timer = false;        // the stage timer over the picture (T)
-    std::string hub;           // the hub new bests go to (hub = URL); empty for none
-    std::string hub_name;      // the player's name on its boards; empty: the login name
-    std::string ghost = "off"; // the ghost raced (G): "best", "solver" or "off"
-    bool show_keys = false;    // the tick's keys over the picture (I)
-    int speed = 100;           // the game's speed in percent (S while paused): 100 down to 50
-    bool aim = false;          // the aim line over the picture (A while paused)
+    bool timer = false;         // the stage timer over the picture (T)
+    bool expert_stages = false; // the set the title offers: the expert pack, not the game's own
+    std::string hub;            // the hub new bests go to (hub = URL); empty for none
+    std::string hub_name;       // the player's name on its boards; empty: the login name
+    std::string ghost = "off";  // the ghost raced (G): "best", "solver" or "off"
+    bool show_keys = false;     // the tick's keys over the picture (I)
+    int speed = 100;            // the game's speed in percent (S while paused): 100 down to 50
+    bool aim = false;           // the aim line over the picture (A while paused)
     // fire = toggle: a press of fire starts the firing, the next one stops it.
     bool fire_toggle = false;
 };

@@ -368,7 +368,7 @@ std::string records_table(const RecordsStore& store) {
     const StageSetRecords* set = find_records_set(store.records, store.hash);
     const StageSetRecords none{};
     if (!set) set = &none;
-    std::string table;
+    std::string table = store.set_name.empty() ? "" : "stages: " + store.set_name + "\n";
     char line[128];
     for (int stage = 1; stage <= g_stage_count && stage <= MAX_STAGES; ++stage) {
         const StageBest& best = set->stages[stage - 1];

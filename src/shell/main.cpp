@@ -18,6 +18,7 @@
 #include "shell/play_modes.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/stage_choice.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +79,17 @@ bool play_stage_pack(const std::string& dir) {
     if (use_stage_pack(dir, &error)) return true;
     platform_message_box(("the stages cannot be played: " + error).c_str(), "skyframe", false);
     return false;
+}
+
+// The shipped set --pack names, or else the one the settings kept; the game's own when the
+// expert pack cannot be played (a broken install), after a line saying why.
+void play_shipped_set(const GameOptions& options, PlatformPreferences* preferences) {
+    if (options.pack >= 0) preferences->expert_stages = options.pack == SET_EXPERT;
+    std::string error;
+    if (use_shipped_set(preferences->expert_stages ? SET_EXPERT : SET_CLASSIC, &error)) return;
+    std::fprintf(stderr, "skyframe: the expert stages cannot be played: %s; the game's own are\n",
+                 error.c_str());
+    preferences->expert_stages = false;
 }
 
 } // namespace
@@ -159,9 +171,13 @@ int main(int argc, char** argv) {
                                     !stage_in_set(replay_stage, options.replay)))
         return SHELL_USAGE;
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
+    if (options.stages_dir.empty() && options.hub_play.empty())
+        play_shipped_set(options, &preferences);
     const bool replaying = !options.replay.empty();
-    records_session_start(records, shipped_stage_hash(executable_path(argv[0]).c_str()),
-                          replaying ? replay_stage : options.stage, !replaying && !options.records);
+    const std::string shipped = shipped_stage_hash(executable_path(argv[0]).c_str());
+    const bool keeping = !replaying && !options.records;
+    records_session_start(records, shipped, replaying ? replay_stage : options.stage, keeping);
+    stage_choice_start(records, shipped, keeping && !options.stage && options.hub_play.empty());
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
@@ -190,6 +206,8 @@ int main(int argc, char** argv) {
     kept.timer = g_timer.shown;
     kept.ghost = ghost_mode_name(g_ghost.mode);
     kept.show_keys = g_keys_view.shown;
+    ShippedSet set;
+    if (played_shipped_set(&set)) kept.expert_stages = set == SET_EXPERT;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
     if (g_records.kept) hub_send_queue();

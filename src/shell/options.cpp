@@ -8,8 +8,8 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--speed N] [--data DIR] [--stages DIR] [--timer]\n"
-    "                [--ghost] [--show-keys]\n"
+    "                [--render HOW] [--speed N] [--data DIR] [--pack SET | --stages DIR]\n"
+    "                [--timer] [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -24,6 +24,8 @@ const char* const GAME_USAGE =
     "                below 100 a tick lasts longer and bests are kept apart\n"
     "                (S steps it while paused)\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
+    "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
+    "                harder); Left and Right choose on the title\n"
     "  --stages DIR  play your own stages: DIR holds stage01.std, stage02.std, ...\n"
     "  --timer       show the stage timer and best (T switches while playing)\n"
     "  --ghost       race the ghost of your best (or the solver's line, as\n"
@@ -38,11 +40,12 @@ const char* const GAME_USAGE =
     "  --hub-stages  list the hub's proven stages and exit\n"
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
-    "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits.\n"
+    "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits;\n"
+    "on the title Left and Right choose the stages.\n"
     "S while paused slows the game, A while paused shows the aim line (aim = on).\n"
     "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
     "A gamepad plays too. The window, mute, volume, scale, render, speed, aim line, key,\n"
-    "timer, ghost and keys shown choices are kept in\n"
+    "timer, ghost, keys shown and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -89,7 +92,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
                                  arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
-                                 arg == "--speed";
+                                 arg == "--speed" || arg == "--pack";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -152,6 +155,13 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
+            } else if (arg == "--pack") {
+                ShippedSet set;
+                if (!parse_shipped_set(value, &set)) {
+                    *error = "--pack takes classic or expert, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+                o.pack = set;
             } else if (arg == "--scale") {
                 PlatformScale scale;
                 if (!parse_scale(value, &scale)) {
@@ -179,6 +189,10 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
     }
     if (o.any && !o.stage) {
         *error = "--any goes with --stage N";
+        return GAME_PARSE_ERROR;
+    }
+    if (o.pack >= 0 && !o.stages_dir.empty()) {
+        *error = "--pack and --stages each name the stages to play; give one";
         return GAME_PARSE_ERROR;
     }
     if (!o.hub_play.empty() && (!o.stages_dir.empty() || o.stage || !o.replay.empty())) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "run/stage_pack.h"
 
 #include <string>
 
@@ -24,6 +25,7 @@ struct GameOptions {
     std::string hub;         // --hub URL: the hub's address, over the settings' hub
     bool hub_stages = false; // --hub-stages: list the hub's stages and exit
     std::string hub_play;    // --hub-play ID: play a hub stage
+    int pack = -1;           // --pack: a ShippedSet; -1 as the settings say
 };
 
 enum GameParse : int {

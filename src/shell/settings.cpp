@@ -5,6 +5,7 @@
 #include "platform/whole_file.h"
 #include "platform/xdg_base_dir.h"
 #include "records/ghost.h"
+#include "run/stage_pack.h"
 #include "shell/game_speed.h"
 #include "shell/options.h"
 
@@ -59,6 +60,17 @@ const SettingKey SETTING_KEYS[] = {
     {"timer",
      [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->timer); },
      [](const PlatformPreferences& p) { return switch_text(p.timer); }, false},
+    {"stages",
+     [](const std::string& v, PlatformPreferences* p) {
+         ShippedSet set = SET_CLASSIC;
+         const bool ok = parse_shipped_set(v, &set);
+         p->expert_stages = set == SET_EXPERT;
+         return ok;
+     },
+     [](const PlatformPreferences& p) {
+         return std::string(SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC]);
+     },
+     false},
     {"speed",
      [](const std::string& v, PlatformPreferences* p) {
          return parse_game_speed(v.c_str(), &p->speed);

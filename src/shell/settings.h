@@ -1,8 +1,8 @@
 // The player's choices kept between runs, as a few "key = value" lines: full screen or a window,
-// mute, volume, the picture's scaling and how it is drawn, the timer, the game's speed, the aim
-// line, fire held or toggled, the ghost raced and the tick's keys shown, the player's own keys
-// for each action (keys.fire = ...) and the hub the bests go to under the player's name. Nothing
-// about play is stored.
+// mute, volume, the picture's scaling and how it is drawn, the timer, the set of stages, the
+// game's speed, the aim line, fire held or toggled, the ghost raced and the tick's keys shown,
+// the player's own keys for each action (keys.fire = ...) and the hub the bests go to under the
+// player's name. Nothing about play is stored.
 #pragma once
 
 #include "platform/platform.h"

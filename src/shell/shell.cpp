@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/plate.h"
+#include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
@@ -9,9 +10,11 @@
 #include "records/race_overlay.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
+#include "run/stage_pack.h"
 #include "run/tick_clock.h"
 #include "shell/aim_line.h"
 #include "shell/game_speed.h"
+#include "shell/stage_choice.h"
 #include "sound/sound.h"
 
 #include <chrono>
@@ -57,7 +60,8 @@ uint32_t game_clock() {
 }
 
 // Over every frame as it is shown: the aim line, the ghost, the keys and the timer (each when
-// turned on), the paused game's speed (when slowed or stepped), then the notice.
+// turned on), the paused game's speed (when slowed or stepped), the set of stages below the
+// title's picture, then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     if (platform_preferences().aim) draw_aim_line(pixels, pitch);
     draw_race_overlay(pixels, pitch);
@@ -65,6 +69,7 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
         const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
         draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
     }
+    if (stage_choice_shown()) draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -248,6 +253,11 @@ bool shell_handle_event(const PlatformEvent& event) {
         break;
     case PLATFORM_EVENT_RETRY:
         if (!g_paused && g_hooks.retry) g_hooks.retry();
+        break;
+    case PLATFORM_EVENT_LEFT:
+    case PLATFORM_EVENT_RIGHT:
+        // The title's next frame shows the set it changed to.
+        if (root_update() == title_wait) stage_choice_step();
         break;
     default:
         break;

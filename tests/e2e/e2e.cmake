@@ -34,7 +34,7 @@ set_tests_properties(e2e.sharp_scaling PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE LA
 add_test(NAME e2e.notices_and_keys
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/notices_and_keys.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.notices_and_keys PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
-# --stages DIR as the game's command line takes it, before any window.
+# --stages DIR and --pack SET as the game's command line takes them, before any window.
 add_test(NAME e2e.stage_pack_options
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/stage_pack_options.sh $<TARGET_FILE:skyframe>
                  ${CMAKE_SOURCE_DIR}/data $<TARGET_FILE:skyframe-sim>)

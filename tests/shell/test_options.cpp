@@ -38,6 +38,7 @@ TEST(GameOptions, EachOptionAndItsValues) {
         bool mute;
         const char* data_dir;
         const char* stages_dir = "";
+        int pack = -1;
     };
     const Case cases[] = {
         {{}, -1, -1, false, ""},
@@ -52,6 +53,8 @@ TEST(GameOptions, EachOptionAndItsValues) {
         {{"--data=/x/y"}, -1, -1, false, "/x/y"},
         {{"--stages", "my stages", "--data", "d"}, -1, -1, false, "d", "my stages"},
         {{"--stages=pack"}, -1, -1, false, "", "pack"},
+        {{"--pack", "expert"}, -1, -1, false, "", "", SET_EXPERT},
+        {{"--pack=classic", "--data", "d"}, -1, -1, false, "d", "", SET_CLASSIC},
     };
     for (const Case& c : cases) {
         GameOptions o;
@@ -62,6 +65,7 @@ TEST(GameOptions, EachOptionAndItsValues) {
         EXPECT_EQ(o.mute, c.mute);
         EXPECT_EQ(o.data_dir, c.data_dir);
         EXPECT_EQ(o.stages_dir, c.stages_dir);
+        EXPECT_EQ(o.pack, c.pack);
     }
 }
 
@@ -104,6 +108,11 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--scale", "x\x1b]0;y\a"},
          GAME_PARSE_ERROR,
          "--scale takes sharp or integer, not 'x\\x1b]0;y\\x07'"},
+        {{"--pack", "hard"}, GAME_PARSE_ERROR, "--pack takes classic or expert, not 'hard'"},
+        {{"--pack"}, GAME_PARSE_ERROR, "--pack needs a value"},
+        {{"--pack", "expert", "--stages", "mine"},
+         GAME_PARSE_ERROR,
+         "--pack and --stages each name the stages to play; give one"},
     };
     for (const Case& c : cases) {
         GameOptions o;
@@ -290,6 +299,7 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.timer = true;
     written.ghost = "solver";
     written.show_keys = true;
+    written.expert_stages = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
     PlatformPreferences read;
@@ -300,6 +310,8 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.timer);
     EXPECT_EQ(read.ghost, "solver");
     EXPECT_TRUE(read.show_keys);
+    EXPECT_TRUE(read.expert_stages);
+    EXPECT_NE(contents(path).find("\nstages = expert\n"), std::string::npos) << contents(path);
 }
 
 // The scaling, who does it and the keys as written are read back as they were; keys not named
@@ -321,7 +333,7 @@ TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = integer\nrender = cpu\ntimer = false\n"
+                              "scale = integer\nrender = cpu\ntimer = false\nstages = classic\n"
                               "keys.fire = Space, Z\nkeys.mute = Zed\n");
     PlatformPreferences back;
     ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
@@ -420,6 +432,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
         {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
         {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},
+        {"mute = true\nstages = hard\n", "line 2: 'hard' is not a value for stages"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
         {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},
         {"mute = true\nkeys. = X\n", "line 2: unknown key 'keys.'"},
@@ -476,7 +489,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = sharp\nrender = auto\ntimer = false\n");
+                              "scale = sharp\nrender = auto\ntimer = false\nstages = classic\n");
 }
 
 // The failure named is the one that happened: the folder that could not be made, not the

@@ -3,18 +3,7 @@
 // change moves as far as it may: as far as WINDOW_MOST_SHIFT, and never onto the next change
 // or the one before it.
 #include "input_window.h"
-#include "play.h"
-
-#include "game/stage.h"
-#include "tests/support/scratch_data.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include "one_stage_game.h"
 
 namespace {
 
@@ -32,17 +21,9 @@ constexpr const char* OPEN_BOX = "stat 60,14,10\ncsdt\n"
                                  "1,1,1,1,1,1,1,1,1,1,1,1,1,1,\n"
                                  "enec 0,\nexit\n";
 
-class OpenBox : public ::testing::Test {
+class OpenBox : public OneStageGame {
   protected:
-    void SetUp() override {
-        std::ofstream(scratch_.make_data() / "stage" / stage_file_name(1)) << OPEN_BOX;
-        scratch_.enter();
-        Play play;
-        ASSERT_TRUE(play_open() && play_to_stage(&play, 1));
-        play_stop_drawing();
-        start_ = play_save();
-        clock_ = play.clock.clock;
-    }
+    void SetUp() override { open("input-window", OPEN_BOX); }
     // 60 ticks with no key down but `keys` from each tick given on.
     uint32_t window(std::vector<std::pair<size_t, uint8_t>> changes) {
         std::vector<uint8_t> keys(60, 0);
@@ -50,9 +31,6 @@ class OpenBox : public ::testing::Test {
             std::fill(keys.begin() + (ptrdiff_t)from, keys.end(), k);
         return tightest_window(start_, clock_, keys);
     }
-    ScratchData scratch_{"input-window"};
-    std::vector<uint8_t> start_;
-    uint32_t clock_ = 0;
 };
 
 constexpr uint32_t WIDEST = 2 * WINDOW_MOST_SHIFT + 1;

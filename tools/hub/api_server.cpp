@@ -96,6 +96,9 @@ void get_health(Hub* hub, Response& res) {
     reply_json(res, 200, {{"ok", true}, {"db", kind}, {"workers", hub->pool.workers.size()}});
 }
 
+// The largest file of the site the hub serves: the whole site keeps to 1.5 MB.
+constexpr size_t SITE_FILE_MAX_BYTES = (size_t)16 << 20;
+
 void get_site_file(const std::string& root, const Request& req, Response& res) {
     std::string file, bytes, error;
     if (root.empty() || req.path.rfind("/api/", 0) == 0 || !site_file(root, req.path, &file) ||

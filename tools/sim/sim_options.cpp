@@ -11,7 +11,7 @@ const char* const SIM_USAGE =
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
     "                    [--step] [--records DIR] [--timer] [--render HOW] [--ghost MODE]\n"
-    "                    [--ghost-trace FILE] [--show-keys]\n"
+    "                    [--ghost-trace FILE] [--show-keys] [--set-line]\n"
     "       skyframe-sim --help | --version\n"
     "EVENT: stage_clear, game_clear, miss, game_over or title; MODE: best, solver or off\n"
     "HOW (with --window): auto, gpu or cpu, who scales the picture, as the game's --render\n";
@@ -147,11 +147,13 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
         if (arg == "--version") return SIM_PARSE_VERSION;
-        if (arg == "--window" || arg == "--step" || arg == "--timer" || arg == "--show-keys") {
-            (arg == "--window"  ? o.window
-             : arg == "--step"  ? o.step
-             : arg == "--timer" ? o.timer
-                                : o.show_keys) = true;
+        if (arg == "--window" || arg == "--step" || arg == "--timer" || arg == "--show-keys" ||
+            arg == "--set-line") {
+            (arg == "--window"      ? o.window
+             : arg == "--step"      ? o.step
+             : arg == "--timer"     ? o.timer
+             : arg == "--show-keys" ? o.show_keys
+                                    : o.set_line) = true;
             continue;
         }
         std::string* text = text_field(arg, &o);

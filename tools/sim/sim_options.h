@@ -44,6 +44,7 @@ struct SimOptions {
     std::string ghost_trace;
     bool show_keys = false; // the tick's keys (and the ghost's) drawn into the frames
     int render = -1;        // with window: a PlatformRender; -1 as the game chooses
+    bool set_line = false;  // the game's set line drawn over the title's frames
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };

@@ -91,6 +91,14 @@ bool play_pack(const SimOptions& o) {
     return true;
 }
 
+// What the game draws over its frames that the options ask for: the ghost, the keys and the
+// timer, and the line naming the set of stages below the title's picture.
+bool g_set_line = false;
+void draw_sim_overlay(uint8_t* pixels, int32_t pitch) {
+    draw_race_overlay(pixels, pitch);
+    if (g_set_line) draw_set_line(pixels, pitch);
+}
+
 TaskFn state_of(SimEvent event) {
     switch (event) {
     case SIM_EVENT_STAGE_CLEAR:
@@ -303,7 +311,9 @@ bool start_run(Run* r, const char* program) {
     g_ghost.mode = o.ghost;
     g_keys_view = KeysView{};
     g_keys_view.shown = o.show_keys;
-    set_frame_overlay(o.timer || o.ghost != GHOST_OFF || o.show_keys ? draw_race_overlay : nullptr);
+    g_set_line = o.set_line;
+    set_frame_overlay(
+        o.timer || o.ghost != GHOST_OFF || o.show_keys || o.set_line ? draw_sim_overlay : nullptr);
     r->limit = tick_limit(*r);
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
@@ -383,8 +393,8 @@ bool run_tick(Run* r) {
     }
     if (r->o.ghost != GHOST_OFF) ghost_follow(before, after);
     g_keys_view.keys = keys;
-    if ((r->o.timer || r->o.ghost != GHOST_OFF || r->o.show_keys) && g_draw_frames &&
-        !r->host->shows_frames)
+    if ((r->o.timer || r->o.ghost != GHOST_OFF || r->o.show_keys || r->o.set_line) &&
+        g_draw_frames && !r->host->shows_frames)
         draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);

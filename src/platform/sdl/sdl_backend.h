@@ -93,8 +93,18 @@ bool stick_past(int value, bool was_past);
 bool sdl_pads_start();
 void sdl_pads_stop();
 // What a pad's event means to the window: a key pressed, Start, a pad come or gone.
-// PAD_BACK: Back let go without Start pressed while it was held.
-enum PadEventKind : int { PAD_NONE = 0, PAD_KEY, PAD_START, PAD_ADDED, PAD_REMOVED, PAD_BACK };
+// PAD_BACK: Back let go without Start pressed while it was held; PAD_LEFT and PAD_RIGHT: the
+// D-pad's left and right, Left and Right on the title.
+enum PadEventKind : int {
+    PAD_NONE = 0,
+    PAD_KEY,
+    PAD_START,
+    PAD_ADDED,
+    PAD_REMOVED,
+    PAD_BACK,
+    PAD_LEFT,
+    PAD_RIGHT
+};
 struct PadEvent {
     PadEventKind kind;
     int virtual_key; // for PAD_KEY

@@ -128,6 +128,10 @@ PadEvent button_down(const SDL_ControllerButtonEvent& e) {
     case SDL_CONTROLLER_BUTTON_BACK:
         p->back_alone = true;
         return {PAD_NONE, 0};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return {PAD_LEFT, 0};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return {PAD_RIGHT, 0};
     case SDL_CONTROLLER_BUTTON_START:
         // Start pressed while Back is held begins the quit chord, and does not pause.
         p->back_alone = false;

@@ -168,10 +168,9 @@ constexpr struct {
     SDL_Scancode code;
     PlatformEventKind kind;
 } SHELL_KEYS[] = {
-    {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},
-    {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
-    {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},
-    {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
+    {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},   {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
+    {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},   {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
+    {SDL_SCANCODE_LEFT, PLATFORM_EVENT_LEFT}, {SDL_SCANCODE_RIGHT, PLATFORM_EVENT_RIGHT},
 };
 
 // Escape, the pause and mute keys, the shell's keys (S and A while paused) and Alt+Enter belong to
@@ -190,7 +189,8 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         platform_toggle_mute();
         return PLATFORM_EVENT_MUTED;
     }
-    // T, G, R and I belong to the shell, unless the player has bound them to an action.
+    // T, G, R, I and the Left and Right arrows belong to the shell, unless the player has bound
+    // them to an action.
     if (action < 0)
         for (const auto& [code, kind] : SHELL_KEYS)
             if (key.keysym.scancode == code) return kind;
@@ -217,6 +217,10 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
         return toggle_pause();
     case PAD_BACK:
         return PLATFORM_EVENT_RETRY;
+    case PAD_LEFT:
+        return PLATFORM_EVENT_LEFT;
+    case PAD_RIGHT:
+        return PLATFORM_EVENT_RIGHT;
     case PAD_ADDED:
         return PLATFORM_EVENT_PAD_ADDED;
     case PAD_REMOVED:

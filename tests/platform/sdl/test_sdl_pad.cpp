@@ -182,6 +182,16 @@ TEST_F(Pad, ButtonsAndAxesGiveTheGamesKeys) {
     }
 }
 
+// The D-pad's left and right are the title's Left and Right, events of the window's.
+TEST_F(Pad, TheDpadsLeftAndRightAreTheTitlesLeftAndRight) {
+    rest();
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_LEFT));
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_RIGHT));
+}
+
 // A stick pressed past the dead zone stays pressed down to 20 % of its travel, so one resting
 // near the edge does not flicker; from rest it takes the full 30 % again.
 TEST_F(Pad, TheStickHasHysteresis) {

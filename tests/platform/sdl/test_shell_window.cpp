@@ -71,6 +71,8 @@ TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
         {"g", key_down(SDLK_g, SDL_SCANCODE_G, KMOD_NONE), PLATFORM_EVENT_GHOST},
         {"r", key_down(SDLK_r, SDL_SCANCODE_R, KMOD_NONE), PLATFORM_EVENT_RETRY},
         {"i", key_down(SDLK_i, SDL_SCANCODE_I, KMOD_NONE), PLATFORM_EVENT_SHOW_KEYS},
+        {"left", key_down(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE), PLATFORM_EVENT_LEFT},
+        {"right", key_down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE), PLATFORM_EVENT_RIGHT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(seen(c.event), c.kind) << c.name;
