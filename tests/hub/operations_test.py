@@ -74,9 +74,11 @@ def check_serving(c, program, scratch, db):
         return lines if len(lines) >= 3 else None
     said = wait_for("three lines of the log", said_lines)
     c.check("--log info says one line a request: who, what, the status, how long",
-            [line.split()[2:5] for line in said] == [["POST", "/api/runs", "200"],
-                                                   ["GET", "/api/boards/shipped:01", "200"],
-                                                   ["GET", "/nowhere", "404"]] and
+            # Each line is written once its answer has gone, by the thread that answered, so
+            # two answers close together may say their lines in either order.
+            sorted(line.split()[2:5] for line in said) == [["GET", "/api/boards/shipped:01", "200"],
+                                                           ["GET", "/nowhere", "404"],
+                                                           ["POST", "/api/runs", "200"]] and
             all(line.endswith(" ms") for line in said), said)
     if db.kind == "sqlite":
         copy = scratch.path("copy.db")
