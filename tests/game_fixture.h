@@ -178,8 +178,8 @@ inline void fill_pool() {
 class DataFolder {
   public:
     void create() {
-        char name[] = "/tmp/skyframe-game-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "skyframe-game-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir_ = name;
         std::filesystem::create_directories(dir_ / "bmp");
         std::filesystem::create_directories(dir_ / "sound");

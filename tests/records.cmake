@@ -4,7 +4,7 @@ add_test(NAME records.game_command_line
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/records/game_command_line.sh $<TARGET_FILE:skyframe>
           $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(records.game_command_line PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120 LABELS processes)
 
 # The timer's frame is the picture in docs/ that a person looked at.
 add_test(NAME records.timer_picture

@@ -32,3 +32,4 @@ add_test(NAME sim.docs_example
 add_test(NAME sim.step_example
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sim/step_example.sh $<TARGET_FILE:skyframe-sim>
           ${CMAKE_SOURCE_DIR})
+set_tests_properties(sim.step_example PROPERTIES LABELS processes)

@@ -149,8 +149,8 @@ void damage_file(const fs::path& path, const std::string& original, Damage damag
 class BrokenData : public testing::TestWithParam<Damage> {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/skyframe-broken-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "skyframe-broken-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir_ = name;
         fs::create_directory(dir_ / "data");
         for (const char* folder : {"bmp", "sound", "stage"})

@@ -55,8 +55,8 @@ std::string keys_from(const std::string& name, uint64_t from) {
 class RecordRuns : public testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/skyframe-records-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "skyframe-records-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir_ = name;
         records_ = dir_ / "records";
     }

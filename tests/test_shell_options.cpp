@@ -90,7 +90,10 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--stages"}, GAME_PARSE_ERROR, "--stages needs a value"},
         {{"--stages="}, GAME_PARSE_ERROR, "--stages needs a folder"},
         {{"--mute=yes"}, GAME_PARSE_ERROR, "--mute takes no value"},
-        {{"--speed", "2"}, GAME_PARSE_ERROR, "unknown option --speed"},
+        {{"--gravity", "2"}, GAME_PARSE_ERROR, "unknown option --gravity"},
+        {{"--speed", "75"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50, not '75'"},
+        {{"--speed", "070"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
+        {{"--speed", "40"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
         {{"-w"}, GAME_PARSE_ERROR, "unknown option -w"},
         {{"stage01.std"}, GAME_PARSE_ERROR, "unexpected argument stage01.std"},
         {{"--stage", "0"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0'"},
@@ -124,6 +127,19 @@ TEST(GameOptions, RecordsReplaysPracticeAndTheTimer) {
     EXPECT_EQ(o.replay, "best.keys");
     EXPECT_TRUE(o.records);
     EXPECT_EQ(o.stage, 0);
+}
+
+TEST(GameOptions, SpeedInStepsOfTen) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(o.speed, 0); // as the settings say
+    for (int speed : {100, 90, 80, 70, 60, 50}) {
+        const std::string value = std::to_string(speed);
+        ASSERT_EQ(parse({"--speed", value.c_str()}, &o, &error), GAME_PARSE_RUN) << error;
+        EXPECT_EQ(o.speed, speed);
+    }
+    ASSERT_EQ(parse({"--speed=60"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.speed, 60);
 }
 
 TEST(GameOptions, TheHub) {
@@ -324,6 +340,38 @@ TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
 }
 
+// A slowed game is kept; full speed writes no line, so a file of before reads the same.
+TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("speed = 70\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(p.speed, 70);
+    const std::string path = (dir_ / "again.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\nspeed = 70\n"), std::string::npos);
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.speed, 70);
+    back.speed = 100;
+    ASSERT_TRUE(write_settings(path, back, &error)) << error;
+    EXPECT_EQ(contents(path).find("speed"), std::string::npos);
+    // The aim line likewise: a line only when on.
+    ASSERT_EQ(read_settings(file("aim = on\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_TRUE(p.aim);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\naim = on\n"), std::string::npos);
+    EXPECT_EQ(read_settings(file("aim = sideways\n"), &p, &error), SETTINGS_BROKEN);
+    // And toggle fire: hold is the default, anything else is refused.
+    ASSERT_EQ(read_settings(file("fire = toggle\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_TRUE(p.fire_toggle);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\nfire = toggle\n"), std::string::npos);
+    ASSERT_EQ(read_settings(file("fire = hold\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_FALSE(p.fire_toggle);
+    EXPECT_EQ(read_settings(file("fire = tap\n"), &p, &error), SETTINGS_BROKEN);
+    EXPECT_EQ(error, (dir_ / "settings.ini").string() + ": line 1: 'tap' is not a value for fire");
+}
+
 // The hub and the player's name on it are kept as written; an empty one is no hub.
 TEST_F(Settings, TheHubWrittenAndReadBack) {
     PlatformPreferences p;
@@ -377,7 +425,8 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\nvolume = 250\n", "line 2: '250' is not a value for volume"},
         {"mute = true\nvolume = -3\n", "line 2: '-3' is not a value for volume"},
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
-        {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
+        {"mute = true\ngravity = 2\n", "line 2: unknown key 'gravity'"},
+        {"speed = 75\n", "line 1: '75' is not a value for speed"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
         {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
         {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},

@@ -75,8 +75,8 @@ class SimRun : public testing::Test {
   protected:
     // A data folder with the shipped pictures and sounds and the fixture stages.
     void SetUp() override {
-        char name[] = "/tmp/skyframe-sim-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "skyframe-sim-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir_ = name;
         fs::create_directory(dir_ / "data");
         fs::create_directory_symlink(fs::path(SKYFRAME_DATA_DIR) / "bmp", dir_ / "data" / "bmp");

@@ -61,8 +61,8 @@ class SoundTest : public ::testing::Test {
         headless_reset();
         headless_audio_reset();
         sound_log_clear();
-        char name[] = "/tmp/skyframe-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "skyframe-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir_ = name;
     }
     void TearDown() override {

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 class PackFolder {
   public:
     PackFolder() {
-        char name[] = "/tmp/skyframe-pack-XXXXXX";
-        if (mkdtemp(name)) dir_ = name;
+        std::string name = ::testing::TempDir() + "skyframe-pack-XXXXXX";
+        if (mkdtemp(name.data())) dir_ = name;
     }
     ~PackFolder() { fs::remove_all(dir_); }
     void write(const std::string& name, const std::string& text) const {

@@ -12,6 +12,7 @@ if(SKYFRAME_CHROMIUM AND SKYFRAME_CHROMEDRIVER AND EXISTS /usr/bin/python3)
               --site ${CMAKE_SOURCE_DIR}/build/web/site --sim $<TARGET_FILE:skyframe-sim>
               --data ${CMAKE_SOURCE_DIR}/data --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)
     # Chromium runs several processes: ctest counts them against its -j.
-    set_tests_properties(web.page PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3)
+    set_tests_properties(web.page PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3
+      LABELS web)
   endif()
 endif()

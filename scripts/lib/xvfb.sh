@@ -6,7 +6,7 @@ xvfb_pid=
 game_pid=
 end_session() {
   [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -44,6 +44,21 @@ start_xvfb() {
   done
   [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$(cat "$work/display")"
+}
+
+# stop_xvfb [SIGNAL]: stops the X server start_xvfb started (with SIGTERM unless told), waits
+# for it and clears xvfb_pid. A server that could not clean up after itself (SIGKILL) leaves its
+# display's lock and socket in /tmp, whatever TMPDIR says: they go too while the lock is still
+# its own.
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill -s "${1:-TERM}" "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  local display=${DISPLAY#:}
+  if [ "$(tr -d ' \n' <"/tmp/.X$display-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+    rm -f "/tmp/.X11-unix/X$display" "/tmp/.X$display-lock"
+  fi
+  xvfb_pid=
 }
 
 # What became of the X server this script started, for a failure's line: "" while it answers.

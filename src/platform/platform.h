@@ -64,6 +64,8 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
+    PLATFORM_EVENT_SPEED,       // S: the game's speed one step slower, or back to full
+    PLATFORM_EVENT_AIM,         // A: the aim line on or off
     PLATFORM_EVENT_GHOST,       // G: the ghost on or off
     PLATFORM_EVENT_RETRY,       // R or a pad's Back alone: a practice attempt again
     PLATFORM_EVENT_SHOW_KEYS,   // I: the tick's keys shown or not
@@ -146,6 +148,10 @@ struct PlatformPreferences {
     std::string hub_name;       // the player's name on its boards; empty: the login name
     std::string ghost = "off";  // the ghost raced (G): "best", "solver" or "off"
     bool show_keys = false;     // the tick's keys over the picture (I)
+    int speed = 100;            // the game's speed in percent (S while paused): 100 down to 50
+    bool aim = false;           // the aim line over the picture (A while paused)
+    // fire = toggle: a press of fire starts the firing, the next one stops it.
+    bool fire_toggle = false;
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

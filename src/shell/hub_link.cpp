@@ -82,7 +82,8 @@ std::string default_hub_name() {
 
 void hub_queue_bests(const std::vector<KeepResult>& results) {
     for (const KeepResult& r : results) {
-        if (!r.best || r.unproven || r.run.kind == KEPT_REACHED) continue;
+        // A slowed best is the player's own: the hub's boards are of full-speed runs.
+        if (!r.best || r.unproven || r.run.kind == KEPT_REACHED || r.run.speed != 100) continue;
         const std::string stage = hub_stage_of(r.run);
         if (stage.empty()) continue;
         std::string keys;

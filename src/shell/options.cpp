@@ -1,12 +1,14 @@
 #include "shell/options.h"
 
 #include "platform/echoed_text.h"
+#include "shell/game_speed.h"
 
 #include <cstring>
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--data DIR] [--pack SET | --stages DIR] [--timer]\n"
+    "                [--render HOW] [--speed N] [--data DIR] [--pack SET | --stages DIR]\n"
+    "                [--timer]\n"
     "                [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
@@ -18,6 +20,9 @@ const char* const GAME_USAGE =
     "                integer: whole multiples only, with bars around\n"
     "  --render HOW  who scales: gpu, the graphics card; cpu, the processor; auto (the\n"
     "                default): the processor where OpenGL itself runs on it\n"
+    "  --speed N     the game's speed in percent: 100, 90, 80, 70, 60 or 50;\n"
+    "                below 100 a tick lasts longer and bests are kept apart\n"
+    "                (S steps it while paused)\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
     "                harder); Left and Right choose on the title\n"
@@ -36,8 +41,10 @@ const char* const GAME_USAGE =
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits;\n"
-    "on the title Left and Right choose the stages. A gamepad plays too. The window, mute,\n"
-    "volume, scale, render, key, timer, ghost, keys shown and stage set choices are kept in\n"
+    "on the title Left and Right choose the stages. S while paused slows the game, A while\n"
+    "paused shows the aim line (aim = on). With fire = toggle in the settings a press of Space\n"
+    "starts firing, the next stops it. A gamepad plays too. The window, mute, volume, scale,\n"
+    "render, speed, aim line, key, timer, ghost, keys shown and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -84,7 +91,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
                                  arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
-                                 arg == "--pack";
+                                 arg == "--speed" || arg == "--pack";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -132,6 +139,11 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             } else if (arg == "--stage") {
                 if (!parse_stage_number(value, &o.stage)) {
                     *error = "--stage takes a stage from 1 to 15, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+            } else if (arg == "--speed") {
+                if (!parse_game_speed(value.c_str(), &o.speed)) {
+                    *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
             } else if (arg == "--pack") {

@@ -6,6 +6,7 @@
 #include "platform/xdg_base_dir.h"
 #include "records/ghost.h"
 #include "run/stage_pack.h"
+#include "shell/game_speed.h"
 #include "shell/options.h"
 
 #include <sstream>
@@ -61,7 +62,14 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_switch(value, &p->show_keys);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
-    else if (key == "render")
+    else if (key == "speed")
+        ok = parse_game_speed(value.c_str(), &p->speed);
+    else if (key == "aim")
+        ok = parse_switch(value, &p->aim);
+    else if (key == "fire") {
+        ok = value == "hold" || value == "toggle";
+        if (ok) p->fire_toggle = value == "toggle";
+    } else if (key == "render")
         ok = parse_render(value, &p->render);
     else if (key == "stages") {
         ShippedSet set = SET_CLASSIC;
@@ -139,6 +147,10 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "render = " << RENDER_NAMES[p.render] << "\n"
         << "timer = " << (p.timer ? "true" : "false") << "\n"
         << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
+    // Only a slowed game says its speed: full speed is what a file without the line means.
+    if (p.speed != 100) out << "speed = " << p.speed << "\n";
+    if (p.aim) out << "aim = on\n";
+    if (p.fire_toggle) out << "fire = toggle\n";
     // Written once turned on, so that older settings files stay as they were.
     if (p.ghost != ghost_mode_name(GHOST_OFF)) out << "ghost = " << p.ghost << "\n";
     if (p.show_keys) out << "show_keys = true\n";

@@ -133,8 +133,6 @@ for screen in 1366x768 1280x800 1920x1080 2560x1440; do
   quit_with_escape "$window" "$game_pid"
   [ "$quit_status" = 0 ] || fail "the game ended with '$quit_status': $(cat "$work/game.log")"
   game_pid=
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_xvfb
 done
 echo "scaling: passed"

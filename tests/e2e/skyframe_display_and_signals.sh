@@ -18,11 +18,7 @@ since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 
 # A fresh X server for each case.
 start_x() { start_xvfb "$work" || fail "no X server"; }
-stop_x() {
-  kill -9 "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-}
+stop_x() { stop_xvfb KILL; }
 
 # Waits up to ten seconds for a window of that name: a message box, which runs in a process of
 # its own and which xdotool misses.

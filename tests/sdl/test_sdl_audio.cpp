@@ -58,7 +58,8 @@ class SdlAudio : public ::testing::Test {
             std::remove(f.c_str());
     }
     std::string temp(const char* name) {
-        files_.push_back("/tmp/skyframe-sdl-audio-" + std::to_string(getpid()) + "-" + name);
+        files_.push_back(::testing::TempDir() + "skyframe-sdl-audio-" + std::to_string(getpid()) +
+                         "-" + name);
         return files_.back();
     }
     std::vector<std::string> files_;

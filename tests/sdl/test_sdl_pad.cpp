@@ -277,19 +277,20 @@ TEST_F(Pad, BackWithStartHeldForASecondQuits) {
     EXPECT_FALSE(saw(PLATFORM_EVENT_PAUSE));
     button(SDL_CONTROLLER_BUTTON_START, false);
     drain();
-    EXPECT_EQ(sdl_pad_quit_due(), 0u);
+    EXPECT_FALSE(sdl_pad_quit_due());
 
+    const Clock::time_point pressed = Clock::now();
     button(SDL_CONTROLLER_BUTTON_START, true);
     drain();
-    const Clock::time_point held = Clock::now();
+    ASSERT_TRUE(sdl_pad_quit_due());
+    // Waits as the paused loop does, far past the second: the chord ends the wait, which
+    // never reaches its own end. (The chord begins as its press is handled, after `pressed`.)
+    const uint32_t due = platform_clock() + 30000;
     PlatformEvent e{};
-    // Waits as the paused loop does, far past the second: the chord ends the wait.
-    bool got = false;
-    while (!got || e.kind != PLATFORM_EVENT_ESCAPE) {
-        got = platform_wait_event_until(&e, platform_clock() + 5000);
-        ASSERT_LT(Clock::now() - held, std::chrono::seconds(4)) << "no Escape from the chord";
-    }
-    EXPECT_GE(Clock::now() - held, std::chrono::milliseconds(990));
+    do {
+        ASSERT_TRUE(platform_wait_event_until(&e, due)) << "no Escape from the chord";
+    } while (e.kind != PLATFORM_EVENT_ESCAPE);
+    EXPECT_GE(Clock::now() - pressed, std::chrono::seconds(1));
     EXPECT_FALSE(saw(PLATFORM_EVENT_ESCAPE)); // once
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -238,6 +239,44 @@ TEST_F(ShellWindow, WaitEndsAtTheDeadlineOrAtAnEvent) {
     platform_post_close();
     EXPECT_TRUE(platform_wait_event_until(&e, platform_clock() + 1000));
     EXPECT_EQ(e.kind, PLATFORM_EVENT_CLOSE);
+}
+
+// Each step of the wait ends at the nearer of its own end and the quit chord's, never past the
+// chord's: a fraction of a millisecond before either is slept to it, and a chord already due
+// wakes the wait at once (times in milliseconds from an arbitrary moment).
+TEST(EventWaitStep, EndsAtTheNearerOfTheDueAndTheChord) {
+    using ms = std::chrono::duration<double, std::milli>;
+    const Clock::time_point t0 = Clock::now();
+    auto at = [&](double m) { return t0 + std::chrono::duration_cast<Clock::duration>(ms(m)); };
+    const double none = -1;
+    struct Case {
+        double now, due, quit;
+        bool over;
+        int event_ms;
+        double wake;
+    } cases[] = {
+        {0, 5000, none, false, 5000, 5000},
+        {0.3, 40, none, false, 39, 40},
+        {4999.5, 5000, none, false, 0, 5000},
+        {0, 5000, 1000, false, 1000, 1000},
+        {0.7, 5000, 1000, false, 999, 1000},
+        {999.6, 5000, 1000, false, 0, 1000}, // the chord's last fraction: not to 5000
+        {1003, 5000, 1000, false, 0, 1000},  // the chord just passed: at once
+        {0, 1000, 3000, false, 1000, 1000},  // the wait ends first
+        {5000, 5000, none, true, 0, 5000},
+        {5001, 5000, 1000, true, 0, 5000},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Clock::time_point> quit =
+            c.quit == none ? std::nullopt : std::optional(at(c.quit));
+        const EventWaitStep step = sdl_event_wait_step(at(c.now), at(c.due), quit);
+        SCOPED_TRACE(testing::Message()
+                     << "now " << c.now << ", due " << c.due << ", chord " << c.quit);
+        EXPECT_EQ(step.over, c.over);
+        if (c.over) continue;
+        EXPECT_EQ(step.event_ms, c.event_ms);
+        EXPECT_DOUBLE_EQ(ms(step.wake - t0).count(), c.wake);
+    }
 }
 
 // --window (or the kept choice) opens a resizable window, not a full-screen one.

@@ -249,7 +249,7 @@ def real_time(driver, address, references, screenshot):
     # A lost focus pauses: the frame with its plate stays until P. The countdown would have
     # moved on in that time.
     driver.execute_script("window.dispatchEvent(new Event('blur'))")
-    time.sleep(0.2)
+    webpage.after_frames(driver)
     paused = webpage.latest_frame(driver)
     time.sleep(1.5)
     check(webpage.differing_pixels(webpage.latest_frame(driver), paused) == 0,

@@ -194,6 +194,16 @@ def wait_for(condition, timeout, step=0.05):
         time.sleep(step)
 
 
+def after_frames(driver, count=2):
+    """Returns once the page has run `count` more animation frames: what an event asked of the
+    game's frame loop (the plate of a pause) has been drawn by then."""
+    driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        let left = arguments[0];
+        const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
+        requestAnimationFrame(step);""", count)
+
+
 def run_test_mode(driver, address, script, timeout, frames=True):
     """Plays a replay in the page's test mode, on the clock the page starts a script at (the
     simulator's); the page's record of the run when it is done. Without frames the page keeps

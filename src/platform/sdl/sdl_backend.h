@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,21 @@ SDL_Window* sdl_window();
 // The moment the clock reads tick: platform_clock counts whole milliseconds of this
 // clock, so a wait can end right as a tick falls due instead of up to a millisecond later.
 std::chrono::steady_clock::time_point sdl_time_of_tick(uint32_t tick);
+
+// One step of the window's wait for events at `now`, for a wait that ends at `due` and a quit
+// chord that falls due at `quit` (none while it is not held). SDL waits for events in whole
+// milliseconds: it waits the whole milliseconds left before the nearer of the two, and the
+// fraction of a millisecond after them is slept without events (an event coming then waits at
+// most that long). Rounding up instead would start ticks up to a millisecond late, and
+// polling would cost a whole core.
+struct EventWaitStep {
+    bool over;                                  // the wait's own end has come
+    int event_ms;                               // else SDL waits this long for an event,
+    std::chrono::steady_clock::time_point wake; // and with none, the wait sleeps to here
+};
+EventWaitStep sdl_event_wait_step(std::chrono::steady_clock::time_point now,
+                                  std::chrono::steady_clock::time_point due,
+                                  std::optional<std::chrono::steady_clock::time_point> quit);
 
 // While the game is paused the sound device stands still too: the voices keep their places
 // (a looping warning does not sound on through the pause) and go on from there.
@@ -94,7 +110,7 @@ PadEvent sdl_pad_event(const SDL_Event& e);
 // Whether a pad holds the game's key (KEY_UP, KEY_DOWN or KEY_SPACE) now.
 bool sdl_pad_held(int virtual_key);
 int sdl_pads_open();
-// When the quit chord (Back and Start held together) has been held for a second, in
-// SDL_GetTicks64 time; 0 while it is not held. sdl_pad_quit_said forgets it once it quit.
-Uint64 sdl_pad_quit_due();
+// When the quit chord (Back and Start held together) will have been held for a second; none
+// while it is not held. sdl_pad_quit_said forgets it once it quit.
+std::optional<std::chrono::steady_clock::time_point> sdl_pad_quit_due();
 void sdl_pad_quit_said();

@@ -7,13 +7,15 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/whole_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 constexpr int MAX_PADS = 4;
-constexpr Uint64 QUIT_HOLD_MS = 1000;
+constexpr std::chrono::seconds QUIT_HOLD{1};
 // The player's mappings: a line a pad, a few hundred bytes each; SDL's whole database is far less.
 constexpr size_t MAPPINGS_MAX_BYTES = (size_t)4 << 20;
 
@@ -25,7 +27,9 @@ struct Pad {
 };
 Pad g_pads[MAX_PADS];
 std::string g_mappings_file;
-Uint64 g_chord_since; // when Back and Start were first held together on a pad; 0 when not
+// A second after Back and Start were first held together on a pad; none while they are not.
+// (SDL's tick count starts at 0, so a held chord's start cannot stand for "not held".)
+std::optional<std::chrono::steady_clock::time_point> g_quit_due;
 
 // Read as every file the game reads is, not by SDL's own open, which would wait for ever on a
 // FIFO in the file's place before the window opens.
@@ -60,9 +64,9 @@ bool chord_held() {
 
 void follow_chord() {
     if (!chord_held())
-        g_chord_since = 0;
-    else if (!g_chord_since)
-        g_chord_since = SDL_GetTicks64();
+        g_quit_due.reset();
+    else if (!g_quit_due)
+        g_quit_due = std::chrono::steady_clock::now() + QUIT_HOLD;
 }
 
 bool is_fire_button(Uint8 b) {
@@ -166,7 +170,7 @@ void sdl_pads_stop() {
         if (p.controller) SDL_GameControllerClose(p.controller);
     for (Pad& p : g_pads)
         p = {};
-    g_chord_since = 0;
+    g_quit_due.reset();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -222,10 +226,10 @@ int sdl_pads_open() {
     return n;
 }
 
-Uint64 sdl_pad_quit_due() {
-    return g_chord_since ? g_chord_since + QUIT_HOLD_MS : 0;
+std::optional<std::chrono::steady_clock::time_point> sdl_pad_quit_due() {
+    return g_quit_due;
 }
 
 void sdl_pad_quit_said() {
-    g_chord_since = 0;
+    g_quit_due.reset();
 }

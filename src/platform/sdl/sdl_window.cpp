@@ -169,8 +169,8 @@ constexpr struct {
     {SDL_SCANCODE_LEFT, PLATFORM_EVENT_LEFT}, {SDL_SCANCODE_RIGHT, PLATFORM_EVENT_RIGHT},
 };
 
-// Escape, the pause and mute keys, the shell's keys and Alt+Enter belong to the window; the game's
-// keys are latched.
+// Escape, the pause and mute keys, the shell's keys (S and A while paused) and Alt+Enter belong to
+// the window; the game's keys are latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
@@ -190,6 +190,11 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (action < 0)
         for (const auto& [code, kind] : SHELL_KEYS)
             if (key.keysym.scancode == code) return kind;
+    // S and A while paused step the game's speed and switch the aim line, unless bound.
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_S)
+        return PLATFORM_EVENT_SPEED;
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_A)
+        return PLATFORM_EVENT_AIM;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
     const SDL_Scancode code = key.keysym.scancode;
@@ -290,8 +295,8 @@ TickInput platform_read_input() {
 namespace {
 // The quit chord held long enough: Escape, once.
 bool pad_quits(PlatformEvent* event) {
-    const Uint64 due = sdl_pad_quit_due();
-    if (!due || SDL_GetTicks64() < due) return false;
+    const std::optional<Clock::time_point> due = sdl_pad_quit_due();
+    if (!due || Clock::now() < *due) return false;
     sdl_pad_quit_said();
     event->kind = PLATFORM_EVENT_ESCAPE;
     return true;
@@ -310,27 +315,28 @@ bool platform_poll_event(PlatformEvent* event) {
     return true;
 }
 
-// SDL sleeps in whole milliseconds: it waits for events for the whole milliseconds left, and
-// the fraction of a millisecond before the deadline is slept without them (an event coming
-// then waits at most that long). Rounding the wait up instead would start ticks up to a
-// millisecond late; polling would cost a whole core.
+EventWaitStep sdl_event_wait_step(Clock::time_point now, Clock::time_point due,
+                                  std::optional<Clock::time_point> quit) {
+    if (now >= due) return {true, 0, due};
+    // Awake when the quit chord has been held long enough; once that has passed, at once.
+    const Clock::time_point end = quit ? std::min(due, *quit) : due;
+    if (end <= now) return {false, 0, end};
+    const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+    return {false, (int)whole_ms.count(), end};
+}
+
 bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
     const Clock::time_point due = sdl_time_of_tick(due_tick);
     for (;;) {
         if (pad_quits(event)) return true;
-        Clock::duration left = due - Clock::now();
-        // Awake when the quit chord has been held long enough.
-        if (const Uint64 quit = sdl_pad_quit_due())
-            left = std::min(left, std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::milliseconds(quit - SDL_GetTicks64() + 1)));
-        if (left <= Clock::duration::zero()) return false;
-        const auto whole_ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-        if (whole_ms == 0) {
-            std::this_thread::sleep_until(due);
-            return false;
+        const EventWaitStep step = sdl_event_wait_step(Clock::now(), due, sdl_pad_quit_due());
+        if (step.over) return false;
+        if (step.event_ms == 0) {
+            std::this_thread::sleep_until(step.wake);
+            continue;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, (int)whole_ms)) {
+        if (SDL_WaitEventTimeout(&e, step.event_ms)) {
             event->kind = kind_of(e);
             return true;
         }
