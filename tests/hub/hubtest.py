@@ -196,6 +196,15 @@ class Postgres:
             except KeyError:
                 skip("running as root without the postgres user that PostgreSQL runs as")
             os.chown(self.folder, user.pw_uid, user.pw_gid)
+            # The test's scratch folders are made for root alone: let the postgres user pass
+            # through them (search, not read) to its own folder, up to the scratch's root.
+            top = os.path.dirname(os.path.realpath(tempfile.gettempdir()))
+            parent = os.path.dirname(os.path.realpath(self.folder))
+            while parent.startswith(top) and parent != os.path.dirname(top):
+                mode = os.stat(parent).st_mode
+                if not mode & 0o001:
+                    os.chmod(parent, mode | 0o001)
+                parent = os.path.dirname(parent)
             self.as_user = ["runuser", "-u", "postgres", "--"]
         self.port = 5432  # names the socket file in the folder; no TCP port is opened
 
