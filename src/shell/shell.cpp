@@ -60,16 +60,16 @@ uint32_t game_clock() {
 }
 
 // Over every frame as it is shown: the aim line, the ghost, the keys and the timer (each when
-// turned on), the set of stages below the title's picture, the paused game's speed (when slowed
-// or stepped), then the notice.
+// turned on), the paused game's speed (when slowed or stepped), the set of stages below the
+// title's picture, then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     if (platform_preferences().aim) draw_aim_line(pixels, pitch);
     draw_race_overlay(pixels, pitch);
-    if (stage_choice_shown()) draw_set_line(pixels, pitch);
     if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
         const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
         draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
     }
+    if (stage_choice_shown()) draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 

@@ -17,6 +17,14 @@ using nlohmann::json;
 
 namespace {
 
+// The address sanitizer reserves terabytes of address space for its shadow memory: a bound on
+// the address space would end every job of the sanitizer build, which runs unbounded in memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool BOUND_ADDRESS_SPACE = false;
+#else
+constexpr bool BOUND_ADDRESS_SPACE = true;
+#endif
+
 void set_limit(int resource, rlim_t soft, rlim_t hard) {
     const rlimit limit = {soft, hard};
     setrlimit(resource, &limit);
@@ -30,7 +38,7 @@ void set_limit(int resource, rlim_t soft, rlim_t hard) {
     // Past the soft limit SIGXCPU ends the job, and the hard one a second later if it must.
     if (limits.cpu_seconds > 0)
         set_limit(RLIMIT_CPU, (rlim_t)limits.cpu_seconds, (rlim_t)limits.cpu_seconds + 1);
-    if (limits.memory_mb > 0) {
+    if (BOUND_ADDRESS_SPACE && limits.memory_mb > 0) {
         const rlim_t bytes = (rlim_t)limits.memory_mb << 20;
         set_limit(RLIMIT_AS, bytes, bytes);
     }
