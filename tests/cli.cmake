@@ -18,6 +18,9 @@ add_test(NAME cli.outputs_replaced_whole
 
 add_test(NAME cli.serve-web
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/serve_web_options.sh ${CMAKE_SOURCE_DIR}/scripts/serve-web)
+add_test(NAME cli.package-web
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/package_web_options.sh
+                 ${CMAKE_SOURCE_DIR}/scripts/package-web)
 
 # The layer check itself, on small trees of its own.
 add_test(NAME cli.check_layers

@@ -24,16 +24,17 @@ add_test(NAME e2e.one_window_managed
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/one_window.sh $<TARGET_FILE:skyframe>
                  ${SKYFRAME_WINDOW_MANAGER})
 set_tests_properties(e2e.one_window_managed PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE LABELS x11)
-# Sharp and integer scaling on four screen sizes, full screen and in a resized window.
+# Sharp and integer scaling on four screen sizes, full screen and in a resized window; the
+# processor's sharp picture against the renderer's.
 add_test(NAME e2e.sharp_scaling
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sharp_scaling.sh $<TARGET_FILE:skyframe>
                  $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
-set_tests_properties(e2e.sharp_scaling PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE LABELS x11)
+set_tests_properties(e2e.sharp_scaling PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE LABELS x11)
 # The player's own keys, --keys, and the notices over the picture.
 add_test(NAME e2e.notices_and_keys
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/notices_and_keys.sh $<TARGET_FILE:skyframe>)
 set_tests_properties(e2e.notices_and_keys PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
-# --stages DIR as the game's command line takes it, before any window.
+# --stages DIR and --pack SET as the game's command line takes them, before any window.
 add_test(NAME e2e.stage_pack_options
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/stage_pack_options.sh $<TARGET_FILE:skyframe>
                  ${CMAKE_SOURCE_DIR}/data $<TARGET_FILE:skyframe-sim>)

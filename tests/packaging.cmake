@@ -11,7 +11,7 @@ add_test(NAME packaging.metainfo
          COMMAND ${SKYFRAME_APPSTREAMCLI} validate --no-net --explain
                  ${CMAKE_BINARY_DIR}/packaging/skyframe.metainfo.xml)
 
-foreach(page skyframe.6 skyframe-sim.1 skyframe-solve.1 skyframe-assetgen.1)
+foreach(page skyframe.6 skyframe-sim.1 skyframe-solve.1 skyframe-assetgen.1 skyframe-hub.1)
   get_filename_component(program ${page} NAME_WLE)
   add_test(NAME packaging.man_page_lists_options.${program}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/man_page_lists_options.sh
@@ -42,6 +42,14 @@ add_test(NAME packaging.installed_game
 # Its own X server and a real window, like the other end-to-end test.
 set_tests_properties(packaging.installed_game PROPERTIES
   FIXTURES_REQUIRED skyframe_debs TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
+
+# The hub's package unpacked with the game's: the installed hub replays a run on the installed
+# data.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME packaging.installed_hub
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_hub.py ${packages}
+          ${PROJECT_VERSION})
+set_tests_properties(packaging.installed_hub PROPERTIES FIXTURES_REQUIRED skyframe_debs TIMEOUT 120)
 
 # The game built twice from copies of the sources in two folders, under two umasks: the same
 # package bytes.

@@ -10,3 +10,8 @@ set_tests_properties(records.game_command_line PROPERTIES
 add_test(NAME records.timer_picture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/records/timer_picture.sh $<TARGET_FILE:skyframe-sim>
           ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR})
+
+# The ghost's frame is the picture in docs/ that a person looked at.
+add_test(NAME records.ghost_picture
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/records/ghost_picture.sh $<TARGET_FILE:skyframe-sim>
+          ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR})

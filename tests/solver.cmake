@@ -8,18 +8,28 @@ target_link_libraries(skyframe_tests PRIVATE skyframe_solve_program)
 set(solver_fixture ${CMAKE_CURRENT_SOURCE_DIR}/solver)
 set(solver_work ${CMAKE_CURRENT_BINARY_DIR}/solver)
 
-# Each shipped stage: the solver's proof and the human-paced player's runs (seeds 1 to 5)
-# replay in skyframe-sim to the ends their headers name, and the stage's time limit meets the
-# bar by them (4 of 5 runs cleared without the one-up; the limit at least 3 times their median
-# on stages 1-5, 2.5 times on 6-15, and 2.5 times the solver's clear).
-foreach(stage 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
-  file(GLOB human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/human/stage${stage}-seed*.keys)
-  add_test(NAME bar_stage${stage}
-           COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --jobs 2
-                   --check ${CMAKE_SOURCE_DIR}/data/replays/stage${stage}.keys ${human_runs})
-endforeach()
+# Each shipped stage, of the game's own set and of the expert pack: the solver's proof and the
+# human-paced player's runs (seeds 1 to 5) replay in skyframe-sim to the ends their headers
+# name, and the stage's time limit meets the bar by them (4 of 5 runs cleared without the
+# one-up; the limit at least 3 times their median on stages 1-5, 2.5 times on 6-15, and 2.5
+# times the solver's clear).
+# bar_tests(PREFIX PROOFS OPTIONS...): the set the options play, its proofs in PROOFS and its
+# human-paced runs in PROOFS/human.
+function(bar_tests prefix proofs)
+  foreach(stage 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15)
+    file(GLOB human_runs CONFIGURE_DEPENDS ${proofs}/human/stage${stage}-seed*.keys)
+    add_test(NAME ${prefix}${stage}
+             COMMAND skyframe-solve ${ARGN} --jobs 2 --check ${proofs}/stage${stage}.keys ${human_runs})
+  endforeach()
+endfunction()
+set(expert_pack ${CMAKE_SOURCE_DIR}/data/stages-expert)
+bar_tests(bar_stage ${CMAKE_SOURCE_DIR}/data/replays --data ${CMAKE_SOURCE_DIR}/data)
+bar_tests(bar_expert_stage ${expert_pack}/replays --data ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack})
 add_test(NAME replay_full-game
          COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --check ${CMAKE_SOURCE_DIR}/data/replays/full-game.keys)
+add_test(NAME replay_expert_full-game
+         COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack}
+                 --check ${expert_pack}/replays/full-game.keys)
 
 # What a player sees on the way, over every committed human-paced run: the balloon never flies
 # along under the time or the lives, and a stage's one-up comes on screen in every run that
@@ -31,6 +41,10 @@ file(GLOB all_human_runs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/replays/huma
 add_test(NAME stages_route_in_sight
          COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
                  ${CMAKE_SOURCE_DIR}/data ${all_human_runs})
+file(GLOB expert_human_runs CONFIGURE_DEPENDS ${expert_pack}/replays/human/stage*-seed*.keys)
+add_test(NAME stages_expert_route_in_sight
+         COMMAND ${Python3_EXECUTABLE} ${route_in_sight} $<TARGET_FILE:skyframe-sim>
+                 ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack} ${expert_human_runs})
 # route_in_sight_catches(NAME STAGE SAID): the solver's proof of fixture stage STAGE, checked,
 # gives the one problem SAID.
 function(route_in_sight_catches name stage said)
@@ -127,3 +141,35 @@ add_test(NAME human_player_runs_out_of_time
          COMMAND skyframe-solve --data ${solver_fixture} --human --stage 6 --out ${solver_work}/human)
 set_tests_properties(human_player_runs_out_of_time PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 06 seed 1: missed on tick 100 of play \\(5.0 s of 5 s\\), time over\n$")
+
+# --bar on a pack of one stage (the stage with a wall to climb over, with 45 seconds), copied
+# where the tests may write and proven there: the solver's proof it judges by is the one in the
+# pack's own replays folder.
+set(pack_work ${solver_work}/pack)
+add_test(NAME solver_pack_copied
+         COMMAND ${CMAKE_COMMAND} -E copy_directory ${solver_fixture}/pack ${pack_work})
+set_tests_properties(solver_pack_copied PROPERTIES FIXTURES_SETUP solver_pack)
+add_test(NAME solver_pack_proven
+         COMMAND skyframe-solve --data ${solver_fixture} --stages ${pack_work} --all
+                 --out ${pack_work}/replays --improve 20000)
+set_tests_properties(solver_pack_proven PROPERTIES
+  FIXTURES_REQUIRED solver_pack FIXTURES_SETUP solver_pack_proof)
+add_test(NAME solver_bar_of_a_pack_takes_its_own_proof
+         COMMAND skyframe-solve --data ${solver_fixture} --stages ${pack_work} --bar --stage 1
+                 --out ${pack_work}/human --jobs 5)
+set_tests_properties(solver_bar_of_a_pack_takes_its_own_proof PROPERTIES
+  FIXTURES_REQUIRED solver_pack_proof
+  PASS_REGULAR_EXPRESSION "\nstage01.keys: game_clear on tick [0-9]+, as proven\n.*\nstage 01: limit 45 s; solver: [0-9.]+ s, [^\n]*; human-paced: 5 of 5 cleared, [^\n]*: meets the bar\n$")
+
+# --windows on the committed runs of a stage: each cleared run's tightest input and late windows
+# and their medians, and the run that missed named and not timed.
+add_test(NAME solver_windows_of_a_stages_runs
+         COMMAND skyframe-solve --data ${CMAKE_SOURCE_DIR}/data --stages ${expert_pack}
+                 --windows ${expert_pack}/replays/human/stage08-seed1.keys
+                 ${expert_pack}/replays/human/stage08-seed2.keys
+                 ${expert_pack}/replays/human/stage08-seed3.keys
+                 ${expert_pack}/replays/human/stage08-seed4.keys
+                 ${expert_pack}/replays/human/stage08-seed5.keys)
+set(four_windows "[0-9]+, [0-9]+, [0-9]+, [0-9]+ ticks \\(median [0-9]+\\)")
+set_tests_properties(solver_windows_of_a_stages_runs PROPERTIES
+  PASS_REGULAR_EXPRESSION "^stage 08: input windows ${four_windows}; late windows ${four_windows}; missed, not timed: stage08-seed4.keys\n$")

@@ -24,7 +24,7 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"display_device.cpp.o g_back_buffer", "the frame being drawn, cleared every tick"},
     {"display_device.cpp.o g_present_frames", "the host's choice to show frames, fixed for a run"},
     {"drawing.cpp.o g_draw_frames", "the host's choice to draw, fixed for a whole run"},
-    {"flow.cpp.o g_stage_count", "the stages of the game the program plays, fixed for a run"},
+    {"flow.cpp.o g_stage_count", "the stages of the set the program plays, chosen on the title"},
     {"stage.cpp.o (anonymous namespace)::g_read_watcher",
      "the host's watch on the stage files read, for its records"},
     {"drawing.cpp.o (anonymous namespace)::g_fill_pending",

@@ -52,6 +52,11 @@ TEST(RecordsFile, ABrokenTextIsRefused) {
         {"[stages 0123456789abcdef]\n\x1b]0;owned\a = 1\n",
          "line 2: unknown key '\\x1b]0;owned\\x07'"},
         {"[stages 0123456789abcdef]\nreached = 1 \x1b[2J\n", "line 2: '\\x1b[2J' is no stage"},
+        {"[stages 0123456789abcdef]\nstage01@100 = 1 2026-12-31 0\n",
+         "line 2: 'stage01@100' names"},
+        {"[stages 0123456789abcdef]\nstage01@ = 1 2026-12-31 0\n", "line 2: 'stage01@' names"},
+        {"[stages 0123456789abcdef]\nstage01@0 = 1 2026-12-31 0\n", "line 2: 'stage01@0' names"},
+        {"[stages 0123456789abcdef]\ngame@70 = 1 2026-12-31 0\n", "line 2: unknown key 'game@70'"},
     };
     for (const Case& c : cases) {
         Records read;
@@ -62,6 +67,41 @@ TEST(RecordsFile, ABrokenTextIsRefused) {
         EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
         EXPECT_EQ(read.sets.size(), 1u) << "a refused text leaves the records as they were";
     }
+}
+
+// A slowed best is a line of its own beside the full-speed one; a file of full-speed lines
+// only, as every file was before, reads and writes back byte for byte.
+TEST(RecordsFile, SlowedBestsAreKeptApart) {
+    const std::string old = "# skyframe's records, one block for each set of stages (named by a "
+                            "hash of its files).\n"
+                            "# stageNN = ticks date lives-lost, game = ticks date continues; 20 "
+                            "ticks a second.\n"
+                            "\n[stages 0123456789abcdef]\nreached = 1 2\n"
+                            "stage01 = 133 2026-12-31 0\ngame = 10019 2027-01-05 2\n";
+    Records read;
+    std::string error;
+    ASSERT_TRUE(parse_records(old, &read, &error)) << error;
+    EXPECT_EQ(format_records(read), old);
+
+    const std::string slowed = old + "stage01@70 = 120 2027-01-06 1\nstage01@50 = 90 2027-01-07 0\n"
+                                     "stage01@70 = 125 2027-01-08 0\n";
+    ASSERT_TRUE(parse_records(slowed, &read, &error)) << error;
+    const StageSetRecords* set = find_records_set(read, HASH);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->stages[0].ticks, 133u); // not mixed with the slowed ones, though slower
+    ASSERT_EQ(set->slowed[0].size(), 2u);
+    EXPECT_EQ(set->slowed[0].at(70).ticks, 120u); // the better of the two
+    EXPECT_EQ(set->slowed[0].at(50).ticks, 90u);
+    Records again;
+    ASSERT_TRUE(parse_records(format_records(read), &again, &error)) << error;
+    EXPECT_EQ(format_records(again), format_records(read));
+
+    Records merged;
+    records_set(&merged, HASH)->slowed[0][70] = {110, "2027-01-09", 0};
+    merge_records(&merged, read);
+    EXPECT_EQ(find_records_set(merged, HASH)->slowed[0].at(70).ticks, 110u);
+    EXPECT_EQ(find_records_set(merged, HASH)->slowed[0].at(50).ticks, 90u);
+    EXPECT_EQ(find_records_set(merged, HASH)->stages[0].ticks, 133u);
 }
 
 // A file put together by hand, or two pasted into one, may hold an entry twice: the better of

@@ -53,7 +53,7 @@ class ReplayCheck : public testing::Test {
         game_state_reset();
         EXPECT_TRUE(display_init());
         EXPECT_TRUE(sound_init());
-        if (keep) records_session_start("", "", 2, true);
+        if (keep) records_session_start(records_dir_, "", 2, true);
         std::vector<std::string> lines;
         uint32_t clock = SCRIPTED_CLOCK_START;
         for (int tick = 1; tick <= 600; ++tick) {
@@ -97,6 +97,7 @@ class ReplayCheck : public testing::Test {
 
     fs::path dir_, previous_;
     std::function<void(int)> before_tick_;
+    std::string records_dir_; // "": in memory
 };
 
 TEST_F(ReplayCheck, ALateTickThatChangesNothingKeepsTheTime) {
@@ -140,6 +141,59 @@ TEST_F(ReplayCheck, TheCheckPlaysTheStagesAsTheyWerePlayed) {
     EXPECT_EQ(g_records.store.hash, before);
     EXPECT_EQ(kept_stage2(before), 0u);
     EXPECT_EQ(kept_stage2(stage_set_hash(".")), 0u);
+}
+
+// A slowed run is a record of its own at the lowest speed the attempt had, even for a moment;
+// a full-speed run sets the full-speed best only.
+TEST_F(ReplayCheck, ASlowedClearIsKeptApartAtItsLowestSpeed) {
+    struct Case {
+        const char* what;
+        int early, later; // the speed on ticks 10 to 20 (in the intro), and from tick 21 on
+        int kept_at;      // 100: the full-speed best
+    };
+    const Case cases[] = {
+        {"full speed", 100, 100, 100},
+        {"slowed for a moment, then full", 70, 100, 70},
+        {"slowed, then slower", 80, 60, 60},
+    };
+    const std::vector<std::string> plain = play(0, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        before_tick_ = [&c](int tick) {
+            g_records.keeper.speed = tick < 10 ? 100 : tick <= 20 ? c.early : c.later;
+        };
+        EXPECT_EQ(play(0, true), plain) << "the speed changes nothing of the game";
+        const StageSetRecords* set =
+            find_records_set(g_records.store.records, g_records.store.hash);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->stages[1].ticks != 0, c.kept_at == 100);
+        for (const auto& [speed, best] : set->slowed[1])
+            EXPECT_EQ(best.ticks != 0, speed == c.kept_at) << speed;
+        EXPECT_EQ(set->slowed[1].count(c.kept_at), c.kept_at != 100 ? 1u : 0u);
+    }
+}
+
+// On disk: its own line, its own replay saying the speed, and its own line in --records.
+TEST_F(ReplayCheck, ASlowedBestHasItsOwnReplayAndLine) {
+    records_dir_ = (dir_ / "records").string();
+    before_tick_ = [](int) { g_records.keeper.speed = 70; };
+    play(0, true);
+    const StageSetRecords* set = find_records_set(g_records.store.records, g_records.store.hash);
+    ASSERT_NE(set, nullptr);
+    const uint32_t ticks = set->slowed[1].at(70).ticks;
+    std::ifstream in(replay_path(g_records.store, 2, 70));
+    std::string first;
+    ASSERT_TRUE(std::getline(in, first)) << replay_path(g_records.store, 2, 70);
+    EXPECT_NE(first.find("at 70 % speed"), std::string::npos) << first;
+    EXPECT_FALSE(fs::exists(replay_path(g_records.store, 2)));
+    const std::string line = "stage 02  best " + stage_time_text(ticks) + " s at 70 %  ";
+    EXPECT_NE(records_table(g_records.store).find(line), std::string::npos)
+        << records_table(g_records.store);
+    // Read again from the file, as the next start does.
+    RecordsStore again = g_records.store;
+    open_records(&again);
+    EXPECT_EQ(find_records_set(again.records, again.hash)->slowed[1].at(70).ticks, ticks);
+    EXPECT_EQ(find_records_set(again.records, again.hash)->stages[1].ticks, 0u);
 }
 
 } // namespace

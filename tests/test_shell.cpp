@@ -416,7 +416,7 @@ TEST_F(ShellRun, TheHooksOfATickAreOnItsOwnFrame) {
     shown.clear();
     shell_set_tick_hooks(
         {nullptr, [](const TickInput&, TaskFn, TaskFn) { g_timer.stage_shown = ++hooked % 2 == 1; },
-         [] { shown.push_back(headless_screen_pixels()[20 * 640 + 620] == 0xFF0000u); }});
+         [] { shown.push_back(headless_screen_pixels()[20 * 640 + 620] == 0xFF0000u); }, nullptr});
     start(1000);
     headless_push_event_at(1210, PLATFORM_EVENT_ESCAPE);
     std::vector<bool> marked; // the timer on the frame the tick before presented

@@ -37,6 +37,7 @@ TEST(GameOptions, EachOptionAndItsValues) {
         bool mute;
         const char* data_dir;
         const char* stages_dir = "";
+        int pack = -1;
     };
     const Case cases[] = {
         {{}, -1, -1, false, ""},
@@ -51,6 +52,8 @@ TEST(GameOptions, EachOptionAndItsValues) {
         {{"--data=/x/y"}, -1, -1, false, "/x/y"},
         {{"--stages", "my stages", "--data", "d"}, -1, -1, false, "d", "my stages"},
         {{"--stages=pack"}, -1, -1, false, "", "pack"},
+        {{"--pack", "expert"}, -1, -1, false, "", "", SET_EXPERT},
+        {{"--pack=classic", "--data", "d"}, -1, -1, false, "d", "", SET_CLASSIC},
     };
     for (const Case& c : cases) {
         GameOptions o;
@@ -61,6 +64,7 @@ TEST(GameOptions, EachOptionAndItsValues) {
         EXPECT_EQ(o.mute, c.mute);
         EXPECT_EQ(o.data_dir, c.data_dir);
         EXPECT_EQ(o.stages_dir, c.stages_dir);
+        EXPECT_EQ(o.pack, c.pack);
     }
 }
 
@@ -86,7 +90,10 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--stages"}, GAME_PARSE_ERROR, "--stages needs a value"},
         {{"--stages="}, GAME_PARSE_ERROR, "--stages needs a folder"},
         {{"--mute=yes"}, GAME_PARSE_ERROR, "--mute takes no value"},
-        {{"--speed", "2"}, GAME_PARSE_ERROR, "unknown option --speed"},
+        {{"--gravity", "2"}, GAME_PARSE_ERROR, "unknown option --gravity"},
+        {{"--speed", "75"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50, not '75'"},
+        {{"--speed", "070"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
+        {{"--speed", "40"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
         {{"-w"}, GAME_PARSE_ERROR, "unknown option -w"},
         {{"stage01.std"}, GAME_PARSE_ERROR, "unexpected argument stage01.std"},
         {{"--stage", "0"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0'"},
@@ -96,6 +103,11 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--any"}, GAME_PARSE_ERROR, "--any goes with --stage N"},
         {{"--replay", "a.keys", "--stage", "2"}, GAME_PARSE_ERROR, "--replay plays the stages"},
         {{"--replay="}, GAME_PARSE_ERROR, "--replay needs a file"},
+        {{"--pack", "hard"}, GAME_PARSE_ERROR, "--pack takes classic or expert, not 'hard'"},
+        {{"--pack"}, GAME_PARSE_ERROR, "--pack needs a value"},
+        {{"--pack", "expert", "--stages", "mine"},
+         GAME_PARSE_ERROR,
+         "--pack and --stages each name the stages to play; give one"},
     };
     for (const Case& c : cases) {
         GameOptions o;
@@ -117,10 +129,50 @@ TEST(GameOptions, RecordsReplaysPracticeAndTheTimer) {
     EXPECT_EQ(o.stage, 0);
 }
 
-TEST(GameOptions, ScaleAndKeys) {
+TEST(GameOptions, SpeedInStepsOfTen) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(o.speed, 0); // as the settings say
+    for (int speed : {100, 90, 80, 70, 60, 50}) {
+        const std::string value = std::to_string(speed);
+        ASSERT_EQ(parse({"--speed", value.c_str()}, &o, &error), GAME_PARSE_RUN) << error;
+        EXPECT_EQ(o.speed, speed);
+    }
+    ASSERT_EQ(parse({"--speed=60"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.speed, 60);
+}
+
+TEST(GameOptions, TheHub) {
+    GameOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--hub", "https://hub.example.org/sky", "--hub-play", "0123abcd"}, &o, &error),
+              GAME_PARSE_RUN)
+        << error;
+    EXPECT_EQ(o.hub, "https://hub.example.org/sky");
+    EXPECT_EQ(o.hub_play, "0123abcd"); // its form is checked once the hub is asked
+    ASSERT_EQ(parse({"--hub-stages", "--hub=http://127.0.0.1:8080"}, &o, &error), GAME_PARSE_RUN);
+    EXPECT_TRUE(o.hub_stages);
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"--hub"},
+                                                    {"--hub="},
+                                                    {"--hub-stages=yes"},
+                                                    {"--hub-play", "x", "--stages", "pack"},
+                                                    {"--hub-play", "x", "--stage", "2"}}) {
+        EXPECT_EQ(parse(refused, &o, &error), GAME_PARSE_ERROR) << refused[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(GameOptions, ScaleRenderAndKeys) {
     GameOptions o;
     std::string error;
     EXPECT_EQ(o.scale, -1);
+    EXPECT_EQ(o.render, -1);
+    ASSERT_EQ(parse({"--render", "cpu"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.render, RENDER_CPU);
+    ASSERT_EQ(parse({"--render=gpu"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.render, RENDER_GPU);
+    EXPECT_EQ(parse({"--render", "fast"}, &o, &error), GAME_PARSE_ERROR);
+    EXPECT_EQ(error, "--render takes auto, gpu or cpu, not 'fast'");
     ASSERT_EQ(parse({"--scale", "integer"}, &o, &error), GAME_PARSE_RUN) << error;
     EXPECT_EQ(o.scale, SCALE_INTEGER);
     ASSERT_EQ(parse({"--scale=sharp"}, &o, &error), GAME_PARSE_RUN) << error;
@@ -243,6 +295,9 @@ TEST_F(Settings, WrittenAndReadBack) {
     written.muted = true;
     written.volume = 35;
     written.timer = true;
+    written.ghost = "solver";
+    written.show_keys = true;
+    written.expert_stages = true;
     std::string error;
     ASSERT_TRUE(write_settings(path, written, &error)) << error;
     PlatformPreferences read;
@@ -251,17 +306,24 @@ TEST_F(Settings, WrittenAndReadBack) {
     EXPECT_TRUE(read.muted);
     EXPECT_EQ(read.volume, 35);
     EXPECT_TRUE(read.timer);
+    EXPECT_EQ(read.ghost, "solver");
+    EXPECT_TRUE(read.show_keys);
+    EXPECT_TRUE(read.expert_stages);
+    EXPECT_NE(contents(path).find("\nstages = expert\n"), std::string::npos) << contents(path);
 }
 
-// The scaling and the keys as written are read back as they were; keys not named stay out.
-TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
+// The scaling, who does it and the keys as written are read back as they were; keys not named
+// stay out.
+TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     PlatformPreferences p;
     std::string error;
-    ASSERT_EQ(
-        read_settings(file("scale = integer\nkeys.fire = Space, Z\nkeys.mute=Zed\n"), &p, &error),
-        SETTINGS_READ)
+    ASSERT_EQ(read_settings(file("scale = integer\nrender = cpu\nkeys.fire = Space, Z\n"
+                                 "keys.mute=Zed\n"),
+                            &p, &error),
+              SETTINGS_READ)
         << error;
     EXPECT_EQ(p.scale, SCALE_INTEGER);
+    EXPECT_EQ(p.render, RENDER_CPU);
     EXPECT_EQ(p.keys[ACTION_FIRE], "Space, Z");
     EXPECT_EQ(p.keys[ACTION_MUTE], "Zed"); // the game says what it makes of it, and keeps it
     EXPECT_EQ(p.keys[ACTION_UP], "");
@@ -269,12 +331,66 @@ TEST_F(Settings, ScaleAndKeysWrittenAndReadBack) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = integer\ntimer = false\nkeys.fire = Space, Z\n"
-                              "keys.mute = Zed\n");
+                              "scale = integer\nrender = cpu\ntimer = false\nstages = classic\n"
+                              "keys.fire = Space, Z\nkeys.mute = Zed\n");
     PlatformPreferences back;
     ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
     EXPECT_EQ(back.scale, SCALE_INTEGER);
+    EXPECT_EQ(back.render, RENDER_CPU);
     EXPECT_EQ(back.keys[ACTION_FIRE], "Space, Z");
+}
+
+// A slowed game is kept; full speed writes no line, so a file of before reads the same.
+TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("speed = 70\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(p.speed, 70);
+    const std::string path = (dir_ / "again.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\nspeed = 70\n"), std::string::npos);
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.speed, 70);
+    back.speed = 100;
+    ASSERT_TRUE(write_settings(path, back, &error)) << error;
+    EXPECT_EQ(contents(path).find("speed"), std::string::npos);
+    // The aim line likewise: a line only when on.
+    ASSERT_EQ(read_settings(file("aim = on\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_TRUE(p.aim);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\naim = on\n"), std::string::npos);
+    EXPECT_EQ(read_settings(file("aim = sideways\n"), &p, &error), SETTINGS_BROKEN);
+    // And toggle fire: hold is the default, anything else is refused.
+    ASSERT_EQ(read_settings(file("fire = toggle\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_TRUE(p.fire_toggle);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\nfire = toggle\n"), std::string::npos);
+    ASSERT_EQ(read_settings(file("fire = hold\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_FALSE(p.fire_toggle);
+    EXPECT_EQ(read_settings(file("fire = tap\n"), &p, &error), SETTINGS_BROKEN);
+    EXPECT_EQ(error, (dir_ / "settings.ini").string() + ": line 1: 'tap' is not a value for fire");
+}
+
+// The hub and the player's name on it are kept as written; an empty one is no hub.
+TEST_F(Settings, TheHubWrittenAndReadBack) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("hub = http://127.0.0.1:8080\nhub_name = Ada L.\n"), &p, &error),
+              SETTINGS_READ)
+        << error;
+    EXPECT_EQ(p.hub, "http://127.0.0.1:8080");
+    EXPECT_EQ(p.hub_name, "Ada L.");
+    const std::string path = (dir_ / "hub.ini").string();
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    PlatformPreferences back;
+    ASSERT_EQ(read_settings(path, &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, p.hub);
+    EXPECT_EQ(back.hub_name, p.hub_name);
+    ASSERT_EQ(read_settings(file("hub =\n"), &back, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(back.hub, "");
+    ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
+    EXPECT_EQ(contents(path).find("hub"), std::string::npos) << "off by default";
 }
 
 TEST_F(Settings, AMissingFileChangesNothing) {
@@ -309,8 +425,12 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = true\nvolume = 250\n", "line 2: '250' is not a value for volume"},
         {"mute = true\nvolume = -3\n", "line 2: '-3' is not a value for volume"},
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
-        {"mute = true\nspeed = 2\n", "line 2: unknown key 'speed'"},
+        {"mute = true\ngravity = 2\n", "line 2: unknown key 'gravity'"},
+        {"speed = 75\n", "line 1: '75' is not a value for speed"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
+        {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
+        {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},
+        {"mute = true\nstages = hard\n", "line 2: 'hard' is not a value for stages"},
         {"mute = true\nkeys.fire =\n", "line 2: '' is not a value for keys.fire"},
         {"mute = true\nkeys.jump = X\n", "line 2: unknown key 'keys.jump'"},
         {"mute = true\nkeys. = X\n", "line 2: unknown key 'keys.'"},
@@ -367,7 +487,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
     EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
-                              "scale = sharp\ntimer = false\n");
+                              "scale = sharp\nrender = auto\ntimer = false\nstages = classic\n");
 }
 
 // The failure named is the one that happened: the folder that could not be made, not the

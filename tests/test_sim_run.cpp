@@ -256,6 +256,7 @@ TEST_F(SimRun, AMalformedScriptLineOrABadArgumentStopsTheRunWithTwo) {
     };
     for (const Case& c : {Case{"--input missing.keys", false}, Case{"--ticks", true},
                           Case{"--until goal", true}, Case{"--frobnicate", true},
+                          Case{"--render cpu --ticks 1", true}, Case{"--window --render vga", true},
                           Case{"--trace no/such/folder/trace.jsonl --ticks 1", false}}) {
         EXPECT_EQ(run(c.args), 2) << c.args;
         const std::string rest = error_.substr(error_.find('\n') + 1);
@@ -368,6 +369,19 @@ TEST_F(SimRun, FramesAndTheMapPictureAreWritten) {
     EXPECT_EQ(run("--ticks 2 --map-png none.png"), 0);
     EXPECT_FALSE(fs::exists(file("none.png")));
     EXPECT_NE(error_.find("no stage was loaded"), std::string::npos) << error_;
+}
+
+// --set-line draws the line naming the set of stages over the title's frames, and nothing over
+// any other frame; without it the title's frames are the game's own.
+TEST_F(SimRun, TheSetLineGoesOverTheTitleOnlyAndOnlyWhenAskedFor) {
+    write("idle.keys", "5 -\n");
+    ASSERT_EQ(run("--input idle.keys --frame title.png"), 0) << error_;
+    ASSERT_EQ(run("--input idle.keys --frame title-line.png --set-line"), 0) << error_;
+    EXPECT_NE(read_file(file("title-line.png")), read_file(file("title.png")));
+    write("start.keys", "2 S\n8 -\n"); // the stage's intro card by the tenth tick
+    ASSERT_EQ(run("--input start.keys --frame intro.png"), 0) << error_;
+    ASSERT_EQ(run("--input start.keys --frame intro-line.png --set-line"), 0) << error_;
+    EXPECT_EQ(read_file(file("intro-line.png")), read_file(file("intro.png")));
 }
 
 // The first line in which two traces differ, with its number; empty when they are the same.

@@ -23,5 +23,12 @@ if(SKYFRAME_CHROMIUM AND SKYFRAME_CHROMEDRIVER AND EXISTS ${SKYFRAME_WEB_PYTHON}
               --data ${CMAKE_SOURCE_DIR}/data)
     set_tests_properties(web.site PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3
       LABELS web)
+    # The same site served by the hub beside its API.
+    add_test(NAME web.hub_site
+      COMMAND ${SKYFRAME_WEB_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/web/hub_site_test.py
+              --site ${CMAKE_SOURCE_DIR}/build/web/site --sim $<TARGET_FILE:skyframe-sim>
+              --data ${CMAKE_SOURCE_DIR}/data --hub $<TARGET_FILE:skyframe-hub>)
+    set_tests_properties(web.hub_site PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3
+      LABELS web)
   endif()
 endif()

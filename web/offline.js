@@ -4,7 +4,7 @@
 "use strict";
 if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
   window.addEventListener("load", () => {
-    navigator.serviceWorker.register("sw.js").catch((e) =>
-      console.log(`skyframe: the site is not kept for offline play (${e.message})`));
+    navigator.serviceWorker.register("sw.js").catch(
+        (e) => console.log(`skyframe: the site is not kept for offline play (${e.message})`));
   });
 }

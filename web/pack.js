@@ -3,16 +3,27 @@
 // zip or from several .std files; the editor saves the stages it has open as a zip. A plain
 // script that both pages load.
 "use strict";
-window.SkyframePack = (function () {
+Skyframe.pack = (() => {
   // What the page keeps of a pack while it plays it (the browser's session storage).
   const MAX_PACK_BYTES = 4 << 20;
   const STAGE_NAME = /^stage\d\d\.std$/;
+  // What a stage may be, and a pack of the most stages a set holds.
+  const STAGE_BYTES = Skyframe.names.MAX_STAGE_BYTES;
+  const PACK_BYTES = Skyframe.names.MAX_STAGES * STAGE_BYTES;
+
+  function tooLarge(name, limit) {
+    return new Error(
+        limit < STAGE_BYTES ?
+            `${name}: the pack is larger than the ${PACK_BYTES} bytes (${
+                Skyframe.names.MAX_STAGES} stages of 4 MB) a pack may be` :
+            `${name}: larger than the ${STAGE_BYTES} bytes (4 MB) a stage may be`);
+  }
 
   function stageName(n) {
     return `stage${String(n).padStart(2, "0")}.std`;
   }
 
-  const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  const CRC_TABLE = Array.from({length: 256}, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
     return c >>> 0;
@@ -60,7 +71,7 @@ window.SkyframePack = (function () {
     end.setUint16(10, files.length, true);
     end.setUint32(12, size, true);
     end.setUint32(16, offset, true);
-    return new Blob([...parts, ...central, end], { type: "application/zip" });
+    return new Blob([...parts, ...central, end], {type: "application/zip"});
   }
 
   // The .std files of a zip, stored or deflated: [{name, text}] with the names as the zip has
@@ -73,6 +84,7 @@ window.SkyframePack = (function () {
     const count = view.getUint16(end + 10, true);
     let at = view.getUint32(end + 16, true);
     const files = [];
+    let left = PACK_BYTES; // what the members may inflate to yet
     for (let i = 0; i < count; ++i) {
       if (at + 46 > buffer.byteLength || view.getUint32(at, true) !== 0x02014b50)
         throw new Error("the zip's list of files is damaged");
@@ -87,46 +99,81 @@ window.SkyframePack = (function () {
       if (!base.toLowerCase().endsWith(".std")) continue;
       if (local + 30 > buffer.byteLength || view.getUint32(local, true) !== 0x04034b50)
         throw new Error(`${name}: damaged in the zip`);
-      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+      const start =
+          local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
       if (start + packed > buffer.byteLength) throw new Error(`${name}: cut short in the zip`);
       let data = new Uint8Array(buffer, start, packed);
+      const limit = Math.min(STAGE_BYTES, left);
       if (method === 8) {
-        const out = new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw")));
-        data = new Uint8Array(await out.arrayBuffer());
-      } else if (method !== 0) {
+        try {
+          data = await Skyframe.inflate(data, "deflate-raw", limit);
+        } catch (e) {
+          throw e instanceof RangeError ? tooLarge(name, limit) :
+                                          new Error(`${name}: damaged in the zip`);
+        }
+      } else if (method === 0) {
+        if (data.length > limit) throw tooLarge(name, limit);
+      } else {
         throw new Error(`${name}: packed in a way this page cannot read (method ${method})`);
       }
-      files.push({ name: base, text: new TextDecoder().decode(data) });
+      left -= data.length;
+      files.push({name: base, text: new TextDecoder().decode(data)});
     }
     return files;
   }
 
-  // The stages of the files chosen (one zip, or .std files): files already named stageNN.std
-  // keep their numbers, the game deciding what follows without a gap; any other names are
-  // numbered in the order of their names.
+  // The stages of the files chosen (one zip, or .std files): files named stageNN.std keep their
+  // numbers, any others take the numbers left free in the order of their names; the stages must
+  // then follow from stage01.std without a gap, at most MAX_STAGES of them. Throws with the
+  // reason for what is not such a pack.
   async function stagesOf(fileList) {
     let files = [];
     for (const file of fileList) {
-      if (file.name.toLowerCase().endsWith(".zip")) files = files.concat(await readZip(await file.arrayBuffer()));
-      else files.push({ name: file.name, text: await file.text() });
+      if (file.name.toLowerCase().endsWith(".zip"))
+        files = files.concat(await readZip(await file.arrayBuffer()));
+      else if (file.size > STAGE_BYTES)
+        throw tooLarge(file.name, STAGE_BYTES);
+      else
+        files.push({name: file.name, text: await file.text()});
     }
     files = files.filter((f) => f.name.toLowerCase().endsWith(".std"));
     if (!files.length) throw new Error("no .std stage file among them");
-    if (files.every((f) => STAGE_NAME.test(f.name))) return files;
-    return files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name)).map((f, i) => ({ name: stageName(i + 1), text: f.text }));
+    const last = stageName(Skyframe.names.MAX_STAGES);
+    const numbered = new Map();
+    for (const f of files.filter((f) => STAGE_NAME.test(f.name))) {
+      const n = Number(f.name.slice(5, 7));
+      if (n < 1) throw new Error(`${f.name} is not a stage's name (stage01.std to ${last})`);
+      if (numbered.has(n)) throw new Error(`${f.name} comes twice`);
+      numbered.set(n, f.text);
+    }
+    let free = 1;
+    const others = files.filter((f) => !STAGE_NAME.test(f.name));
+    for (const f of others.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name))) {
+      while (numbered.has(free)) ++free;
+      numbered.set(free, f.text);
+    }
+    const count = numbered.size;
+    if (count > Skyframe.names.MAX_STAGES)
+      throw new Error(`${count} stages: a pack holds at most ${Skyframe.names.MAX_STAGES}`);
+    for (let n = 1; n <= count; ++n)
+      if (!numbered.has(n))
+        throw new Error(
+            `${stageName(n)} is missing: the stages follow from stage01.std without a gap`);
+    return Array.from(
+        {length: count}, (_, i) => ({name: stageName(i + 1), text: numbered.get(i + 1)}));
   }
 
   // The game page: "Your stages" opens a pack, kept for this tab, and the page plays it.
   const Module = window.Module;
-  if (Module && document.getElementById(SkyframeNames.SCREEN_ID)) {
+  if (Module && document.getElementById(Skyframe.names.SCREEN_ID)) {
     const query = new URLSearchParams(location.search);
     if (query.has("pack") && !Module.arguments) {
       try {
-        Module.pageStages = JSON.parse(sessionStorage.getItem(SkyframeNames.PACK_KEY));
-        Module.arguments = [SkyframeNames.STAGES_ARG, String(Module.pageStages.length)];
+        Module.pageStages = JSON.parse(sessionStorage.getItem(Skyframe.names.PACK_KEY));
+        Module.arguments = [Skyframe.names.STAGES_ARG, String(Module.pageStages.length)];
       } catch (e) {
         Module.pageStagesProblem = "the pack is no longer kept by this tab: open it again";
-        Module.arguments = [SkyframeNames.STAGES_ARG, "1"];
+        Module.arguments = [Skyframe.names.STAGES_ARG, "1"];
       }
     }
     const input = document.createElement("input");
@@ -140,10 +187,10 @@ window.SkyframePack = (function () {
     button.id = "open-pack";
     button.textContent = "Your stages…";
     button.title = "Play a pack of your own stages: a zip or several .std files";
-    button.style.cssText = "position: fixed; top: 8px; left: 8px; padding: 4px 10px; color: #ddd; " +
-      "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; font: 16px sans-serif; " +
-      "cursor: pointer; opacity: 0.5;";
-    button.addEventListener("click", (e) => { e.currentTarget.blur(); input.click(); });
+    button.addEventListener("click", (e) => {
+      e.currentTarget.blur();
+      input.click();
+    });
     input.addEventListener("change", async () => {
       let stages;
       try {
@@ -160,15 +207,17 @@ window.SkyframePack = (function () {
         return;
       }
       try {
-        sessionStorage.setItem(SkyframeNames.PACK_KEY, kept);
+        sessionStorage.setItem(Skyframe.names.PACK_KEY, kept);
       } catch (e) {
         alert(`This browser keeps no pack for the page (${e.message}).`);
         return;
       }
       location.href = "index.html?pack";
     });
-    document.body.append(button, input);
+    document.getElementById("bar").insertBefore(button, document.getElementById("fullscreen"));
+    document.body.append(input);
+    Skyframe.page.relayout();
   }
 
-  return { MAX_PACK_BYTES, stageName, writeZip, readZip, stagesOf };
+  return {MAX_PACK_BYTES, stageName, writeZip, readZip, stagesOf};
 })();

@@ -3,8 +3,8 @@
 // face buttons and the right trigger fire as Space, Start pauses and resumes, and Back held with
 // Start for a second ends the game as Escape does. A pad that comes or goes says so on a plate;
 // one pulled out pauses the game. While one of the page's plates is open, fire presses its button.
-'use strict';
-(function () {
+"use strict";
+(() => {
   if (!navigator.getGamepads) return;
   const SOURCE = 1; // the game's name for the pads among the page's controls
   const UP = 1, DOWN = 2, SPACE = 4, ESCAPE = 8;
@@ -14,16 +14,17 @@
   const QUIT_MS = 1000;
   const SOUTH = 0, EAST = 1, WEST = 2, NORTH = 3, RIGHT_TRIGGER = 7, BACK = 8, START = 9;
   const PAD_UP = 12, PAD_DOWN = 13;
-  const page = window.skyframePage = window.skyframePage || {};
+  const page = Skyframe.page;
 
   const seen = new Set();   // indices of the pads there at the last poll
   const sticks = new Map(); // a pad's index: the turn its stick holds (0, UP or DOWN)
   let sent = 0;             // the keys the game was last told
   let swallowed = 0;        // keys that closed a plate, kept from the game until let go
   let startWas = false;
-  let chordSince = null;    // when Back and Start were both down, by the page's clock
+  let startPaused = false; // whether the press of Start still held toggled the pause
+  let chordSince = null;   // when Back and Start were both down, by the page's clock
   let active = false;
-  page.padQuit = null;      // for the page's tests: {since, at} of the last quit by the pad
+  page.padQuit = null; // for the page's tests: {since, at} of the last quit by the pad
 
   function stickTurn(index, y) {
     let turn = sticks.get(index) || 0;
@@ -35,7 +36,7 @@
   }
 
   function openPlate() {
-    for (const id of [SkyframeNames.MESSAGE_ID, SkyframeNames.AGAIN_ID]) {
+    for (const id of [Skyframe.names.MESSAGE_ID, Skyframe.names.AGAIN_ID]) {
       const plate = document.getElementById(id);
       if (plate && !plate.hidden) return plate;
     }
@@ -54,7 +55,7 @@
     for (const pad of pads) {
       if (!pad || pad.connected === false) continue;
       now.add(pad.index);
-      if (pad.mapping !== 'standard') continue;
+      if (pad.mapping !== "standard") continue;
       const down = (i) => !!(pad.buttons[i] && pad.buttons[i].pressed);
       if (down(PAD_UP)) keys |= UP;
       if (down(PAD_DOWN)) keys |= DOWN;
@@ -64,22 +65,25 @@
       back = back || down(BACK);
     }
     for (const index of now)
-      if (!seen.has(index)) page.note('PAD CONNECTED');
+      if (!seen.has(index)) page.note("GAMEPAD CONNECTED");
     for (const index of seen) {
       if (now.has(index)) continue;
       sticks.delete(index);
-      page.note('PAD DISCONNECTED');
+      page.note("GAMEPAD UNPLUGGED");
       if (Module.skyframeStarted) Module._web_page_pause(0);
     }
     seen.clear();
     for (const index of now) seen.add(index);
 
     const using = !!(keys || start || back);
-    if (using && !active) window.dispatchEvent(new Event('skyframe-pad'));
+    if (using && !active) window.dispatchEvent(new Event("skyframe-pad"));
     active = using;
 
     if (start && back) {
       const at = performance.now();
+      // Back pressed while Start is held begins the quit: the pause Start's press made goes.
+      if (chordSince === null && startPaused && Module.skyframeStarted) Module._web_page_pause(1);
+      startPaused = false;
       if (chordSince === null) chordSince = at;
       if (at - chordSince >= QUIT_MS) {
         if (!(sent & ESCAPE)) page.padQuit = {since: chordSince, at: at};
@@ -88,11 +92,15 @@
     } else {
       chordSince = null;
     }
-    if (start && !startWas && !back && Module.skyframeStarted) Module._web_page_pause(1);
+    if (start && !startWas && !back && Module.skyframeStarted) {
+      Module._web_page_pause(1);
+      startPaused = true;
+    }
+    if (!start) startPaused = false;
     startWas = start;
 
     const plate = openPlate();
-    if (plate && keys & SPACE & ~sent & ~swallowed) plate.querySelector('button').click();
+    if (plate && keys & SPACE & ~sent & ~swallowed) plate.querySelector("button").click();
     swallowed = plate ? swallowed | keys : swallowed & keys;
     keys &= ~swallowed;
     if (keys !== sent && Module.skyframeStarted) {

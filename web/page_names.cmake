@@ -1,8 +1,8 @@
 # The names the site's modules and its scripts share (web/page_names.txt), made into the
 # modules' header (generated/platform/web/page_names.h in the build folder, on the include path
-# of every module of the site) and the scripts' page_names.js beside skyframe.js, which
-# scripts/build-web puts into the site; the desktop build makes them too, for the names test. A
-# file is written only when its text changes.
+# of every module of the site) and the scripts' page_names.js (Skyframe.names) beside
+# skyframe.js, which scripts/build-web puts into the site; the desktop build makes them too, for
+# the names test. A file is written only when its text changes.
 set(page_names_table ${CMAKE_SOURCE_DIR}/web/page_names.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_names_table})
 set(page_names_header "// Made by the build from web/page_names.txt: the names the site's modules share with its
@@ -12,9 +12,11 @@ set(page_names_header "// Made by the build from web/page_names.txt: the names t
 namespace page_names {
 ")
 set(page_names_script "// Made by the build from web/page_names.txt: the names the site's scripts share with its
-// modules (platform/web/page_names.h).
+// modules (platform/web/page_names.h). The first script of every page and worker of the site:
+// it makes the site's one global, Skyframe, of which the other scripts fill in their parts.
 \"use strict\";
-self.SkyframeNames = Object.freeze({
+self.Skyframe = {};
+Skyframe.names = Object.freeze({
 ")
 
 # The value of the constant `name` of a C++ header of the tree, for a line "NAME from HEADER":

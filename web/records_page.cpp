@@ -12,7 +12,9 @@ namespace {
 
 // The records text is one line a stage per set of stages; far below this.
 constexpr int RECORDS_MAX_BYTES = 1 << 20;
-bool g_timer_kept; // the choice as the storage has it
+bool g_timer_kept;         // the choice as the storage has it
+bool g_keep_off;           // the kept records could not be put aside: nothing replaces them
+std::string g_start_error; // what the panel says at the start, until a keep fails
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
 std::string replay_key(const std::string& hash, int stage) {
@@ -25,30 +27,45 @@ void show(const std::string& error) {
     web_show_records(records_table(g_records.store), g_records.store.hash, error);
 }
 
-// Each best's replay first, then the records: a refusal of the storage leaves the records that
-// were kept before as they were, and says so in the panel.
+// The records as the storage holds them now: another page of the site may have kept some since
+// this one read them. Empty when there are none, or none this page can read or may replace.
+Records stored_records() {
+    Records stored;
+    std::string text, why;
+    if (!g_keep_off &&
+        web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES) == STORAGE_READ_OK)
+        parse_records(text, &stored, &why);
+    return stored;
+}
+
+// Merged with what the storage holds now, so that two pages open at once both keep theirs: each
+// best's replay first, and only where it still beats the kept best, then the records. A refusal
+// of the storage leaves the records that were kept before as they were, and says so.
 void keep_in_storage(const std::vector<KeepResult>& results) {
     RecordsStore& store = g_records.store;
+    if (g_keep_off) return show(g_start_error);
+    Records stored = stored_records();
+    const StageSetRecords* kept = find_records_set(stored, store.hash);
     std::string error;
     for (const KeepResult& r : results) {
         if (!r.best) continue;
-        const int stage = r.run.kind == KEPT_GAME ? 0 : r.run.stage;
-        const std::string key = replay_key(store.hash, stage);
+        const bool game = r.run.kind == KEPT_GAME;
+        const uint32_t best = !kept  ? 0
+                              : game ? kept->game.ticks
+                                     : kept->stages[r.run.stage - 1].ticks;
+        if (!beats(r.run.ticks, best)) continue;
+        const std::string key = replay_key(store.hash, game ? 0 : r.run.stage);
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
         if (!web_storage_write(key.c_str(),
                                format_replay(r.run, today(), file, stages_option(store))))
             error = "The browser's storage is full: the replay of this best could not be kept.";
     }
-    if (error.empty() && !web_storage_write(page_names::RECORDS_KEY, format_records(store.records)))
+    merge_records(&stored, store.records);
+    if (error.empty() && !web_storage_write(page_names::RECORDS_KEY, format_records(stored)))
         error = "The browser's storage is full: the records could not be kept.";
-    if (!error.empty()) {
-        // What is kept stays what the panel shows.
-        std::string text, why;
-        store.records = Records{};
-        if (web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES))
-            parse_records(text, &store.records, &why);
-    }
-    show(error);
+    // What is kept stays what the panel shows.
+    store.records = error.empty() ? stored : stored_records();
+    show(error.empty() ? g_start_error : error);
 }
 
 } // namespace
@@ -57,17 +74,26 @@ void web_records_start(bool remembered_timer) {
     // The shipped stages are those of the page's own files; a pack's are others.
     records_session_start("", stage_set_hash("."), 0, true);
     std::string text, error;
-    if (web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES) &&
-        !parse_records(text, &g_records.store.records, &error)) {
+    const StorageRead read = web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES);
+    const std::string aside = std::string(page_names::RECORDS_KEY) + ".broken-" + today();
+    if (read == STORAGE_READ_TOO_LARGE) {
+        // Far larger than records grow: kept aside whole, never overwritten unread.
+        g_keep_off = !web_storage_copy(page_names::RECORDS_KEY, aside.c_str());
+        error = g_keep_off
+                    ? "The kept records are over 1 MB and could not be put aside: no "
+                      "record is kept until they are cleared."
+                    : "The kept records were over 1 MB; they were put aside as " + aside + ".";
+    } else if (read == STORAGE_READ_OK && !parse_records(text, &g_records.store.records, &error)) {
         // Never overwritten: kept aside under a name of its own, as the desktop moves its file.
-        web_storage_write((std::string(page_names::RECORDS_KEY) + ".broken-" + today()).c_str(),
-                          text);
+        web_storage_write(aside.c_str(), text);
         g_records.store.records = Records{};
         error = "The kept records were broken (" + error + "); they were put aside.";
     }
+    g_start_error = error;
     g_records.kept = keep_in_storage;
     std::string timer;
-    g_timer_kept = web_storage_read(page_names::TIMER_KEY, &timer, 8) && timer == "on";
+    g_timer_kept =
+        web_storage_read(page_names::TIMER_KEY, &timer, 8) == STORAGE_READ_OK && timer == "on";
     g_timer.shown = remembered_timer && g_timer_kept;
     if (!remembered_timer) g_timer_kept = false;
     show(error);

@@ -1,33 +1,34 @@
 // What the player chose around play, kept in the browser's storage: sound on or off, its volume
 // and how the picture is scaled. A storage the browser blocks or that is full costs one line on
 // the console; the game goes on with what was chosen until the page is closed.
-'use strict';
-(function () {
+"use strict";
+(() => {
   const NOTE_MS = 1500;
-  const page = window.skyframePage = window.skyframePage || {};
+  const page = Skyframe.page;
   const $ = (id) => document.getElementById(id);
 
   let warned = false;
   function cannotKeep(error) {
     if (warned) return;
     warned = true;
-    console.warn(`skyframe: the settings cannot be kept in this browser (${error && error.name || error})`);
+    console.warn(
+        `skyframe: the settings cannot be kept in this browser (${error && error.name || error})`);
   }
 
   // Whatever the storage holds, only values the page can use.
   function read() {
     let kept = null;
     try {
-      kept = JSON.parse(localStorage.getItem(SkyframeNames.SETTINGS_KEY) || 'null');
+      kept = JSON.parse(localStorage.getItem(Skyframe.names.SETTINGS_KEY) || "null");
     } catch (e) {
       if (!(e instanceof SyntaxError)) cannotKeep(e);
     }
-    kept = kept && typeof kept === 'object' ? kept : {};
+    kept = kept && typeof kept === "object" ? kept : {};
     const volume = Number.isInteger(kept.volume) ? Math.max(0, Math.min(100, kept.volume)) : 100;
     return {
       muted: kept.muted === true,
       volume: volume,
-      scale: kept.scale === 'integer' ? 'integer' : 'sharp',
+      scale: kept.scale === "integer" ? "integer" : "sharp",
     };
   }
 
@@ -35,7 +36,7 @@
 
   function keep() {
     try {
-      localStorage.setItem(SkyframeNames.SETTINGS_KEY, JSON.stringify(settings));
+      localStorage.setItem(Skyframe.names.SETTINGS_KEY, JSON.stringify(settings));
     } catch (e) {
       cannotKeep(e);
     }
@@ -46,17 +47,19 @@
   page.notes = []; // every plate shown, for the page's tests
   page.note = (text) => {
     page.notes.push(text);
-    const note = $('sound-note');
+    const note = $("sound-note");
     note.textContent = text;
     note.hidden = false;
     clearTimeout(noteTimer);
-    noteTimer = setTimeout(() => { note.hidden = true; }, NOTE_MS);
+    noteTimer = setTimeout(() => {
+      note.hidden = true;
+    }, NOTE_MS);
   };
 
   function showSound() {
-    $('mute').textContent = settings.muted ? 'Sound off' : 'Sound on';
-    $('mute').setAttribute('aria-pressed', String(settings.muted));
-    $('volume').value = String(settings.volume);
+    $("mute").textContent = settings.muted ? "Sound off" : "Sound on";
+    $("mute").setAttribute("aria-pressed", String(settings.muted));
+    $("volume").value = String(settings.volume);
   }
 
   // The game's own functions are there once its module has started.
@@ -74,28 +77,28 @@
     settings.muted = muted;
     keep();
     showSound();
-    page.note(muted ? 'SOUND OFF' : 'SOUND ON');
+    page.note(muted ? "SOUND OFF" : "SOUND ON");
   }
   // M in the game.
   Module.onSoundToggled = setMuted;
 
   showSound();
-  $('scale').value = settings.scale;
-  $('mute').addEventListener('click', (e) => {
+  $("scale").value = settings.scale;
+  $("mute").addEventListener("click", (e) => {
     e.currentTarget.blur();
     setMuted(!settings.muted);
     applySound();
   });
-  $('volume').addEventListener('input', (e) => {
+  $("volume").addEventListener("input", (e) => {
     settings.volume = Number(e.target.value);
     applySound();
   });
-  $('volume').addEventListener('change', (e) => {
+  $("volume").addEventListener("change", (e) => {
     keep();
     e.target.blur();
   });
-  $('scale').addEventListener('change', (e) => {
-    settings.scale = e.target.value === 'integer' ? 'integer' : 'sharp';
+  $("scale").addEventListener("change", (e) => {
+    settings.scale = e.target.value === "integer" ? "integer" : "sharp";
     keep();
     e.target.blur();
     page.relayout();

@@ -3,13 +3,14 @@
 // sees it. The game page plays a link's stage (index.html#stage=...) from its intro at once,
 // the editor opens it (editor.html#stage=...). A plain script that both pages load.
 "use strict";
-window.SkyframeShare = (function () {
+Skyframe.share = (() => {
   // The longest link Share makes: longer ones are cut by mail and chat programs.
   const LINK_LIMIT = 8000;
   const PREFIX = "#stage=";
 
-  async function through(bytes, stream) {
-    const out = new Response(new Blob([bytes]).stream().pipeThrough(stream));
+  async function deflate(bytes) {
+    const out =
+        new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate")));
     return new Uint8Array(await out.arrayBuffer());
   }
 
@@ -21,25 +22,30 @@ window.SkyframeShare = (function () {
   }
 
   function fromBase64url(code) {
-    if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error("the link holds characters base64url has not");
+    if (!/^[A-Za-z0-9_-]*$/.test(code))
+      throw new Error("the link holds characters base64url has not");
     const text = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
     return Uint8Array.from(text, (c) => c.charCodeAt(0));
   }
 
   // The fragment's code of a stage file's text.
   async function encode(text) {
-    return toBase64url(await through(new TextEncoder().encode(text), new CompressionStream("deflate")));
+    return toBase64url(await deflate(new TextEncoder().encode(text)));
   }
 
   // The stage file's text of a code; throws with the reason when it cannot be read.
   async function decode(code) {
     let bytes;
     try {
-      bytes = await through(fromBase64url(code), new DecompressionStream("deflate"));
+      bytes =
+          await Skyframe.inflate(fromBase64url(code), "deflate", Skyframe.names.MAX_STAGE_BYTES);
     } catch (e) {
+      if (e instanceof RangeError)
+        throw new Error(`the link's stage is larger than the ${
+            Skyframe.names.MAX_STAGE_BYTES} bytes (4 MB) a stage may be`);
       throw new Error("the link is cut short or was changed");
     }
-    const text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    const text = new TextDecoder("utf-8", {fatal: true}).decode(bytes);
     if (!text.trim()) throw new Error("the link holds no stage");
     return text;
   }
@@ -55,30 +61,45 @@ window.SkyframeShare = (function () {
   }
 
   // The game page: a link's stage is decoded before the game starts, and the game's own stage
-  // reader has the last word (a text it refuses shows the same plate).
+  // reader has the last word (a text it refuses shows the same plate). "Open in the editor"
+  // joins the page's controls once the game has the stage.
   const Module = window.Module;
   const code = codeHere();
-  if (Module && document.getElementById(SkyframeNames.SCREEN_ID) && code !== null && !Module.arguments) {
+  const gamePage = Module && document.getElementById(Skyframe.names.SCREEN_ID);
+  if (gamePage && code !== null && !Module.arguments) {
     Module.noInitialRun = true;
-    Module.arguments = [SkyframeNames.STAGES_ARG, "1", SkyframeNames.FROM_LINK_ARG];
-    const decoded = decode(code).then((text) => {
-      Module.pageStages = [{ name: "stage01.std", text }];
-    }, (e) => {
-      Module.pageStagesProblem = e.message;
+    Module.arguments = [Skyframe.names.STAGES_ARG, "1", Skyframe.names.FROM_LINK_ARG];
+    const decoded = decode(code).then(
+        (text) => {
+          Module.pageStages = [{name: "stage01.std", text}];
+        },
+        (e) => {
+          Module.pageStagesProblem = e.message;
+        });
+    const started = Module.onRuntimeInitialized;
+    const ready = new Promise((resolve) => {
+      Module.onRuntimeInitialized = () => {
+        if (started) started();
+        resolve();
+      };
     });
-    const ready = new Promise((resolve) => { Module.onRuntimeInitialized = resolve; });
     Promise.all([decoded, ready]).then(() => Module.callMain(Module.arguments));
-    const open = document.createElement("a");
-    open.id = "open-in-editor";
-    open.href = link("editor.html", code);
-    open.textContent = "Open in the editor";
-    open.style.cssText = "position: fixed; top: 48px; left: 8px; padding: 4px 10px; color: #ddd; " +
-      "background: rgba(40, 40, 60, 0.6); border: 1px solid #666; border-radius: 4px; " +
-      "font: 16px sans-serif; text-decoration: none; opacity: 0.7;";
-    document.body.appendChild(open);
-    // Another link pasted into the address bar changes only the fragment.
-    window.addEventListener("hashchange", () => location.reload());
+    Module.onStageLoaded = () => {
+      if (document.getElementById("open-in-editor")) return;
+      const open = document.createElement("a");
+      open.id = "open-in-editor";
+      open.href = link("editor.html", code);
+      open.textContent = "Open in the editor";
+      const bar = document.getElementById("bar");
+      bar.insertBefore(open, document.getElementById("fullscreen"));
+      Skyframe.page.relayout();
+    };
   }
+  // A link pasted into the address bar of an open page changes only the fragment.
+  if (gamePage)
+    window.addEventListener("hashchange", () => {
+      if (codeHere() !== null || code !== null) location.reload();
+    });
 
-  return { LINK_LIMIT, encode, decode, link, codeHere };
+  return {LINK_LIMIT, encode, decode, link, codeHere};
 })();

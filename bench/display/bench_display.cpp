@@ -5,9 +5,11 @@
 // follows, with the shipped pictures, drawn with every fast path of the drawing and again with
 // some turned off, to show what each is worth. The drawing alone of each is set against a memcpy
 // of as many bytes as it writes: copied into the back buffer a whole frame at a time, and in one
-// copy between two buffers of that size. Last, the conversion of a frame into 32-bit pixels.
+// copy between two buffers of that size. Last, the conversion of a frame into 32-bit pixels, and
+// its scaling into the boxes of common screens.
 #include "display/display.h"
 #include "media/fast_paths.h"
+#include "media/picture_scaler.h"
 #include "media/surface.h"
 #include "platform/headless/headless.h"
 
@@ -241,34 +243,40 @@ void BM_PresentOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMicrosecond);
 
+// A frame of play drawn, and a lookup for it, handed to use.
+template <typename Use> void with_game_frame(benchmark::State& state, Use use) {
+    if (!open_game_display(state)) return;
+    draw_game_frame();
+    int32_t pitch = 0;
+    const PlatformSurface frame = {back_buffer_pixels(&pitch),
+                                   640,
+                                   480,
+                                   pitch,
+                                   256,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   false,
+                                   nullptr,
+                                   nullptr};
+    uint32_t lookup[256];
+    for (int i = 0; i < 256; ++i)
+        lookup[i] = 0x010203u * (uint32_t)i;
+    use(frame, lookup);
+    display_shutdown();
+}
+
 // The conversion of a frame of play into 32-bit pixels, as a screen shows it (the headless
 // present leaves it to whoever reads the screen), with the given fast paths.
 void convert_game_frame(benchmark::State& state, uint32_t paths) {
     surface_use_fast_paths(paths);
-    if (open_game_display(state)) {
-        draw_game_frame();
-        int32_t pitch = 0;
-        const PlatformSurface frame = {back_buffer_pixels(&pitch),
-                                       640,
-                                       480,
-                                       pitch,
-                                       256,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       false,
-                                       nullptr,
-                                       nullptr};
-        uint32_t lookup[256];
-        for (int i = 0; i < 256; ++i)
-            lookup[i] = 0x010203u * (uint32_t)i;
+    with_game_frame(state, [&](const PlatformSurface& frame, const uint32_t* lookup) {
         std::vector<uint32_t> screen(640 * 480);
         for (auto _ : state) {
             surface_convert(&frame, lookup, screen.data(), 640);
             benchmark::ClobberMemory();
         }
-        display_shutdown();
-    }
+    });
     surface_use_fast_paths(FAST_ALL);
 }
 void BM_ConvertFrame(benchmark::State& state) {
@@ -279,6 +287,29 @@ void BM_ConvertFrameWithoutPixelPairs(benchmark::State& state) {
     convert_game_frame(state, FAST_ALL & ~FAST_PIXEL_PAIRS);
 }
 BENCHMARK(BM_ConvertFrameWithoutPixelPairs)->Unit(benchmark::kMicrosecond);
+
+// A frame of play scaled by the processor into a box of width x height from the multiple, as
+// the SDL screen does it without a graphics card: sharp on 1366x768, 1920x1080 and 2560x1440,
+// and the whole multiples of integer scaling on 1366x768 and 1920x1080.
+void BM_ScaleFrame(benchmark::State& state) {
+    const int w = (int)state.range(0), h = (int)state.range(1), multiple = (int)state.range(2);
+    with_game_frame(state, [&](const PlatformSurface& frame, const uint32_t* lookup) {
+        PictureScaler scaler{};
+        picture_scaler_fit(&scaler, w, h, multiple);
+        std::vector<uint32_t> screen((size_t)w * h);
+        for (auto _ : state) {
+            picture_scaler_draw(&scaler, &frame, lookup, 0, 0, w, h, screen.data(), w);
+            benchmark::ClobberMemory();
+        }
+    });
+}
+BENCHMARK(BM_ScaleFrame)
+    ->Args({1024, 768, 2})
+    ->Args({1440, 1080, 3})
+    ->Args({1920, 1440, 3})
+    ->Args({640, 480, 1})
+    ->Args({1280, 960, 2})
+    ->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

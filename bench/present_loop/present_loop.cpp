@@ -1,4 +1,4 @@
-// skyframe-bench-present-loop MODE SECONDS [pad] [integer]
+// skyframe-bench-present-loop MODE SECONDS [pad] [integer] [gpu|cpu]
 //   MODE busy: poll events and the clock without ever sleeping (what the loop did on its first
 //              platform);
 //   MODE wait: sleep in platform_wait_event_until, as the game does;
@@ -7,7 +7,8 @@
 // Each tick converts one 640x480 8-bit frame through the palette and presents it, nothing more.
 // With "pad", a virtual gamepad (SDL's virtual joystick, a game controller) is attached first:
 // while a pad is attached SDL's event wait polls. With "integer" the picture is shown in whole
-// multiples, else sharp (the game's default).
+// multiples, else sharp (the game's default). With "gpu" or "cpu" the picture is scaled by the
+// renderer or by the processor's own scaler, else as the game chooses.
 // At the end it prints the processor share and how late each tick started against the moment
 // the tick counter reached the tick's due time (when a busy poll starts it).
 #include "media/surface.h"
@@ -46,11 +47,15 @@ bool wait_ceil(PlatformEvent* event, uint32_t due_tick) {
     return true;
 }
 
-// The frame changes every tick, so that every present has new pixels to convert.
-void draw(PlatformSurface* frame, uint32_t tick) {
+// The frame changes every tick, so that every present has new pixels to convert, and is shown.
+// Out of main, as the game's frame loop shows its frames: the compiler takes main's loops for
+// loops run once and does not vectorise what it would inline of the present there.
+[[gnu::noinline]] void draw_and_present(PlatformSurface* frame, uint32_t tick,
+                                        const uint32_t lookup[256]) {
     for (int y = 0; y < frame->height; ++y)
         std::memset(frame->pixels + (size_t)y * frame->pitch, (int)((tick + (uint32_t)y) & 0xFF),
                     (size_t)frame->width);
+    screen_present(frame, lookup);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -61,16 +66,23 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     bool pad = false, integer = false;
+    PlatformRender render = RENDER_AUTO;
+    int known = 0;
     for (int i = 3; i < argc; ++i) {
+        const bool gpu = !std::strcmp(argv[i], "gpu"), cpu = !std::strcmp(argv[i], "cpu");
+        if (gpu || cpu) render = gpu ? RENDER_GPU : RENDER_CPU;
         pad = pad || !std::strcmp(argv[i], "pad");
         integer = integer || !std::strcmp(argv[i], "integer");
+        known += gpu || cpu || !std::strcmp(argv[i], "pad") || !std::strcmp(argv[i], "integer");
     }
-    if (argc < 3 || argc - 3 != (int)pad + (int)integer) {
-        std::fprintf(stderr, "usage: %s busy|wait|wait-ceil SECONDS [pad] [integer]\n", argv[0]);
+    if (argc < 3 || argc - 3 != known) {
+        std::fprintf(stderr, "usage: %s busy|wait|wait-ceil SECONDS [pad] [integer] [gpu|cpu]\n",
+                     argv[0]);
         return 2;
     }
     PlatformPreferences preferences;
     preferences.scale = integer ? SCALE_INTEGER : SCALE_SHARP;
+    preferences.render = render;
     platform_set_preferences(preferences);
     const Mode mode = !std::strcmp(argv[1], "busy")   ? BUSY
                       : !std::strcmp(argv[1], "wait") ? WAIT
@@ -111,8 +123,7 @@ int main(int argc, char** argv) {
             late_ms.push_back(
                 std::chrono::duration<double, std::milli>(begun - sdl_time_of_tick(due)).count());
             last_tick = platform_clock();
-            draw(frame, last_tick);
-            screen_present(frame, lookup);
+            draw_and_present(frame, last_tick, lookup);
         } else if (mode == WAIT) {
             platform_wait_event_until(&event, due);
         } else if (mode == WAIT_CEIL) {
@@ -125,8 +136,10 @@ int main(int argc, char** argv) {
     size_t within = 0;
     for (double l : late_ms)
         if (l <= 1.0) ++within;
+    // No renderer: the processor scales into the window's surface.
     SDL_RendererInfo renderer{};
-    SDL_GetRendererInfo(SDL_GetRenderer(sdl_window()), &renderer);
+    if (SDL_GetRendererInfo(SDL_GetRenderer(sdl_window()), &renderer) != 0)
+        renderer.name = "none (the processor's scaler)";
     std::printf("mode %s%s%s, renderer %s: %zu ticks in %.1f s, cpu %.3f s = %.1f%% of a core; "
                 "tick start late by median %.3f ms, p99 %.3f ms, max %.3f ms; "
                 "%.2f%% within 1 ms\n",

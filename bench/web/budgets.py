@@ -73,12 +73,12 @@ def main():
             try:
                 driver.get(site.address + "index.html")
                 times = webpage.wait_for(lambda: (lambda t: t if len(t) >= 60 else None)(
-                    driver.execute_script("return skyframeTest.presentTimes()")), 15)
+                    driver.execute_script("return Skyframe.test.presentTimes()")), 15)
                 if not times:
                     raise RuntimeError("the page did not present 60 frames")
                 loads.append(times[tick - 1])
-                draws += driver.execute_script("return skyframePage.drawTimes")
-                box = driver.execute_script("return skyframePage.shown().picture")
+                draws += driver.execute_script("return Skyframe.page.drawTimes")
+                box = driver.execute_script("return Skyframe.page.shown().picture")
                 spacing += [b - a for a, b in zip(times[tick:], times[tick + 1:])]
             finally:
                 driver.quit()

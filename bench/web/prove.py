@@ -43,7 +43,7 @@ def prove_once(driver, address, stage):
     if not webpage.wait_for(finished, 300, step=0.01):
         raise RuntimeError(f"stage {stage}: Prove did not finish within 300 s")
     took = time.monotonic() - start
-    times = driver.execute_script("return window.skyframeEditor.state.proveTimes || null")
+    times = driver.execute_script("return Skyframe.editor.state.proveTimes || null")
     return took, times, text("human-status").splitlines()[0]
 
 

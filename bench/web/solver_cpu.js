@@ -10,7 +10,10 @@ const path = require("path");
 globalThis.importScripts = () => {};
 globalThis.postMessage = () => {};
 globalThis.self = globalThis;
-globalThis.location = { href: "file:///", pathname: "/" };
+globalThis.location = {
+  href: "file:///",
+  pathname: "/"
+};
 
 const [site, stageFile, task] = process.argv.slice(2);
 const SkyframeProve = require(path.resolve(site, "skyframe-prove.js"));

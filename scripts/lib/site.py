@@ -76,18 +76,24 @@ def write_zip(site, out):
             if found:
                 return f"{name} names a file from the host's root ({found.group(0)}...)"
     tmp = out + ".part"
-    with zipfile.ZipFile(tmp, "w") as archive:
-        for name in names:
-            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            info.external_attr = 0o644 << 16
-            with open(os.path.join(site, name), "rb") as f:
-                archive.writestr(info, f.read(), compresslevel=9)
-    size = os.path.getsize(tmp)
-    if size > MAX_BYTES:
-        os.remove(tmp)
-        return f"the zip would take {size} bytes, over the budget of {MAX_BYTES}"
-    os.replace(tmp, out)
+    try:
+        with zipfile.ZipFile(tmp, "w") as archive:
+            for name in names:
+                info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+                info.compress_type = zipfile.ZIP_DEFLATED
+                info.external_attr = 0o644 << 16
+                with open(os.path.join(site, name), "rb") as f:
+                    archive.writestr(info, f.read(), compresslevel=9)
+        size = os.path.getsize(tmp)
+        if size > MAX_BYTES:
+            return f"the zip would take {size} bytes, over the budget of {MAX_BYTES}"
+        os.replace(tmp, out)
+    except OSError as e:
+        return f"cannot write {out}: {e.strerror}"
+    finally:
+        # Whatever went wrong, no half-written zip stays behind.
+        if os.path.exists(tmp):
+            os.remove(tmp)
     return None
 
 

@@ -72,4 +72,6 @@ void draw_overlay_into_back_buffer();
 void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const SpriteSlot* slot,
                       int left, int top, int right, int bottom);
 Rgb display_palette_entry(int index);
+// The palette file's entry nearest a colour, for what an overlay draws in a colour of its own.
+uint8_t palette_index_near(Rgb colour);
 bool save_back_buffer_png(const char* path, std::string* error);

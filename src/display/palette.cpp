@@ -128,3 +128,8 @@ Rgb display_palette_entry(int index) {
     if (index < 0 || index > 255) return Rgb{0, 0, 0};
     return g_live[index];
 }
+
+uint8_t palette_index_near(Rgb colour) {
+    return palette_index_of((uint32_t)colour.red | (uint32_t)colour.green << 8 |
+                            (uint32_t)colour.blue << 16);
+}

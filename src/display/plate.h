@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern const char* const PAUSE_TEXT; // "PAUSED — P to resume"
 
@@ -14,6 +15,12 @@ struct PictureBox {
 // A plate with one line of text (the letters of the pause plate and of the shell's notices),
 // centred across a 640x480 picture of palette indices with its middle on row centre_y.
 void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y);
+
+// Where the shell's line naming the set of stages goes over the title: below its picture.
+constexpr int SET_LINE_CENTRE_Y = 428;
+// The text as the plates show it on the set line: small letters as capitals, and '?' for a
+// character no plate has a letter for.
+std::string plate_capitals(const std::string& text);
 
 // Draws the plate, white on black with a white rim, across a 640x480 picture of palette indices
 // (entries 0 and 255 stay black and white in every palette the game sets): in its middle, or

@@ -17,6 +17,14 @@
 
 PlayerKeys g_player_keys;
 
+void shot_velocity(float aim, double* vx, double* vy) {
+    int32_t theta = trunc_to_int(270.0 - 10.0 * (double)aim);
+    if (theta < 0) theta += 360;
+    double radians = theta * (std::numbers::pi / 180.0);
+    *vx = 5.0 * std::cos(radians);
+    *vy = -5.0 * std::sin(radians);
+}
+
 namespace {
 
 constexpr double SINK_STEP = 0.4; // pixels per tick; added before the contacts, taken off after
@@ -49,17 +57,14 @@ void turn(PlayerRecord* p) {
 // A shot from the centre of the frame; the balloon is kicked the other way at twice its speed.
 // With the pool full there is no shot, so no kick and no sound either.
 void fire(Task* player, PlayerRecord* p) {
-    int32_t theta = trunc_to_int(270.0 - 10.0 * (double)p->aim);
-    if (theta < 0) theta += 360;
-    double radians = theta * (std::numbers::pi / 180.0);
-    double c = std::cos(radians), s = std::sin(radians);
+    double vx, vy;
+    shot_velocity(p->aim, &vx, &vy);
     // The 8x8 shot starts centred on the 48x48 box.
-    Task* shot =
-        shot_create(player->owner, (float)((double)p->x + 20.0), (float)((double)p->y + 20.0),
-                    (float)(5.0 * c), (float)(-5.0 * s), true);
+    Task* shot = shot_create(player->owner, (float)((double)p->x + 20.0),
+                             (float)((double)p->y + 20.0), (float)vx, (float)vy, true);
     if (!shot) return;
-    p->vx = (float)(-10.0 * c);
-    p->vy = (float)(10.0 * s);
+    p->vx = (float)(-2.0 * vx);
+    p->vy = (float)(-2.0 * vy);
     p->shot_tick = platform_tick_count();
     play_sound(g_sounds[SOUND_SHOT]);
 }

@@ -6,6 +6,10 @@
 #include "tasks/tasks.h"
 
 void player_control(Task* task);
+
+// A shot's velocity in pixels per tick for an aim (5 px a tick, as fired); the balloon's kick
+// is twice it the other way.
+void shot_velocity(float aim, double* vx, double* vy);
 void player_goal_spin(Task* task);
 void player_goal_rise(Task* task);
 

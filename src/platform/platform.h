@@ -64,6 +64,13 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_PAD_ADDED,   // a gamepad was plugged in
     PLATFORM_EVENT_PAD_REMOVED, // a gamepad was unplugged: the clock has stopped, as for PAUSE
     PLATFORM_EVENT_TIMER,       // T: the player's timer on or off
+    PLATFORM_EVENT_SPEED,       // S: the game's speed one step slower, or back to full
+    PLATFORM_EVENT_AIM,         // A: the aim line on or off
+    PLATFORM_EVENT_GHOST,       // G: the ghost on or off
+    PLATFORM_EVENT_RETRY,       // R or a pad's Back alone: a practice attempt again
+    PLATFORM_EVENT_SHOW_KEYS,   // I: the tick's keys shown or not
+    PLATFORM_EVENT_LEFT,        // the Left arrow, or a pad's D-pad left
+    PLATFORM_EVENT_RIGHT,       // the Right arrow, or a pad's D-pad right
 };
 
 struct PlatformEvent {
@@ -109,6 +116,16 @@ std::string platform_take_cause(bool* on_stderr = nullptr);
 // multiples by nearest neighbour, then smoothly down to the size); integer shows the largest
 // whole multiple that fits, with bars around it.
 enum PlatformScale : int { SCALE_SHARP = 0, SCALE_INTEGER };
+// Who scales it: auto leaves it to the graphics card where the renderer runs on one, and to the
+// processor's own scaler where it is a rasteriser on the processor or there is none; gpu and
+// cpu choose.
+enum PlatformRender : int { RENDER_AUTO = 0, RENDER_GPU, RENDER_CPU };
+// "sharp" or "integer", as the command lines and the settings file write a scaling; "auto",
+// "gpu" or "cpu" for who does it. False, with the value untouched, for anything else.
+extern const char* const SCALE_NAMES[2];
+bool parse_scale(const std::string& text, PlatformScale* scale);
+extern const char* const RENDER_NAMES[3];
+bool parse_render(const std::string& text, PlatformRender* render);
 
 // The player's own keys: what the settings file names for each action, as it names them (a
 // list of key names; empty for the defaults).
@@ -117,14 +134,24 @@ constexpr int KEY_ACTIONS = 5;
 extern const char* const KEY_ACTION_NAMES[KEY_ACTIONS]; // "up", "down", "fire", "pause", "mute"
 
 // What the player chose around play: full screen or a window, sound muted, its volume, the
-// scaling and the keys.
+// scaling and who does it, and the keys.
 struct PlatformPreferences {
     bool full_screen = true;
     bool muted = false;
     int volume = 100; // percent, 0 to 100
     PlatformScale scale = SCALE_SHARP;
+    PlatformRender render = RENDER_AUTO;
     std::string keys[KEY_ACTIONS];
-    bool timer = false; // the stage timer over the picture (T)
+    bool timer = false;         // the stage timer over the picture (T)
+    bool expert_stages = false; // the set the title offers: the expert pack, not the game's own
+    std::string hub;            // the hub new bests go to (hub = URL); empty for none
+    std::string hub_name;       // the player's name on its boards; empty: the login name
+    std::string ghost = "off";  // the ghost raced (G): "best", "solver" or "off"
+    bool show_keys = false;     // the tick's keys over the picture (I)
+    int speed = 100;            // the game's speed in percent (S while paused): 100 down to 50
+    bool aim = false;           // the aim line over the picture (A while paused)
+    // fire = toggle: a press of fire starts the firing, the next one stops it.
+    bool fire_toggle = false;
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

@@ -2,6 +2,29 @@
 #include "platform/platform.h"
 
 const char* const KEY_ACTION_NAMES[KEY_ACTIONS] = {"up", "down", "fire", "pause", "mute"};
+const char* const SCALE_NAMES[2] = {"sharp", "integer"};
+const char* const RENDER_NAMES[3] = {"auto", "gpu", "cpu"};
+
+namespace {
+// The value whose name the text is.
+template <typename Value, int N>
+bool parse_name(const std::string& text, const char* const (&names)[N], Value* value) {
+    for (int i = 0; i < N; ++i)
+        if (text == names[i]) {
+            *value = (Value)i;
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+bool parse_scale(const std::string& text, PlatformScale* scale) {
+    return parse_name(text, SCALE_NAMES, scale);
+}
+
+bool parse_render(const std::string& text, PlatformRender* render) {
+    return parse_name(text, RENDER_NAMES, render);
+}
 
 namespace {
 PlatformPreferences g_preferences;

@@ -75,6 +75,8 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
     if (k->tick > 1 && input.clock_ms - k->last_clock != TICK_MS) k->last_uneven = k->tick;
     k->last_clock = input.clock_ms;
     append_tick(&k->session, input.keys & PLAY_KEYS);
+    if (k->speed < k->attempt_speed) k->attempt_speed = k->speed;
+    if (k->speed < k->game_speed) k->game_speed = k->speed;
     Task* root = live_root();
     if (!root || before == after) return;
     const GameRecord* game = root_game(root);
@@ -83,6 +85,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
         k->in_game = true;
         k->game_start = k->tick;
         k->continues = 0;
+        k->game_speed = k->speed;
         k->first_attempt = true;
         k->stage = 0;
     }
@@ -96,6 +99,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
             kept->push_back({KEPT_REACHED, game->stage, 0, 0, {}});
         }
         k->attempt_start = k->tick;
+        k->attempt_speed = k->speed;
         k->play_start = 0;
         k->shown_ticks = 0;
         k->stage_shown = true;
@@ -109,9 +113,10 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
     // The attempt's outcome: its time holds from here.
     k->shown_ticks = (uint32_t)(k->tick - k->play_start);
     if (after != stage_clear_wait && after != game_clear_wait) return;
-    kept->push_back(
-        {KEPT_STAGE, game->stage, k->shown_ticks, k->stage_lives - game->lives, stage_replay(*k)});
-    if (after == game_clear_wait && k->start_stage == 0)
+    kept->push_back({KEPT_STAGE, game->stage, k->shown_ticks, k->stage_lives - game->lives,
+                     stage_replay(*k), k->attempt_speed});
+    // A game's best is a full-speed one: a slowed game keeps its stages' times only.
+    if (after == game_clear_wait && k->start_stage == 0 && k->game_speed == 100)
         kept->push_back({KEPT_GAME, game->stage, (uint32_t)(k->tick - k->game_start), k->continues,
                          game_replay(*k)});
 }
@@ -124,6 +129,7 @@ std::string format_replay(const KeptRun& run, const std::string& date, const std
                    " ticks), " + std::to_string(run.count) + " continues"
              : "stage " + std::to_string(run.stage) + " in " + stage_time_text(run.ticks) + " s (" +
                    std::to_string(run.ticks) + " ticks of play)";
+    if (run.speed != 100) what += " at " + std::to_string(run.speed) + " % speed";
     const KeptReplay& r = run.replay;
     std::string check = "skyframe-sim";
     if (r.start_stage) check += " --start-stage " + std::to_string(r.start_stage);

@@ -36,6 +36,7 @@ struct KeptRun {
     uint32_t ticks;
     int count; // lives lost in the stage, or continues in the game
     KeptReplay replay;
+    int speed = 100; // the lowest speed in percent the run was played at
 };
 
 struct RecordKeeper {
@@ -58,6 +59,11 @@ struct RecordKeeper {
     bool attempt_clean = false;
     int stage_lives = 0;
     bool first_attempt = false;
+    // The game's speed in percent on this tick (the host sets it), and the lowest that the
+    // stage attempt and the game in play have had so far.
+    int speed = 100;
+    int attempt_speed = 100;
+    int game_speed = 100;
     // For the timer: the ticks of play of the attempt, held at its outcome.
     uint32_t shown_ticks = 0;
     bool stage_shown = false;
@@ -69,8 +75,9 @@ void keeper_tick(RecordKeeper* keeper, const TickInput& input, TaskFn before, Ta
                  std::vector<KeptRun>* kept);
 
 // A replay's text: a header saying what it proves (the stage or the game, the ticks, the date,
-// the commands that check it and watch it), then the keys. stages_option is the option both
-// commands need for a set of stages that is not the shipped one ("--stages DIR", "--data DIR";
+// the commands that check it and watch it, the speed when it was slowed), then the keys.
+// stages_option is the option both commands need for a set of stages that is not the shipped one
+// ("--stages DIR", "--data DIR";
 // "" for the shipped).
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,
                           const std::string& stages_option);

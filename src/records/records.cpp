@@ -106,20 +106,34 @@ bool parse_entry(std::string_view key, std::string_view value, StageSetRecords* 
                     read.lives_lost);
         return true;
     }
-    uint32_t stage = 0;
-    if (key.size() == 7 && key.substr(0, 5) == "stage" && parse_count(key.substr(5), &stage) &&
+    uint32_t stage = 0, speed = 100;
+    const size_t at = key.find('@');
+    const std::string_view name = key.substr(0, at);
+    if (at != std::string_view::npos &&
+        (!parse_count(key.substr(at + 1), &speed) || speed < 1 || speed > 99)) {
+        *why = quoted(key) + " names no speed below 100";
+        return false;
+    }
+    if (name.size() == 7 && name.substr(0, 5) == "stage" && parse_count(name.substr(5), &stage) &&
         stage >= 1 && stage <= RECORD_STAGES) {
         if (!parse_best(value, &read.ticks, &read.date, &read.lives_lost)) {
             *why = std::string(key) + " wants ticks, a date and the lives lost";
             return false;
         }
-        StageBest& best = set->stages[stage - 1];
+        StageBest& best =
+            speed == 100 ? set->stages[stage - 1] : set->slowed[stage - 1][(int)speed];
         keep_better(&best.ticks, &best.date, &best.lives_lost, read.ticks, read.date,
                     read.lives_lost);
         return true;
     }
     *why = "unknown key " + quoted(key);
     return false;
+}
+
+// "stage03 = 248 2026-12-31 0", the line of a stage's best.
+std::string best_line(const char* key, const StageBest& best) {
+    return std::string(key) + " = " + std::to_string(best.ticks) + " " + best.date + " " +
+           std::to_string(best.lives_lost) + "\n";
 }
 
 } // namespace
@@ -150,9 +164,15 @@ std::string format_records(const Records& records) {
             if (!best.ticks) continue;
             char key[16];
             std::snprintf(key, sizeof key, "stage%02d", stage);
-            text += std::string(key) + " = " + std::to_string(best.ticks) + " " + best.date + " " +
-                    std::to_string(best.lives_lost) + "\n";
+            text += best_line(key, best);
         }
+        for (int stage = 1; stage <= RECORD_STAGES; ++stage)
+            for (const auto& [speed, best] : set.slowed[stage - 1]) {
+                if (!best.ticks) continue; // looked up, never set
+                char key[24];
+                std::snprintf(key, sizeof key, "stage%02d@%d", stage, speed);
+                text += best_line(key, best);
+            }
         if (set.game.ticks)
             text += "game = " + std::to_string(set.game.ticks) + " " + set.game.date + " " +
                     std::to_string(set.game.continues) + "\n";
@@ -222,6 +242,11 @@ void merge_records(Records* into, const Records& from) {
             const StageBest& theirs = other.stages[i];
             keep_better(&best.ticks, &best.date, &best.lives_lost, theirs.ticks, theirs.date,
                         theirs.lives_lost);
+            for (const auto& [speed, slow] : other.slowed[i]) {
+                StageBest& mine = set->slowed[i][speed];
+                keep_better(&mine.ticks, &mine.date, &mine.lives_lost, slow.ticks, slow.date,
+                            slow.lives_lost);
+            }
         }
         keep_better(&set->game.ticks, &set->game.date, &set->game.continues, other.game.ticks,
                     other.game.date, other.game.continues);

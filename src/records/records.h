@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,9 @@ struct GameBest {
 struct StageSetRecords {
     std::string hash;
     StageBest stages[RECORD_STAGES];
+    // The bests of a slowed game, by its speed in percent (below 100): kept apart, never mixed
+    // with the full-speed ones ("stage03@70 = ..." in the file).
+    std::map<int, StageBest> slowed[RECORD_STAGES];
     GameBest game;
     uint16_t reached = 0; // bit n - 1: stage n has been reached in a game
 };

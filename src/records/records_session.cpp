@@ -14,9 +14,14 @@ namespace {
 
 constexpr uint32_t FLASH_TICKS = 40; // two seconds
 
+// The best the attempt plays against: the full-speed one, or the one at its lowest speed.
 uint32_t stage_best(const RecordsSession& s, int stage) {
     const StageSetRecords* set = find_records_set(s.store.records, s.store.hash);
-    return set && stage >= 1 && stage <= RECORD_STAGES ? set->stages[stage - 1].ticks : 0;
+    if (!set || stage < 1 || stage > RECORD_STAGES) return 0;
+    const int speed = s.keeper.attempt_speed;
+    if (speed == 100) return set->stages[stage - 1].ticks;
+    const auto slowed = set->slowed[stage - 1].find(speed);
+    return slowed == set->slowed[stage - 1].end() ? 0 : slowed->second.ticks;
 }
 
 // The frame of a tick is drawn by the root's state that ran in it (before): the intro's white

@@ -32,12 +32,6 @@ const char* const RECORDS_FILE = "records.ini";
 // read costs about 1 KiB of memory, so a file of bare set lines at the bound takes 300 MiB.
 constexpr size_t RECORDS_FILE_MAX_BYTES = (size_t)8 << 20;
 
-std::string stage_file_name(int stage) {
-    char name[32];
-    std::snprintf(name, sizeof name, "stage%02d", stage);
-    return name;
-}
-
 // FNV-1a, 64 bits.
 void hash_bytes(uint64_t* h, const char* bytes, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -168,8 +162,12 @@ void settle_pending(const RecordsStore& store, const fs::path& folder, const std
         read_whole_file(path.c_str(), &text, &why, KEY_FILE_MAX_BYTES) == WHOLE_FILE_OK;
     uint32_t best = 0;
     if (set && replay == "game.keys") best = set->game.ticks;
-    for (int stage = 1; set && stage <= RECORD_STAGES; ++stage)
+    for (int stage = 1; set && stage <= RECORD_STAGES; ++stage) {
         if (replay == stage_file_name(stage) + ".keys") best = set->stages[stage - 1].ticks;
+        for (const auto& [speed, slowed] : set->slowed[stage - 1])
+            if (replay == stage_file_name(stage) + "-" + std::to_string(speed) + ".keys")
+                best = slowed.ticks;
+    }
     if (read && best && replay_ticks(text) == best)
         std::rename(path.c_str(), (folder / replay).c_str());
     else if (!shipped || !store.shipped_hash.empty())
@@ -261,8 +259,16 @@ void open_records(RecordsStore* store) {
     if (lock >= 0) ::close(lock);
 }
 
-std::string replay_path(const RecordsStore& store, int stage) {
-    const std::string name = stage ? stage_file_name(stage) : "game";
+std::string stage_file_name(int stage) {
+    char name[32];
+    std::snprintf(name, sizeof name, "stage%02d", stage);
+    return name;
+}
+
+std::string replay_path(const RecordsStore& store, int stage, int speed) {
+    const std::string name = !stage         ? "game"
+                             : speed == 100 ? stage_file_name(stage)
+                                            : stage_file_name(stage) + "-" + std::to_string(speed);
     return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
 }
 
@@ -298,7 +304,10 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
             continue;
         }
         const bool game = run.kind == KEPT_GAME;
-        uint32_t* best = game ? &set->game.ticks : &set->stages[run.stage - 1].ticks;
+        StageBest* stage = game               ? nullptr
+                           : run.speed == 100 ? &set->stages[run.stage - 1]
+                                              : &set->slowed[run.stage - 1][run.speed];
+        uint32_t* best = game ? &set->game.ticks : &stage->ticks;
         result.previous = *best;
         result.best = beats(run.ticks, *best);
         if (result.best && !run.replay.even && !replay_proves(run, store->stages)) {
@@ -307,7 +316,7 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
         }
         std::string replay;
         if (result.best && on_disk) {
-            replay = replay_path(*store, game ? 0 : run.stage);
+            replay = replay_path(*store, game ? 0 : run.stage, run.speed);
             std::string error;
             result.best =
                 write_whole_file(pending_path(replay),
@@ -318,7 +327,6 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
         }
         if (result.best) {
             changed = true;
-            StageBest* stage = game ? nullptr : &set->stages[run.stage - 1];
             bests.push_back(
                 {results->size(), stage, stage ? *stage : StageBest{}, set->game, replay});
             if (game)
@@ -366,7 +374,7 @@ std::string records_table(const RecordsStore& store) {
     const StageSetRecords* set = find_records_set(store.records, store.hash);
     const StageSetRecords none{};
     if (!set) set = &none;
-    std::string table;
+    std::string table = store.set_name.empty() ? "" : "stages: " + store.set_name + "\n";
     char line[128];
     for (int stage = 1; stage <= g_stage_count && stage <= RECORD_STAGES; ++stage) {
         const StageBest& best = set->stages[stage - 1];
@@ -378,6 +386,13 @@ std::string records_table(const RecordsStore& store) {
                           (set->reached | 1) & (1u << (stage - 1)) ? "not cleared yet"
                                                                    : "not reached");
         table += line;
+        for (const auto& [speed, slowed] : set->slowed[stage - 1]) {
+            if (!slowed.ticks) continue;
+            std::snprintf(line, sizeof line, "stage %02d  best %s s at %d %%  %s  %d lives lost\n",
+                          stage, stage_time_text(slowed.ticks).c_str(), speed, slowed.date.c_str(),
+                          slowed.lives_lost);
+            table += line;
+        }
     }
     if (set->game.ticks)
         std::snprintf(line, sizeof line, "game  best %s  %s  %d continues\n",

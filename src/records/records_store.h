@@ -20,7 +20,10 @@ struct RecordsStore {
     std::string shipped_hash; // the shipped stages', whose replays are straight in replays/
     bool shipped = false;     // the set in play is the shipped one
     bool pack = false;        // the stages are a pack's (--stages), not a data folder's
-    Records records;          // as last read or written
+    // What the player calls the set ("classic", "expert", "yours (DIR)"); the table names it
+    // first when it is given.
+    std::string set_name;
+    Records records; // as last read or written
     // The version of records.ini that records holds (when stamped): a keep reads the file again
     // only when another game has written it since.
     FileStamp stamp{};
@@ -65,12 +68,16 @@ struct KeepResult {
 bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std::string& date,
                std::vector<KeepResult>* results, std::vector<std::string>* errors);
 
-// The replay's file for a stage (1 to 15) or, with stage 0, the game.
-std::string replay_path(const RecordsStore& store, int stage);
+// A stage's files are named "stage01" onwards (.std, .keys).
+std::string stage_file_name(int stage);
+// The replay's file for a stage (1 to 15) or, with stage 0, the game; a stage's best at a speed
+// below 100 has its own (stage03-70.keys).
+std::string replay_path(const RecordsStore& store, int stage, int speed = 100);
 // The option a replay's commands need for the store's stages: "" for the shipped ones,
 // "--stages DIR" for a pack's, "--data DIR" for another data folder's.
 std::string stages_option(const RecordsStore& store);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
-// The table --records prints: one line for each stage of the game, then the game.
+// The table --records prints: the set's name (when the store has one), one line for each stage
+// of the set, then the game.
 std::string records_table(const RecordsStore& store);

@@ -65,4 +65,6 @@ void draw_timer(uint8_t* pixels, int32_t pitch) {
     else if (t.best)
         draw_line(pixels, pitch, TOP + GLYPH + 4,
                   std::string("BEST ").append(stage_time_text(t.best)));
+    if (t.speed != 100)
+        draw_line(pixels, pitch, TOP + 2 * (GLYPH + 4), "SPEED " + std::to_string(t.speed));
 }

@@ -1,6 +1,7 @@
 // The timer players can turn on (T): at the top right of the shown picture, the running stage
 // time and the stage's best, and for two seconds after a clear "NEW BEST 21.35" or how far off
-// the best it was ("+0.85"). Drawn over the picture as it is shown, in the game's own glyphs.
+// the best it was ("+0.85"), and below them "SPEED 70" while the game is slowed. Drawn over
+// the picture as it is shown, in the game's own glyphs.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct TimerView {
     uint32_t best = 0;        // the stage's best; 0: none
     std::string flash;        // what the last clear set, while flash_ticks lasts
     uint32_t flash_ticks = 0;
+    int speed = 100; // the game's speed in percent; below 100 a line says it
 };
 
 // The view the overlay draws (set_frame_overlay(draw_timer) shows it).

@@ -1,6 +1,8 @@
 #include "run/stage_pack.h"
 
+#include "display/plate.h"
 #include "game/flow.h"
+#include "game/live_tasks.h"
 #include "game/stage.h"
 #include "game/stage_reader.h"
 #include "platform/data_file.h"
@@ -68,6 +70,57 @@ bool check_stage_pack(const std::string& folder, int* count, std::string* ignore
     return true;
 }
 
+const char* const SHIPPED_SET_NAMES[SHIPPED_SETS] = {"classic", "expert"};
+
+namespace {
+// The set in play: a shipped one, or (g_yours not empty) the player's own pack of that name.
+ShippedSet g_shipped = SET_CLASSIC;
+std::string g_yours;
+// The longest folder name the set line shows whole: the line stays well inside the picture.
+constexpr size_t SHOWN_NAME = 16;
+} // namespace
+
+std::string played_set_name() {
+    return g_yours.empty() ? SHIPPED_SET_NAMES[g_shipped] : "yours (" + g_yours + ")";
+}
+
+bool played_shipped_set(ShippedSet* set) {
+    *set = g_shipped;
+    return g_yours.empty();
+}
+
+std::string played_set_line() {
+    return plate_capitals("stages: " + (g_yours.empty()
+                                            ? std::string(SHIPPED_SET_NAMES[g_shipped])
+                                            : "yours (" + g_yours.substr(0, SHOWN_NAME) + ")"));
+}
+
+bool parse_shipped_set(const std::string& text, ShippedSet* set) {
+    for (int s = 0; s < SHIPPED_SETS; ++s)
+        if (text == SHIPPED_SET_NAMES[s]) {
+            *set = (ShippedSet)s;
+            return true;
+        }
+    return false;
+}
+
+bool use_shipped_set(ShippedSet set, std::string* error) {
+    set_stage_folder("");
+    g_stage_count = MAX_STAGES;
+    g_shipped = SET_CLASSIC;
+    g_yours.clear();
+    if (set == SET_CLASSIC) return true;
+    if (!use_stage_pack(EXPERT_PACK_FOLDER, error)) return false;
+    g_yours.clear();
+    g_shipped = SET_EXPERT;
+    return true;
+}
+
+void draw_set_line(uint8_t* pixels, int32_t pitch) {
+    if (root_update() == title_wait)
+        draw_plate(pixels, pitch, played_set_line().c_str(), SET_LINE_CENTRE_Y);
+}
+
 bool use_stage_pack(const std::string& dir, std::string* error) {
     std::error_code ec;
     const std::string folder = fs::absolute(dir, ec).lexically_normal().string();
@@ -85,5 +138,7 @@ bool use_stage_pack(const std::string& dir, std::string* error) {
                      ignored.c_str(), MAX_STAGES);
     set_stage_folder(folder);
     g_stage_count = count;
+    const fs::path named(folder);
+    g_yours = (named.filename().empty() ? named.parent_path() : named).filename().string();
     return true;
 }

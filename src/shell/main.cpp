@@ -6,15 +6,19 @@
 #include "platform/echoed_text.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
+#include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/data_dir.h"
 #include "run/key_script.h"
 #include "run/stage_pack.h"
+#include "shell/hub_link.h"
 #include "shell/options.h"
 #include "shell/play_modes.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/stage_choice.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -77,6 +81,17 @@ bool play_stage_pack(const std::string& dir) {
     return false;
 }
 
+// The shipped set --pack names, or else the one the settings kept; the game's own when the
+// expert pack cannot be played (a broken install), after a line saying why.
+void play_shipped_set(const GameOptions& options, PlatformPreferences* preferences) {
+    if (options.pack >= 0) preferences->expert_stages = options.pack == SET_EXPERT;
+    std::string error;
+    if (use_shipped_set(preferences->expert_stages ? SET_EXPERT : SET_CLASSIC, &error)) return;
+    std::fprintf(stderr, "skyframe: the expert stages cannot be played: %s; the game's own are\n",
+                 error.c_str());
+    preferences->expert_stages = false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +135,8 @@ int main(int argc, char** argv) {
     if (options.mute) preferences.muted = true;
     if (options.volume >= 0) preferences.volume = options.volume;
     if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
+    if (options.render >= 0) preferences.render = (PlatformRender)options.render;
+    if (options.speed > 0) preferences.speed = options.speed;
     platform_bind_keys(preferences.keys);
     if (parse == GAME_PARSE_KEYS) {
         platform_print_controls(stdout);
@@ -130,6 +147,21 @@ int main(int argc, char** argv) {
         platform_set_pad_mappings_file(
             std::filesystem::path(settings).replace_filename("gamecontrollerdb.txt"));
 
+    g_hub.url = options.hub.empty() ? preferences.hub : options.hub;
+    g_hub.name = preferences.hub_name.empty() ? default_hub_name() : preferences.hub_name;
+    g_hub.client = hub_client_path(executable_path(argv[0]).c_str());
+    // Worked out before the data folder is entered, so that nothing in it is read as relative to
+    // the data.
+    const std::string records = default_records_dir(&note);
+    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
+    g_hub.records = records;
+    if (options.hub_stages) return hub_list_stages() == 0 ? SHELL_CLOSED : SHELL_FAILED;
+    if (!options.hub_play.empty()) {
+        const std::string folder = hub_fetch_stage(options.hub_play);
+        if (folder.empty() || !play_stage_pack(folder)) return SHELL_FAILED;
+        g_hub.stage = options.hub_play;
+    }
+
     if (!options.stages_dir.empty() && !play_stage_pack(options.stages_dir)) return SHELL_FAILED;
     if (options.timer) preferences.timer = true;
 
@@ -138,29 +170,46 @@ int main(int argc, char** argv) {
     if (!options.replay.empty() && (!read_replay(options.replay, &replay, &replay_stage) ||
                                     !stage_in_set(replay_stage, options.replay)))
         return SHELL_USAGE;
-    const std::string records = default_records_dir(&note);
-    if (!note.empty()) std::fprintf(stderr, "skyframe: %s\n", note.c_str());
     if (!enter_data(options.data_dir, argv[0])) return SHELL_FAILED;
+    if (options.stages_dir.empty() && options.hub_play.empty())
+        play_shipped_set(options, &preferences);
     const bool replaying = !options.replay.empty();
-    records_session_start(records, shipped_stage_hash(executable_path(argv[0]).c_str()),
-                          replaying ? replay_stage : options.stage, !replaying && !options.records);
+    const std::string shipped = shipped_stage_hash(executable_path(argv[0]).c_str());
+    const bool keeping = !replaying && !options.records;
+    records_session_start(records, shipped, replaying ? replay_stage : options.stage, keeping);
+    stage_choice_start(records, shipped, keeping && !options.stage && options.hub_play.empty());
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;
     }
     if (options.stage && !stage_open(options)) return SHELL_USAGE;
+    // The bests go to the hub by the client, started now for what earlier games queued and
+    // again once this one has ended.
+    if (!g_hub.url.empty() && g_records.keeping) {
+        g_records.kept = hub_queue_bests;
+        hub_send_queue();
+    }
     if (replaying)
         play_mode_replay(replay, replay_stage);
     else
         play_mode_play(options.stage);
     shell_set_tick_hooks(play_mode_hooks());
     g_timer.shown = preferences.timer;
+    parse_ghost_mode(preferences.ghost, &g_ghost.mode);
+    if (g_ghost.mode != GHOST_OFF) g_ghost.chosen = g_ghost.mode;
+    if (options.ghost) g_ghost.mode = g_ghost.chosen;
+    g_keys_view.shown = preferences.show_keys || options.show_keys;
 
     platform_set_preferences(preferences);
     const int status = shell_run();
     PlatformPreferences kept = platform_preferences();
     kept.timer = g_timer.shown;
+    kept.ghost = ghost_mode_name(g_ghost.mode);
+    kept.show_keys = g_keys_view.shown;
+    ShippedSet set;
+    if (played_shipped_set(&set)) kept.expert_stages = set == SET_EXPERT;
     if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
+    if (g_records.kept) hub_send_queue();
     return status;
 }

@@ -2,7 +2,9 @@
 
 #include "game/flow.h"
 #include "game/live_tasks.h"
+#include "records/ghost.h"
 #include "records/records_session.h"
+#include "records/retry.h"
 #include "run/tick_clock.h"
 
 #include <cstdio>
@@ -18,6 +20,7 @@ uint64_t g_played; // ticks of the script played so far
 uint32_t g_clock;  // the replay's clock
 
 bool play_input(TickInput* input) {
+    input->clock_ms = retry_clock(input->clock_ms);
     if (g_space_pending && root_update() == title_wait) {
         input->keys |= KEY_BIT_SPACE;
         g_space_pending = false;
@@ -50,6 +53,8 @@ bool replay_input(TickInput* input) {
 void after_tick(const TickInput& input, TaskFn before, TaskFn after) {
     apply_start_stage(before, after, g_start_stage);
     records_session_tick(input, before, after);
+    ghost_follow(before, after);
+    if (!g_replay_mode) retry_follow(input, before, after);
 }
 
 } // namespace
@@ -58,6 +63,7 @@ void play_mode_play(int start_stage) {
     g_start_stage = start_stage;
     g_space_pending = start_stage != 0;
     g_replay_mode = false;
+    retry_reset();
 }
 
 void play_mode_replay(const KeyScript& script, int start_stage) {
@@ -70,5 +76,6 @@ void play_mode_replay(const KeyScript& script, int start_stage) {
 }
 
 ShellTickHooks play_mode_hooks() {
-    return {g_replay_mode ? replay_input : play_input, after_tick, records_session_keep};
+    return {g_replay_mode ? replay_input : play_input, after_tick, records_session_keep,
+            g_replay_mode ? nullptr : retry_attempt};
 }

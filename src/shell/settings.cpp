@@ -4,6 +4,9 @@
 #include "platform/file_replace.h"
 #include "platform/whole_file.h"
 #include "platform/xdg_base_dir.h"
+#include "records/ghost.h"
+#include "run/stage_pack.h"
+#include "shell/game_speed.h"
 #include "shell/options.h"
 
 #include <sstream>
@@ -44,6 +47,7 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
     const std::string value = trimmed(line.substr(equals + 1));
     bool ok;
     int action = -1;
+    GhostMode ghost;
     if (key == "fullscreen")
         ok = parse_switch(value, &p->full_screen);
     else if (key == "mute")
@@ -52,9 +56,32 @@ bool read_line(const std::string& raw, PlatformPreferences* p, std::string* why)
         ok = parse_volume(value, &p->volume);
     else if (key == "timer")
         ok = parse_switch(value, &p->timer);
+    else if (key == "ghost")
+        ok = parse_ghost_mode(value, &ghost) && !(p->ghost = value).empty();
+    else if (key == "show_keys")
+        ok = parse_switch(value, &p->show_keys);
     else if (key == "scale")
         ok = parse_scale(value, &p->scale);
-    else if (key_action_of(key, &action))
+    else if (key == "speed")
+        ok = parse_game_speed(value.c_str(), &p->speed);
+    else if (key == "aim")
+        ok = parse_switch(value, &p->aim);
+    else if (key == "fire") {
+        ok = value == "hold" || value == "toggle";
+        if (ok) p->fire_toggle = value == "toggle";
+    } else if (key == "render")
+        ok = parse_render(value, &p->render);
+    else if (key == "stages") {
+        ShippedSet set = SET_CLASSIC;
+        ok = parse_shipped_set(value, &set);
+        p->expert_stages = set == SET_EXPERT;
+    } else if (key == "hub" || key == "hub_name") {
+        if (key == "hub")
+            p->hub = value; // empty: no hub
+        else
+            p->hub_name = value;
+        ok = true;
+    } else if (key_action_of(key, &action))
         ok = !(p->keys[action] = value).empty();
     else {
         *why = "unknown key " + quoted(key);
@@ -117,8 +144,19 @@ bool write_settings(const std::string& path, const PlatformPreferences& p, std::
         << "mute = " << (p.muted ? "true" : "false") << "\n"
         << "volume = " << p.volume << "\n"
         << "scale = " << SCALE_NAMES[p.scale] << "\n"
-        << "timer = " << (p.timer ? "true" : "false") << "\n";
+        << "render = " << RENDER_NAMES[p.render] << "\n"
+        << "timer = " << (p.timer ? "true" : "false") << "\n"
+        << "stages = " << SHIPPED_SET_NAMES[p.expert_stages ? SET_EXPERT : SET_CLASSIC] << "\n";
+    // Only a slowed game says its speed: full speed is what a file without the line means.
+    if (p.speed != 100) out << "speed = " << p.speed << "\n";
+    if (p.aim) out << "aim = on\n";
+    if (p.fire_toggle) out << "fire = toggle\n";
+    // Written once turned on, so that older settings files stay as they were.
+    if (p.ghost != ghost_mode_name(GHOST_OFF)) out << "ghost = " << p.ghost << "\n";
+    if (p.show_keys) out << "show_keys = true\n";
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (!p.keys[a].empty()) out << "keys." << KEY_ACTION_NAMES[a] << " = " << p.keys[a] << "\n";
+    if (!p.hub.empty()) out << "hub = " << p.hub << "\n";
+    if (!p.hub_name.empty()) out << "hub_name = " << p.hub_name << "\n";
     return replace_file(path, out.str(), 0644, error);
 }

@@ -1,5 +1,5 @@
-// The player's choices kept between runs: full screen or a window, mute, volume and the timer, as a
-// few "key = value" lines. Nothing about play is stored.
+// The player's choices kept between runs: full screen or a window, mute, volume, the timer and the
+// set of stages, as a few "key = value" lines. Nothing about play is stored.
 #pragma once
 
 #include "platform/platform.h"

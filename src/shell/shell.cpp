@@ -2,26 +2,44 @@
 
 #include "display/display.h"
 #include "display/plate.h"
+#include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game/root.h"
 #include "platform/platform.h"
+#include "records/ghost.h"
+#include "records/race_overlay.h"
+#include "records/records_session.h"
 #include "records/timer_overlay.h"
+#include "run/stage_pack.h"
 #include "run/tick_clock.h"
+#include "shell/aim_line.h"
+#include "shell/game_speed.h"
+#include "shell/stage_choice.h"
 #include "sound/sound.h"
 
 #include <chrono>
+#include <string>
 
 namespace {
 // How long a paused loop sleeps when no event comes; the game's clock stands still meanwhile.
 constexpr uint32_t PAUSED_WAIT_MS = 1000;
 
-// Tick count at which the last tick began.
+// The game's clock at which the last tick began.
 uint32_t g_last_tick;
+// The game's clock: the machine's (pauses taken out) at the chosen speed.
+SpeedClock g_speed;
+// fire = toggle: whether Space was down on the last tick, and whether the game is firing.
+bool g_space_was;
+bool g_firing;
+// Once the player has stepped the speed, the paused picture says it even at full speed.
+bool g_speed_shown;
+constexpr int SPEED_PLATE_CENTRE_Y = 440; // near the bottom, below the pause plate
 // From window creation to the shutdown; a destroyed window gets no more requests.
 bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
 bool g_paused;
 ShellTickHooks g_hooks;
+
 // The notice shown over the frames (null for none) and the moment it goes. It is timed on the
 // machine's own clock, which runs on through pauses, and never reaches the game.
 const char* g_notice;
@@ -33,10 +51,25 @@ const char* const SOUND_OFF_TEXT = "SOUND OFF";
 const char* const SOUND_ON_TEXT = "SOUND ON";
 const char* const PAD_IN_TEXT = "GAMEPAD CONNECTED";
 const char* const PAD_OUT_TEXT = "GAMEPAD UNPLUGGED";
+const char* const GHOST_OFF_TEXT = "GHOST OFF";
+const char* const GHOST_BEST_TEXT = "GHOST OF YOUR BEST";
+const char* const GHOST_SOLVER_TEXT = "GHOST OF THE SOLVER";
 
-// Over every frame as it is shown: the timer (when turned on), then the notice.
+uint32_t game_clock() {
+    return speed_clock_read(g_speed, platform_clock());
+}
+
+// Over every frame as it is shown: the aim line, the ghost, the keys and the timer (each when
+// turned on), the paused game's speed (when slowed or stepped), the set of stages below the
+// title's picture, then the notice.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
-    draw_timer(pixels, pitch);
+    if (platform_preferences().aim) draw_aim_line(pixels, pitch);
+    draw_race_overlay(pixels, pitch);
+    if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
+        const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
+        draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
+    }
+    if (stage_choice_shown()) draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -44,6 +77,18 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
 void show_paused() {
     PictureBox balloon;
     show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
+}
+
+// S while paused: one step slower, or back to full speed after the slowest; kept in the
+// settings.
+void step_speed() {
+    speed_clock_set(&g_speed, next_game_speed(g_speed.percent), platform_clock());
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    g_speed_shown = true;
+    PlatformPreferences preferences = platform_preferences();
+    preferences.speed = g_speed.percent;
+    platform_set_preferences(preferences);
+    show_paused();
 }
 
 // Shown at once when paused; during play the next tick's frame brings it.
@@ -90,12 +135,24 @@ void shut_down() {
     platform_window_destroy();
 }
 
+// fire = toggle, for players who cannot hold a key: each press of Space starts or stops the
+// firing, and the tick gets Space held while it goes on (the runs keep the keys as played).
+void toggle_fire(TickInput* input) {
+    const bool space = (input->keys & KEY_BIT_SPACE) != 0;
+    if (space && !g_space_was) g_firing = !g_firing;
+    g_space_was = space;
+    input->keys = (uint8_t)(g_firing ? input->keys | KEY_BIT_SPACE : input->keys & ~KEY_BIT_SPACE);
+}
+
 // False when the run's hooks hold the tick back.
 bool run_tick() {
     TickInput input = platform_read_input();
+    input.clock_ms = speed_clock_read(g_speed, input.clock_ms);
+    if (platform_preferences().fire_toggle) toggle_fire(&input);
     g_last_tick = input.clock_ms;
     if (g_hooks.input && !g_hooks.input(&input)) return false;
     platform_begin_tick(input);
+    g_keys_view.keys = input.keys;
     const TaskFn before = root_update();
     game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
@@ -127,7 +184,11 @@ bool shell_start() {
         return false;
     }
     set_frame_overlay(draw_shell_overlay);
-    g_last_tick = platform_clock();
+    speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
+    g_speed_shown = false;
+    g_space_was = g_firing = false;
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    g_last_tick = game_clock();
     platform_show_cursor(false);
     return true;
 }
@@ -169,6 +230,35 @@ bool shell_handle_event(const PlatformEvent& event) {
         g_timer.shown = !g_timer.shown;
         if (g_paused) show_paused();
         break;
+    case PLATFORM_EVENT_SPEED:
+        if (g_paused) step_speed();
+        break;
+    case PLATFORM_EVENT_AIM:
+        if (g_paused) {
+            PlatformPreferences preferences = platform_preferences();
+            preferences.aim = !preferences.aim;
+            platform_set_preferences(preferences);
+            show_paused();
+        }
+        break;
+    case PLATFORM_EVENT_GHOST:
+        g_ghost.mode = g_ghost.mode == GHOST_OFF ? g_ghost.chosen : GHOST_OFF;
+        show_notice(g_ghost.mode == GHOST_OFF    ? GHOST_OFF_TEXT
+                    : g_ghost.mode == GHOST_BEST ? GHOST_BEST_TEXT
+                                                 : GHOST_SOLVER_TEXT);
+        break;
+    case PLATFORM_EVENT_SHOW_KEYS:
+        g_keys_view.shown = !g_keys_view.shown;
+        if (g_paused) present_frame();
+        break;
+    case PLATFORM_EVENT_RETRY:
+        if (!g_paused && g_hooks.retry) g_hooks.retry();
+        break;
+    case PLATFORM_EVENT_LEFT:
+    case PLATFORM_EVENT_RIGHT:
+        // The title's next frame shows the set it changed to.
+        if (root_update() == title_wait) stage_choice_step();
+        break;
     default:
         break;
     }
@@ -177,7 +267,7 @@ bool shell_handle_event(const PlatformEvent& event) {
 
 bool shell_tick_if_due() {
     expire_notice();
-    if (g_paused || !tick_due(platform_clock(), g_last_tick)) return false;
+    if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
     return run_tick();
 }
 
@@ -199,7 +289,9 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            got = platform_wait_event_until(&event, g_last_tick + TICK_MS); // tick_due in whole ms
+            // tick_due in whole ms of the game's clock
+            got = platform_wait_event_until(&event,
+                                            speed_clock_real_when(g_speed, g_last_tick + TICK_MS));
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }

@@ -35,5 +35,7 @@ struct ShellTickHooks {
     bool (*input)(TickInput* input);
     void (*after)(const TickInput& input, TaskFn before, TaskFn after);
     void (*shown)();
+    // R between ticks: the run's retry, if it has one (null: R does nothing).
+    bool (*retry)();
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);

@@ -104,4 +104,5 @@ def main():
     print(f"{mode} {w}x{h}: picture {pw}x{ph} at ({x0}, {y0})")
 
 
-main()
+if __name__ == "__main__":
+    main()

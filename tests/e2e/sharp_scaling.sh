@@ -3,13 +3,20 @@
 # the replay viewer's full-screen picture of a frame of play fills the screen's height, centred,
 # and every pixel is the nearest-neighbour enlargement of the headless simulator's frame of the
 # same tick, except on the seams between two of its pixels; after Alt+Enter and a resize the
-# window's picture is the same. Integer (--scale integer, the game itself): the largest whole
-# multiple, centred, in even blocks, full screen, after Alt+Enter and after a resize.
+# window's picture is the same. The display's OpenGL is Mesa's software one, on which the game
+# scales on the processor: the renderer's picture of the same frame (--render gpu) is the
+# processor's pixel for pixel, but where a column's or row's sample falls within 1/4096 of a
+# pixel of halfway between two 256ths (a few of them on 1280x800 and in the 1000x700 window, none
+# on the other sizes): the renderer's float arithmetic may round those the other way, and their
+# pixels may differ by one level. Integer
+# (--scale integer, the game itself): the largest whole multiple, centred, in even blocks, full
+# screen, after Alt+Enter and after a resize.
 # sharp_scaling.sh SKYFRAME SKYFRAME_SIM DATA_DIR [SCREENSHOT.png]: the last argument keeps the
 # 1366x768 screenshot.
 set -euo pipefail
 game=$(realpath "$1") sim=$(realpath "$2") data=$(realpath "$3") keep=${4:-}
 check=$(dirname "$(realpath "$0")")/check_scaled.py
+same=$(dirname "$(realpath "$0")")/same_pictures.py
 # shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 need_programs Xvfb xdotool xwd xwininfo convert python3
@@ -63,30 +70,50 @@ settled() {
   fail "the picture did not settle"
 }
 
-for screen in 1366x768 1280x800 1920x1080 2560x1440; do
-  start_xvfb "$work" -screen 0 "${screen}x24" || fail "no virtual display at $screen"
+# Both sizes of screen on which the picture is looked at in a window too.
+windowed() { [ "$screen" = 1366x768 ] || [ "$screen" = 2560x1440 ]; }
 
-  # Sharp, in the replay viewer: it holds the last frame of the run.
-  "$sim" --window --data "$data" --input "$keys" --ticks "$ticks" 2>"$work/err" &
+# viewer gpu|cpu: the replay viewer's last frame drawn by that path, full screen in
+# $work/full-PATH.rgb and, on the windowed sizes, in a 1000x700 window in $work/window-PATH.rgb.
+viewer() {
+  "$sim" --window --render "$1" --data "$data" --input "$keys" --ticks "$ticks" 2>"$work/err" &
   game_pid=$!
   window=$(game_window "$game_pid" skyframe-sim) || fail "$(cat "$work/err")"
   for _ in $(seq 400); do grep -q "press a key" "$work/err" && break; sleep 0.05; done
   grep -q "press a key" "$work/err" || fail "the viewer did not finish its run: $(cat "$work/err")"
-  settled full
-  python3 "$check" sharp "$work/full.rgb" "$shot_w" "$shot_h" "$work/frame.rgb" ||
-    fail "sharp full screen at $screen"
-  [ "$screen" = 1366x768 ] && [ -n "$keep" ] &&
-    convert -size "${shot_w}x${shot_h}" -depth 8 "rgb:$work/full.rgb" "$keep"
-  if [ "$screen" = 1366x768 ] || [ "$screen" = 2560x1440 ]; then
+  settled "full-$1"
+  if windowed; then
     to_window "$window"
     resize "$window" 1000 700
-    settled window "$window"
-    python3 "$check" sharp "$work/window.rgb" 1000 700 "$work/frame.rgb" ||
-      fail "sharp in a resized window at $screen"
+    settled "window-$1" "$window"
   fi
   quit_with_key space "$window" "$game_pid"
   [ "$quit_status" = 0 ] || fail "the viewer ended with '$quit_status'"
   game_pid=
+}
+
+for screen in 1366x768 1280x800 1920x1080 2560x1440; do
+  start_xvfb "$work" -screen 0 "${screen}x24" || fail "no virtual display at $screen"
+
+  # Sharp, in the replay viewer: it holds the last frame of the run. The processor's picture
+  # first, then the renderer's.
+  screen_w=${screen%x*} screen_h=${screen#*x}
+  viewer cpu
+  python3 "$check" sharp "$work/full-cpu.rgb" "$screen_w" "$screen_h" "$work/frame.rgb" ||
+    fail "sharp full screen at $screen"
+  [ "$screen" = 1366x768 ] && [ -n "$keep" ] &&
+    convert -size "$screen" -depth 8 "rgb:$work/full-cpu.rgb" "$keep"
+  if windowed; then
+    python3 "$check" sharp "$work/window-cpu.rgb" 1000 700 "$work/frame.rgb" ||
+      fail "sharp in a resized window at $screen"
+  fi
+  viewer gpu
+  python3 "$same" "$work/full-cpu.rgb" "$work/full-gpu.rgb" "$screen_w" "$screen_h" ||
+    fail "the processor's picture is not the renderer's at $screen"
+  if windowed; then
+    python3 "$same" "$work/window-cpu.rgb" "$work/window-gpu.rgb" 1000 700 ||
+      fail "the processor's picture is not the renderer's in the window at $screen"
+  fi
 
   # Integer, in the game: paused, so that the frame stands still.
   "$game" --scale integer >"$work/game.log" 2>&1 &

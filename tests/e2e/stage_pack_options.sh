@@ -5,7 +5,8 @@
 # (or that is no file: a FIFO, /dev/zero) is named, and --stage past the pack's last stage, or
 # a replay that starts there, ends it with 2. Without a display, so the game stops at its
 # window. The simulator's --stages DIR takes the same folders alike, and ends with its exit
-# value for bad arguments, 2.
+# value for bad arguments, 2. Last, the shipped sets (--pack, the settings) as --records names
+# them.
 # Usage: stage_pack_options.sh SKYFRAME DATA_DIR SKYFRAME_SIM
 set -euo pipefail
 game=$(realpath "$1")
@@ -98,4 +99,36 @@ good|--start-stage 3 --ticks 1|2|skyframe-sim: there are 2 stages in good, no st
 EOF
 sim_run good --start-stage 2 --input "$data/replays/stage02.keys" --until game_clear
 [ "$status" -eq 0 ] || fail "stage 2 of a pack of two did not clear the game: $(cat err.txt)"
+
+# The shipped sets of stages, through --records, which prints the records of the set in play
+# under its name: the game's own by default, the expert pack with --pack expert or with
+# "stages = expert" in the settings (--pack wins over the settings), a pack of the player's own
+# with --stages. A data folder without the expert pack plays the game's own stages and says
+# why in one line.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/records
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/skyframe"
+# records SETTINGS_LINE OPTIONS...: the first line --records prints, and its number of lines.
+records() {
+  printf '%s\n' "$1" >"$XDG_CONFIG_HOME/skyframe/settings.ini"
+  shift
+  "$game" --data "$data" --records "$@" >out.txt 2>err.txt || fail "--records $*: $(cat err.txt)"
+  echo "$(head -n 1 out.txt)|$(grep -c . out.txt)"
+}
+while IFS='|' read -r settings options want; do
+  # shellcheck disable=SC2086
+  got=$(records "$settings" $options)
+  [ "$got" = "$want" ] || fail "with '$settings' and '$options': $got, not $want"
+done <<END
+# nothing set||stages: classic|17
+stages = expert||stages: expert|17
+stages = expert|--pack classic|stages: classic|17
+stages = classic|--pack expert|stages: expert|17
+stages = expert|--stages $data/stage|stages: yours (stage)|17
+END
+mkdir bare
+ln -s "$data/bmp" "$data/sound" "$data/stage" bare/
+"$game" --data bare --pack expert --records >out.txt 2>err.txt || fail "no pack: $(cat err.txt)"
+[ "$(head -n 1 out.txt)" = "stages: classic" ] || fail "no pack played: $(head -n 1 out.txt)"
+grep -qx "skyframe: the expert stages cannot be played: $work/bare/stages-expert is not a folder; the game.s own are" err.txt ||
+  fail "no pack said: $(cat err.txt)"
 exit 0

@@ -181,6 +181,16 @@ TEST_F(Pad, ButtonsAndAxesGiveTheGamesKeys) {
     }
 }
 
+// The D-pad's left and right are the title's Left and Right, events of the window's.
+TEST_F(Pad, TheDpadsLeftAndRightAreTheTitlesLeftAndRight) {
+    rest();
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_LEFT));
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_RIGHT));
+}
+
 // A stick pressed past the dead zone stays pressed down to 20 % of its travel, so one resting
 // near the edge does not flicker; from rest it takes the full 30 % again.
 TEST_F(Pad, TheStickHasHysteresis) {
@@ -238,6 +248,24 @@ TEST_F(Pad, StartPausesAndResumes) {
     EXPECT_TRUE(saw(PLATFORM_EVENT_RESUME));
     button(SDL_CONTROLLER_BUTTON_START, false);
     EXPECT_EQ(tick(), 0);
+}
+
+// Back pressed and let go alone is a retry, as it is let go; with Start pressed while it was
+// held (the start of the quit chord) it is none.
+TEST_F(Pad, BackAloneRetries) {
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_RETRY)) << "not while held";
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_TRUE(saw(PLATFORM_EVENT_RETRY));
+
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    drain();
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_RETRY));
 }
 
 // Back held with Start for a second is Escape, once, even while the loop sleeps; let go

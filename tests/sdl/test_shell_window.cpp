@@ -68,6 +68,11 @@ TEST_F(ShellWindow, CloseRequestsEscapeAndEverythingElse) {
         {"space", key_down(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE), PLATFORM_EVENT_KEY},
         {"up", key_down(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE), PLATFORM_EVENT_KEY},
         {"t", key_down(SDLK_t, SDL_SCANCODE_T, KMOD_NONE), PLATFORM_EVENT_TIMER},
+        {"g", key_down(SDLK_g, SDL_SCANCODE_G, KMOD_NONE), PLATFORM_EVENT_GHOST},
+        {"r", key_down(SDLK_r, SDL_SCANCODE_R, KMOD_NONE), PLATFORM_EVENT_RETRY},
+        {"i", key_down(SDLK_i, SDL_SCANCODE_I, KMOD_NONE), PLATFORM_EVENT_SHOW_KEYS},
+        {"left", key_down(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE), PLATFORM_EVENT_LEFT},
+        {"right", key_down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE), PLATFORM_EVENT_RIGHT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(seen(c.event), c.kind) << c.name;

@@ -2,7 +2,7 @@
 """Replays the committed human-paced runs with skyframe-sim and checks what a player sees on
 the way: the balloon never flies under the time or the lives for long (the HUD hides it), and
 on a stage with a one-up, the one-up comes wholly on screen in every run that clears it.
-Usage: route_in_sight.py SIM DATA RUN..."""
+Usage: route_in_sight.py SIM DATA [--stages DIR] RUN..."""
 import json, os, subprocess, sys, tempfile
 
 SCREEN_W, SCREEN_H = 640, 480
@@ -25,8 +25,8 @@ def covered(x, y):
 
 def check_run(sim, data, run, trace):
     stage = int(os.path.basename(run)[5:7])
-    subprocess.run([sim, "--data", data, "--start-stage", str(stage), "--input", run,
-                    "--trace", trace], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([sim, *data, "--start-stage", str(stage), "--input", run, "--trace", trace],
+                   check=True, stdout=subprocess.DEVNULL)
     problems, run_covered, longest, one_up_seen, one_up, cleared = [], 0, 0, False, None, False
     with open(trace) as f:
         for line in f:
@@ -54,7 +54,9 @@ def check_run(sim, data, run, trace):
 
 
 def main():
-    sim, data, runs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    sim, data, runs = sys.argv[1], ["--data", sys.argv[2]], sys.argv[3:]
+    if runs[:1] == ["--stages"]:
+        data, runs = data + runs[:2], runs[2:]
     problems = []
     with tempfile.TemporaryDirectory() as work:
         for run in runs:

@@ -63,21 +63,51 @@ def compare_replay(driver, address, sim, data, script):
           f"{webpage.console_errors(driver)}")
 
 
+# A visitor's own records, which no test run may touch.
+VISITOR = "[stages 0123456789abcdef]\nstage01 = 200 2027-01-04 1\n"
+# Another page of the site keeping records while a run plays: the second read of the records
+# (the one before the run keeps its best) finds another set's records kept meanwhile.
+ANOTHER_PAGE = """
+const getItem = Storage.prototype.getItem;
+let reads = 0;
+Storage.prototype.getItem = function (key) {
+  if (key === 'skyframe.records' && ++reads === 2)
+    this.setItem(key, (getItem.call(this, key) || '') + '[stages fedcba9876543210]\\nstage03 = 300 2027-01-05 0\\n');
+  return getItem.call(this, key);
+};"""
+
+
+def test_run(driver, address, before=None):
+    """A test run of stage 1's proof without frames, with a script run before the page's own."""
+    added = before and driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+    try:
+        return webpage.run_test_mode(driver, address, "stage01.keys", timeout=240, frames=False)
+    finally:
+        if added:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+
 def records_in_browser(driver, address, sim, data):
-    """After the page's run of stage 1's proof: the record and its replay in the page's storage,
-    the replay the same text skyframe-sim --records writes, the panel beside the canvas showing
-    the best with a download of its replay; then a full storage: the error shown, and nothing
-    that was kept lost."""
-    stored = driver.execute_script("return localStorage.getItem('skyframe.records') || ''")
-    check("\nstage01 = 133 " in stored, f"records in the page's storage: {stored!r}")
+    """A test run of stage 1's proof: its record and replay in the tab's session storage, never in
+    the visitor's own; the replay the same text skyframe-sim --records writes, the panel beside
+    the canvas showing the best with a download of its replay. Another page keeping records
+    meanwhile keeps them; a records item far too large is put aside whole, and said so; a full
+    storage: the error shown, and nothing that was kept lost."""
+    driver.get(address + "index.html")
+    driver.execute_script("localStorage.clear(); sessionStorage.clear();"
+                          "localStorage.setItem('skyframe.records', arguments[0])", VISITOR)
+    run = test_run(driver, address)
+    check(run["state"] == "done", f"the records' run failed: {run['error']}")
+    stored = driver.execute_script("return sessionStorage.getItem('skyframe.records') || ''")
+    check("\nstage01 = 133 " in stored, f"records in the tab's session storage: {stored!r}")
     with tempfile.TemporaryDirectory() as records:
         subprocess.run([sim, "--data", data, "--records", records, "--until", "stage_clear",
                         "--input", os.path.join(data, "replays", "stage01.keys")], check=True)
         with open(os.path.join(records, "replays", "stage01.keys")) as f:
             expected = f.read()
     replay = driver.execute_script(
-        "const k = Object.keys(localStorage).find(k => k.endsWith('.stage01'));"
-        "return k ? localStorage.getItem(k) : ''")
+        "const k = Object.keys(sessionStorage).find(k => k.endsWith('.stage01'));"
+        "return k ? sessionStorage.getItem(k) : ''")
     check(replay == expected, "the page's replay of stage 1 is not skyframe-sim's")
     # A wide window leaves room beside the picture, where the panel goes.
     size = driver.get_window_size()
@@ -85,32 +115,52 @@ def records_in_browser(driver, address, sim, data):
     panel = webpage.wait_for(lambda: driver.execute_script(
         "const p = document.getElementById('records'), s = document.getElementById('view');"
         "const a = p.getBoundingClientRect(), b = s.getBoundingClientRect();"
-        "return !p.hidden && a.width > 0 && {text: p.querySelector('pre').textContent, "
+        "return !p.hidden && a.width > 0 && {text: p.querySelector('.table').textContent, "
         "apart: a.left >= b.right || a.right <= b.left, "
         "buttons: [...p.querySelectorAll('button')].map(b => b.textContent)}"), 10)
     driver.set_window_size(size["width"], size["height"])
-    if not check(panel, "no records panel beside the picture of a wide window"):
-        return
-    check("stage 01  best 6.65 s" in panel["text"], f"the panel shows {panel['text']!r}")
-    check(panel["apart"], "the records panel covers the picture")
-    check(panel["buttons"] == ["stage01.keys"], f"the panel's downloads: {panel['buttons']}")
+    if check(panel, "no records panel beside the picture of a wide window"):
+        check("stage 01  best 6.65 s" in panel["text"], f"the panel shows {panel['text']!r}")
+        check(panel["apart"], "the records panel covers the picture")
+        check(panel["buttons"] == ["stage01.keys"], f"the panel's downloads: {panel['buttons']}")
+
+    # Another page keeps another set's records while this one plays: both are kept.
+    driver.execute_script("sessionStorage.clear()")
+    run = test_run(driver, address, ANOTHER_PAGE)
+    stored = driver.execute_script("return sessionStorage.getItem('skyframe.records') || ''")
+    check(run["state"] == "done" and "\nstage01 = 133 " in stored and "\nstage03 = 300 " in stored,
+          f"with another page keeping records meanwhile, the storage holds {stored!r}")
+
+    # A records item over 1 MB: put aside whole under a name of its own, and the panel says so.
+    large = "x" * ((1 << 20) + 1)
+    driver.execute_script("sessionStorage.clear(); sessionStorage.setItem('skyframe.records', arguments[0])", large)
+    run = test_run(driver, address)
+    kept = driver.execute_script(
+        "const k = Object.keys(sessionStorage).find(k => k.startsWith('skyframe.records.broken-'));"
+        "return [k, k && sessionStorage.getItem(k) === arguments[0], sessionStorage.getItem('skyframe.records'),"
+        "document.querySelector('#records .error').textContent]", large)
+    check(run["state"] == "done" and kept[1] and "\nstage01 = 133 " in (kept[2] or "") and
+          "over 1 MB" in kept[3] and kept[0] in kept[3],
+          f"records over 1 MB: put aside as {kept[0]} (whole: {kept[1]}), the panel said {kept[3]!r}")
 
     # Storage full to the last byte: the next best cannot be kept, and says so.
     driver.execute_script(
-        "localStorage.clear(); let chunk = 'x'.repeat(1 << 20), n = 0;"
-        "for (;;) { try { localStorage.setItem('filler' + n++, chunk); }"
+        "sessionStorage.clear(); let chunk = 'x'.repeat(1 << 20), n = 0;"
+        "for (;;) { try { sessionStorage.setItem('filler' + n++, chunk); }"
         " catch (e) { if (chunk.length === 1) break; chunk = chunk.slice(chunk.length / 2); } }")
-    fillers = driver.execute_script("return localStorage.length")
-    run = webpage.run_test_mode(driver, address, "stage01.keys", timeout=240, frames=False)
+    fillers = driver.execute_script("return sessionStorage.length")
+    run = test_run(driver, address)
     check(run["state"] == "done", f"the run with full storage failed: {run['error']}")
     error = driver.execute_script(
         "return document.querySelector('#records .error').textContent")
     check("storage is full" in error, f"with full storage the panel says {error!r}")
-    check(driver.execute_script("return localStorage.length") == fillers,
+    check(driver.execute_script("return sessionStorage.length") == fillers,
           "with full storage something kept was lost or half a record kept")
-    print(f"records: {stored.count(chr(10))} lines kept, downloads {panel['buttons']}, "
+    visitor = driver.execute_script("return [localStorage.getItem('skyframe.records'), localStorage.length]")
+    check(visitor == [VISITOR, 1], f"test runs touched the visitor's own storage: {visitor}")
+    print(f"records: {stored.count(chr(10))} lines kept, downloads {panel and panel['buttons']}, "
           f"with full storage: {error!r}", flush=True)
-    driver.execute_script("localStorage.clear()")
+    driver.execute_script("localStorage.clear(); sessionStorage.clear()")
 
 
 def timer_in_browser(driver, address, references):
@@ -246,9 +296,9 @@ def broken_sound(driver, site_dir, title):
                 return
             check(shown[:2] == ["エラー発生", "ウエイブファイルが見つかりません"] and "sound_00" in shown[2],
                   f"the plate said {shown}")
-            presents = driver.execute_script("return skyframeTest.presentTimes().length")
+            presents = driver.execute_script("return Skyframe.test.presentTimes().length")
             time.sleep(0.5)
-            check(driver.execute_script("return skyframeTest.presentTimes().length") == presents,
+            check(driver.execute_script("return Skyframe.test.presentTimes().length") == presents,
                   "ticks ran while the plate was open")
             driver.find_element("css selector", "#message button").click()
             check(webpage.wait_for(lambda: (lambda f: f is not None and webpage.share_alike(f, title) >= 0.9)(
@@ -298,7 +348,7 @@ def refused_addresses(driver, address):
         check(shown == ["skyframe", text, cause],
               f"index.html?{query} (kept: {(kept or '')[:20]!r}): the plate said {shown}")
         if query.startswith("script="):
-            record = driver.execute_script("return [skyframeTest.state, skyframeTest.error]")
+            record = driver.execute_script("return [Skyframe.test.state, Skyframe.test.error]")
             check(record == ["failed", cause], f"index.html?{query}: the test's record is {record}")
     driver.execute_script("localStorage.clear()")
     webpage.console_errors(driver)  # each refusal is on the console too, as on standard error

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 import numpy as np
 from selenium.webdriver.common.action_chains import ActionChains
@@ -48,10 +49,10 @@ class Editor:
         return self.driver.execute_script(script, *args)
 
     def state(self, expression):
-        return self.js(f"return window.skyframeEditor.state.{expression}")
+        return self.js(f"return Skyframe.editor.state.{expression}")
 
     def tile(self, column, row):
-        return self.js("const s = window.skyframeEditor.state.stage;"
+        return self.js("const s = Skyframe.editor.state.stage;"
                        "return s.tiles[arguments[1] * s.width + arguments[0]]", column, row)
 
     def canvas(self):
@@ -129,7 +130,7 @@ class Editor:
         return webpage.wait_for(lambda: self.state("name") == name, 30)
 
     def loaded(self, text):
-        return self.js("return JSON.stringify(window.skyframeEditor.ask('editor_loaded', arguments[0]))", text)
+        return self.js("return JSON.stringify(Skyframe.editor.ask('editor_loaded', arguments[0]))", text)
 
 
 def paint_undo_redo_save(editor):
@@ -182,12 +183,12 @@ def enemy_path(editor):
     moves = editor.state("stage.enemies[0].moves")
     check(moves == [["MOVE", 2, 0, 24], ["MOVE", 0, 2, 24]], f"the script reads {moves}")
     check(webpage.wait_for(lambda: editor.js(
-        "const e = window.skyframeEditor; return e.state.timelineText === e.stageText()"), 5),
+        "const e = Skyframe.editor; return e.state.timelineText === e.stageText()"), 5),
           "the enemies' timeline was not run on the stage as edited")
-    path = editor.js("return window.skyframeEditor.pathOf(0, 0, 48)")
+    path = editor.js("return Skyframe.editor.pathOf(0, 0, 48)")
     check(len(path) == 49 and path[0] == [264, 264] and path[24] == [312, 264] and
           path[48] == [312, 312], f"the path runs {path[:1]} {path[24:25]} {path[48:49]}")
-    editor.js("window.skyframeEditor.state.camera = false; window.skyframeEditor.draw()")
+    editor.js("Skyframe.editor.state.camera = false; Skyframe.editor.draw()")
     for x, y in ((300, 264), (312, 300)):  # on each leg of the path, outside the enemy's box
         check(editor.canvas_pixel(x, y) == PATH_COLOUR,
               f"the path is not drawn at ({x}, {y}): {editor.canvas_pixel(x, y)}")
@@ -220,8 +221,8 @@ def prove_small_stage(editor, screenshot, sim, data, work):
     print(f"human-paced check: {human.splitlines()[0] if human else None}", flush=True)
     # For the README: the turret's balls and the platform's path at a tick of play.
     editor.js("const s = document.getElementById('tick'); s.value = 70;"
-              "s.dispatchEvent(new Event('input')); window.skyframeEditor.state.enemy = 1;"
-              "window.skyframeEditor.state.camera = false; window.skyframeEditor.draw();")
+              "s.dispatchEvent(new Event('input')); Skyframe.editor.state.enemy = 1;"
+              "Skyframe.editor.state.camera = false; Skyframe.editor.draw();")
     editor.driver.save_screenshot(screenshot)
 
 
@@ -304,7 +305,7 @@ def camera(editor, sim, data, work):
           f"the traces give {len(cases)} ticks to compare, none of them on the small map")
     editor.open("?stage=1")
     got = editor.js("return arguments[0].map(([x, y, width, height]) =>"
-                    "  window.skyframeEditor.cameraAt(x + 24, y + 24, { width, height }))", cases)
+                    "  Skyframe.editor.cameraAt(x + 24, y + 24, { width, height }))", cases)
     wrong = [(c, g, w) for c, g, w in zip(cases, got, wanted) if g != w]
     check(not wrong, f"{len(wrong)} of {len(cases)} cameras differ from the game's, as "
           f"(x, y, width, height), the editor's and the game's: {wrong[:3]}")
@@ -338,12 +339,12 @@ def play(editor, sim, data, work):
     editor.driver.switch_to.frame(editor.driver.find_element(By.ID, "play-frame"))
     try:
         def showing_intro():
-            frame = webpage.latest_frame(editor.driver) if editor.js("return !!window.skyframeTest") else None
+            frame = webpage.latest_frame(editor.driver) if editor.js("return !!Skyframe.test") else None
             return frame is not None and webpage.share_alike(frame, intros[stage], digit) >= 0.9
         check(webpage.wait_for(showing_intro, 20, step=0.05), f"Play: the intro did not say STAGE {stage}")
         def showing_ready():
             frame = webpage.latest_frame(editor.driver) if editor.js(
-                "return !!window.skyframeTest") else None
+                "return !!Skyframe.test") else None
             return frame is not None and webpage.share_alike(frame, ready, browser_test.READY_BOX) >= 0.9
         check(webpage.wait_for(showing_ready, 20, step=0.02), "Play: READY did not come on the canvas")
         ActionChains(editor.driver).send_keys(Keys.ESCAPE).perform()
@@ -448,6 +449,49 @@ def large_stages(editor, work):
     check(editor.state("name") == "stage02.std", "the stage open before the refused one was replaced")
 
 
+def pack_over_reload(editor, work):
+    """A pack of three stages open, its second edited: a reload brings back the whole pack, at
+    its second stage with the edit, and Save pack would write all three."""
+    editor.open("?stage=1")
+    archive = os.path.join(work, "three.zip")
+    with zipfile.ZipFile(archive, "w") as z:
+        for n in (1, 2, 3):
+            z.writestr(f"stage{n:02d}.std", stage_of(8 + n, 8))
+    editor.open_file(archive)
+    check(webpage.wait_for(lambda: editor.js("return !document.getElementById('pack-choice').hidden"), 10),
+          "the pack did not open")
+    editor.js("const p = document.getElementById('pack-stage'); p.value = '1'; p.dispatchEvent(new Event('change'))")
+    check(webpage.wait_for(lambda: editor.state("name") == "stage02.std", 10), "the pack's second stage did not open")
+    editor.keys("3")  # a needle
+    editor.click_tile(3, 3)
+    editor.open()
+    shown = editor.js("return [!document.getElementById('pack-choice').hidden, document.getElementById('pack-stage').value,"
+                      "Skyframe.editor.packStages().map(s => s.name)]")
+    check(shown == [True, "1", ["stage01.std", "stage02.std", "stage03.std"]] and
+          editor.state("name") == "stage02.std" and editor.tile(3, 3) == 2,
+          f"after a reload the pack is {shown}, open at {editor.state('name')} with tile {editor.tile(3, 3)}")
+
+
+def prove_large_stage(editor, work):
+    """Prove on a stage of 1.4 MB (1000 x 700 tiles, the goal beside the start): the solver's
+    workers read it whole, the proof is found and every human-paced run ends."""
+    rows = [["0"] * 1000 for _ in range(700)]
+    rows[698][1], rows[698][4] = "3", "4"
+    text = "stat 60,1000,700\ncsdt\n" + "\n".join("".join(v + "," for v in r) for r in rows) + "\nenec 0,\nexit\n"
+    check(len(text) > 1_400_000, f"the stage is only {len(text)} bytes")
+    editor.open("?stage=1")
+    if not check(editor.open_text(work, "wide.std", text), "the 1.4 MB stage did not open"):
+        return
+    editor.driver.find_element(By.ID, "prove").click()
+    status = lambda: editor.driver.find_element(By.ID, "proof-status").text
+    human = lambda: editor.driver.find_element(By.ID, "human-status").text
+    ended = webpage.wait_for(lambda: "stopped" in status() or (
+        editor.state("proof") and human().startswith("Human-paced player") and "playing" not in human()), 120,
+        step=0.2)
+    check(ended and editor.js("const p = Skyframe.editor.state.proof; return !!(p && p.found)"),
+          f"Prove on the 1.4 MB stage: {status()!r}, the human-paced runs: {human()!r}")
+
+
 def trapped_module(editor):
     """When the game's code traps (here: its heap handed an address outside its memory), the
     page says so, keeps the last good text in the browser, and a fresh module reads the next
@@ -455,9 +499,9 @@ def trapped_module(editor):
     editor.open("?stage=1")
     editor.keys("2")
     editor.click_tile(5, 2)
-    timeline_run = "const e = window.skyframeEditor; return e.state.timelineText === e.stageText() && e.state.timeline.ok"
+    timeline_run = "const e = Skyframe.editor; return e.state.timelineText === e.stageText() && e.state.timeline.ok"
     check(webpage.wait_for(lambda: editor.js(timeline_run), 10), "no timeline for the edit")
-    editor.js("const m = window.skyframeEditor.gameCode(); m.trapped = true;"
+    editor.js("const m = Skyframe.editor.gameCode(); m.trapped = true;"
               "m._malloc = () => 0x7ff00000;")
     editor.click_tile(6, 2)
     check("The game's code in this page stopped (RuntimeError: memory access out of bounds)" in editor.notice(),
@@ -465,7 +509,7 @@ def trapped_module(editor):
     kept = [editor.kept_tile(5, 2), editor.kept_tile(6, 2)]
     check(kept == [1, 0], f"the browser does not keep the last good text: tiles {kept}")
     if not check(webpage.wait_for(lambda: editor.js(
-            "const m = window.skyframeEditor.gameCode(); return m && !m.trapped"), 20),
+            "const m = Skyframe.editor.gameCode(); return m && !m.trapped"), 20),
             "no fresh module came"):
         return
     editor.click_tile(7, 2)
@@ -488,7 +532,7 @@ def many_enemies(editor, work):
                  "the stage of 10,000 turrets did not open"):
         return
     ran = webpage.wait_for(lambda: editor.js(
-        "const e = window.skyframeEditor; return e.state.timelineText === e.stageText() && e.state.timeline"), 60)
+        "const e = Skyframe.editor; return e.state.timelineText === e.stageText() && e.state.timeline"), 60)
     check(ran and ran["ok"] and ran["asked"] == 6000 and ran["ticks"] == 99,
           f"the timeline ran {ran and {k: ran[k] for k in ('ok', 'asked', 'ticks') if k in ran}}")
     cut = editor.js("return document.getElementById('timeline-cut').textContent")
@@ -499,7 +543,7 @@ def many_enemies(editor, work):
     editor.js("const s = document.getElementById('shipped'); s.value = '5';"
               "s.dispatchEvent(new Event('change'))")
     check(webpage.wait_for(lambda: editor.js(
-        "const e = window.skyframeEditor; return e.state.name === 'stage05.std' && "
+        "const e = Skyframe.editor; return e.state.name === 'stage05.std' && "
         "e.state.timelineText === e.stageText() && "
         "document.getElementById('timeline-cut').textContent === ''"), 10),
         "stage 5 did not open with its whole timeline after the many enemies")
@@ -569,6 +613,8 @@ def main():
                                ("drop", lambda: drop_broken_file(editor)),
                                ("cancel", lambda: cancel_proof(editor)),
                                ("large stages", lambda: large_stages(editor, work)),
+                               ("prove a large stage", lambda: prove_large_stage(editor, work)),
+                               ("pack over a reload", lambda: pack_over_reload(editor, work)),
                                ("trapped module", lambda: trapped_module(editor)),
                                ("many enemies", lambda: many_enemies(editor, work)),
                                ("corrupted copies", lambda: corrupted_copies(editor)),

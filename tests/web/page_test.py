@@ -20,6 +20,8 @@ import tempfile
 import numpy as np
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 import browser_test
 import webpage
@@ -40,7 +42,7 @@ class Page:
         self.address = address
         self.scripts = []
 
-    def open(self, width, height, ratio=1, touch=False, before=(), clear=True):
+    def open(self, width, height, ratio=1, touch=False, before=(), clear=True, fragment=""):
         d = self.driver
         for identifier in self.scripts:
             d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
@@ -53,7 +55,7 @@ class Page:
         if clear:
             self.js("try { localStorage.clear(); } catch (e) {}")
         d.get_log("browser")  # what earlier pages wrote
-        d.get(self.address + "index.html")
+        d.get(self.address + "index.html" + fragment)
         if not webpage.wait_for(lambda: webpage.latest_frame(d) is not None, 10):
             raise AssertionError(f"{width}x{height}: the game showed nothing")
 
@@ -77,17 +79,17 @@ class Page:
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": touch_points})
 
     def tick_count(self):
-        return self.js("return skyframeTest.tickCount || 0")
+        return self.js("return Skyframe.test.tickCount || 0")
 
     def keys_after(self, count, ticks=2):
         """The keys of the ticks after the first `count`, once `ticks` of them have run."""
         if not webpage.wait_for(lambda: self.tick_count() >= count + ticks, 5):
             raise AssertionError("the game ran no ticks")
-        return self.js("const t = skyframeTest; return t.tickKeys.slice(t.tickKeys.length - "
+        return self.js("const t = Skyframe.test; return t.tickKeys.slice(t.tickKeys.length - "
                        "(t.tickCount - arguments[0]))", count)
 
     def notes(self):
-        return self.js("return skyframePage.notes")
+        return self.js("return Skyframe.page.notes")
 
 
 def view_and_frame(page):
@@ -98,7 +100,7 @@ def view_and_frame(page):
         let text = '';
         for (let i = 0; i < pixels.length; i += 0x8000)
           text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-        return [view.width, view.height, btoa(text), skyframeTest.latest()]""")
+        return [view.width, view.height, btoa(text), Skyframe.test.latest()]""")
     width, height, pixels, frame = data
     rgba = np.frombuffer(base64.b64decode(pixels), dtype=np.uint8).reshape(height, width, 4)
     return rgba[:, :, :3].astype(np.int32), webpage.decode_frame(frame).rgb().astype(np.int32)
@@ -149,10 +151,52 @@ def overlaps(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
+# Every control of the page that is shown, and the picture: [name, left, top, width, height].
+CONTROLS = """
+    const boxes = [], seen = new Set();
+    const add = (name, element) => {
+      if (!element || seen.has(element) || element.hidden || getComputedStyle(element).display === 'none') return;
+      seen.add(element);
+      const r = element.getBoundingClientRect();
+      if (r.width && r.height) boxes.push([name, r.left, r.top, r.width, r.height]);
+    };
+    const $ = (id) => document.getElementById(id);
+    add('picture', $('view'));
+    for (const element of $('bar').children) add(element.id, element);
+    add('open-pack', $('open-pack'));
+    add('open-in-editor', $('open-in-editor'));
+    add('records', $('records'));
+    for (const element of document.querySelectorAll('#touch button')) add(element.id, element);
+    return boxes;"""
+
+
+def controls(page):
+    return {name: box for name, *box in page.js(CONTROLS)}
+
+
+def free_room(boxes, width, height):
+    """The room the controls leave the picture, less the gap the page keeps from each."""
+    gap = 12
+    x, y, w, h = boxes["picture"]
+    left, top, right, bottom = 0, 0, width, height
+    for name, (bx, by, bw, bh) in boxes.items():
+        if name == "picture":
+            continue
+        if bx + bw <= x + 0.01:
+            left = max(left, bx + bw + gap)
+        elif bx >= x + w - 0.01:
+            right = min(right, bx - gap)
+        elif by + bh <= y + 0.01:
+            top = max(top, by + bh + gap)
+        elif by >= y + h - 0.01:
+            bottom = min(bottom, by - gap)
+    return right - left, bottom - top
+
+
 def fits(page, name, width, height, ratio, touch):
     """The picture's box: 4:3, inside the window, as large as the room left allows, shown one
     canvas pixel to one device pixel, and sharp; the touch buttons where they belong."""
-    picture = page.js("return skyframePage.shown().picture")
+    picture = page.js("return Skyframe.page.shown().picture")
     view = page.rect("view")
     dw, dh = picture["dw"], picture["dh"]
     check(dw * 3 == dh * 4, f"{name}: the picture is {dw}x{dh}, not 4:3")
@@ -188,13 +232,16 @@ def fits(page, name, width, height, ratio, touch):
             beside = all(b[0] + b[2] <= view[0] + 0.01 or b[0] >= view[0] + view[2] - 0.01 for b in buttons.values())
             check(below if portrait else beside, f"{name}: the buttons are not {'below' if portrait else 'beside'} "
                   f"the picture: {buttons}")
-        room = (width, height - max(b[3] for b in buttons.values()) - 64) if portrait else \
-               (width - 2 * max(b[2] for b in buttons.values()), height)
-    else:
-        room = (width, height)
-    # Largest: one more unit of 4:3 would not fit the room.
+    room = free_room(controls(page), width, height)
+    # Largest: one more unit of 4:3 would not fit the room the controls leave.
     check(dw + 4 > room[0] * ratio or dh + 3 > room[1] * ratio,
           f"{name}: a {dw}x{dh} picture in a room of {room} CSS px at {ratio}x is not the largest")
+    # The picture is read once the page has drawn it at this size and ratio.
+    drawn = webpage.wait_for(lambda: page.js(
+        "const d = Skyframe.page.drawn, p = Skyframe.page.shown().picture;"
+        "return d && d.dw === p.dw && d.dh === p.dh && d.ratio === arguments[0]", ratio), 10)
+    check(drawn, f"{name}: the page never drew the picture at {dw}x{dh} and {ratio}x: "
+          f"{page.js('return Skyframe.page.drawn')}")
     if dw >= webpage.WIDTH:
         # The title comes up out of black, and a frame of one colour shows nothing of the seams:
         # the picture is read once the frame shown has edges.
@@ -212,18 +259,79 @@ def fit_everywhere(page, screenshots):
         name = f"{width}x{height} at {ratio}x{' touch' if touch else ''}"
         page.open(width, height, ratio, touch)
         fits(page, name, width, height, ratio, touch)
-    # Whole multiples only: the largest one that fits, 2x in a 1366x1000 window.
-    page.open(1366, 1000)
+    # Whole multiples only: the largest one that fits beside the controls, 2x in a 1366x1100 window.
+    page.open(1366, 1100)
     page.js("const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
-    picture = page.js("return skyframePage.shown().picture")
-    check((picture["dw"], picture["dh"]) == (1280, 960), f"integer scale at 1366x1000: {picture}")
-    # The window changes: the picture follows.
+    picture = page.js("return Skyframe.page.shown().picture")
+    check((picture["dw"], picture["dh"]) == (1280, 960), f"integer scale at 1366x1100: {picture}")
+    # The window changes, and then only its ratio of device pixels (as on moving to another
+    # screen): the picture follows, and is drawn at the new size.
     page.js("localStorage.clear()")
     page.open(1280, 720)
+    for ratio, wanted in ((1, 1000), (2, 2000)):
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1000, "height": 900, "deviceScaleFactor": ratio, "mobile": False})
+        check(webpage.wait_for(lambda: page.js("const d = Skyframe.page.drawn; return d && d.dw") == wanted, 5),
+              f"at 1000x900 and {ratio}x the picture is drawn at {page.js('return Skyframe.page.drawn')}, "
+              f"not {wanted} px wide")
     page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 1000, "height": 900, "deviceScaleFactor": 1, "mobile": False})
-    check(webpage.wait_for(lambda: page.js("return skyframePage.shown().picture.dw") == 1000, 5),
-          f"after a resize to 1000x900 the picture is {page.js('return skyframePage.shown().picture')}")
+        "width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+
+
+# A table as the game writes it, with a best on every line: the longest lines it has.
+RECORDS_TABLE = "".join(f"stage {n:02d}  best {n}.65 s  2027-01-04  {n % 3} lives lost\n" for n in range(1, 16)) + \
+    "game  best 9:41.35  2027-01-04  2 continues\n"
+
+
+def controls_apart(page, data, screenshots):
+    """On phones held either way and in desktop windows, on the plain page and on a shared
+    link's: no control lies over another or over the picture, or leaves the window; the records
+    panel is shown, and no date of it is cut over two lines. Screenshots of the phones'."""
+    with open(os.path.join(data, "stage", "stage01.std")) as f:
+        link = "#stage=" + webpage.code_of(f.read())
+    for fragment in ("", link):
+        for width, height, ratio, touch in ((390, 844, 3, True), (844, 390, 3, True), (800, 500, 1, False),
+                                            (1366, 650, 1, False), (1000, 1000, 1, False)):
+            name = f"{width}x{height}{' touch' if touch else ''}{' link' if fragment else ''}"
+            page.open(width, height, ratio, touch, fragment=fragment)
+            if fragment and not check(webpage.wait_for(lambda: page.js(
+                    "return !!document.getElementById('open-in-editor')"), 10), f"{name}: no Open in the editor"):
+                continue
+            page.js("Skyframe.records.show(arguments[0], '', '')", RECORDS_TABLE)
+            boxes = controls(page)
+            check("records" in boxes, f"{name}: the records panel is hidden")
+            for a, box in boxes.items():
+                check(inside(box, width, height), f"{name}: {a} at {box} leaves the window")
+                for b, other in boxes.items():
+                    if a < b:
+                        check(not overlaps(box, other), f"{name}: {a} at {box} lies over {b} at {other}")
+            cut = page.js("return [...document.querySelectorAll('#records .table span')]"
+                          ".filter(s => /^\\d{4}-\\d\\d-\\d\\d$/.test(s.textContent) && s.getClientRects().length !== 1)"
+                          ".map(s => s.parentNode.textContent)")
+            check(not cut, f"{name}: dates cut over two lines in {cut}")
+            if touch and not fragment:
+                page.driver.save_screenshot(os.path.join(
+                    screenshots, f"web-phone-{'portrait' if height > width else 'landscape'}-controls.png"))
+        print(f"controls apart{' on a link' if fragment else ''}: {sorted(boxes)}", flush=True)
+
+
+def own_controls_keep_play(page):
+    """Sound, the volume and Scale, used as a player would, do not pause the game; leaving the
+    page does."""
+    page.open(1366, 650)
+    paused = lambda: page.js("return document.getElementById('pause-button').getAttribute('aria-pressed')")
+    ActionChains(page.driver).send_keys(Keys.SPACE).perform()
+    check(webpage.wait_for(lambda: page.tick_count() > 0, 5), "Space at the title ran no tick")
+    page.driver.find_element(By.ID, "mute").click()
+    volume = page.driver.find_element(By.ID, "volume")
+    ActionChains(page.driver).move_to_element_with_offset(volume, -volume.size["width"] // 4, 0).click().perform()
+    Select(page.driver.find_element(By.ID, "scale")).select_by_value("integer")
+    ActionChains(page.driver).move_to_element(page.driver.find_element(By.ID, "view")).click().perform()
+    ticks = page.tick_count()
+    check(webpage.wait_for(lambda: page.tick_count() > ticks + 5, 5) and paused() != "true",
+          f"the page's own controls paused the game (paused: {paused()})")
+    page.js("window.dispatchEvent(new Event('blur'))")
+    check(webpage.wait_for(lambda: paused() == "true", 3), "leaving the page did not pause the game")
 
 
 def touch_play(page, references, screenshots):
@@ -266,7 +374,7 @@ def touch_play(page, references, screenshots):
         # A tap shorter than a tick: both its events come before the next tick, which reads it.
         count = page.js("const fire = document.getElementById('fire');"
                         "for (const type of ['pointerdown', 'pointerup']) fire.dispatchEvent(new PointerEvent(type, "
-                        "{pointerId: 7, pointerType: 'touch', bubbles: true})); return skyframeTest.tickCount")
+                        "{pointerId: 7, pointerType: 'touch', bubbles: true})); return Skyframe.test.tickCount")
         tapped = page.keys_after(count, 1)
         check(tapped[0] & SPACE, f"{name}: a tap between two ticks was not latched: {tapped}")
         page.touch("touchStart", [(0, "pause-button")])
@@ -315,33 +423,39 @@ def pad(page):
     """The stand-in pad's buttons and stick against the keys of the ticks; Start, the plates,
     pulling it out, and the quit."""
     page.open(1280, 720, before=[FAKE_PAD])
-    check(webpage.wait_for(lambda: "PAD CONNECTED" in page.notes(), 3), "a pad there at the start says nothing")
-    page.js("skyframePage.showTouch(true)")
+    check(webpage.wait_for(lambda: "GAMEPAD CONNECTED" in page.notes(), 3), "a pad there at the start says nothing")
+    page.js("Skyframe.page.showTouch(true)")
     for name, buttons, axes, wanted in PAD_CASES:
         page.js("setPad(arguments[0], arguments[1])", buttons, axes)
         keys = page.keys_after(page.tick_count())
         check(keys[-1] == wanted, f"pad, {name}: the tick read {keys[-1]}, not {wanted}")
     check(page.js("return document.getElementById('touch').hidden"), "the pad did not hide the touch buttons")
     # A press and a release between two polls' ticks: the latch keeps it for the next tick.
-    count = page.js("setPad([0], [0, 0]); skyframePage.pollPads(); setPad([], [0, 0]); skyframePage.pollPads();"
-                    "return skyframeTest.tickCount")
+    count = page.js("setPad([0], [0, 0]); Skyframe.page.pollPads(); setPad([], [0, 0]); Skyframe.page.pollPads();"
+                    "return Skyframe.test.tickCount")
     check(page.keys_after(count, 1)[0] & SPACE, "a pad's tap between two ticks was not latched")
 
     paused = "return document.getElementById('pause-button').getAttribute('aria-pressed')"
     for state in ("true", "false"):
         page.js("setPad([9], [0, 0])")
         check(webpage.wait_for(lambda: page.js(paused) == state, 3), f"Start did not set paused to {state}")
-        page.js("setPad([], [0, 0]); skyframePage.pollPads()")
+        page.js("setPad([], [0, 0]); Skyframe.page.pollPads()")
     page.js("fakePads[0] = null")
-    check(webpage.wait_for(lambda: "PAD DISCONNECTED" in page.notes() and page.js(paused) == "true", 3),
+    check(webpage.wait_for(lambda: "GAMEPAD UNPLUGGED" in page.notes() and page.js(paused) == "true", 3),
           f"pulling the pad out: the plates {page.notes()}, paused {page.js(paused)}")
     page.js("fakePads[0] = fakePad")
-    check(webpage.wait_for(lambda: page.notes().count("PAD CONNECTED") == 2, 3), "a pad plugged in again says nothing")
+    check(webpage.wait_for(lambda: page.notes().count("GAMEPAD CONNECTED") == 2, 3), "a pad plugged in again says nothing")
+    check(set(page.notes()) == {"GAMEPAD CONNECTED", "GAMEPAD UNPLUGGED"}, f"the pad's plates: {page.notes()}")
 
+    # Start first, then Back with it: the pause Start made goes, and the game ends unpaused.
+    for state in ("false", "true"):
+        page.js("setPad([], [0, 0]); Skyframe.page.pollPads(); setPad([9], [0, 0]); Skyframe.page.pollPads()")
+        check(webpage.wait_for(lambda: page.js(paused) == state, 3), f"Start did not set paused to {state}")
     page.js("setPad([8, 9], [0, 0])")
     check(webpage.wait_for(lambda: page.js("return !document.getElementById('again').hidden"), 5),
           "Back and Start held did not end the game")
-    quit = page.js("return skyframePage.padQuit")
+    check(page.js(paused) == "false", "Play again came with the game paused under it")
+    quit = page.js("return Skyframe.page.padQuit")
     check(quit and quit["at"] - quit["since"] >= 1000, f"the pad quit after {quit}, not a second's hold")
     page.js("setPad([], [0, 0]); window.beforePlayAgain = true")
     page.js("setPad([0], [0, 0])")
@@ -367,7 +481,7 @@ def settings(page):
             "const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
     page.open(1280, 720, clear=False)
     kept = page.js("return [document.getElementById('mute').textContent, document.getElementById('volume').value,"
-                   "document.getElementById('scale').value, skyframePage.shown().picture.dw]")
+                   "document.getElementById('scale').value, Skyframe.page.shown().picture.dw]")
     check(kept == ["Sound off", "35", "integer", 640], f"after a reload the page shows {kept}")
     ActionChains(page.driver).send_keys("m").perform()
     check(webpage.wait_for(lambda: page.notes() == ["SOUND ON"], 3), f"M again showed {page.notes()}")
@@ -437,6 +551,8 @@ def main():
         try:
             page = Page(driver, site.address)
             for name, test in (("fit", lambda: fit_everywhere(page, args.screenshots)),
+                               ("controls apart", lambda: controls_apart(page, args.data, args.screenshots)),
+                               ("own controls", lambda: own_controls_keep_play(page)),
                                ("touch", lambda: touch_play(page, references, args.screenshots)),
                                ("pad", lambda: pad(page)),
                                ("settings", lambda: settings(page)),

@@ -20,6 +20,7 @@ import tempfile
 import zipfile
 import zlib
 
+from selenium.common.exceptions import NoAlertPresentException, UnexpectedAlertPresentException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -75,10 +76,10 @@ def offline_and_update(driver, site_dir, title):
         check(webpage.wait_for(lambda: shows(driver, title), 10), "offline: the title did not come")
         ActionChains(driver).send_keys(Keys.SPACE).perform()
         check(webpage.wait_for(lambda: driver.execute_script(
-            "return skyframeTest.latest() !== null && !!Module.calledRun"), 5), "offline: the game stopped")
+            "return Skyframe.test.latest() !== null && !!Module.calledRun"), 5), "offline: the game stopped")
         driver.get(address + "editor.html?stage=4")
         check(webpage.wait_for(lambda: driver.execute_script(
-            "return document.body.dataset.ready === '1' && skyframeEditor.state.stage.width"), 10) == 36,
+            "return document.body.dataset.ready === '1' && Skyframe.editor.state.stage.width"), 10) == 36,
             "offline: the editor did not open stage 4")
         manifest = driver.execute_async_script("""
             const done = arguments[0];
@@ -131,12 +132,36 @@ def offline_and_update(driver, site_dir, title):
             check(webpage.wait_for(lambda: shows(driver, title), 10), "after the update: the title did not come")
 
 
+def two_copies(driver, site_dir, title):
+    """Two copies of the site in two folders of one host: each keeps its own cache, and the
+    first still plays offline once the second has been visited."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in ("one", "two"):
+            shutil.copytree(site_dir, os.path.join(tmp, name))
+        with open(os.path.join(tmp, "index.html"), "w") as f:
+            f.write("<!doctype html><title>two copies</title>\n")
+        with webpage.Site(tmp) as site:
+            address = site.address
+            for count, name in ((1, "one"), (2, "two")):
+                driver.get(f"{address}{name}/index.html")
+                state = webpage.wait_for(lambda: (lambda s: s if len(s.get("caches", [])) >= count and
+                                                  not s.get("waiting") else None)(worker_state(driver)), 20)
+            check(state and len(state["caches"]) == 2, f"two copies of the site keep the caches {state}")
+        driver.get("about:blank")
+        driver.get(f"{address}one/index.html")
+        check(webpage.wait_for(lambda: shows(driver, title), 10),
+              "offline: the first copy did not play once the second was visited")
+    print(f"two copies: {state and state['caches']}", flush=True)
+
+
 def upload_zip(driver, references):
     title, _, ready = references
     with tempfile.TemporaryDirectory() as tmp:
+        # A relative --out is from the current folder, not from the source tree.
         archive = os.path.join(tmp, "upload.zip")
-        subprocess.run([os.path.join(webpage.ROOT, "scripts", "package-web"), "--no-build", "--out", archive],
-                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([os.path.join(webpage.ROOT, "scripts", "package-web"), "--no-build", "--out", "upload.zip"],
+                       check=True, stdout=subprocess.DEVNULL, cwd=tmp)
+        check(not os.path.exists(os.path.join(webpage.ROOT, "upload.zip")), "a relative --out landed in the source tree")
         names = zipfile.ZipFile(archive).namelist()
         size = os.path.getsize(archive)
         check("index.html" in names and len(names) < 1000 and size <= 1500 * 1000,
@@ -155,11 +180,6 @@ def upload_zip(driver, references):
         print(f"zip: {len(names)} files, {size} bytes, played to READY from an empty folder", flush=True)
 
 
-def code_of(text):
-    """A link's code made here, from the file's own bytes, with zlib."""
-    return base64.urlsafe_b64encode(zlib.compress(text.encode(), 9)).decode().rstrip("=")
-
-
 def loaded_stage(driver, link):
     driver.get("about:blank")
     driver.get(link)
@@ -176,11 +196,11 @@ def shared_links(driver, address, data, ready):
         driver.get(f"{address}editor.html?stage={stage}")
         webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
         driver.find_element("id", "share").click()
-        link = webpage.wait_for(lambda: driver.execute_script("return skyframeEditor.state.shareLink"), 5)
+        link = webpage.wait_for(lambda: driver.execute_script("return Skyframe.editor.state.shareLink"), 5)
         if not check(link and link.startswith(address + "index.html#stage="), f"stage {stage}: Share gave {link}"):
             continue
         with open(os.path.join(data, "stage", f"stage{stage:02d}.std")) as f:
-            shipped = loaded_stage(driver, f"{address}index.html#stage={code_of(f.read())}")
+            shipped = loaded_stage(driver, f"{address}index.html#stage={webpage.code_of(f.read())}")
         shared = loaded_stage(driver, link)
         check(shared is not None and shared == shipped,
               f"stage {stage}: the link's stage loads otherwise than the shipped file")
@@ -195,29 +215,49 @@ def shared_links(driver, address, data, ready):
                   "the player's first key did not start the sound")
             driver.find_element("id", "open-in-editor").click()
             check(webpage.wait_for(lambda: driver.execute_script(
-                "return document.body.dataset.ready === '1' && skyframeEditor.stageText()"), 10) ==
-                driver.execute_script("return skyframeEditor.stageText()") and
-                driver.execute_script("return skyframeEditor.state.stage.width") == 14,
+                "return document.body.dataset.ready === '1' && Skyframe.editor.stageText()"), 10) ==
+                driver.execute_script("return Skyframe.editor.stageText()") and
+                driver.execute_script("return Skyframe.editor.state.stage.width") == 14,
                 "Open in the editor did not open the link's stage")
     print("links: all fifteen shipped stages load from the editor's links as from their files", flush=True)
+    # A link pasted into the address bar of a page open on the plain game changes only the
+    # fragment: the page plays the link's stage.
+    with open(os.path.join(data, "stage", "stage02.std")) as f:
+        code = webpage.code_of(f.read())
+    expected = loaded_stage(driver, f"{address}index.html#stage={code}")
+    driver.get("about:blank")
+    driver.get(address + "index.html")
+    webpage.wait_for(lambda: driver.execute_script("return Skyframe.test.latest() !== null"), 10)
+    driver.execute_script("location.hash = arguments[0]", "stage=" + code)
+    # Read while the page loads again: the new page's Module may not be there yet.
+    pasted = webpage.wait_for(lambda: driver.execute_script(
+        "return window.Module && Module.loadedStage || null"), 10)
+    check(pasted is not None and pasted == expected, "a link pasted into an open page did not play its stage")
     too_large_for_a_link(driver, address)
 
-    good = code_of(open(os.path.join(data, "stage", "stage05.std")).read())
+    good = webpage.code_of(open(os.path.join(data, "stage", "stage05.std")).read())
     damaged = {
         "cut short": good[:len(good) // 2],
         "one character changed": good[:40] + ("A" if good[40] != "A" else "B") + good[41:],
         "not base64url": good[:20] + "%%" + good[20:],
         "empty": "",
-        "refused by the game's reader": code_of("stat 60,1001,1000\ncsdt\n"),
+        "refused by the game's reader": webpage.code_of("stat 60,1001,1000\ncsdt\n"),
+        # Inflated with a cap: 5 MB of spaces (a few kilobytes of link) stop at the 4 MB of a stage.
+        "larger than a stage": webpage.code_of(" " * (5 << 20)),
     }
     for what, code in damaged.items():
         driver.get("about:blank")
         driver.get(f"{address}index.html#stage={code}")
         text = webpage.wait_for(lambda: plate_text(driver), 10)
         check(text and "The stage in this link could not be read." in text, f"a link {what}: the plate said {text!r}")
+        if what == "larger than a stage":
+            check(text and "larger than the 4194304 bytes (4 MB) a stage may be" in text,
+                  f"a link {what}: the plate said {text!r}")
+        check(not driver.execute_script("return !!document.getElementById('open-in-editor')"),
+              f"a link {what}: Open in the editor is offered for a stage that could not be read")
     # OK on the plate: the game's own title.
     driver.find_element("css selector", "#message button").click()
-    check(webpage.wait_for(lambda: driver.execute_script("return skyframeTest.latest() !== null"), 10),
+    check(webpage.wait_for(lambda: driver.execute_script("return Skyframe.test.latest() !== null"), 10),
           "after a damaged link's plate the game did not start")
     print(f"links: {', '.join(damaged)}: each shows its plate", flush=True)
 
@@ -236,7 +276,7 @@ def too_large_for_a_link(driver, address):
         driver.get(address + "editor.html")
         webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
         driver.find_element("id", "file-input").send_keys(path)
-        webpage.wait_for(lambda: driver.execute_script("return skyframeEditor.state.stage.width === 200"), 10)
+        webpage.wait_for(lambda: driver.execute_script("return Skyframe.editor.state.stage.width === 200"), 10)
         driver.find_element("id", "share").click()
         text = webpage.wait_for(lambda: driver.find_element("id", "share-text").text, 5)
         check(text and "more than the 8,000 a link may hold" in text and
@@ -244,6 +284,35 @@ def too_large_for_a_link(driver, address):
               not driver.find_element("id", "share-link").is_displayed(),
               f"a stage too large for a link: Share said {text!r}")
     print(f"links: a stage too large for a link: {text}", flush=True)
+
+
+def chosen_pack(driver, address, paths):
+    """The pack the game page makes of the files chosen with "Your stages…" ([{name, text}]),
+    or the reason its alert gives for refusing them."""
+    driver.get("about:blank")
+    driver.get(address + "index.html")
+    driver.execute_script("sessionStorage.clear(); document.getElementById('pack-input').hidden = false")
+    driver.find_element("id", "pack-input").send_keys("\n".join(paths))
+
+    def answered():
+        try:
+            alert = driver.switch_to.alert
+            text = alert.text
+            alert.accept()
+            return text
+        except NoAlertPresentException:
+            pass
+        try:
+            return "pack" in driver.current_url and driver.execute_script(
+                "return JSON.parse(sessionStorage.getItem('skyframe-pack'))")
+        except UnexpectedAlertPresentException as e:
+            # It came just now: the error tells its text, and it is closed unless the driver did.
+            try:
+                driver.switch_to.alert.accept()
+            except NoAlertPresentException:
+                pass
+            return e.alert_text
+    return webpage.wait_for(answered, 10)
 
 
 def stage_pack(driver, address, data, title):
@@ -254,7 +323,7 @@ def stage_pack(driver, address, data, title):
         with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
             for i, text in enumerate(texts):
                 z.writestr(f"mine/stage{i + 1:02d}.std", text)
-        expected = loaded_stage(driver, f"{address}index.html#stage={code_of(texts[0])}")
+        expected = loaded_stage(driver, f"{address}index.html#stage={webpage.code_of(texts[0])}")
         driver.get("about:blank")
         driver.get(address + "index.html")
         driver.execute_script("document.getElementById('pack-input').hidden = false")
@@ -280,6 +349,32 @@ def stage_pack(driver, address, data, title):
         loaded = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)
         check(loaded is not None and loaded == expected, "a pack of .std files: a-first.std is not its first stage")
 
+        # How files make a pack: the stage names they play as, or what the page says of them.
+        bomb = os.path.join(tmp, "bomb.zip")
+        with zipfile.ZipFile(bomb, "w", zipfile.ZIP_DEFLATED) as z:
+            z.writestr("stage01.std", " " * (5 << 20))
+        for name, text in (("stage01.std", texts[0]), ("stage03.std", texts[1]), ("bonus.std", texts[1]),
+                           ("huge.std", texts[0] + " " * (4 << 20))):
+            with open(os.path.join(tmp, name), "w") as f:
+                f.write(text)
+        for files, wanted in (
+                (["stage01.std", "bonus.std"], [texts[0], texts[1]]),
+                (["stage01.std", "stage03.std"], "stage02.std is missing"),
+                (["bomb.zip"], "stage01.std: larger than the 4194304 bytes (4 MB) a stage may be"),
+                (["huge.std"], "huge.std: larger than the 4194304 bytes (4 MB) a stage may be")):
+            said = chosen_pack(driver, address, [os.path.join(tmp, f) for f in files])
+            if isinstance(wanted, list):
+                check(said == [{"name": f"stage{i + 1:02d}.std", "text": s} for i, s in enumerate(wanted)],
+                      f"the pack of {files} plays {said and [s['name'] for s in said]} otherwise")
+            else:
+                check(isinstance(said, str) and wanted in said, f"the pack of {files}: the page said {said!r}")
+        driver.get(address + "editor.html")
+        webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
+        driver.find_element("id", "file-input").send_keys(bomb)
+        problem = webpage.wait_for(lambda: driver.execute_script(
+            "const r = Skyframe.editor.state.read; return r && r.problems.length && r.problems[0].what"), 10)
+        check(problem and "larger than the 4194304 bytes" in problem, f"the editor's Open of the zip bomb: {problem!r}")
+
         # The editor saves what it has open as such a pack: the same zip, read back.
         driver.get(address + "editor.html")
         webpage.wait_for(lambda: driver.execute_script("return document.body.dataset.ready"), 10)
@@ -291,7 +386,7 @@ def stage_pack(driver, address, data, title):
             const done = arguments[0];
             const reader = new FileReader();
             reader.onload = () => done(reader.result.split(",")[1]);
-            reader.readAsDataURL(SkyframePack.writeZip(skyframeEditor.packStages()));"""))
+            reader.readAsDataURL(Skyframe.pack.writeZip(Skyframe.editor.packStages()));"""))
         with zipfile.ZipFile(io.BytesIO(saved)) as z:
             check(z.testzip() is None, "the editor's pack zip fails its checksums")
             names = z.namelist()
@@ -310,6 +405,11 @@ def main():
     driver = webpage.chromium()
     try:
         offline_and_update(driver, args.site, references[0])
+    finally:
+        driver.quit()
+    driver = webpage.chromium()
+    try:
+        two_copies(driver, args.site, references[0])
     finally:
         driver.quit()
     driver = webpage.chromium()

@@ -148,9 +148,12 @@ class Site:
         self.server.wait()
 
 
-def chromium(width=800, height=640):
-    """Headless Chromium; without its sandbox only when running as root, where it has none."""
+def chromium(width=800, height=640, arguments=()):
+    """Headless Chromium; without its sandbox only when running as root, where it has none;
+    with Chromium's further command-line arguments given."""
     options = webdriver.ChromeOptions()
+    for argument in arguments:
+        options.add_argument(argument)
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     options.add_argument("--headless=new")
     if os.geteuid() == 0:
@@ -207,20 +210,25 @@ def run_test_mode(driver, address, script, timeout, frames=True):
     none, for timing."""
     driver.get(f"{address}index.html?script={script}{'' if frames else '&frames=0'}")
     state = wait_for(lambda: driver.execute_script(
-        "return skyframeTest.state !== 'running' && skyframeTest.state"), timeout, step=0.2)
+        "return Skyframe.test.state !== 'running' && Skyframe.test.state"), timeout, step=0.2)
     if not state:
         raise AssertionError(f"{script}: the page's run did not end within {timeout} s")
     return driver.execute_script(
-        "const t = skyframeTest; return {state: t.state, error: t.error, ticks: t.ticks, "
+        "const t = Skyframe.test; return {state: t.state, error: t.error, ticks: t.ticks, "
         "frames: t.frames.map(f => [f.tick, f.canvasDiffering]), tickTimes: t.tickTimes}")
 
 
+def code_of(text):
+    """A stage link's code made here, from the file's own bytes, with zlib."""
+    return base64.urlsafe_b64encode(zlib.compress(text.encode(), 9)).decode().rstrip("=")
+
+
 def page_frame(driver, index):
-    return decode_frame(driver.execute_script("return skyframeTest.frame(arguments[0])", index))
+    return decode_frame(driver.execute_script("return Skyframe.test.frame(arguments[0])", index))
 
 
 def latest_frame(driver):
-    text = driver.execute_script("return skyframeTest.latest()")
+    text = driver.execute_script("return Skyframe.test.latest()")
     return decode_frame(text) if text else None
 
 

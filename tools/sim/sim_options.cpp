@@ -1,5 +1,7 @@
 #include "sim_options.h"
 
+#include "platform/platform.h"
+
 #include <cstring>
 
 const char* const SIM_USAGE =
@@ -7,9 +9,11 @@ const char* const SIM_USAGE =
     "                    [--start-stage N] [--clock-start MS] [--tick-ms MS] [--until EVENT]\n"
     "                    [--trace FILE] [--state FILE] [--frame FILE] [--frames DIR]\n"
     "                    [--frames-every N] [--map-png FILE] [--window] [--record FILE]\n"
-    "                    [--step] [--records DIR] [--timer]\n"
+    "                    [--step] [--records DIR] [--timer] [--render HOW] [--ghost MODE]\n"
+    "                    [--ghost-trace FILE] [--show-keys] [--set-line]\n"
     "       skyframe-sim --help | --version\n"
-    "EVENT: stage_clear, game_clear, miss, game_over or title\n";
+    "EVENT: stage_clear, game_clear, miss, game_over or title; MODE: best, solver or off\n"
+    "HOW (with --window): auto, gpu or cpu, who scales the picture, as the game's --render\n";
 
 namespace {
 
@@ -50,32 +54,43 @@ bool parse_event(const char* text, SimEvent* event) {
 
 // The option's text field, or null for an option that is not one.
 std::string* text_field(const std::string& arg, SimOptions* o) {
-    return arg == "--data"      ? &o->data_dir
-           : arg == "--stages"  ? &o->stages_dir
-           : arg == "--input"   ? &o->input
-           : arg == "--trace"   ? &o->trace
-           : arg == "--state"   ? &o->state
-           : arg == "--frame"   ? &o->frame
-           : arg == "--frames"  ? &o->frames_dir
-           : arg == "--map-png" ? &o->map_png
-           : arg == "--record"  ? &o->record
-           : arg == "--records" ? &o->records_dir
-                                : nullptr;
+    return arg == "--data"          ? &o->data_dir
+           : arg == "--stages"      ? &o->stages_dir
+           : arg == "--input"       ? &o->input
+           : arg == "--trace"       ? &o->trace
+           : arg == "--state"       ? &o->state
+           : arg == "--frame"       ? &o->frame
+           : arg == "--frames"      ? &o->frames_dir
+           : arg == "--map-png"     ? &o->map_png
+           : arg == "--record"      ? &o->record
+           : arg == "--records"     ? &o->records_dir
+           : arg == "--ghost-trace" ? &o->ghost_trace
+                                    : nullptr;
 }
 
 bool takes_number(const std::string& arg) {
     return arg == "--ticks" || arg == "--start-stage" || arg == "--clock-start" ||
-           arg == "--tick-ms" || arg == "--frames-every";
+           arg == "--tick-ms" || arg == "--frames-every" || arg == "--ghost";
 }
 
-// The value of --until or of a numeric option; false with *error when it is not one.
+// The value of --render, --until or of a numeric option; false with *error when it is not one.
 bool parse_value(const std::string& arg, const char* value, SimOptions* o, std::string* error) {
     uint64_t n = 0;
-    if (arg == "--until") {
+    PlatformRender render;
+    if (arg == "--render") {
+        if (parse_render(value, &render)) {
+            o->render = render;
+            return true;
+        }
+        *error = std::string("--render takes auto, gpu or cpu, not ") + value;
+    } else if (arg == "--until") {
         if (parse_event(value, &o->until)) return true;
         *error =
             std::string("--until takes stage_clear, game_clear, miss, game_over or title, not ") +
             value;
+    } else if (arg == "--ghost") {
+        if (parse_ghost_mode(value, &o->ghost)) return true;
+        *error = std::string("--ghost takes best, solver or off, not ") + value;
     } else if (arg == "--ticks") {
         if (parse_number(value, 0, UINT64_MAX, &n)) {
             o->ticks_given = true;
@@ -111,6 +126,10 @@ bool options_agree(const SimOptions& o, std::string* error) {
         *error = "--window with --record plays from the keyboard; leave out --input";
         return false;
     }
+    if (o.render >= 0 && !o.window) {
+        *error = "--render goes with --window";
+        return false;
+    }
     if (o.step && (o.window || !o.input.empty())) {
         *error = "--step reads the keys from standard input; leave out --input and --window";
         return false;
@@ -126,12 +145,17 @@ SimParse parse_sim_options(int argc, char** argv, SimOptions* options, std::stri
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return SIM_PARSE_HELP;
         if (arg == "--version") return SIM_PARSE_VERSION;
-        if (arg == "--window" || arg == "--step" || arg == "--timer") {
-            (arg == "--window" ? o.window : arg == "--step" ? o.step : o.timer) = true;
+        if (arg == "--window" || arg == "--step" || arg == "--timer" || arg == "--show-keys" ||
+            arg == "--set-line") {
+            (arg == "--window"      ? o.window
+             : arg == "--step"      ? o.step
+             : arg == "--timer"     ? o.timer
+             : arg == "--show-keys" ? o.show_keys
+                                    : o.set_line) = true;
             continue;
         }
         std::string* text = text_field(arg, &o);
-        if (!text && !takes_number(arg) && arg != "--until") {
+        if (!text && !takes_number(arg) && arg != "--until" && arg != "--render") {
             *error = "unknown option " + arg;
             return SIM_PARSE_ERROR;
         }

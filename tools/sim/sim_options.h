@@ -1,6 +1,7 @@
 // The simulator's command line.
 #pragma once
 
+#include "records/ghost.h"
 #include "run/tick_clock.h"
 
 #include <cstdint>
@@ -37,6 +38,13 @@ struct SimOptions {
     std::string record;        // the keys of the run as a key script
     std::string records_dir;   // keep records as the game does, in this folder
     bool timer = false;        // the game's timer drawn into the frames
+    // The ghost raced (the best from --records), drawn into the frames, and every tick's ghost
+    // as the picture has it, one a line.
+    GhostMode ghost = GHOST_OFF;
+    std::string ghost_trace;
+    bool show_keys = false; // the tick's keys (and the ghost's) drawn into the frames
+    int render = -1;        // with window: a PlatformRender; -1 as the game chooses
+    bool set_line = false;  // the game's set line drawn over the title's frames
 };
 
 enum SimParse : int { SIM_PARSE_RUN, SIM_PARSE_HELP, SIM_PARSE_VERSION, SIM_PARSE_ERROR };

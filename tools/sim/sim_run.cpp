@@ -7,6 +7,8 @@
 #include "map_picture.h"
 #include "platform/echoed_text.h"
 #include "platform/file_replace.h"
+#include "records/ghost.h"
+#include "records/race_overlay.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/data_dir.h"
@@ -89,6 +91,14 @@ bool play_pack(const SimOptions& o) {
     return true;
 }
 
+// What the game draws over its frames that the options ask for: the ghost, the keys and the
+// timer, and the line naming the set of stages below the title's picture.
+bool g_set_line = false;
+void draw_sim_overlay(uint8_t* pixels, int32_t pitch) {
+    draw_race_overlay(pixels, pitch);
+    if (g_set_line) draw_set_line(pixels, pitch);
+}
+
 TaskFn state_of(SimEvent event) {
     switch (event) {
     case SIM_EVENT_STAGE_CLEAR:
@@ -123,6 +133,7 @@ std::string replay_note(const SimOptions& o) {
 // whole at the end, each into a fresh file that then takes the old one's place.
 struct Outputs {
     FILE* trace = nullptr;
+    FILE* ghost_trace = nullptr;
     FileReplacement state, record;
     bool failed = false;
 };
@@ -136,14 +147,16 @@ bool begin_output(const std::string& path, FileReplacement* replacement) {
 
 void close_outputs(Outputs* out) {
     if (out->trace) std::fclose(out->trace);
+    if (out->ghost_trace) std::fclose(out->ghost_trace);
     for (FileReplacement* replacement : {&out->state, &out->record})
         if (replacement->fd >= 0) abandon_replacement(replacement);
 }
 
 bool open_outputs(const SimOptions& o, Outputs* out) {
     out->trace = open_output(o.trace);
-    if ((!o.trace.empty() && !out->trace) || !begin_output(o.state, &out->state) ||
-        !begin_output(o.record, &out->record)) {
+    out->ghost_trace = open_output(o.ghost_trace);
+    if ((!o.trace.empty() && !out->trace) || (!o.ghost_trace.empty() && !out->ghost_trace) ||
+        !begin_output(o.state, &out->state) || !begin_output(o.record, &out->record)) {
         close_outputs(out);
         return false;
     }
@@ -212,6 +225,24 @@ void write_png(const std::string& path, Outputs* out) {
     out->failed = true;
 }
 
+// The ghost on the tick's picture: {"tick":N} when none is drawn, else where its box is on the
+// map and on the screen, its aim and whether it waits at its goal.
+std::string ghost_line(uint64_t tick) {
+    std::string line = "{\"tick\":" + std::to_string(tick);
+    GhostPlace at;
+    if (ghost_place(&at)) {
+        line += ",\"x\":";
+        append_float(&line, at.point.x);
+        line += ",\"y\":";
+        append_float(&line, at.point.y);
+        line += ",\"aim\":";
+        append_float(&line, at.point.aim);
+        line += ",\"screen_x\":" + std::to_string(at.sx) + ",\"screen_y\":" + std::to_string(at.sy);
+        line += std::string(",\"at_goal\":") + (at.at_goal ? "true" : "false");
+    }
+    return line + "}";
+}
+
 // One run as it goes: its options (output paths made absolute), its files and where it stands.
 struct Run {
     SimOptions o;
@@ -244,8 +275,8 @@ uint64_t tick_limit(const Run& r) {
 bool start_run(Run* r, const char* program) {
     SimOptions& o = r->o;
     if (!o.input.empty() && !load_script(o.input, &r->script)) return false;
-    for (std::string* path :
-         {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record, &o.records_dir})
+    for (std::string* path : {&o.trace, &o.state, &o.frame, &o.frames_dir, &o.map_png, &o.record,
+                              &o.records_dir, &o.ghost_trace})
         make_absolute(path);
     const std::string shipped = shipped_stage_hash(executable_path(program).c_str());
     g_shown_boxes.clear();
@@ -254,9 +285,14 @@ bool start_run(Run* r, const char* program) {
         platform_watch_message_boxes(nullptr);
         return false;
     }
+    if (o.render >= 0) {
+        PlatformPreferences preferences = platform_preferences();
+        preferences.render = (PlatformRender)o.render;
+        platform_set_preferences(preferences);
+    }
     // The records and the timer follow the run as they do in the game. Records asked for that
     // cannot be kept (a file where their folder should be) fail the run at once.
-    const bool records = !o.records_dir.empty() || o.timer;
+    const bool records = !o.records_dir.empty() || o.timer || o.ghost != GHOST_OFF;
     bool entered = play_pack(o) && enter_data(o.data_dir, program);
     if (entered && records) {
         records_session_start(o.records_dir, shipped, o.start_stage, true);
@@ -271,7 +307,13 @@ bool start_run(Run* r, const char* program) {
         g_timer = TimerView{};
         g_timer.shown = o.timer;
     }
-    set_frame_overlay(o.timer ? draw_timer : nullptr);
+    g_ghost = GhostView{};
+    g_ghost.mode = o.ghost;
+    g_keys_view = KeysView{};
+    g_keys_view.shown = o.show_keys;
+    g_set_line = o.set_line;
+    set_frame_overlay(
+        o.timer || o.ghost != GHOST_OFF || o.show_keys || o.set_line ? draw_sim_overlay : nullptr);
     r->limit = tick_limit(*r);
     r->until = state_of(o.until);
     r->cursor = key_cursor(&r->script);
@@ -305,6 +347,7 @@ void report_tick(Run* r, TaskFn before, TaskFn after) {
     }
     if (r->out.trace || o.step) make_state_line(r);
     if (r->out.trace) write_line(r->out.trace, r->line);
+    if (r->out.ghost_trace) write_line(r->out.ghost_trace, ghost_line(r->tick));
     if (o.step) {
         write_line(stdout, r->line);
         std::fflush(stdout);
@@ -342,13 +385,17 @@ bool run_tick(Run* r) {
     const auto [before, after] = change;
     r->boxes.clear();
     r->boxes.swap(g_shown_boxes);
-    if (!r->o.records_dir.empty() || r->o.timer) {
+    if (!r->o.records_dir.empty() || r->o.timer || r->o.ghost != GHOST_OFF) {
         records_session_tick({r->clock.clock, keys}, before, after);
         records_session_keep();
         // Each failure is said as it happens, and the run ends there with 2.
         if (g_records.write_failed) r->out.failed = true;
     }
-    if (r->o.timer && g_draw_frames && !r->host->shows_frames) draw_overlay_into_back_buffer();
+    if (r->o.ghost != GHOST_OFF) ghost_follow(before, after);
+    g_keys_view.keys = keys;
+    if ((r->o.timer || r->o.ghost != GHOST_OFF || r->o.show_keys || r->o.set_line) &&
+        g_draw_frames && !r->host->shows_frames)
+        draw_overlay_into_back_buffer();
     r->reached = r->until && before != r->until && after == r->until;
     report_tick(r, before, after);
     return true;
@@ -368,6 +415,7 @@ void finish_run(Run* r) {
     if (r->out.record.fd >= 0)
         put_in_place(&r->out.record, format_key_script(r->played, replay_note(o)), &r->out);
     close_trace(r->out.trace, o.trace, &r->out);
+    close_trace(r->out.ghost_trace, o.ghost_trace, &r->out);
 
     if (!r->closed && r->host->hold_last_frame) r->host->hold_last_frame();
     if (!r->closed) game_shutdown();

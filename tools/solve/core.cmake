@@ -5,8 +5,10 @@ add_library(skyframe_solve STATIC
   ${CMAKE_CURRENT_LIST_DIR}/distance_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hazard_margin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/human.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/input_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/limit_rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/medals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/proof.cpp

@@ -17,16 +17,6 @@ std::string format(const char* pattern, double a, double b, double c) {
     return text;
 }
 
-// The middle run, failures counting as longer than every clear; 0 when that run failed.
-uint64_t median_clear(const std::vector<HumanResult>& runs) {
-    std::vector<uint64_t> ticks;
-    for (const HumanResult& r : runs)
-        ticks.push_back(r.cleared ? r.ticks : UINT64_MAX);
-    std::sort(ticks.begin(), ticks.end());
-    uint64_t middle = ticks[ticks.size() / 2];
-    return middle == UINT64_MAX ? 0 : middle;
-}
-
 bool judge_human(const StageRuns& s, std::string* text) {
     const int given = (int)s.human.size();
     if (given < BAR_SEEDS) {
@@ -62,8 +52,17 @@ bool judge_solver(const StageRuns& s, std::string* text) {
 
 } // namespace
 
+uint64_t median_clear(const std::vector<HumanResult>& runs) {
+    std::vector<uint64_t> ticks;
+    for (const HumanResult& r : runs)
+        ticks.push_back(r.cleared ? r.ticks : UINT64_MAX);
+    std::sort(ticks.begin(), ticks.end());
+    uint64_t middle = ticks[ticks.size() / 2];
+    return middle == UINT64_MAX ? 0 : middle;
+}
+
 double human_room_wanted(int stage) {
-    return stage <= 5 ? 3.0 : 2.5;
+    return stage <= TEACHING_STAGES ? 3.0 : 2.5;
 }
 
 Verdict judge_limit(const StageRuns& s) {

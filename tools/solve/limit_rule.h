@@ -24,6 +24,13 @@ struct StageRuns {
     std::vector<HumanResult> human;
 };
 
+// The middle of the runs (at least one), failures counting as longer than every clear; 0 when
+// that run failed.
+uint64_t median_clear(const std::vector<HumanResult>& runs);
+
+// The first stages teach the game and give more room: 3 times the human-paced median against
+// 2.5 on the later ones.
+constexpr int TEACHING_STAGES = 5;
 // Times the limit must be of the human-paced median on this stage.
 double human_room_wanted(int stage);
 constexpr double SOLVER_ROOM_WANTED = 2.5;

@@ -2,7 +2,9 @@
 // the start of play, searches the keys that reach the goal without a miss, writes them as a key
 // script and has skyframe-sim replay it before it calls the stage proven.
 #include "human.h"
+#include "input_window.h"
 #include "jobs.h"
+#include "key_window.h"
 #include "limit_rule.h"
 #include "play.h"
 #include "progress.h"
@@ -387,6 +389,85 @@ bool set_up(SolveOptions* options, const char* program, Setup* s) {
     return true;
 }
 
+// The median of the widths, and the widths as "3, 4, 5".
+std::string widths_text(const std::vector<uint32_t>& widths) {
+    std::vector<uint32_t> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    std::string text;
+    for (uint32_t width : widths) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(width);
+    }
+    return text + " ticks (median " + std::to_string(sorted[sorted.size() / 2]) + ")";
+}
+
+// Two windows of each run of one stage, all played from one start of play (every run of a stage
+// reaches it the same way): how exactly its keys must come (input_window.h) and how late they
+// may come (key_window.h), each run's tightest, and their medians.
+JobReport stage_windows(const Setup& s, int stage, const std::vector<std::string>& files,
+                        const std::vector<Proof>& proofs) {
+    char name[16];
+    std::snprintf(name, sizeof name, "stage %02d", stage);
+    Play play;
+    Proof start;
+    if (reach_stage(s, stage, &play, &start) != STAGE_REACHED)
+        return {std::string(name) + ": the stage never started", false};
+    const std::vector<uint8_t> at_start = play_save();
+    std::vector<uint32_t> input, late;
+    std::string missed;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Proof& p = proofs[i];
+        const std::string file = fs::path(files[i]).filename().string();
+        if (p.play_start != start.play_start)
+            return {file + ": its play does not start where the stage's does", false};
+        if (p.missed) {
+            missed += (missed.empty() ? "" : ", ") + file;
+            continue;
+        }
+        std::vector<uint8_t> keys = stage_keys(p);
+        keys.resize((size_t)(p.event_tick - p.play_start)); // to the goal's tick
+        input.push_back(tightest_window(at_start, play.clock.clock, keys));
+        KeyCursor cursor = key_cursor(&p.script);
+        uint8_t before = 0;
+        for (uint64_t t = 0; t < p.play_start; ++t)
+            before = next_keys(&cursor);
+        snapshot_restore(at_start.data());
+        late.push_back(narrowest_window(play.clock.clock, before, keys).ticks);
+    }
+    const std::string not_timed = missed.empty() ? "" : "; missed, not timed: " + missed;
+    if (input.empty()) return {std::string(name) + ": no run cleared it" + not_timed, false};
+    return {std::string(name) + ": input windows " + widths_text(input) + "; late windows " +
+                widths_text(late) + not_timed,
+            true};
+}
+
+// The tightest windows of the runs, stage by stage (a whole game's proof has no stage).
+bool time_windows(const Setup& s, const std::vector<std::string>& files, int jobs) {
+    std::map<int, std::pair<std::vector<std::string>, std::vector<Proof>>> stages;
+    bool ok = true;
+    for (const std::string& file : files) {
+        Proof p;
+        std::string error;
+        if (!read_proof(file, &p, &error) || p.start_stage == 0 || p.start_stage != p.last_stage) {
+            std::printf("%s: %s\n", fs::path(file).filename().string().c_str(),
+                        error.empty() ? "not a run of one stage" : error.c_str());
+            ok = false;
+            continue;
+        }
+        stages[p.last_stage].first.push_back(file);
+        stages[p.last_stage].second.push_back(p);
+    }
+    std::vector<int> order;
+    for (const auto& entry : stages)
+        order.push_back(entry.first);
+    return run_jobs((int)order.size(), jobs,
+                    [&](int i) {
+                        const auto& runs = stages[order[(size_t)i]];
+                        return stage_windows(s, order[(size_t)i], runs.first, runs.second);
+                    }) &&
+           ok;
+}
+
 // Every stage with every seed, played at a person's pace.
 bool run_human(const Setup& s, const SolveOptions& options) {
     const std::vector<int>& stages = options.stages;
@@ -422,6 +503,7 @@ int main(int argc, char** argv) {
     Setup s;
     if (!set_up(&options, argv[0], &s)) return 2;
     if (options.mode == SOLVE_CHECK) return check_files(s, options.check, options.jobs) ? 0 : 1;
+    if (options.mode == SOLVE_WINDOWS) return time_windows(s, options.check, options.jobs) ? 0 : 1;
     std::error_code ec;
     fs::create_directories(s.out_dir, ec);
     if (!fs::is_directory(s.out_dir, ec)) {

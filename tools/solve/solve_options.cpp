@@ -7,6 +7,7 @@ const char* const SOLVE_USAGE =
     "usage: skyframe-solve [SET] (--stage N | --all) [--out DIR] [--seconds S] [--jobs J]\n"
     "       skyframe-solve [SET] --full-game [--out DIR] [--seconds S]\n"
     "       skyframe-solve [SET] --check FILE...\n"
+    "       skyframe-solve [SET] --windows FILE...\n"
     "       skyframe-solve [SET] --human (--stage N | --all) [--seed N] [--out DIR]\n"
     "       skyframe-solve [SET] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
     "       skyframe-solve --help | --version\n"
@@ -41,7 +42,7 @@ bool parse_double(const char* text, double low, double high, double* value) {
 
 // The modes and flags the command line has named so far.
 struct Named {
-    bool all = false, full = false, check = false, human = false, bar = false;
+    bool all = false, full = false, check = false, windows = false, human = false, bar = false;
     bool weights_given = false;
 };
 
@@ -58,8 +59,8 @@ bool parse_flag(const std::string& arg, int argc, char** argv, int* i, SolveOpti
         named->human = true;
     else if (arg == "--bar")
         named->bar = true;
-    else if (arg == "--check") {
-        named->check = true;
+    else if (arg == "--check" || arg == "--windows") {
+        (arg == "--check" ? named->check : named->windows) = true;
         for (; *i + 1 < argc && std::strncmp(argv[*i + 1], "--", 2) != 0; ++*i)
             o->check.push_back(argv[*i + 1]);
     } else
@@ -135,10 +136,11 @@ bool takes_value(const std::string& arg) {
 
 // The one mode the options name, and the options that go with it.
 bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
-    const bool human = named.human, bar = named.bar, full = named.full, check = named.check;
-    int modes = (named.all || !o->stages.empty()) + full + check;
+    const bool human = named.human, bar = named.bar, full = named.full;
+    const bool check = named.check || named.windows;
+    int modes = (named.all || !o->stages.empty()) + full + named.check + named.windows;
     if (modes != 1) {
-        *error = "give one of --stage N, --all, --full-game or --check FILE...";
+        *error = "give one of --stage N, --all, --full-game, --check FILE... or --windows FILE...";
         return false;
     }
     if ((human || bar) && (full || check || (human && bar))) {
@@ -151,15 +153,16 @@ bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
     }
     if (o->seeds.empty()) o->seeds.push_back(1);
     if (check && o->check.empty()) {
-        *error = "--check needs the proofs to replay";
+        *error = named.check ? "--check needs the proofs to replay" : "--windows needs the runs";
         return false;
     }
     o->all = named.all;
-    o->mode = full    ? SOLVE_FULL_GAME
-              : check ? SOLVE_CHECK
-              : human ? SOLVE_HUMAN
-              : bar   ? SOLVE_BAR
-                      : SOLVE_STAGES;
+    o->mode = full            ? SOLVE_FULL_GAME
+              : named.windows ? SOLVE_WINDOWS
+              : check         ? SOLVE_CHECK
+              : human         ? SOLVE_HUMAN
+              : bar           ? SOLVE_BAR
+                              : SOLVE_STAGES;
     return true;
 }
 

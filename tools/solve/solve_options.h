@@ -7,8 +7,16 @@
 #include <vector>
 
 // SOLVE_HUMAN plays the stages with the human-paced player; SOLVE_BAR plays each with seeds 1
-// to 5 and judges the stage's limit by them and by the solver's proof.
-enum SolveMode : int { SOLVE_STAGES, SOLVE_FULL_GAME, SOLVE_CHECK, SOLVE_HUMAN, SOLVE_BAR };
+// to 5 and judges the stage's limit by them and by the solver's proof; SOLVE_WINDOWS finds the
+// tightest input and late windows of each run given (input_window.h, key_window.h).
+enum SolveMode : int {
+    SOLVE_STAGES,
+    SOLVE_FULL_GAME,
+    SOLVE_CHECK,
+    SOLVE_HUMAN,
+    SOLVE_BAR,
+    SOLVE_WINDOWS
+};
 
 struct SolveOptions {
     SolveMode mode = SOLVE_STAGES;
@@ -18,7 +26,7 @@ struct SolveOptions {
     std::string sim;                // empty: skyframe-sim found beside this program
     std::vector<int> stages;        // --stage N (repeatable)
     bool all = false;               // --all: every stage of the set, once it is known
-    std::vector<std::string> check; // proofs to replay with --check
+    std::vector<std::string> check; // proofs to replay with --check, runs to time with --windows
     std::vector<int> seeds;         // --seed N (repeatable) for --human; 1 when none
     int jobs = 1;
     bool draw = false; // --draw: the search draws every tick, as the game does

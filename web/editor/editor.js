@@ -1,21 +1,20 @@
 // The stage editor page: opens and saves stage files, keeps the last edit in the browser, and
 // asks the game's own code (skyframe-editor.wasm) what it makes of the stage after every edit.
-import { done, redo, replaceStage, undo } from "./edits.js";
-import { wireEnemyPanel } from "./enemy_panel.js";
-import { wireMapInput } from "./map_input.js";
-import { cameraAt, draw, pathOf, wireMapView } from "./map_view.js";
-import { drawSprite, loadPictures, SLOT } from "./pictures.js";
-import { cancelProof, startProof, warmUp, wireProof } from "./prove.js";
-import { closePack, openPack, packStages, savePack } from "./pack_panel.js";
-import { startPlay, wirePlay } from "./play.js";
-import { share, wireSharePanel } from "./share_panel.js";
-import { answer, ask, changed, gameCode, history, notify, on, startCore, state } from "./state.js";
-import { emptyStage, stageFromRead, stageText, TILE } from "./stage_text.js";
+import {done, redo, replaceStage, undo} from "./edits.js";
+import {wireEnemyPanel} from "./enemy_panel.js";
+import {wireMapInput} from "./map_input.js";
+import {cameraAt, draw, pathOf, wireMapView} from "./map_view.js";
+import {closePack, keptPack, openPack, packKept, packStages, savePack} from "./pack_panel.js";
+import {drawSprite, loadPictures, SLOT} from "./pictures.js";
+import {startPlay, wirePlay} from "./play.js";
+import {cancelProof, startProof, warmUp, wireProof} from "./prove.js";
+import {share, wireSharePanel} from "./share_panel.js";
+import {emptyStage, stageFromRead, stageText, TILE} from "./stage_text.js";
+import {answer, ask, changed, gameCode, history, notify, on, startCore, state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
-const SHIPPED_STAGES = 15;
 const MAX_TIMELINE_TICKS = 6000; // five minutes of play on the slider
-let edited = false; // whether the text shown is still the file as opened
+let edited = false;              // whether the text shown is still the file as opened
 
 function stageName(n) {
   return `stage${String(n).padStart(2, "0")}.std`;
@@ -27,11 +26,15 @@ function stageName(n) {
 function readText(text) {
   const read = ask("editor_stage", text);
   const refused = (what, effect, tooLarge = false) =>
-    ({ ok: false, refused: true, tooLarge, problems: [{ level: "error", line: 0, what, effect }] });
+      ({ok: false, refused: true, tooLarge, problems: [{level: "error", line: 0, what, effect}]});
   if (read && read.tooLarge)
-    return refused(`the file is ${read.tooLarge} bytes`,
-                   `the editor reads stage files of up to ${SkyframeNames.MAX_STAGE_BYTES} bytes (4 MB)`, true);
-  if (!read) return refused("the game's code gave no answer for this text", "nothing is checked until it changes");
+    return refused(
+        `the file is ${read.tooLarge} bytes`,
+        `the editor reads stage files of up to ${Skyframe.names.MAX_STAGE_BYTES} bytes (4 MB)`,
+        true);
+  if (!read)
+    return refused(
+        "the game's code gave no answer for this text", "nothing is checked until it changes");
   return read;
 }
 
@@ -50,7 +53,9 @@ function openText(text, name, shipped = 0) {
     return false;
   }
   state.name = name;
-  state.shipped = Number.isInteger(shipped) && shipped >= 1 && shipped <= SHIPPED_STAGES ? shipped : 0;
+  state.shipped =
+      Number.isInteger(shipped) && shipped >= 1 && shipped <= Skyframe.names.MAX_STAGES ? shipped :
+                                                                                          0;
   showName();
   state.text = text;
   state.read = read;
@@ -85,15 +90,22 @@ function openFiles(files) {
     files[0].text().then((text) => openText(text, files[0].name));
     return;
   }
-  SkyframePack.stagesOf(files).then((stages) => openPack(stages, openText), (e) => {
-    state.read = { problems: [{ level: "error", line: 0, what: `the pack cannot be opened: ${e.message}`,
-                                effect: "the stage open stays open" }] };
+  Skyframe.pack.stagesOf(files).then((stages) => openPack(stages, openText), (e) => {
+    state.read = {
+      problems: [{
+        level: "error",
+        line: 0,
+        what: `the pack cannot be opened: ${e.message}`,
+        effect: "the stage open stays open"
+      }]
+    };
     showProblems();
   });
 }
 
 function save() {
-  skyframeDownload(state.name.endsWith(".std") ? state.name : `${state.name}.std`, stageText(state.stage));
+  Skyframe.download(
+      state.name.endsWith(".std") ? state.name : `${state.name}.std`, stageText(state.stage));
 }
 
 // After every change of the stage: the file as it will be saved, what the game makes of it,
@@ -108,9 +120,11 @@ function stageChanged() {
     state.read = readText(text);
   }
   // What the game's code could not read stays out of the browser's copy: the last good one holds.
-  if (!state.read.refused) keep(text);
+  if (!state.read.refused)
+    keep(text);
   else if (state.read.tooLarge)
-    notify(`The stage is now too large: ${refusal(state.read)}. The browser keeps it as it was before.`);
+    notify(`The stage is now too large: ${
+        refusal(state.read)}. The browser keeps it as it was before.`);
   showProblems();
   showText();
   $("time-limit").value = state.stage.time_limit;
@@ -122,7 +136,9 @@ function stageChanged() {
 
 function keep(text) {
   try {
-    localStorage.setItem(SkyframeNames.EDITOR_STAGE_KEY, JSON.stringify({ name: state.name, text, shipped: state.shipped }));
+    localStorage.setItem(
+        Skyframe.names.EDITOR_STAGE_KEY,
+        JSON.stringify({name: state.name, text, shipped: state.shipped, pack: packKept(text)}));
   } catch (e) {
     notify(`The browser could not keep the stage (${e.name}): save it before leaving the page.`);
   }
@@ -131,7 +147,7 @@ function keep(text) {
 // The copy the browser keeps, or null. One that is not a name and a text is set aside, with a
 // line on the page; the stage opened instead replaces it.
 function keptStage() {
-  const raw = localStorage.getItem(SkyframeNames.EDITOR_STAGE_KEY);
+  const raw = localStorage.getItem(Skyframe.names.EDITOR_STAGE_KEY);
   if (raw === null) return null;
   let kept = null;
   try {
@@ -146,14 +162,16 @@ function keptStage() {
 
 // The enemies over the ticks of the time limit; the game's code follows fewer when they are many.
 function runTimeline(text) {
-  const asked = Math.min(Math.max(state.stage.time_limit, 1) * SkyframeNames.TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
+  const asked = Math.min(
+      Math.max(state.stage.time_limit, 1) * Skyframe.names.TICKS_PER_SECOND, MAX_TIMELINE_TICKS);
   const t = ask("editor_timeline", text, asked);
   state.timeline = t;
   state.timelineText = text;
   const ticks = t && t.ok ? t.ticks : asked;
-  $("timeline-cut").textContent = t && t.ok && t.ticks < t.asked
-    ? `${t.enemies} enemies are followed for ${t.ticks} of ${t.asked} ticks: more would be more work than the editor does.`
-    : "";
+  $("timeline-cut").textContent = t && t.ok && t.ticks < t.asked ?
+      `${t.enemies} enemies are followed for ${t.ticks} of ${
+          t.asked} ticks: more would be more work than the editor does.` :
+      "";
   const slider = $("tick");
   slider.max = String(ticks);
   if (state.tick > ticks) state.tick = ticks;
@@ -163,7 +181,8 @@ function runTimeline(text) {
 
 function showTick() {
   $("tick").value = String(state.tick);
-  $("tick-label").textContent = `tick ${state.tick} of play (${(state.tick / SkyframeNames.TICKS_PER_SECOND).toFixed(2)} s)`;
+  $("tick-label").textContent =
+      `tick ${state.tick} of play (${(state.tick / Skyframe.names.TICKS_PER_SECOND).toFixed(2)} s)`;
 }
 
 function showProblems() {
@@ -184,8 +203,8 @@ function showProblems() {
   const errors = problems.filter((p) => p.level === "error").length;
   const others = problems.length - errors;
   const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
-  $("problem-count").textContent = problems.length
-    ? `(${plural(errors, "error")}, ${plural(others, "other")})` : "(none)";
+  $("problem-count").textContent =
+      problems.length ? `(${plural(errors, "error")}, ${plural(others, "other")})` : "(none)";
 }
 
 function showText(line = 0) {
@@ -200,7 +219,7 @@ function showText(line = 0) {
     if (i + 1 === line) span.className = "hit";
     pre.appendChild(span);
   });
-  if (line) pre.children[line - 1]?.scrollIntoView({ block: "center" });
+  if (line) pre.children[line - 1]?.scrollIntoView({block: "center"});
 }
 
 function showPalette() {
@@ -231,7 +250,8 @@ function showPalette() {
 }
 
 function markPalette() {
-  for (const b of $("palette").children) b.classList.toggle("chosen", Number(b.dataset.tile) === state.tile);
+  for (const b of $("palette").children)
+    b.classList.toggle("chosen", Number(b.dataset.tile) === state.tile);
 }
 
 function chooseTile(value) {
@@ -277,7 +297,7 @@ function wire() {
   wireProof();
   wireSharePanel();
   const shipped = $("shipped");
-  for (let n = 1; n <= SHIPPED_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
+  for (let n = 1; n <= Skyframe.names.MAX_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
   shipped.addEventListener("change", () => {
     if (shipped.value) openShipped(Number(shipped.value)).then(showName);
   });
@@ -304,7 +324,10 @@ function wire() {
   $("undo").addEventListener("click", undo);
   $("redo").addEventListener("click", redo);
   $("zoom").addEventListener("change", (e) => setZoom(Number(e.target.value)));
-  $("camera").addEventListener("change", (e) => { state.camera = e.target.checked; draw(); });
+  $("camera").addEventListener("change", (e) => {
+    state.camera = e.target.checked;
+    draw();
+  });
   for (const r of document.querySelectorAll("input[name=tool]"))
     r.addEventListener("change", () => chooseTool(r.value));
   $("time-limit").addEventListener("change", (e) => {
@@ -328,44 +351,71 @@ function wire() {
 
 function onKey(e) {
   if (!$("play-layer").hidden) return;
-  const typing = ["INPUT", "SELECT", "TEXTAREA"].includes(e.target.tagName) && e.target.type !== "radio" &&
-                 e.target.type !== "checkbox" && e.target.type !== "range";
+  const typing = ["INPUT", "SELECT", "TEXTAREA"].includes(e.target.tagName) &&
+      e.target.type !== "radio" && e.target.type !== "checkbox" && e.target.type !== "range";
   const ctrl = e.ctrlKey || e.metaKey;
   const key = e.key.toLowerCase();
-  if (ctrl && key === "z" && !e.shiftKey) undo();
-  else if (ctrl && (key === "y" || (key === "z" && e.shiftKey))) redo();
-  else if (ctrl && key === "s") save();
-  else if (ctrl && key === "o") $("file-input").click();
-  else if (ctrl || typing) return;
-  else if (e.key === "Escape") toggleHelp(false);
-  else if (e.key === "?" || e.key === "F1") toggleHelp();
-  else if (e.key >= "1" && e.key <= "6") chooseTile(Number(e.key) - 1);
-  else if (key === "b") chooseTool("brush");
-  else if (key === "r") chooseTool("rect");
-  else if (key === "e") chooseTool("enemy");
-  else if (key === "c") { state.camera = !state.camera; $("camera").checked = state.camera; draw(); }
-  else if (e.key === "+" || e.key === "=") stepZoom(1);
-  else if (e.key === "-") stepZoom(-1);
-  else if (key === "p") startPlay();
-  else if (key === "f") startProof();
-  else if (e.key === ",") setTick(state.tick - 1);
-  else if (e.key === ".") setTick(state.tick + 1);
-  else if (e.key === "Delete" && state.enemy >= 0) $("delete-enemy").click();
+  if (ctrl && key === "z" && !e.shiftKey)
+    undo();
+  else if (ctrl && (key === "y" || (key === "z" && e.shiftKey)))
+    redo();
+  else if (ctrl && key === "s")
+    save();
+  else if (ctrl && key === "o")
+    $("file-input").click();
+  else if (ctrl || typing)
+    return;
+  else if (e.key === "Escape")
+    toggleHelp(false);
+  else if (e.key === "?" || e.key === "F1")
+    toggleHelp();
+  else if (e.key >= "1" && e.key <= "6")
+    chooseTile(Number(e.key) - 1);
+  else if (key === "b")
+    chooseTool("brush");
+  else if (key === "r")
+    chooseTool("rect");
+  else if (key === "e")
+    chooseTool("enemy");
+  else if (key === "c") {
+    state.camera = !state.camera;
+    $("camera").checked = state.camera;
+    draw();
+  } else if (e.key === "+" || e.key === "=")
+    stepZoom(1);
+  else if (e.key === "-")
+    stepZoom(-1);
+  else if (key === "p")
+    startPlay();
+  else if (key === "f")
+    startProof();
+  else if (e.key === ",")
+    setTick(state.tick - 1);
+  else if (e.key === ".")
+    setTick(state.tick + 1);
+  else if (e.key === "Delete" && state.enemy >= 0)
+    $("delete-enemy").click();
   else if (e.key.startsWith("Arrow") && state.enemy >= 0) {
     const step = e.shiftKey ? 48 : 1;
-    const d = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] }[e.key];
+    const d = {
+      ArrowLeft: [-step, 0],
+      ArrowRight: [step, 0],
+      ArrowUp: [0, -step],
+      ArrowDown: [0, step]
+    }[e.key];
     history.record(state.stage);
     state.stage.enemies[state.enemy].x += d[0];
     state.stage.enemies[state.enemy].y += d[1];
     done();
-  } else return;
+  } else
+    return;
   e.preventDefault();
 }
 
 // A link's stage (editor.html#stage=...), as the game page's "Open in the editor" gives it.
 async function openLink(code) {
   try {
-    return openText(await SkyframeShare.decode(code), "shared.std");
+    return openText(await Skyframe.share.decode(code), "shared.std");
   } catch (e) {
     console.log(`skyframe editor: the stage in this link could not be read: ${e.message}`);
     return false;
@@ -380,19 +430,34 @@ async function start() {
   wire();
   on("stage", stageChanged);
   on("core", () => state.stage && stageChanged());
-  on("view", () => { markPalette(); draw(); });
+  on("view", () => {
+    markPalette();
+    draw();
+  });
   showPalette();
   const wanted = new URLSearchParams(location.search).get("stage");
-  const link = SkyframeShare.codeHere();
+  const link = Skyframe.share.codeHere();
   const opened = link !== null && (await openLink(link));
   const kept = opened || wanted ? null : keptStage();
-  if (!opened && wanted) await openShipped(Number(wanted));
-  else if (!opened && !(kept && openText(kept.text, kept.name, kept.shipped))) await openShipped(1);
+  if (!opened && wanted)
+    await openShipped(Number(wanted));
+  else if (!opened && kept && keptPack(kept))
+    openPack(keptPack(kept).stages, openText, keptPack(kept).current);
+  else if (!opened && !(kept && openText(kept.text, kept.name, kept.shipped)))
+    await openShipped(1);
   document.body.dataset.ready = "1";
 }
 
 // What the page's tests read.
-window.skyframeEditor = { state, stageText: () => stageText(state.stage), pathOf, cameraAt, ask, draw, packStages,
-                          gameCode };
+Skyframe.editor = {
+  state,
+  stageText: () => stageText(state.stage),
+  pathOf,
+  cameraAt,
+  ask,
+  draw,
+  packStages,
+  gameCode
+};
 
 start();

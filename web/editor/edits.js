@@ -1,7 +1,7 @@
 // Every change the author makes to the stage. Each gesture records the stage once for undo
 // (begin), then changes it as often as it likes, then says it changed.
-import { changed, history, state } from "./state.js";
-import { TILE } from "./stage_text.js";
+import {TILE} from "./stage_text.js";
+import {changed, history, state} from "./state.js";
 
 const UNIQUE = [TILE.START, TILE.GOAL, TILE.ONE_UP];
 
@@ -16,7 +16,8 @@ export function paint(column, row, value) {
   const at = row * s.width + column;
   if (s.tiles[at] === value) return false;
   if (UNIQUE.includes(value))
-    for (let i = 0; i < s.tiles.length; ++i) if (s.tiles[i] === value) s.tiles[i] = TILE.EMPTY;
+    for (let i = 0; i < s.tiles.length; ++i)
+      if (s.tiles[i] === value) s.tiles[i] = TILE.EMPTY;
   s.tiles[at] = value;
   return true;
 }
@@ -31,7 +32,7 @@ export function fill(c0, r0, c1, r1, value) {
 }
 
 export function addEnemy(x, y, w = 48, h = 48) {
-  state.stage.enemies.push({ sprite: 15, x, y, w, h, harmful: 1, moves: [], shots: [] });
+  state.stage.enemies.push({sprite: 15, x, y, w, h, harmful: 1, moves: [], shots: []});
   state.enemy = state.stage.enemies.length - 1;
 }
 

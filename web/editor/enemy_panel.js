@@ -1,17 +1,20 @@
 // The chosen enemy as a form: its box, sprite and touch, and its two scripts as rows of the
 // loader's entries. A movement entry with -1 frames is a jump to step dx, whatever its word; a
 // firing entry acts when the enemy's clock reaches its time, and REPE sets the clock to vx.
-import { addEnemy, begin, deleteEnemy, done } from "./edits.js";
-import { changed, on, state } from "./state.js";
+import {addEnemy, begin, deleteEnemy, done} from "./edits.js";
+import {changed, on, state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
 
 // Sprite slots an enemy can be drawn from, with the slots' pictures named.
 const SPRITES = [[15, "turret"], [6, "moving block"], [3, "block"], [4, "needle"]];
-const WORDS = { moves: ["MOVE", "REPE"], shots: ["SHOT", "REPE"] };
+const WORDS = {
+  moves: ["MOVE", "REPE"],
+  shots: ["SHOT", "REPE"]
+};
 const HEADS = {
-  moves: { MOVE: ["dx", "dy", "frames"], REPE: ["to step", "–", "−1"] },
-  shots: { SHOT: ["vx", "vy", "time"], REPE: ["clock :=", "–", "time"] },
+  moves: {MOVE: ["dx", "dy", "frames"], REPE: ["to step", "–", "−1"]},
+  shots: {SHOT: ["vx", "vy", "time"], REPE: ["clock :=", "–", "time"]},
 };
 
 function chosen() {
@@ -44,13 +47,14 @@ function entryRow(table, kind, index, entry) {
   const select = document.createElement("select");
   const words = WORDS[kind].includes(entry[0]) ? WORDS[kind] : WORDS[kind].concat([entry[0]]);
   for (const w of words) select.add(new Option(w, w, false, w === entry[0]));
-  select.addEventListener("change", () => edit((e) => {
-    const step = e[kind][index];
-    step[0] = select.value;
-    // A movement jump is made by its frames, so the word and the frames go together.
-    if (kind === "moves" && select.value === "REPE") step[3] = -1;
-    if (kind === "moves" && select.value === "MOVE" && step[3] === -1) step[3] = 1;
-  }));
+  select.addEventListener(
+      "change", () => edit((e) => {
+                  const step = e[kind][index];
+                  step[0] = select.value;
+                  // A movement jump is made by its frames, so the word and the frames go together.
+                  if (kind === "moves" && select.value === "REPE") step[3] = -1;
+                  if (kind === "moves" && select.value === "MOVE" && step[3] === -1) step[3] = 1;
+                }));
   cell(select);
   const heads = HEADS[kind][entry[0]] || ["a", "b", "c"];
   for (let k = 1; k <= 3; ++k)
@@ -81,7 +85,7 @@ function describe(e, i) {
   const sprite = SPRITES.find(([slot]) => slot === e.sprite);
   const touch = e.harmful === 1 ? "harmful" : e.harmful === 0 ? "platform" : "passed through";
   return `${sprite ? sprite[1] : `slot ${e.sprite}`} at (${e.x}, ${e.y}), ${touch}` +
-         (e.moves.length ? ", moves" : "") + (e.shots.length ? ", fires" : "");
+      (e.moves.length ? ", moves" : "") + (e.shots.length ? ", fires" : "");
 }
 
 // The form is built anew only when its rows change (another enemy, an entry added, removed or
@@ -90,16 +94,20 @@ function describe(e, i) {
 let shownShape = "";
 
 function shapeOf(e) {
-  return JSON.stringify([state.enemy, e.moves.map((m) => m[0]), e.shots.map((m) => m[0]), e.sprite, e.harmful]);
+  return JSON.stringify(
+      [state.enemy, e.moves.map((m) => m[0]), e.shots.map((m) => m[0]), e.sprite, e.harmful]);
 }
 
 function refreshFields(e) {
-  for (const k of ["x", "y", "w", "h"]) if (document.activeElement !== $(`e-${k}`)) $(`e-${k}`).value = e[k];
+  for (const k of ["x", "y", "w", "h"])
+    if (document.activeElement !== $(`e-${k}`)) $(`e-${k}`).value = e[k];
   for (const kind of ["moves", "shots"]) {
     const rows = $(kind).querySelectorAll("tr");
     e[kind].forEach((entry, i) => {
       const inputs = rows[i + 1].querySelectorAll("input");
-      inputs.forEach((input, k) => { if (document.activeElement !== input) input.value = entry[k + 1]; });
+      inputs.forEach((input, k) => {
+        if (document.activeElement !== input) input.value = entry[k + 1];
+      });
     });
   }
 }
@@ -127,8 +135,10 @@ export function showEnemies() {
   shownShape = shapeOf(e);
   const sprite = $("e-sprite");
   sprite.textContent = "";
-  const slots = SPRITES.some(([slot]) => slot === e.sprite) ? SPRITES : SPRITES.concat([[e.sprite, "slot"]]);
-  for (const [slot, name] of slots) sprite.add(new Option(`${slot} ${name}`, slot, false, slot === e.sprite));
+  const slots =
+      SPRITES.some(([slot]) => slot === e.sprite) ? SPRITES : SPRITES.concat([[e.sprite, "slot"]]);
+  for (const [slot, name] of slots)
+    sprite.add(new Option(`${slot} ${name}`, slot, false, slot === e.sprite));
   const harmful = $("e-harmful");
   if (![...harmful.options].some((o) => Number(o.value) === e.harmful))
     harmful.add(new Option(`${e.harmful} passed through`, e.harmful));
@@ -140,10 +150,13 @@ export function showEnemies() {
 
 // The form's fields and buttons, and the panel kept up with the stage and the view.
 export function wireEnemyPanel() {
-  $("e-sprite").addEventListener("change", (ev) => edit((e) => (e.sprite = Number(ev.target.value))));
-  $("e-harmful").addEventListener("change", (ev) => edit((e) => (e.harmful = Number(ev.target.value))));
+  $("e-sprite")
+      .addEventListener("change", (ev) => edit((e) => (e.sprite = Number(ev.target.value))));
+  $("e-harmful")
+      .addEventListener("change", (ev) => edit((e) => (e.harmful = Number(ev.target.value))));
   for (const k of ["x", "y", "w", "h"])
-    $(`e-${k}`).addEventListener("change", (ev) => edit((e) => (e[k] = Math.trunc(Number(ev.target.value) || 0))));
+    $(`e-${k}`).addEventListener(
+        "change", (ev) => edit((e) => (e[k] = Math.trunc(Number(ev.target.value) || 0))));
   $("add-move").addEventListener("click", () => edit((e) => e.moves.push(["MOVE", 0, 0, 24])));
   $("add-move-jump").addEventListener("click", () => edit((e) => e.moves.push(["REPE", 0, 0, -1])));
   $("add-shot").addEventListener("click", () => edit((e) => e.shots.push(["SHOT", -4, 0, 20])));

@@ -1,11 +1,11 @@
 // The mouse over the map: the brush, the rectangle fill and the enemy boxes.
-import { begin, done, fill, paint, addEnemy } from "./edits.js";
-import { boxesAt, draw, mapPoint } from "./map_view.js";
-import { changed, state } from "./state.js";
-import { TILE_SIZE } from "./stage_text.js";
+import {addEnemy, begin, done, fill, paint} from "./edits.js";
+import {boxesAt, draw, mapPoint} from "./map_view.js";
+import {TILE_SIZE} from "./stage_text.js";
+import {changed, state} from "./state.js";
 
 let canvas = null; // the map's canvas (wireMapInput)
-const CORNER = 8; // screen pixels of the resize handle
+const CORNER = 8;  // screen pixels of the resize handle
 
 function cellOf(p) {
   return [Math.floor(p.x / TILE_SIZE), Math.floor(p.y / TILE_SIZE)];
@@ -39,7 +39,7 @@ function enemyAt(p) {
     const slack = CORNER / state.zoom;
     if (p.x >= x && p.y >= y && p.x <= x + w + slack && p.y <= y + h + slack) {
       const corner = p.x >= x + w - slack && p.y >= y + h - slack;
-      return { index: i, corner };
+      return {index: i, corner};
     }
   }
   return null;
@@ -57,19 +57,19 @@ function mouseDown(event) {
   }
   if (event.button !== 0) return;
   if (state.tool === "brush") {
-    state.drag = { kind: "brush" };
+    state.drag = {kind: "brush"};
     brush(state.drag, c, r);
   } else if (state.tool === "rect") {
-    state.drag = { kind: "rect", from: [c, r], to: [c, r] };
+    state.drag = {kind: "rect", from: [c, r], to: [c, r]};
   } else {
     state.tick = 0;
     const hit = enemyAt(p);
     if (hit) {
       const e = state.stage.enemies[hit.index];
       state.enemy = hit.index;
-      state.drag = { kind: hit.corner ? "resize" : "move", from: p, box: [e.x, e.y, e.w, e.h] };
+      state.drag = {kind: hit.corner ? "resize" : "move", from: p, box: [e.x, e.y, e.w, e.h]};
     } else {
-      state.drag = { kind: "new", from: p };
+      state.drag = {kind: "new", from: p};
     }
     changed("view");
   }
@@ -80,7 +80,7 @@ function mouseMove(event) {
   const rect = canvas.getBoundingClientRect();
   const p = mapPoint(event.clientX - rect.left, event.clientY - rect.top);
   const inside = event.clientX >= rect.left && event.clientX < rect.right &&
-                 event.clientY >= rect.top && event.clientY < rect.bottom;
+      event.clientY >= rect.top && event.clientY < rect.bottom;
   state.hover = inside ? p : null;
   const d = state.drag;
   if (d) {
@@ -90,18 +90,24 @@ function mouseMove(event) {
     } else if (d.kind === "rect") {
       d.to = [c, r];
       const [c0, r0] = d.from;
-      d.rect = [Math.min(c0, c) * TILE_SIZE, Math.min(r0, r) * TILE_SIZE,
-                (Math.abs(c - c0) + 1) * TILE_SIZE, (Math.abs(r - r0) + 1) * TILE_SIZE];
+      d.rect = [
+        Math.min(c0, c) * TILE_SIZE, Math.min(r0, r) * TILE_SIZE,
+        (Math.abs(c - c0) + 1) * TILE_SIZE, (Math.abs(r - r0) + 1) * TILE_SIZE
+      ];
     } else if (d.kind === "new") {
       const x0 = snap(Math.min(d.from.x, p.x), event), y0 = snap(Math.min(d.from.y, p.y), event);
-      d.rect = [x0, y0, Math.max(1, snap(Math.abs(p.x - d.from.x), event)),
-                Math.max(1, snap(Math.abs(p.y - d.from.y), event))];
+      d.rect = [
+        x0, y0, Math.max(1, snap(Math.abs(p.x - d.from.x), event)),
+        Math.max(1, snap(Math.abs(p.y - d.from.y), event))
+      ];
     } else {
       const e = state.stage.enemies[state.enemy];
       const dx = p.x - d.from.x, dy = p.y - d.from.y;
-      const box = d.kind === "move"
-        ? [snap(d.box[0] + dx, event), snap(d.box[1] + dy, event), e.w, e.h]
-        : [e.x, e.y, Math.max(1, snap(d.box[2] + dx, event)), Math.max(1, snap(d.box[3] + dy, event))];
+      const box =
+          d.kind === "move" ? [snap(d.box[0] + dx, event), snap(d.box[1] + dy, event), e.w, e.h] : [
+            e.x, e.y, Math.max(1, snap(d.box[2] + dx, event)),
+            Math.max(1, snap(d.box[3] + dy, event))
+          ];
       if (box.some((v, k) => v !== [e.x, e.y, e.w, e.h][k])) {
         once(d);
         [e.x, e.y, e.w, e.h] = box;

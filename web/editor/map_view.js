@@ -1,11 +1,18 @@
 // The map as the game draws it, at the editor's zoom, with what the game does not draw on top:
 // the start, the enemies' paths and balls at the slider's tick, the proof's way and the camera.
-import { drawSprite, pictures, SLOT } from "./pictures.js";
-import { answer, state } from "./state.js";
-import { TILE, TILE_SIZE } from "./stage_text.js";
+import {drawSprite, pictures, SLOT} from "./pictures.js";
+import {TILE, TILE_SIZE} from "./stage_text.js";
+import {answer, state} from "./state.js";
 
-export const COLOURS = { path: "#00e0ff", proof: "#ffe040", camera: "#ffffff", chosen: "#f0c75e",
-                         harmful: "#ff5040", platform: "#40e070", other: "#a0a0b0" };
+export const COLOURS = {
+  path: "#00e0ff",
+  proof: "#ffe040",
+  camera: "#ffffff",
+  chosen: "#f0c75e",
+  harmful: "#ff5040",
+  platform: "#40e070",
+  other: "#a0a0b0"
+};
 
 // The scrolled view, the canvas that shows its visible part, and the spacer that gives the view
 // the whole map's size (wireMapView).
@@ -23,7 +30,7 @@ export function wireMapView() {
 
 // Map pixels of the point at the canvas's pixel (x, y).
 export function mapPoint(x, y) {
-  return { x: (x + view.scrollLeft) / state.zoom, y: (y + view.scrollTop) / state.zoom };
+  return {x: (x + view.scrollLeft) / state.zoom, y: (y + view.scrollTop) / state.zoom};
 }
 
 // Where the camera stands when the balloon's box is centred on (x, y), as the game's own code
@@ -36,7 +43,8 @@ export function cameraAt(x, y, stage) {
 export function boxesAt(tick) {
   const t = state.timeline, n = state.stage.enemies.length;
   if (tick > 0 && t && t.ok && t.enemies === n && tick <= t.ticks)
-    return state.stage.enemies.map((e, i) => t.boxes.slice((tick * n + i) * 4, (tick * n + i) * 4 + 4));
+    return state.stage.enemies.map(
+        (e, i) => t.boxes.slice((tick * n + i) * 4, (tick * n + i) * 4 + 4));
   return state.stage.enemies.map((e) => [e.x, e.y, e.w, e.h]);
 }
 
@@ -53,15 +61,24 @@ export function pathOf(i, from, count) {
 
 function drawTile(g, value, x, y) {
   switch (value) {
-    case TILE.BLOCK: drawSprite(g, SLOT.BLOCK, x, y, 48, 48); break;
-    case TILE.NEEDLE: drawSprite(g, SLOT.NEEDLE, x, y, 48, 48); break;
-    case TILE.GOAL: drawSprite(g, SLOT.GOAL, x, y, 48, 48); break;
-    case TILE.ONE_UP: drawSprite(g, SLOT.ONE_UP, x, y, 48, 48); break;
+    case TILE.BLOCK:
+      drawSprite(g, SLOT.BLOCK, x, y, 48, 48);
+      break;
+    case TILE.NEEDLE:
+      drawSprite(g, SLOT.NEEDLE, x, y, 48, 48);
+      break;
+    case TILE.GOAL:
+      drawSprite(g, SLOT.GOAL, x, y, 48, 48);
+      break;
+    case TILE.ONE_UP:
+      drawSprite(g, SLOT.ONE_UP, x, y, 48, 48);
+      break;
     case TILE.START: // the balloon in its frame, aimed down, as it starts
       drawSprite(g, SLOT.FRAME, x, y, 48, 48);
       drawSprite(g, SLOT.BALLOON, x + 4, y + 4, 40, 40);
       break;
-    case TILE.EMPTY: break;
+    case TILE.EMPTY:
+      break;
     default: // no tile: the game draws nothing and flies through it
       g.strokeStyle = COLOURS.harmful;
       g.strokeRect(x + 4, y + 4, 40, 40);
@@ -87,7 +104,8 @@ export function draw() {
   const z = state.zoom, w = stage.width * TILE_SIZE, h = stage.height * TILE_SIZE;
   spacer.style.width = `${Math.ceil(w * z)}px`;
   spacer.style.height = `${Math.ceil(h * z)}px`;
-  const vw = Math.min(view.clientWidth, Math.ceil(w * z)) || 1, vh = Math.min(view.clientHeight, Math.ceil(h * z)) || 1;
+  const vw = Math.min(view.clientWidth, Math.ceil(w * z)) || 1,
+        vh = Math.min(view.clientHeight, Math.ceil(h * z)) || 1;
   if (canvas.width !== vw || canvas.height !== vh) {
     canvas.width = vw;
     canvas.height = vh;
@@ -101,7 +119,8 @@ export function draw() {
   g.fillRect(0, 0, vw, vh);
   g.setTransform(z, 0, 0, z, -view.scrollLeft, -view.scrollTop);
   const left = view.scrollLeft / z, top = view.scrollTop / z;
-  const c0 = Math.max(0, Math.floor(left / TILE_SIZE)), r0 = Math.max(0, Math.floor(top / TILE_SIZE));
+  const c0 = Math.max(0, Math.floor(left / TILE_SIZE)),
+        r0 = Math.max(0, Math.floor(top / TILE_SIZE));
   const c1 = Math.min(stage.width, Math.ceil((left + vw / z) / TILE_SIZE));
   const r1 = Math.min(stage.height, Math.ceil((top + vh / z) / TILE_SIZE));
   const back = pictures[SLOT.BACK];
@@ -109,7 +128,8 @@ export function draw() {
     for (let x = Math.floor(left / 40) * 40; x < Math.min(w, left + vw / z); x += 40)
       if (back) g.drawImage(back, 0, 0, 40, 40, x, y, 40, 40);
   for (let r = r0; r < r1; ++r)
-    for (let c = c0; c < c1; ++c) drawTile(g, stage.tiles[r * stage.width + c], c * TILE_SIZE, r * TILE_SIZE);
+    for (let c = c0; c < c1; ++c)
+      drawTile(g, stage.tiles[r * stage.width + c], c * TILE_SIZE, r * TILE_SIZE);
   drawEnemies(g);
   drawProof(g);
   drawHumanEnds(g);
@@ -123,8 +143,10 @@ function drawEnemies(g) {
     const [x, y, w, h] = boxes[i];
     drawSprite(g, e.sprite, x, y, w, h);
     g.lineWidth = 2 / state.zoom;
-    g.strokeStyle = i === state.enemy ? COLOURS.chosen
-                  : e.harmful === 1 ? COLOURS.harmful : e.harmful === 0 ? COLOURS.platform : COLOURS.other;
+    g.strokeStyle = i === state.enemy ? COLOURS.chosen :
+        e.harmful === 1               ? COLOURS.harmful :
+        e.harmful === 0               ? COLOURS.platform :
+                                        COLOURS.other;
     g.strokeRect(x, y, w, h);
     if (i === state.enemy) g.fillStyle = COLOURS.chosen, g.fillRect(x + w - 6, y + h - 6, 6, 6);
     if (e.moves.length) drawPolyline(g, pathOf(i, state.tick, state.pathTicks), COLOURS.path, 2);
@@ -153,7 +175,7 @@ function drawProof(g) {
   drawPolyline(g, points, COLOURS.proof, 2);
   // The balloon every second of play, and where it stands at the slider's tick.
   g.globalAlpha = stale() ? 0.15 : 0.45;
-  for (let i = 0; i < points.length; i += SkyframeNames.TICKS_PER_SECOND)
+  for (let i = 0; i < points.length; i += Skyframe.names.TICKS_PER_SECOND)
     drawSprite(g, SLOT.BALLOON, points[i][0] - 20, points[i][1] - 20, 40, 40);
   g.globalAlpha = stale() ? 0.3 : 1;
   const at = points[Math.min(state.tick, points.length - 1)];
@@ -171,8 +193,10 @@ function drawHumanEnds(g) {
     if (run.end !== "burst") return;
     const x = run.x + 24, y = run.y + 24;
     g.beginPath();
-    g.moveTo(x - 12, y - 12); g.lineTo(x + 12, y + 12);
-    g.moveTo(x + 12, y - 12); g.lineTo(x - 12, y + 12);
+    g.moveTo(x - 12, y - 12);
+    g.lineTo(x + 12, y + 12);
+    g.moveTo(x + 12, y - 12);
+    g.lineTo(x - 12, y + 12);
     g.stroke();
     g.fillText(String(i + 1), x + 14, y - 8);
   });
@@ -196,4 +220,3 @@ function drawDrag(g) {
   g.strokeStyle = COLOURS.chosen;
   g.strokeRect(d.rect[0], d.rect[1], d.rect[2], d.rect[3]);
 }
-

@@ -1,6 +1,16 @@
 // The game's own bitmaps, with the magenta of its colour key made transparent.
-export const SLOT = { BACK: 2, BLOCK: 3, NEEDLE: 4, ONE_UP: 5, IBLOCK: 6, FRAME: 9, BALLOON: 10,
-                      BALL: 11, GOAL: 12, TURRET: 15 };
+export const SLOT = {
+  BACK: 2,
+  BLOCK: 3,
+  NEEDLE: 4,
+  ONE_UP: 5,
+  IBLOCK: 6,
+  FRAME: 9,
+  BALLOON: 10,
+  BALL: 11,
+  GOAL: 12,
+  TURRET: 15
+};
 
 export const pictures = []; // by sprite slot; null where the slot holds no picture
 

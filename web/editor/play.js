@@ -1,7 +1,7 @@
 // Play: the game's own page (index.html?play=editor) in a frame over the editor. It plays the
 // stage the editor keeps in the browser's storage, from the title left at once; Escape ends the
 // game and brings the editor back, and the run comes back as a key script to save.
-import { state } from "./state.js";
+import {state} from "./state.js";
 
 const $ = (id) => document.getElementById(id);
 let run = null; // the last run's key script
@@ -32,13 +32,15 @@ function stopPlay() {
 // The run the game page hands back, and Save run.
 export function wirePlay() {
   window.addEventListener("message", (event) => {
-    if (event.origin !== location.origin || !event.data || event.data.type !== SkyframeNames.RUN_MESSAGE) return;
+    if (event.origin !== location.origin || !event.data ||
+        event.data.type !== Skyframe.names.RUN_MESSAGE)
+      return;
     run = event.data.keys;
     state.run = run;
     stopPlay();
   });
   $("save-run").addEventListener("click", () => {
     if (!run) return;
-    skyframeDownload(state.name.replace(/\.std$/, "") + "-run.keys", run);
+    Skyframe.download(state.name.replace(/\.std$/, "") + "-run.keys", run);
   });
 }

@@ -9,15 +9,15 @@ let startup = 0;
 
 onmessage = async (event) => {
   if (!ready) {
-    const { wasm, data } = event.data;
+    const {wasm, data} = event.data;
     const began = performance.now();
     ready = SkyframeProve({
-      getPreloadedPackage: () => data,
-      instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
-        return {};
-      },
-    }).then((module) => {
+              getPreloadedPackage: () => data,
+              instantiateWasm: (imports, receive) => {
+                WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+                return {};
+              },
+            }).then((module) => {
       startup = performance.now() - began;
       return module;
     });
@@ -26,21 +26,29 @@ onmessage = async (event) => {
   // A failure is told to the page as a message: thrown here it would only reject this
   // handler's promise, and the page would wait for an answer forever.
   try {
-    const { text, task, seconds, seed } = event.data;
+    const {text, task, seconds, seed} = event.data;
     const module = await ready;
     const began = performance.now();
-    const opened = module.ccall("open_stage", "number", ["string", "number"],
-                                [text, module.lengthBytesUTF8(text)]);
-    const timing = () => ({ startup, work: performance.now() - began });
+    // The text through the heap: a large stage is far larger than the stack a string
+    // argument of ccall is copied onto.
+    const size = module.lengthBytesUTF8(text);
+    const at = module._malloc(size + 1);
+    if (!at) throw new Error(`no room for the stage's ${size} bytes`);
+    module.stringToUTF8(text, at, size + 1);
+    const opened = module._open_stage(at, size);
+    module._free(at);
+    const timing = () => ({startup, work: performance.now() - began});
     if (task === "proof") {
-      const result = opened ? JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds]))
-                            : { found: false, why: "the stage never started", states: 0 };
-      postMessage({ type: SkyframeNames.PROOF_MESSAGE, result, timing: timing() });
+      const result = opened ?
+          JSON.parse(module.ccall("prove_stage", "string", ["number"], [seconds])) :
+          {found: false, why: "the stage never started", states: 0};
+      postMessage({type: Skyframe.names.PROOF_MESSAGE, result, timing: timing()});
     } else {
       const run = JSON.parse(module.ccall("human_stage", "string", ["number"], [seed]));
-      postMessage({ type: SkyframeNames.HUMAN_MESSAGE, seed, run, timing: timing() });
+      postMessage({type: Skyframe.names.HUMAN_MESSAGE, seed, run, timing: timing()});
     }
   } catch (error) {
-    postMessage({ type: SkyframeNames.FAILED_MESSAGE, why: String(error && error.message || error) });
+    postMessage(
+        {type: Skyframe.names.FAILED_MESSAGE, why: String(error && error.message || error)});
   }
 };

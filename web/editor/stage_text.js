@@ -6,7 +6,14 @@
 // with its comma, one "enem" block per enemy with its movement and then its firing entries, and
 // "exit". The editor writes one layout only, so a file it wrote comes back byte for byte.
 
-export const TILE = { EMPTY: 0, BLOCK: 1, NEEDLE: 2, START: 3, GOAL: 4, ONE_UP: 5 };
+export const TILE = {
+  EMPTY: 0,
+  BLOCK: 1,
+  NEEDLE: 2,
+  START: 3,
+  GOAL: 4,
+  ONE_UP: 5
+};
 export const TILE_SIZE = 48;
 
 export function stageText(stage) {
@@ -17,8 +24,9 @@ export function stageText(stage) {
   }
   lines.push(`enec ${stage.enemies.length},`);
   for (const e of stage.enemies) {
-    lines.push(`enem ${e.sprite},${e.x},${e.y},${e.w},${e.h},${e.moves.length},` +
-               `${e.shots.length},${e.harmful}`);
+    lines.push(
+        `enem ${e.sprite},${e.x},${e.y},${e.w},${e.h},${e.moves.length},` +
+        `${e.shots.length},${e.harmful}`);
     for (const [word, a, b, c] of e.moves.concat(e.shots)) lines.push(`${word} ${a},${b},${c}`);
   }
   lines.push("exit");
@@ -39,7 +47,7 @@ export function emptyStage(width, height, timeLimit = 120) {
     const goal = 1 * width + (width - 2);
     if (tiles[goal] === TILE.EMPTY) tiles[goal] = TILE.GOAL;
   }
-  return { time_limit: timeLimit, width, height, tiles, enemies: [] };
+  return {time_limit: timeLimit, width, height, tiles, enemies: []};
 }
 
 // The model of a stage from what the game's reader made of a file (editor_stage's JSON).
@@ -50,9 +58,14 @@ export function stageFromRead(read) {
     height: read.height,
     tiles: read.tiles.slice(),
     enemies: read.enemies.map((e) => ({
-      sprite: e.sprite, x: e.x, y: e.y, w: e.w, h: e.h, harmful: e.harmful,
-      moves: e.moves.map((m) => m.slice()),
-      shots: e.shots.map((s) => s.slice()),
-    })),
+                                sprite: e.sprite,
+                                x: e.x,
+                                y: e.y,
+                                w: e.w,
+                                h: e.h,
+                                harmful: e.harmful,
+                                moves: e.moves.map((m) => m.slice()),
+                                shots: e.shots.map((s) => s.slice()),
+                              })),
   };
 }

@@ -1,5 +1,5 @@
 // What every part of the editor shares: the stage being edited and how it is looked at.
-import { History } from "./history.js";
+import {History} from "./history.js";
 
 export const state = {
   stage: null,       // the model (stage_text.js)
@@ -16,12 +16,12 @@ export const state = {
   tool: "brush",
   zoom: 1,
   camera: true,
-  hover: null,   // map pixel under the mouse, or null
-  enemy: -1,     // the chosen enemy
-  drag: null,    // what a held mouse button is doing
-  proof: null,   // the last proof found (prove_worker.js)
-  provenText: "", // the text the last proof was asked for
-  human: null,   // the human-paced check's result
+  hover: null,      // map pixel under the mouse, or null
+  enemy: -1,        // the chosen enemy
+  drag: null,       // what a held mouse button is doing
+  proof: null,      // the last proof found (prove_worker.js)
+  provenText: "",   // the text the last proof was asked for
+  human: null,      // the human-paced check's result
   proveTimes: null, // when the last Prove's results came, and each worker's time (prove.js)
 };
 
@@ -50,7 +50,7 @@ export function ask(name, text, ...numbers) {
   const size = core.lengthBytesUTF8(text);
   // What the game's page plays too. A 1000 x 1000 stage, the largest map the game loads, is
   // about 2 MB.
-  if (size > SkyframeNames.MAX_STAGE_BYTES) return { ok: false, tooLarge: size };
+  if (size > Skyframe.names.MAX_STAGE_BYTES) return {ok: false, tooLarge: size};
   const module = core;
   let at = 0;
   try {
@@ -77,8 +77,9 @@ export function answer(name, ...numbers) {
 function restart(name, text, error) {
   core = null;
   trapped = [name, text];
-  notify(`The game's code in this page stopped (${error}). It has been started afresh; the ` +
-         "browser keeps the last stage it read.");
+  notify(
+      `The game's code in this page stopped (${error}). It has been started afresh; the ` +
+      "browser keeps the last stage it read.");
   makeCore().then((module) => {
     core = module;
     changed("core");
@@ -86,7 +87,11 @@ function restart(name, text, error) {
 }
 
 // Parts of the page listen for changes of the stage, of the view, or of the game's module.
-const listeners = { stage: [], view: [], core: [] };
+const listeners = {
+  stage: [],
+  view: [],
+  core: []
+};
 export function on(kind, fn) {
   listeners[kind].push(fn);
 }

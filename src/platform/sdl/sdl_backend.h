@@ -41,6 +41,11 @@ void sdl_audio_pause(bool paused);
 // (device_reset false) or SDL_RENDER_DEVICE_RESET (true): every surface is lost at once, and
 // after a device reset the screen's texture is made again before the next present.
 void sdl_display_reset(bool device_reset);
+// The window was exposed, resized or switched to or from full screen: where the processor
+// draws into the window's surface, the next present draws all of it, the bars too.
+void sdl_display_redraw_all();
+// Whether OpenGL's renderer string names a rasteriser that runs on the processor.
+bool sdl_software_rasteriser(const char* gl_renderer);
 
 // The process around the window (sdl_process.cpp).
 // Starts SDL's video with a driver that shows a window to a person (x11, wayland or kmsdrm)
@@ -85,7 +90,18 @@ bool stick_past(int value, bool was_past);
 bool sdl_pads_start();
 void sdl_pads_stop();
 // What a pad's event means to the window: a key pressed, Start, a pad come or gone.
-enum PadEventKind : int { PAD_NONE = 0, PAD_KEY, PAD_START, PAD_ADDED, PAD_REMOVED };
+// PAD_BACK: Back let go without Start pressed while it was held; PAD_LEFT and PAD_RIGHT: the
+// D-pad's left and right, Left and Right on the title.
+enum PadEventKind : int {
+    PAD_NONE = 0,
+    PAD_KEY,
+    PAD_START,
+    PAD_ADDED,
+    PAD_REMOVED,
+    PAD_BACK,
+    PAD_LEFT,
+    PAD_RIGHT
+};
 struct PadEvent {
     PadEventKind kind;
     int virtual_key; // for PAD_KEY
@@ -98,11 +114,3 @@ int sdl_pads_open();
 // while it is not held. sdl_pad_quit_said forgets it once it quit.
 std::optional<std::chrono::steady_clock::time_point> sdl_pad_quit_due();
 void sdl_pad_quit_said();
-
-// Sharp scaling on an output of the given size: the largest 4:3 rectangle, centred, and the
-// whole multiple the picture is enlarged by first (the smallest that reaches the height).
-struct SharpLayout {
-    SDL_Rect target;
-    int multiple;
-};
-SharpLayout sharp_layout(int output_w, int output_h);

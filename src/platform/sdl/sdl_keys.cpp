@@ -139,8 +139,14 @@ void platform_print_controls(FILE* out) {
                      names_of(g_bindings.action[a]).c_str());
     std::fputs("quit:       Escape\n"
                "fullscreen: Alt+Return\n"
+               "timer:      T\n"
+               "ghost:      G\n"
+               "retry:      R (practice)\n"
+               "show keys:  I\n"
+               "stages:     Left and Right on the title choose the set of stages\n"
                "pad:        D-pad or left stick up/down turn the frame; A, B, X, Y or the\n"
-               "            right trigger fire; Start pauses and resumes; Back and Start\n"
-               "            held together for a second quit\n",
+               "            right trigger fire; Start pauses and resumes; Back alone retries\n"
+               "            in practice; Back and Start held together for a second quit;\n"
+               "            D-pad left/right choose the stages on the title\n",
                out);
 }

@@ -1,6 +1,7 @@
 // Gamepads through SDL's game-controller layer. The pads reach the game as the same keys the
 // keyboard gives: the D-pad and the left stick as Up and Down, the face buttons and the right
-// trigger as Space; Start pauses, and Back held with Start for a second quits as Escape does.
+// trigger as Space; Start pauses, Back alone retries a practice attempt, and Back held with Start
+// for a second quits as Escape does.
 #include "platform/desktop_controls.h"
 #include "platform/echoed_text.h"
 #include "platform/sdl/sdl_backend.h"
@@ -22,6 +23,7 @@ struct Pad {
     SDL_GameController* controller;
     SDL_JoystickID id;
     bool stick_up, stick_down, trigger; // the axes past their dead zones, with hysteresis
+    bool back_alone;                    // Back is held and Start has not been pressed since
 };
 Pad g_pads[MAX_PADS];
 std::string g_mappings_file;
@@ -82,7 +84,7 @@ PadEvent open_pad(int device_index) {
             SDL_GameControllerClose(c);
             return {PAD_NONE, 0};
         }
-        p = {c, id, false, false, false};
+        p = {c, id, false, false, false, false};
         return {PAD_ADDED, 0};
     }
     return {PAD_NONE, 0};
@@ -123,8 +125,16 @@ PadEvent button_down(const SDL_ControllerButtonEvent& e) {
         return {PAD_KEY, KEY_UP};
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         return {PAD_KEY, KEY_DOWN};
+    case SDL_CONTROLLER_BUTTON_BACK:
+        p->back_alone = true;
+        return {PAD_NONE, 0};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return {PAD_LEFT, 0};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return {PAD_RIGHT, 0};
     case SDL_CONTROLLER_BUTTON_START:
         // Start pressed while Back is held begins the quit chord, and does not pause.
+        p->back_alone = false;
         return button(*p, SDL_CONTROLLER_BUTTON_BACK) ? PadEvent{PAD_NONE, 0}
                                                       : PadEvent{PAD_START, 0};
     default:
@@ -174,9 +184,14 @@ PadEvent sdl_pad_event(const SDL_Event& e) {
         return axis_moved(e.caxis);
     case SDL_CONTROLLERBUTTONDOWN:
         return button_down(e.cbutton);
-    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERBUTTONUP: {
         follow_chord();
-        return {PAD_NONE, 0};
+        Pad* p = pad_of(e.cbutton.which);
+        if (!p || e.cbutton.button != SDL_CONTROLLER_BUTTON_BACK || !p->back_alone)
+            return {PAD_NONE, 0};
+        p->back_alone = false;
+        return {PAD_BACK, 0};
+    }
     default:
         return {PAD_NONE, 0};
     }

@@ -135,6 +135,7 @@ void toggle_full_screen() {
         cover_display_unmanaged();
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    sdl_display_redraw_all();
     platform_note_full_screen(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN);
 }
 
@@ -151,14 +152,25 @@ PlatformEventKind window_event_kind(const SDL_WindowEvent& e) {
         return pause();
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sdl_display_redraw_all();
         return PLATFORM_EVENT_REDRAW;
     default:
         return PLATFORM_EVENT_OTHER;
     }
 }
 
-// Escape, the pause and mute keys, T and Alt+Enter belong to the window; the game's keys are
-// latched.
+// The shell's keys: the timer, the ghost, a practice retry, the keys shown.
+constexpr struct {
+    SDL_Scancode code;
+    PlatformEventKind kind;
+} SHELL_KEYS[] = {
+    {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},   {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
+    {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},   {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
+    {SDL_SCANCODE_LEFT, PLATFORM_EVENT_LEFT}, {SDL_SCANCODE_RIGHT, PLATFORM_EVENT_RIGHT},
+};
+
+// Escape, the pause and mute keys, the shell's keys (S and A while paused) and Alt+Enter belong to
+// the window; the game's keys are latched.
 PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
@@ -173,8 +185,16 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         platform_toggle_mute();
         return PLATFORM_EVENT_MUTED;
     }
-    // T shows or hides the timer, unless the player has bound it to an action.
-    if (action < 0 && key.keysym.scancode == SDL_SCANCODE_T) return PLATFORM_EVENT_TIMER;
+    // T, G, R, I and the Left and Right arrows belong to the shell, unless the player has bound
+    // them to an action.
+    if (action < 0)
+        for (const auto& [code, kind] : SHELL_KEYS)
+            if (key.keysym.scancode == code) return kind;
+    // S and A while paused step the game's speed and switch the aim line, unless bound.
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_S)
+        return PLATFORM_EVENT_SPEED;
+    if (action < 0 && g_pause.paused && key.keysym.scancode == SDL_SCANCODE_A)
+        return PLATFORM_EVENT_AIM;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
     const SDL_Scancode code = key.keysym.scancode;
@@ -191,6 +211,12 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
         return PLATFORM_EVENT_KEY;
     case PAD_START:
         return toggle_pause();
+    case PAD_BACK:
+        return PLATFORM_EVENT_RETRY;
+    case PAD_LEFT:
+        return PLATFORM_EVENT_LEFT;
+    case PAD_RIGHT:
+        return PLATFORM_EVENT_RIGHT;
     case PAD_ADDED:
         return PLATFORM_EVENT_PAD_ADDED;
     case PAD_REMOVED:
@@ -342,10 +368,10 @@ bool platform_window_create(const char* title) {
         desktop.w = SCREEN_WIDTH, desktop.h = SCREEN_HEIGHT;
     const bool full_screen = platform_preferences().full_screen;
     const Uint32 flags = (full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE;
-    // Made for OpenGL from the start: every renderer SDL has on X11 (the software one too,
-    // which presents through an OpenGL texture) destroys a window without the flag and opens
-    // another in its place, which the player sees as a flash and a tool as a lost window.
-    // Where the display has no OpenGL at all, a plain window.
+    // Made for OpenGL from the start: every accelerated renderer SDL has on X11 destroys a
+    // window without the flag and opens another in its place, which the player sees as a flash
+    // and a tool as a lost window. Where the display has no OpenGL at all, a plain window,
+    // which no accelerated renderer is tried on.
     g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags | SDL_WINDOW_OPENGL);
     if (!g_window) g_window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags);
     if (!g_window) return false;

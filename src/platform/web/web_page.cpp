@@ -97,7 +97,7 @@ EM_JS(void, js_sound_toggled, (int muted), {
 });
 // The keys each tick read, the latest 256 of tickCount, for the page's tests.
 EM_JS(void, js_note_tick_keys, (int keys), {
-    const t = window.skyframeTest;
+    const t = Skyframe.test;
     if (!t) return;
     t.tickKeys = t.tickKeys || [];
     t.tickKeys.push(keys);
@@ -292,7 +292,9 @@ bool platform_window_create(const char*) {
     if (!js_page_has(page_names::SCREEN_ID)) return false;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_key);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, on_blur);
+    // Not in the capture phase: there it hears every control of the page that loses the focus
+    // (Sound, the volume, Scale), and only the window's own blur is leaving the page.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, on_blur);
     emscripten_set_visibilitychange_callback(nullptr, true, on_visibility);
     g_window = true;
     return true;

@@ -22,6 +22,7 @@ EM_JS(void, js_page_stage_copy, (char* buffer, int size), {
 });
 EM_JS(void, js_loaded_stage, (const char* json), {
     Module.loadedStage = JSON.parse(UTF8ToString(json));
+    if (Module.onStageLoaded) Module.onStageLoaded();
 });
 // clang-format on
 

@@ -7,39 +7,57 @@ namespace {
 // clang-format off
 EM_JS(int, js_storage_size, (const char* key), {
     try {
-        Module.storageRead = localStorage.getItem(UTF8ToString(key));
+        Module.storageRead = Skyframe.storage().getItem(UTF8ToString(key));
     } catch (e) {
         Module.storageRead = null;
     }
     return typeof Module.storageRead === "string" ? lengthBytesUTF8(Module.storageRead) : -1;
 });
+// Into the buffer, or (null) nowhere: the text read is let go either way.
 EM_JS(void, js_storage_copy, (char* buffer, int size), {
-    stringToUTF8(Module.storageRead, buffer, size + 1);
+    if (buffer) stringToUTF8(Module.storageRead, buffer, size + 1);
     Module.storageRead = null;
 });
 EM_JS(int, js_storage_write, (const char* key, const char* text), {
     try {
-        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        Skyframe.storage().setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+EM_JS(int, js_storage_copy_item, (const char* from, const char* to), {
+    try {
+        const storage = Skyframe.storage();
+        storage.setItem(UTF8ToString(to), storage.getItem(UTF8ToString(from)) || "");
         return 1;
     } catch (e) {
         return 0;
     }
 });
 EM_JS(void, js_show_records, (const char* table, const char* hash, const char* error), {
-    if (window.skyframeRecords)
-        window.skyframeRecords.show(UTF8ToString(table), UTF8ToString(hash), UTF8ToString(error));
+    if (Skyframe.records)
+        Skyframe.records.show(UTF8ToString(table), UTF8ToString(hash), UTF8ToString(error));
 });
 // clang-format on
 
 } // namespace
 
-bool web_storage_read(const char* key, std::string* text, int max_bytes) {
+StorageRead web_storage_read(const char* key, std::string* text, int max_bytes) {
     const int size = js_storage_size(key);
-    if (size < 0 || size > max_bytes) return false;
+    if (size < 0) return STORAGE_READ_NONE;
+    if (size > max_bytes) {
+        js_storage_copy(nullptr, -1);
+        return STORAGE_READ_TOO_LARGE;
+    }
     text->assign((size_t)size + 1, '\0');
     js_storage_copy(text->data(), size);
     text->resize((size_t)size);
-    return true;
+    return STORAGE_READ_OK;
+}
+
+bool web_storage_copy(const char* from, const char* to) {
+    return js_storage_copy_item(from, to) == 1;
 }
 
 bool web_storage_write(const char* key, const std::string& text) {
