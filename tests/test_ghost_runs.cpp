@@ -48,8 +48,8 @@ const std::string HUMAN1 = "human/stage01-seed2.keys";
 class GhostRuns : public testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/skyframe-ghost-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "skyframe-ghost-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir_ = name;
     }
     void TearDown() override { fs::remove_all(dir_); }
