@@ -14,7 +14,8 @@ foreach(test runs stages hostile operations cluster)
     add_test(NAME hub.${test}.${db}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${test}_test.py
                      --hub $<TARGET_FILE:skyframe-hub> --db ${db})
-    set_tests_properties(hub.${test}.${db} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+    set_tests_properties(hub.${test}.${db} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+                         LABELS processes)
   endforeach()
 endforeach()
 # The load test's clients and hubs keep several cores busy.
@@ -24,4 +25,4 @@ add_test(NAME hub.client
          COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/client_test.py
                  --hub $<TARGET_FILE:skyframe-hub> --game $<TARGET_FILE:skyframe>
                  --client $<TARGET_FILE:skyframe-hub-client>)
-set_tests_properties(hub.client PROPERTIES TIMEOUT 300)
+set_tests_properties(hub.client PROPERTIES TIMEOUT 300 LABELS processes)

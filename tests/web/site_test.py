@@ -35,15 +35,19 @@ def shows(driver, reference, where=None):
     return where is None or webpage.share_alike(frame, reference, where) >= 0.9
 
 
-def worker_state(driver):
-    """The site's caches and whether a new worker waits, once the page's worker is active."""
+def worker_state(driver, look_for_update=False):
+    """The site's caches and whether a new worker waits, once the page's worker is active;
+    first, when asked, after looking for a new worker on the server."""
     return driver.execute_async_script("""
-        const done = arguments[0];
-        navigator.serviceWorker.ready.then(async (registration) => done({
-            caches: await caches.keys(),
-            waiting: !!(registration.waiting || registration.installing),
-            controlled: !!navigator.serviceWorker.controller,
-        }), (e) => done({error: String(e)}));""")
+        const [look, done] = arguments;
+        navigator.serviceWorker.ready.then(async (registration) => {
+            if (look) await registration.update().catch(() => {});
+            done({
+                caches: await caches.keys(),
+                waiting: !!(registration.waiting || registration.installing),
+                controlled: !!navigator.serviceWorker.controller,
+            });
+        }, (e) => done({error: String(e)}));""", look_for_update)
 
 
 def cached_text(driver, cache, name):
@@ -105,9 +109,11 @@ def offline_and_update(driver, site_dir, title):
                         "service-worker", site_copy], check=True)
         with webpage.Site(site_copy, port=port):
             driver.get(address + "index.html")
-            # The page open is still the old version's, whole, while the new one waits.
+            # The page open is still the old version's, whole, while the new one waits. The
+            # browser looks for a new worker when a page of the site opens, but now and then not
+            # at once: the test asks for the look, as the browser makes it in time.
             state = webpage.wait_for(lambda: (lambda s: s if s.get("waiting") or len(s.get("caches", [])) > 1 else None)(
-                worker_state(driver)), 20)
+                worker_state(driver, look_for_update=True)), 20)
             check(state is not None, "the new build's worker was not found")
             check("the next build" not in driver.title, "the old worker's page got a new file")
             # Once no page of the old version is open, the new one takes over with its own cache.
