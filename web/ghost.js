@@ -78,12 +78,14 @@
       location.assign(ghost.raceAddress(stageRef, keysText));
     },
 
-    // The module's word: G or I changed the choice.
-    changed(mode, keysShown) {
+    // The module's word: G or I changed the choice (kept), or a race turned the ghost on.
+    changed(mode, keysShown, kept) {
       ghost.mode = mode;
       ghost.keysShown = keysShown;
-      keep(names.GHOST_KEY, mode);
-      keep(names.SHOW_KEYS_KEY, keysShown ? "on" : "off");
+      if (kept) {
+        keep(names.GHOST_KEY, mode);
+        keep(names.SHOW_KEYS_KEY, keysShown ? "on" : "off");
+      }
       const menu = document.getElementById("ghost");
       if (menu) menu.value = mode;
     },

@@ -33,8 +33,10 @@ EM_JS(int, js_race_menu_changed, (), {
     ghost.menuChanged = false;
     return 1;
 });
-EM_JS(void, js_race_changed, (const char* mode, int keys_shown), {
-    if (Skyframe.ghost) Skyframe.ghost.changed(UTF8ToString(mode), !!keys_shown);
+// A change of the mode or the keys shown, for the page's menu; `keep` for the page to keep it (a
+// race's ghost turned on is this page's alone).
+EM_JS(void, js_race_changed, (const char* mode, int keys_shown, int keep), {
+    if (Skyframe.ghost) Skyframe.ghost.changed(UTF8ToString(mode), !!keys_shown, !!keep);
 });
 // For the page's tests: where the ghost is drawn now (Skyframe.test.ghostNow, null when it is
 // not), and in a test run on every tick it is ([tick, x, y, at its goal] in .ghostTicks).
@@ -71,9 +73,13 @@ void web_race_start(int stage) {
     take_page_mode();
     g_keys_view.shown = race_value(1) == "on";
     const std::string given = race_value(2);
-    if (stage > 0 && !given.empty()) ghost_race_given(given, stage);
     g_told_mode = g_ghost.mode;
     g_told_keys = g_keys_view.shown;
+    if (stage <= 0 || given.empty()) return;
+    ghost_race_given(given, stage);
+    if (g_ghost.mode == g_told_mode) return;
+    g_told_mode = g_ghost.mode;
+    js_race_changed(ghost_mode_name(g_told_mode), g_told_keys ? 1 : 0, 0);
 }
 
 void web_race_note(int tick) {
@@ -93,5 +99,5 @@ void web_race_frame() {
     if (g_ghost.mode == g_told_mode && g_keys_view.shown == g_told_keys) return;
     g_told_mode = g_ghost.mode;
     g_told_keys = g_keys_view.shown;
-    js_race_changed(ghost_mode_name(g_told_mode), g_told_keys ? 1 : 0);
+    js_race_changed(ghost_mode_name(g_told_mode), g_told_keys ? 1 : 0, 1);
 }

@@ -48,10 +48,13 @@
     }
   }
 
-  // The race buttons of a stage's line of the table.
-  function raceButtons(row, stage, hash, error) {
+  // The race buttons under a stage's line of the table, for a stage reached (practice plays
+  // those alone, as on the desktop's title).
+  function raceButtons(element, stage, reached, hash, error) {
     const ref = raceRef(stage);
-    if (ref === null) return;
+    if (ref === null || !reached) return;
+    const row = document.createElement("div");
+    row.className = "race";
     const file = Skyframe.pack.stageName(stage);
     const key = names.REPLAY_KEY_PREFIX + hash + "." +
         file.slice(0, file.length - names.STAGE_FILE_SUFFIX.length);
@@ -73,6 +76,7 @@
       row.append(button(
           "Share with this ghost", "Copy a link to this stage with this best as its ghost",
           () => shareGhost(best, error)));
+    if (row.childElementCount) element.append(row);
   }
 
   function replayKeys(hash) {
@@ -85,7 +89,7 @@
   }
 
   // The game's table as lines of parts, which it writes two spaces apart; a stage's first line
-  // ("stage 03  best ...") with its race buttons.
+  // ("stage 03  best ...") with its race buttons under it.
   function showTable(element, table, hash, error) {
     element.textContent = "";
     const raced = new Set();
@@ -98,12 +102,12 @@
         span.textContent = part;
         row.append(span);
       });
+      element.append(row);
       const stage = /^stage ([0-9]+)$/.exec(parts[0]);
       if (stage && !raced.has(stage[1])) {
         raced.add(stage[1]);
-        raceButtons(row, Number(stage[1]), hash, error);
+        raceButtons(element, Number(stage[1]), parts[1] !== "not reached", hash, error);
       }
-      element.append(row);
     }
   }
 

@@ -43,6 +43,8 @@ browser_test(site site_test.py)
 browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
 # The stage editor; the screenshot is the README's picture of it.
 browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
+# The ghost, the keys shown and the races of the game page against the simulator's.
+browser_test(race race_test.py)
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
 # docs/.
 browser_test(page page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)

@@ -221,6 +221,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_pause(int toggle) {
         pause();
 }
 
+// A pad's Back alone: practice's retry, as R.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_retry() {
+    if (!g_scripted && g_window) push_event(PLATFORM_EVENT_RETRY);
+}
+
 // A touch is a gesture too, after which the page may start its sound.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_page_gesture() {
     if (!g_scripted) web_audio_start();
