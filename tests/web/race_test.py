@@ -5,7 +5,7 @@ skyframe-sim: in the test mode the ghost is drawn on every tick where the simula
 the live run is the one without a ghost but for the ghost's and the marks' pixels; there is no
 ghost without a best. In play, the records panel's "Race this" plays the stage in practice with
 that best as the ghost, where R takes the attempt back to its first tick of play and G and I are
-kept for the next visit; a link with a ghost and the editor's Race the proof race it on their
+kept for the next visit, and "Race the solver" the proof's, for that page alone; a link with a ghost and the editor's Race the proof race it on their
 stage. Exit 77 (skipped) when the
 site has not been built."""
 import base64
@@ -185,6 +185,17 @@ def race_this(driver, address, sim, data, folder):
             " localStorage.getItem(Skyframe.names.SHOW_KEYS_KEY), document.getElementById('ghost').value]")
     kept = webpage.wait_for(lambda: kept() == ["off", "on", "off"] and kept(), 5) or kept()
     check(kept == ["off", "on", "off"], f"race this: G and I kept {kept}")
+
+    # Race the solver: the proof's ghost on this page alone; the player's choice stays off.
+    driver.get(address + "index.html")
+    click_in_panel(driver, "Race the solver")
+    webpage.wait_for(lambda: "race=1" in driver.current_url, 10)
+    ghost, frame = wait_for_ghost(driver, "race the solver", 30)
+    check_place("race the solver", ghost, frame,
+                idle_places(sim, data, folder, "--ghost", "solver"))
+    kept = driver.execute_script("return [localStorage.getItem(Skyframe.names.GHOST_KEY),"
+                                 " document.getElementById('ghost').value]")
+    check(kept == ["off", "solver"], f"race the solver: the ghost's choice is {kept}")
 
 
 def raced_elsewhere(driver, address, sim, data, folder):
