@@ -5,9 +5,9 @@ skyframe-sim: in the test mode the ghost is drawn on every tick where the simula
 the live run is the one without a ghost but for the ghost's and the marks' pixels; there is no
 ghost without a best. In play, the records panel's "Race this" plays the stage in practice with
 that best as the ghost, where R takes the attempt back to its first tick of play and G and I are
-kept for the next visit, and "Race the solver" the proof's, for that page alone; a link with a ghost and the editor's Race the proof race it on their
-stage. Exit 77 (skipped) when the
-site has not been built."""
+kept for the next visit, and "Race the solver" races the proof, for that page alone; a link with
+a ghost and the editor's Race the proof race theirs on their stage, and a link's stage shares
+its best in a link. Exit 77 (skipped) when the site has not been built."""
 import base64
 import json
 import os
