@@ -3,8 +3,8 @@
 named in the picker, the bar and the title, and played under its number; stage 1 opened,
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
-30 s with the way drawn and raced as the ghost over Play; shipped stage 1 proven and played as the desktop's solver does; the
-round trip of all fifteen shipped stages through Save; the last edit kept over a reload; the
+30 s with the way drawn and the proof raced as the ghost over Play; shipped stage 1 proven and
+played as the desktop's solver does; the round trip of all fifteen shipped stages through Save; the last edit kept over a reload; the
 camera frame as the game's camera; a stage of the largest map, one over the editor's limit, one
 of many enemies, a module that traps and copies in the browser that cannot be read; a screenshot for the README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
@@ -611,9 +611,31 @@ def round_trip(editor, work):
 
 def main():
     args = webpage.test_arguments(__doc__, "skyframe-editor.wasm", what="editor",
-                                  extra=[("--screenshot", "where the editor's screenshot goes")])
+                                  extra=[("--screenshot", "where the editor's screenshot goes"),
+                                         ("--part", "which of the parts below to run")])
     if args is None:
         return 77
+    # The parts, each a test of its own, so that they run side by side.
+    parts = {
+        "drawing": (("paint", lambda: paint_undo_redo_save(editor)),
+                    ("enemy", lambda: enemy_path(editor)),
+                    ("play", lambda: play(editor, args.sim, args.data, work)),
+                    ("camera", lambda: camera(editor, args.sim, args.data, work))),
+        "proving": (("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                    ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
+                    ("cancel", lambda: cancel_proof(editor))),
+        "files": (("drop", lambda: drop_broken_file(editor)),
+                  ("pack over a reload", lambda: pack_over_reload(editor, work)),
+                  ("corrupted copies", lambda: corrupted_copies(editor)),
+                  ("round trip", lambda: round_trip(editor, work))),
+        "large": (("large stages", lambda: large_stages(editor, work)),),
+        "large_proof": (("prove a large stage", lambda: prove_large_stage(editor, work)),),
+        "limits": (("trapped module", lambda: trapped_module(editor)),
+                   ("many enemies", lambda: many_enemies(editor, work))),
+    }
+    if args.part not in parts:
+        print(f"--part is one of {', '.join(parts)}", flush=True)
+        return 2
     with webpage.Site(args.site) as site, tempfile.TemporaryDirectory() as work:
         downloads = os.path.join(work, "downloads")
         os.mkdir(downloads)
@@ -622,21 +644,7 @@ def main():
             driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": downloads})
             editor = Editor(driver, site.address, downloads)
-            for name, test in (("paint", lambda: paint_undo_redo_save(editor)),
-                               ("enemy", lambda: enemy_path(editor)),
-                               ("play", lambda: play(editor, args.sim, args.data, work)),
-                               ("camera", lambda: camera(editor, args.sim, args.data, work)),
-                               ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
-                               ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
-                               ("drop", lambda: drop_broken_file(editor)),
-                               ("cancel", lambda: cancel_proof(editor)),
-                               ("large stages", lambda: large_stages(editor, work)),
-                               ("prove a large stage", lambda: prove_large_stage(editor, work)),
-                               ("pack over a reload", lambda: pack_over_reload(editor, work)),
-                               ("trapped module", lambda: trapped_module(editor)),
-                               ("many enemies", lambda: many_enemies(editor, work)),
-                               ("corrupted copies", lambda: corrupted_copies(editor)),
-                               ("round trip", lambda: round_trip(editor, work))):
+            for name, test in parts[args.part]:
                 try:
                     test()
                 except Exception as e:  # one part's failure does not hide the others'
