@@ -259,11 +259,15 @@ void open_records(RecordsStore* store) {
     if (lock >= 0) ::close(lock);
 }
 
+std::string replay_name(int stage, int speed) {
+    return !stage         ? "game"
+           : speed == 100 ? stage_name(stage)
+                          : stage_name(stage) + "-" + std::to_string(speed);
+}
+
 std::string replay_path(const RecordsStore& store, int stage, int speed) {
-    const std::string name = !stage         ? "game"
-                             : speed == 100 ? stage_name(stage)
-                                            : stage_name(stage) + "-" + std::to_string(speed);
-    return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
+    return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") +
+           replay_name(stage, speed) + ".keys";
 }
 
 std::string stages_option(const RecordsStore& store) {
