@@ -79,15 +79,10 @@ void show_paused() {
     show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
 }
 
-// S while paused: one step slower, or back to full speed after the slowest; kept in the
-// settings.
+// S while paused: one step slower, or back to full speed after the slowest.
 void step_speed() {
-    speed_clock_set(&g_speed, next_game_speed(g_speed.percent), platform_clock());
-    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    shell_set_speed(next_game_speed(g_speed.percent));
     g_speed_shown = true;
-    PlatformPreferences preferences = platform_preferences();
-    preferences.speed = g_speed.percent;
-    platform_set_preferences(preferences);
     show_paused();
 }
 
@@ -265,6 +260,23 @@ bool shell_handle_event(const PlatformEvent& event) {
     return true;
 }
 
+void shell_set_speed(int percent) {
+    speed_clock_set(&g_speed, percent, platform_clock());
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    PlatformPreferences preferences = platform_preferences();
+    preferences.speed = g_speed.percent;
+    platform_set_preferences(preferences);
+}
+
+void shell_set_pause_text(const char* text) {
+    set_pause_plate_text(text);
+}
+
+uint32_t shell_next_tick_at() {
+    // tick_due in whole ms of the game's clock
+    return speed_clock_real_when(g_speed, g_last_tick + TICK_MS);
+}
+
 bool shell_tick_if_due() {
     expire_notice();
     if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
@@ -289,9 +301,7 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            // tick_due in whole ms of the game's clock
-            got = platform_wait_event_until(&event,
-                                            speed_clock_real_when(g_speed, g_last_tick + TICK_MS));
+            got = platform_wait_event_until(&event, shell_next_tick_at());
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }
