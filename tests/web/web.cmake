@@ -46,3 +46,6 @@ browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/edit
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
 # docs/.
 browser_test(page page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)
+# The page's assists: the touch buttons' sizes and sides, fire as a toggle, the game's speed and
+# its records kept apart, the aim line, the settings panel and the first start's words.
+browser_test(assist assist_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-assist)
