@@ -1,9 +1,9 @@
-// The page's assists and its settings panel: the game's speed (100 down to 50 %: a tick stays
-// a tick, only the real time between ticks grows), the aim line, fire held or toggled, the touch
-// buttons' size and side, the size of the page's own words, and the page's sound and scale, each
-// kept in the browser's storage as it changes. Beside them the words a first start needs: "Tap
-// FIRE to start" on a touch screen's title, the pause plate in touch words, and three hints
-// over the first stage (turn, fire, every shot kicks) until each was done once, never after a
+// The page's assists and its settings panel: the game's speed (full speed down to half: the
+// game's clock is the same, only the real time between its steps grows), the aim line, fire held or
+// toggled, the touch buttons' size and side, the size of the page's own words, and the page's sound
+// and scale, each kept in the browser's storage as it changes. Beside them the words a first start
+// needs: "Tap FIRE to start" on a touch screen's title, the pause plate in touch words, and three
+// hints over the first stage (turn, fire, every shot kicks) until each was done once, never after a
 // stage was cleared.
 "use strict";
 (() => {
@@ -13,12 +13,13 @@
   const $ = (id) => document.getElementById(id);
   const UP = 1, DOWN = 2, SPACE = 4;      // the game's key bits
   const SCENE_TITLE = 1, SCENE_STAGE = 2; // what page_assist.cpp says is shown
-  const SPEEDS = [100, 90, 80, 70, 60, 50];
+  const names = Skyframe.names, SPEEDS = [];
+  for (let s = names.FULL_SPEED; s >= names.SLOWEST_SPEED; s -= names.SPEED_STEP) SPEEDS.push(s);
   const HINTS = ["turn", "fire", "kick"];
 
   // What the storage holds, where it is a value the page can use.
   const pick = (value, choices, otherwise) => choices.includes(value) ? value : otherwise;
-  settings.speed = pick(stored.speed, SPEEDS, 100);
+  settings.speed = pick(stored.speed, SPEEDS, names.FULL_SPEED);
   settings.aim = stored.aim === true;
   settings.fire = pick(stored.fire, ["hold", "toggle"], "hold");
   settings.touchSize = pick(stored.touchSize, ["normal", "large", "extra"], "normal");
@@ -173,7 +174,7 @@
   words.setAttribute("role", "status");
   document.body.append(words);
   let controls = "keys"; // the controls used last: keys, touch or a pad
-  let scene = 0, stage = 0, firedBefore = false;
+  let scene = 0, stage = 0, firedBefore = false, everCleared = false;
   // For the page's tests: the keys of the latest ticks as the game played them, and the scene.
   page.played = [];
   const WORDS = {
@@ -185,7 +186,7 @@
   function showWords() {
     const lines = [];
     if (scene === SCENE_TITLE && controls === "touch") lines.push("Tap FIRE to start");
-    if (scene === SCENE_STAGE && stage === 1)
+    if (scene === SCENE_STAGE && stage === 1 && !everCleared)
       for (const hint of HINTS)
         if (!settings.hintsDone.includes(hint))
           lines.push(WORDS[hint][controls] || WORDS[hint].keys);
@@ -208,8 +209,8 @@
     if (page.played.length > 256) page.played.shift();
     scene = page.scene = shownScene;
     stage = shownStage;
-    if (cleared) HINTS.forEach(done);
-    if (scene === SCENE_STAGE) {
+    everCleared = cleared;
+    if (scene === SCENE_STAGE && !cleared) {
       if (keys & (UP | DOWN)) done("turn");
       const fired = !!(keys & SPACE);
       // The kick is felt on the first shot; the next one is fired knowing it.
