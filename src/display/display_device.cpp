@@ -1,8 +1,10 @@
 // Opening and closing the screen and presenting a frame.
 #include "display/display.h"
 #include "display/display_state.h"
+#include "media/presented_palette.h"
 #include "media/surface.h"
 #include "platform/error_box.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 
 PlatformSurface* g_primary;
@@ -60,7 +62,15 @@ void present_frame() {
         return;
     }
     if (g_overlay) g_overlay(g_primary->pixels, g_primary->pitch);
-    screen_present(g_primary, palette_lookup());
+    // The player's palette recolours only what is shown.
+    const PresentedPalette palette = platform_preferences().palette;
+    if (palette == PALETTE_DESIGN) {
+        screen_present(g_primary, palette_lookup());
+        return;
+    }
+    static uint32_t shown[256];
+    presented_colours(palette, palette_lookup(), shown);
+    screen_present(g_primary, shown);
 }
 
 void display_shutdown() {
