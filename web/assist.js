@@ -1,10 +1,10 @@
 // The page's assists and its settings panel: the game's speed (full speed down to half: the
-// game's clock is the same, only the real time between its steps grows), the aim line, fire held or
-// toggled, the touch buttons' size and side, the size of the page's own words, and the page's sound
-// and scale, each kept in the browser's storage as it changes. Beside them the words a first start
-// needs: "Tap FIRE to start" on a touch screen's title, the pause plate in touch words, and three
-// hints over the first stage (turn, fire, every shot kicks) until each was done once, never after a
-// stage was cleared.
+// game's clock is the same, only the real time between its steps grows), the aim line, fire
+// held or toggled, the touch buttons' size and side, the size of the page's own words, and the
+// page's sound, scale and palette, each kept in the browser's storage as it changes. Beside
+// them the words a first start needs: "Tap FIRE to start" on a touch screen's title, the pause
+// plate in touch words, and three hints over the first stage (turn, fire, every shot kicks)
+// until each was done once, never after a stage was cleared.
 "use strict";
 (() => {
   const page = Skyframe.page;
@@ -48,6 +48,12 @@
     {key: "muted", label: "Sound", choices: [[false, "On"], [true, "Off"]]},
     {key: "volume", label: "Volume", choices: [0, 25, 50, 75, 100].map((v) => [v, v + " %"])},
     {key: "scale", label: "Picture", choices: [["sharp", "Sharp"], ["integer", "Whole multiples"]]},
+    {
+      key: "palette",
+      label: "Colours",
+      apply: (key, value) => page.setPalette(value),
+      choices: [...$("palette").options].map((o) => [o.value, o.textContent])
+    },
   ];
 
   // The game's own settings, once its module has started (and before its main runs).
@@ -207,6 +213,8 @@
   Module.onAssistFrame = (shownScene, shownStage, tick, keys, cleared) => {
     page.played.push(keys);
     if (page.played.length > 256) page.played.shift();
+    // Fire as a toggle: the button stays lit while the game fires with no finger on it.
+    $("fire").classList.toggle("firing", settings.fire === "toggle" && !!(keys & SPACE));
     scene = page.scene = shownScene;
     stage = shownStage;
     everCleared = cleared;

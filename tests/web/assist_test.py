@@ -100,6 +100,8 @@ def toggle_fire(page):
     held = page.js("return [Skyframe.page.played.slice(-10), Skyframe.test.tickKeys.slice(-10)]")
     check(all(k & SPACE for k in held[0]) and not any(k & SPACE for k in held[1]),
           f"after one tap the game played {held[0]} from the keys {held[1]}")
+    check(page.js("return document.getElementById('fire').classList.contains('firing')"),
+          "the FIRE button does not show the firing")
     tap(page, "fire")
     count = page.tick_count()
     check(webpage.wait_for(lambda: page.tick_count() >= count + 10, 10), "no ticks after the second tap")
@@ -160,7 +162,7 @@ def panel_kept(page, screenshots):
     page.open(1280, 720)
     page.js("document.getElementById('settings').click()")
     choices = (("speed", 70), ("aim", True), ("fire", "toggle"), ("touchSize", "large"),
-               ("leftHanded", True), ("textScale", 2))
+               ("leftHanded", True), ("textScale", 2), ("palette", "safe"))
     for key, value in choices:
         page.js("document.querySelector(`#assist-panel [data-setting=${arguments[0]}] "
                 "button[data-value='${arguments[1]}']`).click()", key, json.dumps(value))
