@@ -260,6 +260,16 @@ bool shell_handle_event(const PlatformEvent& event) {
     return true;
 }
 
+bool shell_tick_if_due() {
+    expire_notice();
+    if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
+    return run_tick();
+}
+
+void shell_set_tick_hooks(const ShellTickHooks& hooks) {
+    g_hooks = hooks;
+}
+
 void shell_set_speed(int percent) {
     speed_clock_set(&g_speed, percent, platform_clock());
     g_timer.speed = g_records.keeper.speed = g_speed.percent;
@@ -275,16 +285,6 @@ void shell_set_pause_text(const char* text) {
 uint32_t shell_next_tick_at() {
     // tick_due in whole ms of the game's clock
     return speed_clock_real_when(g_speed, g_last_tick + TICK_MS);
-}
-
-bool shell_tick_if_due() {
-    expire_notice();
-    if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
-    return run_tick();
-}
-
-void shell_set_tick_hooks(const ShellTickHooks& hooks) {
-    g_hooks = hooks;
 }
 
 int shell_run() {

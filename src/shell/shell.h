@@ -25,14 +25,6 @@ int shell_run();
 bool shell_start();
 bool shell_handle_event(const PlatformEvent& event);
 bool shell_tick_if_due();
-// The game's speed (one of GAME_SPEEDS) from now on, kept in the preferences; the run keeps the
-// lowest it was played at.
-void shell_set_speed(int percent);
-// The pause plate's words from the next pause on (null: the keyboard's), for the page, which
-// stands on the shell alone.
-void shell_set_pause_text(const char* text);
-// The machine's clock at which the next tick is due (the game's clock at its speed).
-uint32_t shell_next_tick_at();
 
 // What a run adds around each tick (null: nothing). input may change the tick's input before the
 // tick (a replay's keys and clock, a practice start's Space); false: no tick runs now, as at a
@@ -47,3 +39,12 @@ struct ShellTickHooks {
     bool (*retry)();
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);
+
+// The game's speed (one of GAME_SPEEDS) from now on, kept in the preferences; the run keeps the
+// lowest it was played at.
+void shell_set_speed(int percent);
+// The pause plate's words from the next pause on (null: the keyboard's), for the page, which
+// stands on the shell alone.
+void shell_set_pause_text(const char* text);
+// The machine's clock at which the next tick is due (the game's clock at its speed).
+uint32_t shell_next_tick_at();
