@@ -16,6 +16,9 @@
   const names = Skyframe.names, SPEEDS = [];
   for (let s = names.FULL_SPEED; s >= names.SLOWEST_SPEED; s -= names.SPEED_STEP) SPEEDS.push(s);
   const HINTS = ["turn", "fire", "kick"];
+  // Where the words go, as shares of the picture's height: the row below the title's PRESS
+  // SPACE (377 of 480), and the top of the HUD over a stage (432 of 480).
+  const TITLE_LINE_TOP = 377 / 480, HUD_TOP = 432 / 480;
 
   // What the storage holds, where it is a value the page can use.
   const pick = (value, choices, otherwise) => choices.includes(value) ? value : otherwise;
@@ -178,6 +181,7 @@
   const words = document.createElement("div");
   words.id = "assist-words";
   words.setAttribute("role", "status");
+  words.hidden = true;
   document.body.append(words);
   let controls = "keys"; // the controls used last: keys, touch or a pad
   let scene = 0, stage = 0, firedBefore = false, everCleared = false;
@@ -197,9 +201,10 @@
         if (!settings.hintsDone.includes(hint))
           lines.push(WORDS[hint][controls] || WORDS[hint].keys);
     const text = lines.join("\n");
-    if (words.textContent !== text) words.textContent = text;
+    if (words.textContent === text) return;
+    words.textContent = text;
     words.hidden = !text;
-    words.classList.toggle("title", scene === SCENE_TITLE);
+    place();
   }
 
   function done(hint) {
@@ -233,10 +238,13 @@
     const shown = page.shown && page.shown();
     if (!shown) return;
     const p = shown.picture;
-    // Its foot near the picture's, below the title's PRESS SPACE; it grows upwards, so that
-    // on a narrow picture its lines stay over the picture.
+    // On the title just below PRESS SPACE, above the line of the set of stages; over a stage
+    // its foot just above the HUD, growing upwards so that on a narrow picture its lines stay
+    // over the playfield.
+    const title = scene === SCENE_TITLE;
     words.style.left = (p.x + p.w / 2) + "px";
-    words.style.top = (p.y + p.h * 0.92) + "px";
+    words.style.top = (p.y + p.h * (title ? TITLE_LINE_TOP : HUD_TOP)) + "px";
+    words.style.transform = title ? "translateX(-50%)" : "";
     words.style.maxWidth = (p.w * 0.9) + "px";
   }
   const relayout = page.relayout;
