@@ -149,10 +149,18 @@
     panel.hidden = false;
     close.focus();
   }
-  close.addEventListener("click", () => {
+  function shut() {
     panel.hidden = true;
     close.blur();
-  });
+  }
+  close.addEventListener("click", shut);
+  // While the panel is open the keys are its own (Tab, Enter and Space on its buttons): the game
+  // hears none of them, and Escape closes the panel instead of ending the game.
+  window.addEventListener("keydown", (e) => {
+    if (panel.hidden) return;
+    e.stopImmediatePropagation();
+    if (e.code === "Escape") shut();
+  }, true);
   const button = document.createElement("button");
   button.id = "settings";
   button.type = "button";

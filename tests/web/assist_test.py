@@ -15,6 +15,7 @@ import os
 import sys
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 import webpage
 from browser_test import check, failures
@@ -167,6 +168,11 @@ def panel_kept(page, screenshots):
         page.js("document.querySelector(`#assist-panel [data-setting=${arguments[0]}] "
                 "button[data-value='${arguments[1]}']`).click()", key, json.dumps(value))
     page.driver.save_screenshot(os.path.join(screenshots, "panel-1280x720.png"))
+    # Escape closes the panel; the game, which never heard it, goes on.
+    ActionChains(page.driver).send_keys(Keys.ESCAPE).perform()
+    webpage.after_frames(page.driver, 5)
+    shut = page.js("return [document.getElementById('assist-panel').hidden, document.getElementById('again').hidden]")
+    check(shut == [True, True], f"after Escape the panel and the Play again plate are hidden: {shut}")
     page.open(1280, 720, clear=False)
     kept = page.js("return Skyframe.page.settings")
     check(all(kept.get(k) == v for k, v in choices), f"after a reload the settings are {kept}")
@@ -194,6 +200,17 @@ def words_of(page):
 def first_start(page, screenshots):
     """A first start on a phone: the title's tap line, the hints in touch words, each gone once
     done and none on the next visit; on a desktop the keys' words; none once a stage was cleared."""
+    page.open(844, 390, 3, touch=True)
+    page.js("document.getElementById('settings').click()")
+    page.driver.save_screenshot(os.path.join(screenshots, "panel-844x390.png"))
+    # Taller than a phone on its side: a finger drawn down it brings its first rows back.
+    x, y, w, h = page.rect("assist-panel")
+    before = page.js("return document.getElementById('assist-panel').scrollTop")
+    for kind, dy in (("touchStart", 0), ("touchMove", 60), ("touchMove", 120), ("touchEnd", None)):
+        points = [] if dy is None else [{"x": x + w / 2, "y": y + h / 3 + dy, "id": 0}]
+        page.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+    scrolled = webpage.wait_for(lambda: page.js("return document.getElementById('assist-panel').scrollTop") < before, 3)
+    check(before > 0 and scrolled, f"the panel on a phone on its side did not scroll from {before}")
     page.open(390, 844, 3, touch=True)
     check(webpage.wait_for(lambda: words_of(page) == "Tap FIRE to start", 5),
           f"the phone's title says {words_of(page)!r}")
