@@ -31,8 +31,8 @@
   settings.hintsDone =
       Array.isArray(stored.hintsDone) ? stored.hintsDone.filter((h) => HINTS.includes(h)) : [];
 
-  // The panel's rows: each setting's name, its label and its choices as [value, words]. A row
-  // of its own (a palette) comes in through page.addSetting.
+  // The panel's rows: each setting's name, its label, its choices as [value, words], and how a
+  // choice is made where it is not apply's.
   const rows = [
     {key: "speed", label: "Game speed", choices: SPEEDS.map((s) => [s, s + " %"])},
     {key: "aim", label: "Aim line", choices: [[false, "Off"], [true, "On"]]},
@@ -127,11 +127,6 @@
   }
   rows.forEach(addRow);
   show();
-  // A further row: {key, label, choices, apply(key, value)}, its value read from settings.
-  page.addSetting = (row) => {
-    rows.push(row);
-    addRow(row);
-  };
 
   // Each row's choice lit as the settings have it now.
   function show() {
@@ -165,7 +160,7 @@
   button.id = "settings";
   button.type = "button";
   button.textContent = "Settings";
-  button.title = "Game speed, aim line, fire, touch buttons, text size";
+  button.title = "Game speed, aim line, fire, touch buttons, text size, colours";
   button.addEventListener("click", (e) => {
     e.currentTarget.blur();
     open();
@@ -223,7 +218,7 @@
 
   // Once a tick, from the game: what is shown, the keys the tick played (fire as a toggle
   // holds Space), and whether a stage was ever cleared, after which no hint shows again.
-  Module.onAssistFrame = (shownScene, shownStage, tick, keys, cleared) => {
+  Module.onAssistFrame = (shownScene, shownStage, keys, cleared) => {
     page.played.push(keys);
     if (page.played.length > 256) page.played.shift();
     // Fire as a toggle: the button stays lit while the game fires with no finger on it.

@@ -27,8 +27,8 @@ bool g_told_aim;
 enum Scene : int { SCENE_OTHER = 0, SCENE_TITLE = 1, SCENE_STAGE = 2 };
 
 // clang-format off
-EM_JS(void, js_assist_frame, (int scene, int stage, int tick, int keys, int cleared), {
-    if (Module.onAssistFrame) Module.onAssistFrame(scene, stage, tick, keys, !!cleared);
+EM_JS(void, js_assist_frame, (int scene, int stage, int keys, int cleared), {
+    if (Module.onAssistFrame) Module.onAssistFrame(scene, stage, keys, !!cleared);
 });
 // S and A while paused changed the speed or the aim line: the panel shows it and keeps it.
 EM_JS(void, js_assist_changed, (int speed, int aim), {
@@ -77,5 +77,5 @@ void web_assist_frame() {
                         : g_timer.stage_shown       ? SCENE_STAGE
                                                     : SCENE_OTHER;
     const int keys = keeper.session.runs.empty() ? 0 : keeper.session.runs.back().keys;
-    js_assist_frame(scene, keeper.stage, (int)keeper.tick, keys, ever_cleared() ? 1 : 0);
+    js_assist_frame(scene, keeper.stage, keys, ever_cleared() ? 1 : 0);
 }
