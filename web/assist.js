@@ -17,8 +17,8 @@
   for (let s = names.FULL_SPEED; s >= names.SLOWEST_SPEED; s -= names.SPEED_STEP) SPEEDS.push(s);
   const HINTS = ["turn", "fire", "kick"];
   // Where the words go, as shares of the picture's height: the row below the title's PRESS
-  // SPACE (377 of 480), and the top of the HUD over a stage (432 of 480).
-  const TITLE_LINE_TOP = 377 / 480, HUD_TOP = 432 / 480;
+  // SPACE (377 of 480), and the top of the HUD over a stage, its TIME's label (400 of 480).
+  const TITLE_LINE_TOP = 377 / 480, HUD_TOP = 400 / 480;
 
   // What the storage holds, where it is a value the page can use.
   const pick = (value, choices, otherwise) => choices.includes(value) ? value : otherwise;
