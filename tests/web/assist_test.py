@@ -7,8 +7,8 @@ one tap of FIRE to the next; a replay at 50 % is tick for tick the one at 100 %,
 replay kept apart from the full-speed ones; the aim line is drawn over the shown picture only
 in black and white dots; the settings panel's choices survive a reload and reach the game (S
 and A while paused step what it has); the first start's words: "Tap FIRE to start" on a touch
-screen's title, the hints in touch or key words until each is done, none once a stage has been
-cleared. Screenshots go where --screenshots says. Exit 77 (skipped) when the site has not been
+screen's title, the hints in the words of touch, keys or a pad until each is done, none once a
+stage has been cleared. Screenshots go where --screenshots says. Exit 77 (skipped) when the site has not been
 built."""
 import json
 import os
@@ -19,7 +19,7 @@ from selenium.webdriver.common.keys import Keys
 
 import webpage
 from browser_test import check, failures
-from page_test import Page, controls, overlaps
+from page_test import FAKE_PAD, Page, controls, overlaps
 
 UP, DOWN, SPACE = 1, 2, 4
 SCENE_STAGE = 2
@@ -244,6 +244,14 @@ def first_start(page, screenshots):
     ActionChains(page.driver).send_keys(" ").perform()
     check(wait_in_stage(page, 2) and words_of(page).startswith("↑ ↓ turn the frame\nSPACE fires"),
           f"the keys' hints: {words_of(page)!r}")
+
+    # A pad's words once a pad was used: its A starts the game.
+    page.open(1280, 720, before=[FAKE_PAD])
+    count = page.js("setPad([0], [0, 0]); return Skyframe.test.tickCount || 0")
+    page.keys_after(count)
+    page.js("setPad([], [0, 0])")
+    check(wait_in_stage(page, 2) and words_of(page).startswith("D-pad turns the frame\nA fires"),
+          f"the pad's hints: {words_of(page)!r}")
 
     page.open(1280, 720, before=[f"localStorage.setItem('skyframe.records', {json.dumps(CLEARED)})"])
     ActionChains(page.driver).send_keys(" ").perform()
