@@ -31,8 +31,9 @@
   settings.hintsDone =
       Array.isArray(stored.hintsDone) ? stored.hintsDone.filter((h) => HINTS.includes(h)) : [];
 
-  // The panel's rows: each setting's name, its label, its choices as [value, words], and how a
-  // choice is made where it is not apply's.
+  // The panel's rows: each setting's name, its label, its choices as [value, words], and where
+  // they are not the settings' and apply's, its value and how a choice is made.
+  let timerShown = false; // as the game last said
   const rows = [
     {key: "speed", label: "Game speed", choices: SPEEDS.map((s) => [s, s + " %"])},
     {key: "aim", label: "Aim line", choices: [[false, "Off"], [true, "On"]]},
@@ -48,6 +49,14 @@
       choices: [[false, "Right hand"], [true, "Left hand"]]
     },
     {key: "textScale", label: "Text size", choices: [[1, "1×"], [2, "2×"]]},
+    // T's timer, which the records keep.
+    {
+      key: "timer",
+      label: "Timer",
+      value: () => timerShown,
+      apply: (key, value) => Module.skyframeStarted && Module._web_page_timer(value ? 1 : 0),
+      choices: [[false, "Off"], [true, "On"]]
+    },
     {key: "muted", label: "Sound", choices: [[false, "On"], [true, "Off"]]},
     {key: "volume", label: "Volume", choices: [0, 25, 50, 75, 100].map((v) => [v, v + " %"])},
     {key: "scale", label: "Picture", choices: [["sharp", "Sharp"], ["integer", "Whole multiples"]]},
@@ -130,8 +139,9 @@
 
   // Each row's choice lit as the settings have it now.
   function show() {
-    for (const line of list.children) {
-      const now = JSON.stringify(settings[line.dataset.setting]);
+    for (const [i, line] of [...list.children].entries()) {
+      const row = rows[i];
+      const now = JSON.stringify(row.value ? row.value() : settings[row.key]);
       for (const choice of line.querySelectorAll("button"))
         choice.setAttribute("aria-pressed", String(choice.dataset.value === now));
     }
@@ -167,11 +177,14 @@
   });
   $("fullscreen").before(button);
 
-  // S and A while paused changed the speed or the aim line in the game.
-  Module.onAssistChanged = (speed, aim) => {
-    settings.speed = speed;
-    settings.aim = aim;
-    page.keepSettings();
+  // S and A while paused changed the speed or the aim line in the game, or T the timer.
+  Module.onAssistChanged = (speed, aim, timer) => {
+    timerShown = timer;
+    if (settings.speed !== speed || settings.aim !== aim) {
+      settings.speed = speed;
+      settings.aim = aim;
+      page.keepSettings();
+    }
     show();
   };
   const pausedBefore = Module.onPaused;

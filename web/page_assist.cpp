@@ -1,7 +1,7 @@
 // The page's assists, as its settings panel (assist.js) sets them: the game's speed, the aim
-// line and fire as a toggle, which the shell applies as on the desktop, and the pause plate in
-// the words of a touch screen. Once a frame the page is told what its hints and labels follow:
-// the title or a stage in play, the keys the last tick played, and whether a stage was ever
+// line and fire as a toggle, which the shell applies as on the desktop, the timer, and the pause
+// plate in the words of a touch screen. Once a frame the page is told what its hints and labels
+// follow: the title or a stage in play, the keys the last tick played, and whether a stage was ever
 // cleared.
 #include "page_assist.h"
 
@@ -19,10 +19,11 @@ namespace {
 
 const char* const TOUCH_PAUSE_TEXT = "PAUSED — Tap ▶ to resume";
 
-// What the page's scripts were told last: the tick, the speed and the aim line.
+// What the page's scripts were told last: the tick, the speed, the aim line and the timer.
 uint64_t g_told_tick = ~(uint64_t)0;
 int g_told_speed;
 bool g_told_aim;
+bool g_told_timer;
 
 enum Scene : int { SCENE_OTHER = 0, SCENE_TITLE = 1, SCENE_STAGE = 2 };
 
@@ -30,9 +31,10 @@ enum Scene : int { SCENE_OTHER = 0, SCENE_TITLE = 1, SCENE_STAGE = 2 };
 EM_JS(void, js_assist_frame, (int scene, int stage, int keys, int cleared), {
     if (Module.onAssistFrame) Module.onAssistFrame(scene, stage, keys, !!cleared);
 });
-// S and A while paused changed the speed or the aim line: the panel shows it and keeps it.
-EM_JS(void, js_assist_changed, (int speed, int aim), {
-    if (Module.onAssistChanged) Module.onAssistChanged(speed, !!aim);
+// S and A while paused changed the speed or the aim line, or T the timer: the panel shows it
+// (and keeps the speed and the aim line; the records keep the timer's choice).
+EM_JS(void, js_assist_changed, (int speed, int aim, int timer), {
+    if (Module.onAssistChanged) Module.onAssistChanged(speed, !!aim, !!timer);
 });
 // clang-format on
 
@@ -59,16 +61,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_assist(int speed, int aim, int fir
     g_told_aim = preferences.aim;
 }
 
+// The panel's timer: as T turns it on or off.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_timer(int shown) {
+    if (g_timer.shown != (shown != 0)) shell_handle_event(PlatformEvent{PLATFORM_EVENT_TIMER});
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void web_page_touch_words(int touch) {
     shell_set_pause_text(touch ? TOUCH_PAUSE_TEXT : nullptr);
 }
 
 void web_assist_frame() {
     const PlatformPreferences& preferences = platform_preferences();
-    if (preferences.speed != g_told_speed || preferences.aim != g_told_aim) {
+    if (preferences.speed != g_told_speed || preferences.aim != g_told_aim ||
+        g_timer.shown != g_told_timer) {
         g_told_speed = preferences.speed;
         g_told_aim = preferences.aim;
-        js_assist_changed(g_told_speed, g_told_aim ? 1 : 0);
+        g_told_timer = g_timer.shown;
+        js_assist_changed(g_told_speed, g_told_aim ? 1 : 0, g_told_timer ? 1 : 0);
     }
     const RecordKeeper& keeper = g_records.keeper;
     if (keeper.tick == g_told_tick) return;

@@ -5,11 +5,11 @@ either way, with touch emulation, the touch buttons of each size have hit boxes 
 page's controls, and change sides for the left-handed; fire as a toggle keeps Space held from
 one tap of FIRE to the next; a replay at 50 % is tick for tick the one at 100 %, its record and
 replay kept apart from the full-speed ones; the aim line is drawn over the shown picture only
-in black and white dots; the settings panel's choices survive a reload and reach the game (S
-and A while paused step what it has); the first start's words: "Tap FIRE to start" on a touch
-screen's title, the hints in the words of touch, keys or a pad until each is done, none once a
-stage has been cleared. Screenshots go where --screenshots says. Exit 77 (skipped) when the site has not been
-built."""
+in black and white dots; the settings panel's choices (the timer's among them) survive a
+reload and reach the game (S and A while paused step what it has); the first start's words:
+"Tap FIRE to start" on a touch screen's title, the hints in the words of touch, keys or a pad
+until each is done, none once a stage has been cleared. Screenshots go where --screenshots
+says. Exit 77 (skipped) when the site has not been built."""
 import json
 import os
 import sys
@@ -164,9 +164,12 @@ def panel_kept(page, screenshots):
     page.js("document.getElementById('settings').click()")
     choices = (("speed", 70), ("aim", True), ("fire", "toggle"), ("touchSize", "large"),
                ("leftHanded", True), ("textScale", 2), ("palette", "safe"))
-    for key, value in choices:
+    for key, value in choices + (("timer", True),):
         page.js("document.querySelector(`#assist-panel [data-setting=${arguments[0]}] "
                 "button[data-value='${arguments[1]}']`).click()", key, json.dumps(value))
+    # The timer is the records' to keep, as T's choice.
+    check(webpage.wait_for(lambda: page.js("return localStorage.getItem('skyframe.timer')") == "on", 5),
+          "the panel's timer was not kept as T's choice")
     page.driver.save_screenshot(os.path.join(screenshots, "panel-1280x720.png"))
     # Escape closes the panel; the game, which never heard it, goes on.
     ActionChains(page.driver).send_keys(Keys.ESCAPE).perform()
@@ -178,7 +181,7 @@ def panel_kept(page, screenshots):
     check(all(kept.get(k) == v for k, v in choices), f"after a reload the settings are {kept}")
     lit = page.js("return [...document.querySelectorAll('#assist-panel button[aria-pressed=true]')]"
                   ".map(b => b.closest('.row').dataset.setting + '=' + b.dataset.value)")
-    check(all(f"{k}={json.dumps(v)}" in lit for k, v in choices), f"the panel shows {lit}")
+    check(all(f"{k}={json.dumps(v)}" in lit for k, v in choices + (("timer", True),)), f"the panel shows {lit}")
     big = page.js("return getComputedStyle(document.getElementById('sound-note')).fontSize")
     check(big == "36px", f"the notes' letters at 2x are {big}")
     # The game has 70 % and the aim line: S steps to the next slower, A turns it off.
