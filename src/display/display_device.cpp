@@ -14,6 +14,7 @@ bool g_present_frames = true;
 namespace {
 bool g_device; // a screen device was obtained; display_shutdown has something to close
 FrameOverlay g_overlay;
+uint32_t g_shown_lookup[256]; // the palette as the player's choice recolours it
 } // namespace
 
 void set_frame_overlay(FrameOverlay draw) {
@@ -68,9 +69,8 @@ void present_frame() {
         screen_present(g_primary, palette_lookup());
         return;
     }
-    static uint32_t shown[256];
-    presented_colours(palette, palette_lookup(), shown);
-    screen_present(g_primary, shown);
+    presented_colours(palette, palette_lookup(), g_shown_lookup);
+    screen_present(g_primary, g_shown_lookup);
 }
 
 void display_shutdown() {

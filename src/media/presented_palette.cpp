@@ -29,7 +29,7 @@ struct Recolouring {
 };
 const Recolouring RECOLOURINGS[] = {
     {}, // design: not recoloured
-    {{255.0, 96.0, 0.0}, {64.0, 224.0, 255.0}, {255.0, 240.0, 64.0}, 0.3},
+    {{255.0, 136.0, 0.0}, {64.0, 224.0, 255.0}, {255.0, 240.0, 64.0}, 0.3},
     // Orange and sky blue from the palette of Okabe and Ito, the balls white.
     {{230.0, 159.0, 0.0}, {86.0, 180.0, 233.0}, {250.0, 250.0, 250.0}, 0.5},
 };

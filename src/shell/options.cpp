@@ -9,8 +9,7 @@
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
     "                [--render HOW] [--speed N] [--palette P] [--data DIR]\n"
-    "                [--pack SET | --stages DIR]\n"
-    "                [--timer] [--ghost] [--show-keys]\n"
+    "                [--pack SET | --stages DIR] [--timer] [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
