@@ -3,6 +3,14 @@
 #include "display/display.h"
 #include "media/surface.h"
 
+namespace {
+// The letters' dark rim keeps its colour under a tint.
+bool dark(uint8_t index) {
+    const Rgb c = display_palette_entry(index);
+    return c.red + c.green + c.blue < 3 * 96;
+}
+} // namespace
+
 void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const SpriteSlot* slot,
                       int left, int top, int right, int bottom, int tint) {
     const PlatformSurface* src = slot->surface;
@@ -16,6 +24,6 @@ void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const Sprite
         uint8_t* to = pixels + (size_t)(y + row - top) * (size_t)pitch + x - left;
         for (int col = left; col < right; ++col)
             if (!keyed || from[col] != src->color_key)
-                to[col] = tint >= 0 ? (uint8_t)tint : from[col];
+                to[col] = tint >= 0 && !dark(from[col]) ? (uint8_t)tint : from[col];
     }
 }

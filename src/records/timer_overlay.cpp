@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "game/assets.h"
 #include "media/font_layout.h"
+#include "media/screen_size.h"
 #include "records/ghost.h"
 #include "records/records.h"
 
@@ -38,6 +39,20 @@ TimerLine diff_line(const char* label, int64_t diff) {
     return {std::string(label) + diff_text(diff), tint};
 }
 
+// The font has no minus: a bar across the middle of its cell, white or in the tint, rimmed in
+// black as the letters are.
+void draw_minus(uint8_t* pixels, int32_t pitch, int x, int y, int tint) {
+    constexpr int WIDTH = 16, HEIGHT = 4, RIM = 1;
+    const int left = x + (advance_of('-') - WIDTH) / 2, top = y + (FONT_CELL - HEIGHT) / 2;
+    for (int row = top - RIM; row < top + HEIGHT + RIM; ++row)
+        for (int col = left - RIM; col < left + WIDTH + RIM; ++col) {
+            if (row < 0 || col < 0 || row >= SCREEN_HEIGHT || col >= SCREEN_WIDTH) continue;
+            const bool rim = row < top || row >= top + HEIGHT || col < left || col >= left + WIDTH;
+            pixels[(size_t)row * (size_t)pitch + (size_t)col] =
+                rim ? 0 : (uint8_t)(tint >= 0 ? tint : 255);
+        }
+}
+
 void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text, int tint = -1) {
     int width = 0;
     for (char c : text)
@@ -49,7 +64,9 @@ void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text, i
         const int shift = (FONT_CELL - advance_of(c)) / 2;
         const int left = FONT_CELL * (g % FONT_CELLS_PER_ROW),
                   top = FONT_CELL * (g / FONT_CELLS_PER_ROW);
-        if (g >= 0)
+        if (c == '-')
+            draw_minus(pixels, pitch, x, y, tint);
+        else if (g >= 0)
             blit_sprite_onto(pixels, pitch, x - shift, y, &g_sprites[SPRITE_FONT], left, top,
                              left + FONT_CELL, top + FONT_CELL, tint);
         x += advance_of(c);
