@@ -76,9 +76,6 @@ bool choose_records() {
     g_records_open = true;
     return false;
 }
-bool choose_set() {
-    return false;
-}
 
 void step_practice(int direction) {
     for (int n = 0; n < g_stage_count; ++n) {
@@ -90,6 +87,12 @@ void step_set(int) {
     if (!stage_choice_step()) return;
     play_mode_play(0);
     g_practice_stage = 1;
+}
+
+// Space on the set of stages turns to the next, as Right does.
+bool choose_set() {
+    step_set(1);
+    return false;
 }
 
 bool more_than_one_set() {
@@ -170,13 +173,17 @@ void title_menu_input(TickInput* input) {
     }
     if (!(keys & KEY_BIT_SPACE)) g_swallowing = false;
     if (g_records_open) {
-        if (pressed & KEY_BIT_SPACE) g_records_open = false, g_swallowing = true;
+        if (pressed & KEY_BIT_SPACE) {
+            g_records_open = false;
+            g_swallowing = true;
+        }
         input->keys = 0;
         return;
     }
     if (pressed & KEY_BIT_UP) move(-1);
     if (pressed & KEY_BIT_DOWN) move(1);
-    bool let_through = g_chosen == 0 && !g_swallowing; // PLAY: Space as it always was
+    // On PLAY, the first entry, Space reaches the game as it always did.
+    bool let_through = g_chosen == 0 && !g_swallowing;
     if (pressed & KEY_BIT_SPACE) {
         let_through = ENTRIES[g_chosen].choose();
         g_swallowing = !let_through;

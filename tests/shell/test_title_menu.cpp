@@ -198,4 +198,21 @@ TEST_F(TitleMenu, RecordsHoldTheTitleUntilEscapeAndThenPlayStartsAWholeGame) {
     EXPECT_EQ(g_seen[setup - 1].start_stage, 0);
 }
 
+// The set line is the menu's last entry: Space there (or Right) turns to the expert pack, and
+// the title stays.
+TEST_F(TitleMenu, TheSetOfStagesIsAnEntryOfTheMenu) {
+    press(10, KEY_UP); // from PLAY round to the last entry
+    press(12, KEY_SPACE, 3);
+    g_at[20] = [] {
+        int chosen = -1;
+        const std::vector<std::string> lines = title_menu_lines(&chosen);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(chosen, 3);
+        EXPECT_EQ(lines[3], "STAGES: EXPERT");
+        EXPECT_EQ(played_set_name(), "expert");
+    };
+    run(true, 40);
+    EXPECT_EQ(first_setup(), 0u) << "the Space on the set started no game";
+}
+
 } // namespace
