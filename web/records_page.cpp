@@ -20,11 +20,11 @@ std::string g_start_error; // what the panel says at the start, until a keep fai
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.stage09-70" (a slowed best),
 // "skyframe.replay.HASH.game": what the panel downloads.
-std::string replay_key(const std::string& hash, int stage, int speed) {
+std::string replay_key(const std::string& hash, int stage, int speed = 100) {
     return page_names::REPLAY_KEY_PREFIX + hash + "." + replay_name(stage, speed);
 }
 
-// The ghost's best: the stage's best's replay as this page kept it.
+// The ghost's best: the stage's best at full speed, its replay as this page kept it.
 bool best_replay(int stage, std::string* text) {
     return web_storage_read(replay_key(g_records.store.hash, stage).c_str(), text,
                             (int)KEY_FILE_MAX_BYTES) == STORAGE_READ_OK;
