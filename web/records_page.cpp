@@ -7,6 +7,7 @@
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 #include "run/key_script.h"
+#include "shell/game_speed.h"
 
 #include <string>
 
@@ -20,13 +21,13 @@ std::string g_start_error; // what the panel says at the start, until a keep fai
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.stage09-70" (a slowed best),
 // "skyframe.replay.HASH.game": what the panel downloads.
-std::string replay_key(const std::string& hash, int stage, int speed = 100) {
+std::string replay_key(const std::string& hash, int stage, int speed) {
     return page_names::REPLAY_KEY_PREFIX + hash + "." + replay_name(stage, speed);
 }
 
 // The ghost's best: the stage's best at full speed, its replay as this page kept it.
 bool best_replay(int stage, std::string* text) {
-    return web_storage_read(replay_key(g_records.store.hash, stage).c_str(), text,
+    return web_storage_read(replay_key(g_records.store.hash, stage, FULL_SPEED).c_str(), text,
                             (int)KEY_FILE_MAX_BYTES) == STORAGE_READ_OK;
 }
 
