@@ -46,3 +46,6 @@ browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/edit
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
 # docs/.
 browser_test(page page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)
+# The title's menu (keys, touch, pads), the set of stages it chooses, practice and splits; its
+# screenshots of the menu go beside it.
+browser_test(title title_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-title)
