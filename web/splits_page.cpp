@@ -77,8 +77,11 @@ std::string line(const std::string& what, const std::string& figure, const char*
 std::string difference_line(const std::string& what, uint32_t ticks, uint32_t against) {
     if (!against) return line(what, "--");
     const bool ahead = ticks < against;
-    return line(what, (ahead ? "-" : "+") + stage_time_text(ahead ? against - ticks : ticks - against),
-                ahead ? "ahead" : ticks == against ? "even" : "behind");
+    return line(what,
+                (ahead ? "-" : "+") + stage_time_text(ahead ? against - ticks : ticks - against),
+                ahead              ? "ahead"
+                : ticks == against ? "even"
+                                   : "behind");
 }
 
 std::string sum_line(const StageSetRecords* set) {
@@ -103,10 +106,11 @@ void splits_kept(const std::vector<KeepResult>& results) {
             web_storage_write(splits_key().c_str(), text);
         }
         if (r.run.kind != KEPT_STAGE) continue;
-        std::string json = "{\"stage\":" + std::to_string(r.run.stage) + ",\"timer\":" +
-                           (g_timer.shown ? "true" : "false") + ",\"lines\":[" +
-                           line("STAGE " + std::to_string(r.run.stage), stage_time_text(r.run.ticks)) +
-                           "," + difference_line("VS BEST", r.run.ticks, r.previous);
+        std::string json =
+            "{\"stage\":" + std::to_string(r.run.stage) +
+            ",\"timer\":" + (g_timer.shown ? "true" : "false") + ",\"lines\":[" +
+            line("STAGE " + std::to_string(r.run.stage), stage_time_text(r.run.ticks)) + "," +
+            difference_line("VS BEST", r.run.ticks, r.previous);
         if (whole_game) {
             // The game's time at this clear, as the game's best counts it: from the title's Space.
             const uint32_t game = (uint32_t)(k.tick - k.game_start);

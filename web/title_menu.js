@@ -3,8 +3,8 @@
 // (Left and Right pick a reached stage, Space plays it), RECORDS (the records table over the
 // picture; Escape or a pad's Back returns) and STAGES (Left and Right switch the set, which the
 // module keeps for the next visit). Up and Down move through it; the keyboard, the touch buttons,
-// the pads and a tap on an entry all drive it. The entries are one table, Skyframe.titleMenu.entries:
-// a further entry is one more row of it.
+// the pads and a tap on an entry all drive it. The entries are one table,
+// Skyframe.titleMenu.entries: a further entry is one more row of it.
 "use strict";
 (() => {
   const page = Skyframe.page;
@@ -12,14 +12,15 @@
   // The page's key bits (touch.js, pad.js): the game's four, then those only the menu reads.
   const UP = 1, DOWN = 2, SPACE = 4, ESCAPE = 8, LEFT = 16, RIGHT = 32, BACK = 64;
   const GAME_KEYS = UP | DOWN | SPACE | ESCAPE;
-  const PRESSES = [[UP, "up"], [DOWN, "down"], [LEFT, "left"], [RIGHT, "right"],
-    [SPACE, "choose"], [BACK, "back"]];
+  const PRESSES = [
+    [UP, "up"], [DOWN, "down"], [LEFT, "left"], [RIGHT, "right"], [SPACE, "choose"], [BACK, "back"]
+  ];
   // Where the menu sits on the 640x480 picture: the band of clouds below "PRESS SPACE".
   const TOP = 382 / 480, FONT = 16 / 480;
 
   // What the module told of the title last (title_page.cpp).
   let info = {at: false, set: "classic", sets: ["classic"], reached: 1, bests: []};
-  let chosen = 0;       // the entry the marker is on
+  let chosen = 0; // the entry the marker is on
   let practiceStage = 1;
   let recordsOpen = false;
 
@@ -44,7 +45,8 @@
     {name: "play", label: () => "PLAY", choose: play, game: true},
     {
       name: "practice",
-      label: () => `PRACTICE  STAGE ${practiceStage}  BEST ${info.bests[practiceStage - 1] || "--"}`,
+      label: () =>
+          `PRACTICE  STAGE ${practiceStage}  BEST ${info.bests[practiceStage - 1] || "--"}`,
       step: stepPractice,
       choose: () => Module._web_title_practice(practiceStage),
     },
@@ -92,8 +94,10 @@
       row.setAttribute("role", "menuitem");
       const pick = () => {
         chosen = i;
-        if (entry.choose) entry.choose();
-        else entry.step(1);
+        if (entry.choose)
+          entry.choose();
+        else
+          entry.step(1);
       };
       if (entry.step) row.append(button("\u25C0", "Before", () => (chosen = i, entry.step(-1))));
       const label = button(entry.label(), null, pick);
@@ -156,8 +160,15 @@
 
   // Before the game's own listener, which the module adds once it has started: a key the menu
   // took stops here, press and release.
-  const KEYS = {ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right",
-    Space: "choose", Enter: "choose", Escape: "back"};
+  const KEYS = {
+    ArrowUp: "up",
+    ArrowDown: "down",
+    ArrowLeft: "left",
+    ArrowRight: "right",
+    Space: "choose",
+    Enter: "choose",
+    Escape: "back"
+  };
   const takenKeys = new Set();
   window.addEventListener("keydown", (e) => {
     const what = KEYS[e.code];
@@ -208,8 +219,13 @@
   Skyframe.titleMenu = {
     entries: entries,
     redraw: draw,
-    state: () => ({at: info.at, chosen: shownEntries()[chosen].name, practice: practiceStage,
-      set: info.set, records: recordsOpen}),
+    state: () => ({
+      at: info.at,
+      chosen: shownEntries()[chosen].name,
+      practice: practiceStage,
+      set: info.set,
+      records: recordsOpen
+    }),
   };
   place();
 })();

@@ -20,8 +20,8 @@ namespace {
 
 bool g_told_title; // what the page was told last
 bool g_tell = true;
-int g_practice;        // the stage a practice from the title plays; 0 for none
-bool g_practice_left;  // the practice's game has left the title
+int g_practice;       // the stage a practice from the title plays; 0 for none
+bool g_practice_left; // the practice's game has left the title
 
 // clang-format off
 EM_JS(void, js_show_title, (const char* json), {

@@ -19,7 +19,6 @@ import tempfile
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-import browser_test
 import webpage
 from browser_test import check, failures
 from page_test import FAKE_PAD, Page
