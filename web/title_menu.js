@@ -81,9 +81,16 @@
     return b;
   }
 
+  // The page's plates (a message, "Play again" once the game ended) go over the menu, and their
+  // buttons take the keys.
+  const plates = [Skyframe.names.MESSAGE_ID, Skyframe.names.AGAIN_ID].map($);
+  const shown = () => info.at && plates.every((plate) => plate.hidden);
+  const platesSeen = new MutationObserver(() => draw());
+  for (const plate of plates) platesSeen.observe(plate, {attributeFilter: ["hidden"]});
+
   function draw() {
-    menu.hidden = !info.at || recordsOpen;
-    $("title-records").hidden = !info.at || !recordsOpen;
+    menu.hidden = !shown() || recordsOpen;
+    $("title-records").hidden = !shown() || !recordsOpen;
     menu.textContent = "";
     const list = shownEntries();
     chosen = Math.min(chosen, list.length - 1);
@@ -123,7 +130,7 @@
   // Up and Down reach the game as well: its title has no use for them, and a turn held from the
   // title into play turns as it always did.
   function press(what) {
-    if (!info.at) return false;
+    if (!shown()) return false;
     if (recordsOpen) {
       if (what === "back" || what === "choose") showRecords(false);
       return what !== "up" && what !== "down";
@@ -175,7 +182,7 @@
     if (!what || e.altKey || !e.isTrusted) return;
     if (e.repeat ? !takenKeys.has(e.code) : !press(what)) {
       // Enter is no key of the game: on PLAY it starts the game as Space does.
-      if (e.code === "Enter" && !e.repeat && info.at && !recordsOpen) play();
+      if (e.code === "Enter" && !e.repeat && shown() && !recordsOpen) play();
       return;
     }
     takenKeys.add(e.code);

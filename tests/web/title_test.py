@@ -24,6 +24,8 @@ from browser_test import check, failures
 from page_test import FAKE_PAD, Page
 
 RECORDS_KEY = "skyframe.records"
+# The stage's number on the intro's card, which alone tells one stage's intro from another's.
+STAGE_DIGIT_BOX = (slice(180, 240), slice(330, 390))
 
 
 def state(page):
@@ -63,9 +65,9 @@ def sim_frame(sim, data, options, state_name, after):
         return webpage.read_png(os.path.join(out, f"frame-{tick:06d}.png"))
 
 
-def showing(page, reference, share=0.9):
+def showing(page, reference, where=None, share=0.9):
     frame = webpage.latest_frame(page.driver)
-    return frame is not None and webpage.share_alike(frame, reference) >= share
+    return frame is not None and webpage.share_alike(frame, reference, where) >= share
 
 
 def menu_and_sets(page, expert_ready, classic_ready, screenshots):
@@ -111,9 +113,17 @@ def menu_and_sets(page, expert_ready, classic_ready, screenshots):
     at_title(page)
     keys(page, Keys.ARROW_UP, Keys.ARROW_LEFT)
     check(state(page)["set"] == "classic", "Left did not switch back to the classic stages")
+    # Escape ends the game from the title: "Play again" goes over the menu and takes Space.
+    keys(page, Keys.ESCAPE)
+    check(page.js("return !document.getElementById('again').hidden && "
+                  "document.getElementById('title-menu').hidden"), "the menu stayed over Play again")
+    page.js("window.beforePlayAgain = true")
+    keys(page, Keys.SPACE)
+    check(webpage.wait_for(lambda: page.js("return window.beforePlayAgain === undefined"), 5),
+          "Space on STAGES did not press Play again")
 
 
-def practice(page, intro_3):
+def practice(page, intro_1, intro_3):
     """Stages 1 to 3 reached: PRACTICE goes to 3 and no further, and Space plays stage 3."""
     page.open(1280, 720)
     at_title(page)
@@ -130,7 +140,9 @@ def practice(page, intro_3):
     keys(page, Keys.ARROW_LEFT)
     check(state(page)["practice"] == 2, "Left did not step back to stage 2")
     keys(page, Keys.ARROW_RIGHT, Keys.SPACE)
-    check(webpage.wait_for(lambda: showing(page, intro_3), 10), "Space on PRACTICE did not play stage 3")
+    check(webpage.share_alike(intro_1, intro_3, STAGE_DIGIT_BOX) < 0.9, "the intros' numbers look alike")
+    check(webpage.wait_for(lambda: showing(page, intro_3, STAGE_DIGIT_BOX, 0.99), 10),
+          "Space on PRACTICE did not play stage 3")
     check(webpage.wait_for(lambda: not state(page)["at"], 3), "the menu stayed over the practice")
 
 
@@ -262,6 +274,7 @@ def main():
     expert = ["--stages", os.path.join(args.data, "stages-expert")]
     expert_ready = sim_frame(args.sim, args.data, expert, "ready_countdown", 2)
     classic_ready = sim_frame(args.sim, args.data, [], "ready_countdown", 2)
+    intro_1 = sim_frame(args.sim, args.data, [], "stage_intro", 10)
     intro_3 = sim_frame(args.sim, args.data, ["--start-stage", "3"], "stage_intro", 10)
     with webpage.Site(args.site) as site:
         driver = webpage.chromium()
@@ -269,7 +282,7 @@ def main():
             page = Page(driver, site.address)
             for name, test in (("menu and sets", lambda: menu_and_sets(page, expert_ready, classic_ready,
                                                                         args.screenshots)),
-                               ("practice", lambda: practice(page, intro_3)),
+                               ("practice", lambda: practice(page, intro_1, intro_3)),
                                ("touch", lambda: touch(page)),
                                ("pad", lambda: pad(page)),
                                ("splits", lambda: splits(page))):
