@@ -66,7 +66,6 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
         error = "The browser's storage is full: the records could not be kept.";
     // What is kept stays what the panel shows.
     store.records = error.empty() ? stored : stored_records();
-    splits_kept(results);
     show(error.empty() ? g_start_error : error);
 }
 
@@ -107,7 +106,6 @@ void web_records_restart(int start_stage) {
 }
 
 void web_records_frame() {
-    splits_frame();
     if (g_timer.shown == g_timer_kept) return;
     // Tried once a change: a full storage keeps the old choice.
     web_storage_write(page_names::TIMER_KEY, g_timer.shown ? "on" : "off");

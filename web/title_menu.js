@@ -1,10 +1,10 @@
 // The menu over the game's title, drawn by the page below the title's picture (the game's frames
 // stay as they are): PLAY (the game as ever: Space at the title still starts it at once), PRACTICE
-// (Left and Right pick a reached stage, Space plays it), RECORDS (the records table over the
-// picture; Escape or a pad's Back returns) and STAGES (Left and Right switch the set, which the
-// module keeps for the next visit). Up and Down move through it; the keyboard, the touch buttons,
-// the pads and a tap on an entry all drive it. The entries are one table,
-// Skyframe.titleMenu.entries: a further entry is one more row of it.
+// (Left and Right pick a reached stage, shown with its best and the medal the best holds; Space
+// plays it), RECORDS (the records table over the picture; Escape or a pad's Back returns) and
+// STAGES (Left and Right switch the set, which the module keeps for the next visit). Up and Down
+// move through it; the keyboard, the touch buttons, the pads and a tap on an entry all drive it.
+// The entries are one table, Skyframe.titleMenu.entries: a further entry is one more row of it.
 "use strict";
 (() => {
   const page = Skyframe.page;
@@ -19,7 +19,7 @@
   const TOP = 382 / 480, FONT = 16 / 480;
 
   // What the module told of the title last (title_page.cpp).
-  let info = {at: false, set: "classic", sets: ["classic"], reached: 1, bests: []};
+  let info = {at: false, set: "classic", sets: ["classic"], reached: 1, bests: [], medals: []};
   let chosen = 0; // the entry the marker is on
   let practiceStage = 1;
   let recordsOpen = false;
@@ -46,7 +46,8 @@
     {
       name: "practice",
       label: () =>
-          `PRACTICE  STAGE ${practiceStage}  BEST ${info.bests[practiceStage - 1] || "--"}`,
+          `PRACTICE  STAGE ${practiceStage}  BEST ${info.bests[practiceStage - 1] || "--"}` +
+          (info.medals[practiceStage - 1] ? `  ${info.medals[practiceStage - 1]}` : ""),
       step: stepPractice,
       choose: () => Module._web_title_practice(practiceStage),
     },

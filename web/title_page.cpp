@@ -3,10 +3,12 @@
 #include "game/flow.h"
 #include "game/live_tasks.h"
 #include "game_page.h"
+#include "page_json.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
 #include "records/records_session.h"
 #include "records_page.h"
+#include "run/medal_table.h"
 #include "run/stage_pack.h"
 #include "shell/play_modes.h"
 #include "shell/shell.h"
@@ -29,23 +31,23 @@ EM_JS(void, js_show_title, (const char* json), {
 });
 // clang-format on
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-// {"at":true,"set":"classic","sets":["classic","expert"],"reached":5,"bests":["6.65","--",...]}
+// {"at":true,"set":"classic","sets":["classic","expert"],"reached":5,"bests":["6.65","--",...],
+//  "medals":["GOLD","",...]}: the medal each best holds, "" for none (or no medals for the set).
 std::string title_json(bool at) {
     const StageSetRecords* set = find_records_set(g_records.store.records, g_records.store.hash);
     std::string json = "{\"at\":" + std::string(at ? "true" : "false") +
-                       ",\"set\":" + quoted(played_set_name()) + ",\"sets\":[";
+                       ",\"set\":" + json_text(played_set_name()) + ",\"sets\":[";
     for (int s = 0; s < SHIPPED_SETS; ++s)
-        json += (s ? "," : "") + quoted(SHIPPED_SET_NAMES[s]);
+        json += (s ? "," : "") + json_text(SHIPPED_SET_NAMES[s]);
     json += "],\"reached\":" + std::to_string((set ? set->reached : 0) | 1) + ",\"bests\":[";
+    std::string medals;
     for (int i = 0; i < g_stage_count; ++i) {
         const uint32_t best = set ? set->stages[i].ticks : 0;
-        json += (i ? "," : "") + quoted(best ? stage_time_text(best) : "--");
+        json += (i ? "," : "") + json_text(best ? stage_time_text(best) : "--");
+        medals += (i ? "," : "") +
+                  json_text(medal_name(medal_of(g_records.store.medals.stages[i], best)));
     }
-    return json + "]}";
+    return json + "],\"medals\":[" + medals + "]}";
 }
 
 bool at_title() {

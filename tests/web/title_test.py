@@ -6,9 +6,8 @@ the expert pack with Left and Right, keeps the choice for the next visit, plays 
 stages (the READY frame is skyframe-sim's of the expert stage 1) and keeps their records under
 their own hash; PRACTICE offers only reached stages and plays the one picked (its intro is the
 simulator's); touches on the menu's entries and on the touch buttons, and a pad's D-pad, south
-and Back, drive it as the keys do. Splits: a whole game of the committed proof shows at each
-clear figures that agree with the records it kept, then a game against edited records shows
-the right differences ahead and behind. Exit 77 (skipped) when the site has not been built."""
+and Back, drive it as the keys do. Splits: the page's timer over two games of the committed
+proof is the simulator's, frame for frame, and the records panel lists the best game's splits. Exit 77 (skipped) when the site has not been built."""
 import json
 import os
 import re
@@ -24,6 +23,7 @@ from browser_test import check, failures
 from page_test import FAKE_PAD, Page
 
 RECORDS_KEY = "skyframe.records"
+FRAME_EVERY = 50  # the test mode's frames: every 50th tick
 # The stage's number on the intro's card, which alone tells one stage's intro from another's.
 STAGE_DIGIT_BOX = (slice(180, 240), slice(330, 390))
 
@@ -123,22 +123,30 @@ def menu_and_sets(page, expert_ready, classic_ready, screenshots):
           "Space on STAGES did not press Play again")
 
 
-def practice(page, intro_1, intro_3):
-    """Stages 1 to 3 reached: PRACTICE goes to 3 and no further, and Space plays stage 3."""
+def practice(page, data, intro_1, intro_3):
+    """Stages 1 to 3 reached, stage 3 with a best at its silver time: PRACTICE goes to 3 and no
+    further, shows the best's medal, and Space plays stage 3."""
+    medals = dict(line.split(None, 1) for line in open(os.path.join(data, "replays", "medals.txt"))
+                  if line.startswith("stage"))
+    silver = int(medals["stage03"].split()[1])
     page.open(1280, 720)
     at_title(page)
     keys(page, Keys.SPACE)
     check(webpage.wait_for(lambda: "reached = 1\n" in records_text(page), 5), "stage 1 was not kept as reached")
-    text = records_text(page).replace("reached = 1\n", "reached = 1 2 3\nstage03 = 400 2027-01-01 0\n")
+    text = records_text(page).replace("reached = 1\n", f"reached = 1 2 3\nstage03 = {silver} 2027-01-01 0\n")
     page.js(f"localStorage.setItem('{RECORDS_KEY}', arguments[0])", text)
     page.open(1280, 720, clear=False)
     at_title(page)
     keys(page, Keys.ARROW_DOWN, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
     check(state(page)["practice"] == 3, f"PRACTICE went to stage {state(page)['practice']}, not 3")
     label = page.js("return document.querySelector('#title-menu .chosen .label').textContent")
-    check("STAGE 3" in label and "BEST 20.00" in label, f"the practice line reads {label!r}")
+    best = re.search(r"stage 03\s+best ([\d.]+) s", page.js(
+        "return document.querySelector('#records .table').innerText")).group(1)
+    check(label.split() == ["PRACTICE", "STAGE", "3", "BEST", best, "SILVER"], f"the practice line reads {label!r}")
     keys(page, Keys.ARROW_LEFT)
-    check(state(page)["practice"] == 2, "Left did not step back to stage 2")
+    label = page.js("return document.querySelector('#title-menu .chosen .label').textContent")
+    check(state(page)["practice"] == 2 and label.split()[-2:] == ["BEST", "--"],
+          f"Left did not step back to stage 2, without a best: {label!r}")
     keys(page, Keys.ARROW_RIGHT, Keys.SPACE)
     check(webpage.share_alike(intro_1, intro_3, STAGE_DIGIT_BOX) < 0.9, "the intros' numbers look alike")
     check(webpage.wait_for(lambda: showing(page, intro_3, STAGE_DIGIT_BOX, 0.99), 10),
@@ -194,19 +202,21 @@ def pad(page):
     check(state(page)["at"], "the pad's Back left the title")
 
 
-def run_script(page, script):
-    """A test-mode run; the splits of each clear it showed."""
-    page.driver.get(f"{page.address}index.html?script={script}&frames=0")
-    page.js("window.clears = []; const show = Skyframe.splits.clear;"
-            "Skyframe.splits.clear = (s) => { if (s) clears.push(s); show(s); }")
-    done = webpage.wait_for(lambda: page.js("return Skyframe.test.state !== 'running' && Skyframe.test.state"),
-                            120, step=0.2)
-    check(done == "done", f"{script}: the run ended as {done}")
-    return page.js("return window.clears")
+def run_timed(page, script):
+    """A test-mode run with the timer drawn; {tick: frame} of every 50th tick."""
+    run = webpage.run_test_mode(page.driver, page.address, f"{script}&timer=on", timeout=120)
+    check(run["state"] == "done", f"{script}: the page's run failed: {run['error']}")
+    return {tick: webpage.page_frame(page.driver, i) for i, (tick, _) in enumerate(run["frames"])}
 
 
-def figures(clear):
-    return {what: (figure, look) for what, figure, look in clear["lines"]}
+def sim_timed(sim, data, script, records):
+    """skyframe-sim's frames of the run with --timer, keeping its records in `records`."""
+    with tempfile.TemporaryDirectory() as out:
+        subprocess.run([sim, "--data", data, "--records", records, "--input", script, "--timer",
+                        "--frames", out, "--frames-every", str(FRAME_EVERY)],
+                       check=True, stdout=subprocess.DEVNULL)
+        return {int(name[len("frame-"):-len(".png")]): webpage.read_png(os.path.join(out, name))
+                for name in sorted(os.listdir(out))}
 
 
 def hundredths(text):
@@ -214,55 +224,35 @@ def hundredths(text):
     return round((int(minutes or 0) * 60 + float(seconds)) * 100)
 
 
-def splits(page):
-    """The committed proof of the whole game twice in one tab (the test mode's records are the
-    tab's): the first game's figures against the records it kept; then, its records edited to a
-    slower stage 1 and a faster stage 2, the second game's differences."""
+def splits(page, sim, data):
+    """The proof of the whole game twice in one tab (the test mode's records are the tab's), the
+    timer on: every 50th frame of each game is skyframe-sim's of the same game on the same
+    records, timer and splits drawn, and the second game's splits (against the first's records)
+    differ from the first's. The records panel then lists the best game's splits, the table the
+    sum of the bests."""
+    script = os.path.join(data, "replays", "full-game.keys")
+    with tempfile.TemporaryDirectory() as records:
+        wanted = [sim_timed(sim, data, script, records) for _ in range(2)]
+    check(any(webpage.differing_pixels(wanted[0][t], wanted[1][t]) for t in wanted[0]),
+          "the simulator's second game shows the same splits as its first")
     page.open(1280, 720)
-    first = run_script(page, "full-game.keys")
-    storage = "sessionStorage"
-    table = page.js("return document.querySelector('#records .table').innerText")
-    bests = {int(n): hundredths(t) for n, t in re.findall(r"stage (\d+)\s+best ([\d.]+) s", table)}
-    game = re.search(r"game\s+best ([\d:.]+)", table)
-    check(len(first) == 15 and len(bests) == 15 and game, f"{len(first)} clears, {len(bests)} bests, game {game}")
-    for clear in first:
-        f = figures(clear)
-        stage = clear["stage"]
-        check(hundredths(f[f"STAGE {stage}"][0]) == bests[stage] and f["VS BEST"][0] == "--",
-              f"the first game's stage {stage}: {clear['lines']}")
-    last = figures(first[-1])
-    check(game and last["GAME"][0] == game.group(1), f"the last clear's game time {last['GAME']}, the record {game}")
-    total = sum(bests.values())
-    check(hundredths(last["SUM OF BEST"][0]) == total, f"sum of best {last['SUM OF BEST']}, the table's {total}")
-    panel = page.js("return document.querySelector('#records .splits').innerText")
-    check(game and re.search(rf"stage15\s+{first[-1]['lines'][0][1]}\s+{game.group(1)}", panel),
-          f"the records panel's splits: {panel!r}")
+    for game, expected in enumerate(wanted, 1):
+        shown = run_timed(page, "full-game.keys")
+        check(sorted(shown) == sorted(expected), f"game {game}: frames of ticks {sorted(shown)[:3]}..., "
+              f"the simulator's {sorted(expected)[:3]}...")
+        differ = next((t for t in sorted(shown) if t in expected and
+                       webpage.differing_pixels(shown[t], expected[t])), None)
+        check(differ is None, f"game {game}: the page's timer at tick {differ} is not the simulator's")
 
-    hash_ = re.search(r"\[stages ([0-9a-f]{16})\]", page.js(f"return {storage}.getItem('{RECORDS_KEY}')")).group(1)
-    clears = page.js(f"return {storage}.getItem('skyframe.splits.{hash_}')").split()
-    check(len(clears) == 15, f"the best game's clears kept: {clears}")
-    records = page.js(f"return {storage}.getItem('{RECORDS_KEY}')")
-    stage1, stage2 = (re.search(rf"stage0{n} = (\d+)", records) for n in (1, 2))
-    records = records.replace(stage1.group(0), f"stage01 = {int(stage1.group(1)) + 20}")
-    records = records.replace(stage2.group(0), f"stage02 = {int(stage2.group(1)) - 20}")
-    edited = [str(int(clears[0]) + 20), str(int(clears[1]) - 20)] + clears[2:]
-    page.js(f"{storage}.setItem('{RECORDS_KEY}', arguments[0]);"
-            f"{storage}.setItem('skyframe.splits.{hash_}', arguments[1])", records, " ".join(edited))
-    second = run_script(page, "full-game.keys")
-    for stage, vs_best, vs_game in ((1, ("-1.00", "ahead"), ("-1.00", "ahead")),
-                                    (2, ("+1.00", "behind"), ("+1.00", "behind")),
-                                    (3, ("+0.00", "even"), ("+0.00", "even"))):
-        f = figures(second[stage - 1])
-        check(f["VS BEST"] == vs_best and f["VS BEST GAME"] == vs_game,
-              f"the second game's stage {stage}: {second[stage - 1]['lines']}")
-    # A clear's splits show while the timer is on, ahead in green and behind in red.
-    for clear, look, colour in ((second[0], "ahead", "rgb(96, 224, 112)"),
-                                (second[1], "behind", "rgb(255, 96, 80)")):
-        shown = page.js("Skyframe.splits.clear(Object.assign({}, arguments[0], {timer: true}));"
-                        "const line = document.querySelector('#splits .' + arguments[1]);"
-                        "return !document.getElementById('splits').hidden && line && getComputedStyle(line).color",
-                        clear, look)
-        check(shown == colour, f"the splits of stage {clear['stage']} show {look} as {shown}")
+    table = page.js("return document.querySelector('#records .table').innerText")
+    bests = [hundredths(t) for t in re.findall(r"stage \d+\s+best ([\d.]+) s", table)]
+    total = re.search(r"sum of best\s+([\d:.]+)", table)
+    check(len(bests) == 15 and total and hundredths(total.group(1)) == sum(bests),
+          f"the table's sum of best {total and total.group(1)}, its bests {bests}")
+    game = re.search(r"game\s+best ([\d:.]+)", table)
+    panel = page.js("return document.querySelector('#records .splits').innerText")
+    check(game and re.search(rf"stage15\s+[\d.]+\s+{game.group(1)}(\s|$)", panel),
+          f"the panel's splits {panel!r} do not end at the best game's {game}")
 
 
 def main():
@@ -282,10 +272,10 @@ def main():
             page = Page(driver, site.address)
             for name, test in (("menu and sets", lambda: menu_and_sets(page, expert_ready, classic_ready,
                                                                         args.screenshots)),
-                               ("practice", lambda: practice(page, intro_1, intro_3)),
+                               ("practice", lambda: practice(page, args.data, intro_1, intro_3)),
                                ("touch", lambda: touch(page)),
                                ("pad", lambda: pad(page)),
-                               ("splits", lambda: splits(page))):
+                               ("splits", lambda: splits(page, args.sim, args.data))):
                 try:
                     test()
                 except Exception as e:  # one part's failure does not hide the others'
