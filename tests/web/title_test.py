@@ -4,10 +4,12 @@ Up and Down move through the menu, Space on PLAY starts the game at once and on 
 the records over the picture, which Escape closes without ending the game; STAGES switches to
 the expert pack with Left and Right, keeps the choice for the next visit, plays the expert
 stages (the READY frame is skyframe-sim's of the expert stage 1) and keeps their records under
-their own hash; PRACTICE offers only reached stages and plays the one picked (its intro is the
-simulator's); touches on the menu's entries and on the touch buttons, and a pad's D-pad, south
-and Back, drive it as the keys do. Splits: the page's timer over two games of the committed
-proof is the simulator's, frame for frame, and the records panel lists the best game's splits. Exit 77 (skipped) when the site has not been built."""
+their own hash; PRACTICE offers only reached stages with their bests and medals and plays the
+one picked (its intro is the simulator's), and PLAY after a practice is the game from stage 1
+again; touches on the menu's entries and on the touch buttons, and a pad's D-pad, south and
+Back, drive it as the keys do. Splits: the page's timer over two games of the committed proof
+is the simulator's, frame for frame, and the records panel lists the best game's splits.
+Exit 77 (skipped) when the site has not been built."""
 import json
 import os
 import re
@@ -123,20 +125,25 @@ def menu_and_sets(page, expert_ready, classic_ready, screenshots):
           "Space on STAGES did not press Play again")
 
 
+def open_reached(page, bests=""):
+    """The page at the title with stages 1 to 3 reached (and the bests' lines given)."""
+    page.open(1280, 720)
+    at_title(page)
+    keys(page, Keys.SPACE)
+    check(webpage.wait_for(lambda: "reached = 1\n" in records_text(page), 5), "stage 1 was not kept as reached")
+    text = records_text(page).replace("reached = 1\n", "reached = 1 2 3\n" + bests)
+    page.js(f"localStorage.setItem('{RECORDS_KEY}', arguments[0])", text)
+    page.open(1280, 720, clear=False)
+    at_title(page)
+
+
 def practice(page, data, intro_1, intro_3):
     """Stages 1 to 3 reached, stage 3 with a best at its silver time: PRACTICE goes to 3 and no
     further, shows the best's medal, and Space plays stage 3."""
     medals = dict(line.split(None, 1) for line in open(os.path.join(data, "replays", "medals.txt"))
                   if line.startswith("stage"))
     silver = int(medals["stage03"].split()[1])
-    page.open(1280, 720)
-    at_title(page)
-    keys(page, Keys.SPACE)
-    check(webpage.wait_for(lambda: "reached = 1\n" in records_text(page), 5), "stage 1 was not kept as reached")
-    text = records_text(page).replace("reached = 1\n", f"reached = 1 2 3\nstage03 = {silver} 2027-01-01 0\n")
-    page.js(f"localStorage.setItem('{RECORDS_KEY}', arguments[0])", text)
-    page.open(1280, 720, clear=False)
-    at_title(page)
+    open_reached(page, f"stage03 = {silver} 2027-01-01 0\n")
     keys(page, Keys.ARROW_DOWN, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
     check(state(page)["practice"] == 3, f"PRACTICE went to stage {state(page)['practice']}, not 3")
     label = page.js("return document.querySelector('#title-menu .chosen .label').textContent")
@@ -152,6 +159,19 @@ def practice(page, data, intro_1, intro_3):
     check(webpage.wait_for(lambda: showing(page, intro_3, STAGE_DIGIT_BOX, 0.99), 10),
           "Space on PRACTICE did not play stage 3")
     check(webpage.wait_for(lambda: not state(page)["at"], 3), "the menu stayed over the practice")
+
+
+def after_practice(page, intro_1):
+    """A practice of stage 2 left alone runs out of time and comes back to the title (some 80 s
+    of the game's time): PLAY then starts the game from stage 1 again, not from stage 2."""
+    open_reached(page)
+    keys(page, Keys.ARROW_DOWN, Keys.ARROW_RIGHT, Keys.SPACE)
+    check(webpage.wait_for(lambda: not state(page)["at"], 5), "PRACTICE did not start")
+    check(webpage.wait_for(lambda: state(page)["at"], 240, step=0.5), "the practice never came back to the title")
+    check(state(page)["chosen"] == "practice", f"the menu came back on {state(page)['chosen']}")
+    keys(page, Keys.ARROW_UP, Keys.SPACE)
+    check(webpage.wait_for(lambda: showing(page, intro_1, STAGE_DIGIT_BOX, 0.99), 10),
+          "PLAY after a practice did not start from stage 1")
 
 
 def touch(page):
@@ -275,7 +295,8 @@ def main():
                                ("practice", lambda: practice(page, args.data, intro_1, intro_3)),
                                ("touch", lambda: touch(page)),
                                ("pad", lambda: pad(page)),
-                               ("splits", lambda: splits(page, args.sim, args.data))):
+                               ("splits", lambda: splits(page, args.sim, args.data)),
+                               ("after a practice", lambda: after_practice(page, intro_1))):
                 try:
                     test()
                 except Exception as e:  # one part's failure does not hide the others'
