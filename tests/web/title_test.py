@@ -277,28 +277,41 @@ def splits(page, sim, data):
 
 def main():
     args = webpage.test_arguments(__doc__, "skyframe.wasm",
-                                  extra=[("--screenshots", "the folder for the menu's screenshots")])
+                                  extra=[("--screenshots", "the folder for the menu's screenshots"),
+                                         ("--part", "which of the parts below to run")])
     if args is None:
         return 77
-    os.makedirs(args.screenshots, exist_ok=True)
+    # The parts, each a test of its own, so that they run side by side; each names the
+    # simulator's frames it needs.
     expert = ["--stages", os.path.join(args.data, "stages-expert")]
-    expert_ready = sim_frame(args.sim, args.data, expert, "ready_countdown", 2)
-    classic_ready = sim_frame(args.sim, args.data, [], "ready_countdown", 2)
-    intro_1 = sim_frame(args.sim, args.data, [], "stage_intro", 10)
-    intro_3 = sim_frame(args.sim, args.data, ["--start-stage", "3"], "stage_intro", 10)
+    frames = {
+        "expert_ready": lambda: sim_frame(args.sim, args.data, expert, "ready_countdown", 2),
+        "classic_ready": lambda: sim_frame(args.sim, args.data, [], "ready_countdown", 2),
+        "intro_1": lambda: sim_frame(args.sim, args.data, [], "stage_intro", 10),
+        "intro_3": lambda: sim_frame(args.sim, args.data, ["--start-stage", "3"], "stage_intro", 10),
+    }
+    parts = {
+        "menu": (("menu and sets", lambda f: menu_and_sets(page, f["expert_ready"], f["classic_ready"],
+                                                           args.screenshots)),),
+        "practice": (("practice", lambda f: practice(page, args.data, f["intro_1"], f["intro_3"])),),
+        "devices": (("touch", lambda f: touch(page)), ("pad", lambda f: pad(page))),
+        "splits": (("splits", lambda f: splits(page, args.sim, args.data)),),
+        "after_practice": (("after a practice", lambda f: after_practice(page, f["intro_1"])),),
+    }
+    needs = {"menu": ("expert_ready", "classic_ready"), "practice": ("intro_1", "intro_3"),
+             "after_practice": ("intro_1",)}
+    if args.part not in parts:
+        print(f"--part is one of {', '.join(parts)}", flush=True)
+        return 2
+    os.makedirs(args.screenshots, exist_ok=True)
+    made = {name: frames[name]() for name in needs.get(args.part, ())}
     with webpage.Site(args.site) as site:
         driver = webpage.chromium()
         try:
             page = Page(driver, site.address)
-            for name, test in (("menu and sets", lambda: menu_and_sets(page, expert_ready, classic_ready,
-                                                                        args.screenshots)),
-                               ("practice", lambda: practice(page, args.data, intro_1, intro_3)),
-                               ("touch", lambda: touch(page)),
-                               ("pad", lambda: pad(page)),
-                               ("splits", lambda: splits(page, args.sim, args.data)),
-                               ("after a practice", lambda: after_practice(page, intro_1))):
+            for name, test in parts[args.part]:
                 try:
-                    test()
+                    test(made)
                 except Exception as e:  # one part's failure does not hide the others'
                     check(False, f"{name}: {e!r}")
                 print(f"{name}: done", flush=True)
