@@ -5,7 +5,7 @@
 // game reads them there for the records, the timer and the title's practice line.
 #pragma once
 
-#include "game/stage.h"
+#include "game/stage_names.h"
 
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@
 #include "shell/aim_line.h"
 #include "shell/game_speed.h"
 #include "shell/stage_choice.h"
+#include "shell/title_menu.h"
 #include "sound/sound.h"
 
 #include <chrono>
@@ -69,7 +70,10 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
         const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
         draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
     }
-    if (stage_choice_shown()) draw_set_line(pixels, pitch);
+    if (title_menu_shown())
+        draw_title_menu(pixels, pitch);
+    else if (stage_choice_shown())
+        draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -198,7 +202,7 @@ bool shell_handle_event(const PlatformEvent& event) {
     if (!g_window_open) return true;
     switch (event.kind) {
     case PLATFORM_EVENT_ESCAPE:
-        platform_post_close();
+        if (!title_menu_back()) platform_post_close();
         break;
     case PLATFORM_EVENT_CLOSE:
         shut_down();
@@ -252,12 +256,16 @@ bool shell_handle_event(const PlatformEvent& event) {
         if (g_paused) present_frame();
         break;
     case PLATFORM_EVENT_RETRY:
+        if (title_menu_back()) break;
         if (!g_paused && g_hooks.retry) g_hooks.retry();
         break;
     case PLATFORM_EVENT_LEFT:
     case PLATFORM_EVENT_RIGHT:
-        // The title's next frame shows the set it changed to.
-        if (root_update() == title_wait) stage_choice_step();
+        // The title's next frame shows the set or the stage it changed to.
+        if (title_menu_shown())
+            title_menu_step(event.kind == PLATFORM_EVENT_LEFT ? -1 : 1);
+        else if (root_update() == title_wait)
+            stage_choice_step();
         break;
     default:
         break;
