@@ -4,8 +4,9 @@
 //
 // The page's test mode (--script NAME.keys --clock MS) is test_mode.cpp, the stage editor's Play
 // (--editor-stage, from index.html?play=editor) editor_play.cpp, a link's stage (--stages 1
-// --from-link) and a pack of stages (--stages N) page_stages.cpp; a shipped stage in practice is
-// --stage N, and the ghost and the keys shown are race_page.cpp's.
+// --from-link) and a pack of stages (--stages N) page_stages.cpp; plain play has the title's
+// menu, title_page.cpp; a shipped stage in practice is --stage N, and the ghost and the keys
+// shown are race_page.cpp's.
 #include "game/stage_names.h"
 #include "game_page.h"
 #include "page_assist.h"
@@ -16,6 +17,7 @@
 #include "records_page.h"
 #include "shell/play_modes.h"
 #include "shell/shell.h"
+#include "title_page.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,8 @@ void play_frame() {
 }
 
 void play_keeping_records(bool remembered_timer, int start_stage, int race_stage) {
-    web_records_start(remembered_timer, start_stage);
+    web_records_start(remembered_timer);
+    if (start_stage) web_records_restart(start_stage);
     web_race_start(race_stage);
     play_mode_play(start_stage);
     shell_set_tick_hooks(play_mode_hooks());
@@ -67,10 +70,11 @@ int main(int argc, char** argv) {
         const bool from_link = argc == 4 && std::strcmp(argv[3], page_names::FROM_LINK_ARG) == 0;
         if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
+    title_page_start();
     const int practice = practice_stage(argc, argv);
     play_keeping_records(true, practice, practice);
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
-    web_run_frames(play_frame);
+    web_run_frames(title_page_frame);
     return 0;
 }
