@@ -123,6 +123,8 @@
       body.textContent = "";
       for (const part of [".table", ".splits"])
         body.append($("records").querySelector(part).cloneNode(true));
+      // The panel's race buttons stay in the panel: a copy of one would do nothing.
+      for (const race of body.querySelectorAll(".race")) race.remove();
     }
     draw();
   }
