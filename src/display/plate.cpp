@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* const PAUSE_TEXT = "PAUSED — P to resume";
@@ -82,6 +83,12 @@ constexpr Glyph GLYPHS[] = {
     {"-", {"....", "....", "....", "####", "....", "....", "...."}},
     {"_", {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
     {"?", {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    // The options screen's: lists of keys, choices and the row chosen.
+    {",", {"..", "..", "..", "..", "..", ".#", "#."}},
+    {"/", {"....#", "....#", "...#.", "..#..", ".#...", "#....", "#...."}},
+    {"'", {"#", "#", ".", ".", ".", ".", "."}},
+    {";", {"..", "..", ".#", "..", "..", ".#", "#."}},
+    {">", {"#....", ".#...", "..#..", "...#.", "..#..", ".#...", "#...."}},
 };
 
 // The glyph at the start of text, and its length in bytes in *length.
@@ -94,16 +101,16 @@ const Glyph* glyph_at(const char* text, size_t* length) {
     return nullptr;
 }
 
-// A glyph's width and the column of space after it.
-int advance(const Glyph* g) {
-    return g ? ((int)std::strlen(g->rows[0]) + 1) * SCALE : 0;
+// A glyph's width and the column of space after it, its dots dot pixels square.
+int advance(const Glyph* g, int dot) {
+    return g ? ((int)std::strlen(g->rows[0]) + 1) * dot : 0;
 }
 
-int text_width(const char* text) {
+int text_width(const char* text, int dot = SCALE) {
     int width = 0;
     for (size_t length = 0; *text; text += length)
-        width += advance(glyph_at(text, &length));
-    return width - SCALE;
+        width += advance(glyph_at(text, &length), dot);
+    return width - dot;
 }
 
 void fill(uint8_t* pixels, int32_t pitch, int x, int y, int w, int h, uint8_t index) {
@@ -111,11 +118,12 @@ void fill(uint8_t* pixels, int32_t pitch, int x, int y, int w, int h, uint8_t in
         std::memset(pixels + (size_t)row * pitch + x, index, (size_t)w);
 }
 
-void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g) {
+void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g, int dot,
+                uint8_t index) {
     for (int row = 0; row < GLYPH_H; ++row)
         for (int col = 0; g.rows[row][col]; ++col)
             if (g.rows[row][col] == '#')
-                fill(pixels, pitch, x + col * SCALE, y + row * SCALE, SCALE, SCALE, WHITE);
+                fill(pixels, pitch, x + col * dot, y + row * dot, dot, dot, index);
 }
 } // namespace
 
@@ -130,19 +138,31 @@ std::string plate_capitals(const std::string& text) {
     return shown;
 }
 
-void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y) {
-    const int w = text_width(text) + 2 * PAD_X, h = PLATE_H;
-    const int x = (SCREEN_WIDTH - w) / 2, y = centre_y - h / 2;
-    fill(pixels, pitch, x, y, w, h, BLACK);
-    fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
-    fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
-    int pen = x + PAD_X;
+int plate_text_width(const char* text, int dot) {
+    return text_width(text, dot);
+}
+
+void draw_plate_text(uint8_t* pixels, int32_t pitch, int x, int y, const char* text, int dot,
+                     uint8_t index) {
     size_t length = 0;
     for (const char* p = text; *p; p += length) {
         const Glyph* g = glyph_at(p, &length);
-        if (g) draw_glyph(pixels, pitch, pen, y + PAD_Y, *g);
-        pen += advance(g);
+        if (g) draw_glyph(pixels, pitch, x, y, *g, dot, index);
+        x += advance(g, dot);
     }
+}
+
+void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y, int scale) {
+    // Twice the letters' size where the line fits the picture so, else as large as it fits.
+    int dot = SCALE * scale;
+    while (dot > SCALE && text_width(text, dot) + 2 * PAD_X > SCREEN_WIDTH)
+        --dot;
+    const int w = text_width(text, dot) + 2 * PAD_X, h = GLYPH_H * dot + 2 * PAD_Y;
+    const int x = (SCREEN_WIDTH - w) / 2, y = std::max(0, centre_y - h / 2);
+    fill(pixels, pitch, x, y, w, h, BLACK);
+    fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
+    fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
+    draw_plate_text(pixels, pitch, x + PAD_X, y + PAD_Y, text, dot, WHITE);
 }
 
 void draw_pause_plate(uint8_t* pixels, int32_t pitch, const PictureBox* in_view) {

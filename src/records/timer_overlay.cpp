@@ -18,21 +18,21 @@ int advance_of(char c) {
     return c == '.' ? 10 : c == ' ' ? 12 : 21;
 }
 
-void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text) {
+void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text, int scale) {
     int width = 0;
     for (char c : text)
-        width += advance_of(c);
+        width += advance_of(c) * scale;
     int x = RIGHT_EDGE - width;
     for (char c : text) {
         const int g = font_glyph(c);
         // Each glyph sits in the middle of its cell.
-        const int shift = (FONT_CELL - advance_of(c)) / 2;
+        const int shift = (FONT_CELL - advance_of(c)) / 2 * scale;
         const int left = FONT_CELL * (g % FONT_CELLS_PER_ROW),
                   top = FONT_CELL * (g / FONT_CELLS_PER_ROW);
         if (g >= 0)
             blit_sprite_onto(pixels, pitch, x - shift, y, &g_sprites[SPRITE_FONT], left, top,
-                             left + FONT_CELL, top + FONT_CELL);
-        x += advance_of(c);
+                             left + FONT_CELL, top + FONT_CELL, scale);
+        x += advance_of(c) * scale;
     }
 }
 
@@ -50,12 +50,13 @@ std::string clear_flash(uint32_t ticks, uint32_t previous_best, bool best) {
 void draw_timer(uint8_t* pixels, int32_t pitch) {
     const TimerView& t = g_timer;
     if (!t.shown || !t.stage_shown) return;
-    draw_line(pixels, pitch, TOP, stage_time_text(t.ticks));
+    const int line = (FONT_CELL + 4) * t.scale;
+    draw_line(pixels, pitch, TOP, stage_time_text(t.ticks), t.scale);
     if (t.flash_ticks && !t.flash.empty())
-        draw_line(pixels, pitch, TOP + FONT_CELL + 4, t.flash);
+        draw_line(pixels, pitch, TOP + line, t.flash, t.scale);
     else if (t.best)
-        draw_line(pixels, pitch, TOP + FONT_CELL + 4,
-                  std::string("BEST ").append(stage_time_text(t.best)));
+        draw_line(pixels, pitch, TOP + line, std::string("BEST ").append(stage_time_text(t.best)),
+                  t.scale);
     if (t.speed != 100)
-        draw_line(pixels, pitch, TOP + 2 * (FONT_CELL + 4), "SPEED " + std::to_string(t.speed));
+        draw_line(pixels, pitch, TOP + 2 * line, "SPEED " + std::to_string(t.speed), t.scale);
 }

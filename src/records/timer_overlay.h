@@ -15,6 +15,7 @@ struct TimerView {
     std::string flash;        // what the last clear set, while flash_ticks lasts
     uint32_t flash_ticks = 0;
     int speed = 100; // the game's speed in percent; below 100 a line says it
+    int scale = 1;   // the letters' size: 1 or 2 times the font's (text_scale)
 };
 
 // The view the overlay draws (set_frame_overlay(draw_timer) shows it).

@@ -8,7 +8,8 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--speed N] [--data DIR] [--pack SET | --stages DIR]\n"
+    "                [--render HOW] [--speed N] [--text-scale N] [--data DIR]\n"
+    "                [--pack SET | --stages DIR]\n"
     "                [--timer] [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
@@ -22,7 +23,8 @@ const char* const GAME_USAGE =
     "                default): the processor where OpenGL itself runs on it\n"
     "  --speed N     the game's speed in percent: 100, 90, 80, 70, 60 or 50;\n"
     "                below 100 a tick lasts longer and bests are kept apart\n"
-    "                (S steps it while paused)\n"
+    "                (S or a pad's right shoulder steps it while paused)\n"
+    "  --text-scale N  1 or 2: the timer's and the notices' letters twice as large\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
     "                harder); Left and Right choose on the title\n"
@@ -76,6 +78,10 @@ bool parse_volume(const std::string& text, int* volume) {
     return parse_small_number(text, 0, 100, volume);
 }
 
+bool parse_text_scale(const std::string& text, int* scale) {
+    return parse_small_number(text, 1, 2, scale) && text.size() == 1;
+}
+
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error) {
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -92,7 +98,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
                                  arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
-                                 arg == "--speed" || arg == "--pack";
+                                 arg == "--speed" || arg == "--pack" || arg == "--text-scale";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -153,6 +159,11 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             } else if (arg == "--speed") {
                 if (!parse_game_speed(value.c_str(), &o.speed)) {
                     *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+            } else if (arg == "--text-scale") {
+                if (!parse_text_scale(value, &o.text_scale)) {
+                    *error = "--text-scale takes 1 or 2, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
             } else if (arg == "--pack") {

@@ -13,7 +13,9 @@
 #include "run/stage_pack.h"
 #include "run/tick_clock.h"
 #include "shell/aim_line.h"
+#include "shell/first_steps.h"
 #include "shell/game_speed.h"
+#include "shell/options_screen.h"
 #include "shell/stage_choice.h"
 #include "sound/sound.h"
 
@@ -31,9 +33,8 @@ SpeedClock g_speed;
 // fire = toggle: whether Space was down on the last tick, and whether the game is firing.
 bool g_space_was;
 bool g_firing;
-// Once the player has stepped the speed, the paused picture says it even at full speed.
-bool g_speed_shown;
 constexpr int SPEED_PLATE_CENTRE_Y = 440; // near the bottom, below the pause plate
+ShellControls g_controls;
 // From window creation to the shutdown; a destroyed window gets no more requests.
 bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
@@ -60,17 +61,21 @@ uint32_t game_clock() {
 }
 
 // Over every frame as it is shown: the aim line, the ghost, the keys and the timer (each when
-// turned on), the paused game's speed (when slowed or stepped), the set of stages below the
-// title's picture, then the notice.
+// turned on), the first steps, the paused game's speed and the way to the options in the words
+// of the controls used last, the set of stages below the title's picture, the notice, and over
+// everything the options screen.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
+    const int scale = platform_preferences().text_scale;
     if (platform_preferences().aim) draw_aim_line(pixels, pitch);
+    g_timer.scale = scale;
     draw_race_overlay(pixels, pitch);
-    if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
-        const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
-        draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
-    }
+    if (g_controls.key_names) draw_first_steps(pixels, pitch, g_controls.key_names, scale);
+    if (g_paused && !g_options.open)
+        draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad).c_str(),
+                   SPEED_PLATE_CENTRE_Y, scale);
     if (stage_choice_shown()) draw_set_line(pixels, pitch);
-    if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
+    if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y, scale);
+    draw_options_screen(pixels, pitch);
 }
 
 // The pause plate over the last frame, where it hides neither the balloon nor its nozzle.
@@ -79,16 +84,20 @@ void show_paused() {
     show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
 }
 
-// S while paused: one step slower, or back to full speed after the slowest; kept in the
-// settings.
-void step_speed() {
-    speed_clock_set(&g_speed, next_game_speed(g_speed.percent), platform_clock());
-    g_timer.speed = g_records.keeper.speed = g_speed.percent;
-    g_speed_shown = true;
-    PlatformPreferences preferences = platform_preferences();
-    preferences.speed = g_speed.percent;
-    platform_set_preferences(preferences);
-    show_paused();
+// O while paused or on the title: the options screen, over everything until it closes; from
+// the title no tick runs meanwhile either.
+void show_options() {
+    if (g_options.open || (!g_paused && root_update() != title_wait)) return;
+    options_screen_show();
+    present_frame();
+}
+
+// The screen's event; once it closes, the picture it covered is shown again.
+void options_event(const PlatformEvent& event) {
+    if (options_screen_event(event) || !g_paused)
+        present_frame();
+    else
+        show_paused();
 }
 
 // Shown at once when paused; during play the next tick's frame brings it.
@@ -127,6 +136,7 @@ void clear_tables() {
 void shut_down() {
     g_window_open = false;
     g_notice = nullptr;
+    g_options = {};
     set_frame_overlay(nullptr);
     game_shutdown();
     platform_show_cursor(true);
@@ -156,12 +166,18 @@ bool run_tick() {
     const TaskFn before = root_update();
     game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
+    first_steps_tick(input);
     // Shown after the hooks, so that the timer over it is this tick's.
     present_frame();
     if (g_hooks.shown) g_hooks.shown();
     return true;
 }
 } // namespace
+
+std::string pause_line(int percent, bool pad) {
+    return std::string(pad ? "RB" : "S") + " — SPEED " + std::to_string(percent) + " %   " +
+           (pad ? "Y" : "O") + " — OPTIONS";
+}
 
 bool tick_due(uint32_t now, uint32_t last_tick) {
     uint32_t elapsed = now - last_tick;
@@ -185,8 +201,8 @@ bool shell_start() {
     }
     set_frame_overlay(draw_shell_overlay);
     speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
-    g_speed_shown = false;
     g_space_was = g_firing = false;
+    first_steps_start();
     g_timer.speed = g_records.keeper.speed = g_speed.percent;
     g_last_tick = game_clock();
     platform_show_cursor(false);
@@ -231,7 +247,20 @@ bool shell_handle_event(const PlatformEvent& event) {
         if (g_paused) show_paused();
         break;
     case PLATFORM_EVENT_SPEED:
-        if (g_paused) step_speed();
+        // One step slower, or back to full speed after the slowest.
+        if (g_paused && !g_options.open) {
+            shell_set_speed(next_game_speed(g_speed.percent));
+            show_paused();
+        }
+        break;
+    case PLATFORM_EVENT_OPTIONS:
+        show_options();
+        break;
+    case PLATFORM_EVENT_MENU:
+        if (g_options.open) options_event(event);
+        break;
+    case PLATFORM_EVENT_KEY:
+        g_first_steps.pad = event.pad;
         break;
     case PLATFORM_EVENT_AIM:
         if (g_paused) {
@@ -267,12 +296,28 @@ bool shell_handle_event(const PlatformEvent& event) {
 
 bool shell_tick_if_due() {
     expire_notice();
-    if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
+    if (g_paused || g_options.open || !tick_due(game_clock(), g_last_tick)) return false;
     return run_tick();
 }
 
 void shell_set_tick_hooks(const ShellTickHooks& hooks) {
     g_hooks = hooks;
+}
+
+void shell_set_controls(const ShellControls& controls) {
+    g_controls = controls;
+}
+
+const ShellControls& shell_controls() {
+    return g_controls;
+}
+
+void shell_set_speed(int percent) {
+    speed_clock_set(&g_speed, percent, platform_clock());
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    PlatformPreferences preferences = platform_preferences();
+    preferences.speed = g_speed.percent;
+    platform_set_preferences(preferences);
 }
 
 int shell_run() {

@@ -148,14 +148,14 @@ TEST_F(SpeedRun, StepsWhilePausedAndNotDuringPlay) {
     EXPECT_EQ(g_seen[4].real, 1425u);
 }
 
-// The speed's line below the pause plate: there while slowed, and not at full speed unless the
-// player stepped it, so a paused picture at full speed stays as it was.
-TEST_F(SpeedRun, ThePausedPictureSaysASlowedSpeed) {
+// The line below the pause plate: there at every speed, saying it, and in the words of the
+// controls used last (a pad's key event before the pause makes it a pad's).
+TEST_F(SpeedRun, ThePausedPictureSaysTheSpeedAndTheWayToTheOptions) {
     struct Case {
         int speed;
-        bool stepped, shown;
+        bool stepped;
     };
-    for (const Case c : {Case{100, false, false}, Case{70, false, true}, Case{50, true, true}}) {
+    for (const Case c : {Case{100, false}, Case{70, false}, Case{50, true}}) {
         TearDown();
         SetUp();
         set_palette_entry(255, 255, 255, 255);
@@ -167,8 +167,10 @@ TEST_F(SpeedRun, ThePausedPictureSaysASlowedSpeed) {
         for (int y = 420; y < 460; ++y)
             for (int x = 0; x < 640; ++x)
                 white += screen[y * 640 + x] == 0xFFFFFFu;
-        EXPECT_EQ(white > 0, c.shown) << c.speed;
+        EXPECT_GT(white, 0) << c.speed;
     }
+    EXPECT_EQ(pause_line(70, false), "S — SPEED 70 %   O — OPTIONS");
+    EXPECT_EQ(pause_line(100, true), "RB — SPEED 100 %   Y — OPTIONS");
 }
 
 // fire = toggle: a press starts the firing, held on every tick after, until the next press;

@@ -331,7 +331,7 @@ TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     EXPECT_EQ(p.keys[ACTION_UP], "");
     const std::string path = (dir_ / "again.ini").string();
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
-    EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
+    EXPECT_EQ(contents(path), "# skyframe's settings, kept by the game as they change\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
                               "scale = integer\nrender = cpu\ntimer = false\nstages = classic\n"
                               "keys.fire = Space, Z\nkeys.mute = Zed\n");
@@ -487,7 +487,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     const std::string path = file("volume = loud\n");
     std::string error;
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
-    EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
+    EXPECT_EQ(contents(path), "# skyframe's settings, kept by the game as they change\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
                               "scale = sharp\nrender = auto\ntimer = false\nstages = classic\n");
 }
