@@ -9,7 +9,9 @@ TimerView g_timer;
 
 namespace {
 
-constexpr int RIGHT_EDGE = 632; // the lines end here
+// The lines end this far from the picture's right edge, in the letters' scale: the last glyph's
+// cell, wider than the glyph, still fits.
+constexpr int RIGHT_MARGIN = 8;
 constexpr int TOP = 8;
 
 // The font's glyphs are narrow in their cells: set closer than the game's FONT_CELL, and the dot
@@ -22,7 +24,7 @@ void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text, i
     int width = 0;
     for (char c : text)
         width += advance_of(c) * scale;
-    int x = RIGHT_EDGE - width;
+    int x = SCREEN_WIDTH - RIGHT_MARGIN * scale - width;
     for (char c : text) {
         const int g = font_glyph(c);
         // Each glyph sits in the middle of its cell.

@@ -7,8 +7,9 @@
 FirstSteps g_first_steps;
 
 namespace {
-// The lines' middles: below the READY in the middle of the picture, above the paused speed line.
-constexpr int LINE_CENTRE_Y[3] = {300, 350, 400};
+// The lines' middles, this far apart at scale 1 (a plate and a little), and where the first
+// goes: below the READY in the middle of the picture, or above it, below the notices.
+constexpr int LINE_GAP = 55, LOWER_FIRST_Y = 290, UPPER_FIRST_Y = 90;
 constexpr int FIRST_STAGE = 1;
 const char* const PAD_TURN = "D-PAD";
 const char* const PAD_FIRE = "A";
@@ -69,9 +70,16 @@ int first_steps_lines(std::string lines[3], std::string (*key_names)(int action)
 }
 
 void draw_first_steps(uint8_t* pixels, int32_t pitch, std::string (*key_names)(int action),
-                      int scale) {
+                      int scale, const PictureBox* balloon) {
     std::string lines[3];
     const int n = first_steps_lines(lines, key_names);
+    if (!n) return;
+    // A plate of twice the letters is 21 rows taller.
+    const int gap = LINE_GAP + 21 * (scale - 1), half = gap / 2;
+    int first = LOWER_FIRST_Y - 40 * (scale - 1);
+    const int band_top = first - half, band_bottom = first + (n - 1) * gap + half;
+    if (balloon && balloon->y < band_bottom && band_top < balloon->y + balloon->height)
+        first = UPPER_FIRST_Y + 10 * (scale - 1);
     for (int i = 0; i < n; ++i)
-        draw_plate(pixels, pitch, lines[i].c_str(), LINE_CENTRE_Y[i], scale);
+        draw_plate(pixels, pitch, lines[i].c_str(), first + i * gap, scale);
 }

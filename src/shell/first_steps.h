@@ -5,6 +5,7 @@
 // first clear. Drawn over the picture as it is shown, never into the game's frame.
 #pragma once
 
+#include "display/plate.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ void first_steps_tick(const TickInput& input);
 // The lines shown now, top first (none while the lessons are over or the first stage is not
 // shown). key_names gives an action's keys as settings.ini names them ("Up", "P, Pause").
 int first_steps_lines(std::string lines[3], std::string (*key_names)(int action));
-// Draws them over a 640x480 picture of palette indices, with the notices' scale.
+// Draws them over a 640x480 picture of palette indices, with the notices' scale: below the
+// middle, or above it where they would hide the balloon (its box; null for none).
 void draw_first_steps(uint8_t* pixels, int32_t pitch, std::string (*key_names)(int action),
-                      int scale);
+                      int scale, const PictureBox* balloon);

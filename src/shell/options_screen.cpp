@@ -103,9 +103,9 @@ constexpr int SETTING_ROWS = sizeof ROWS / sizeof ROWS[0];
 constexpr int PAD_ROW = SETTING_ROWS + KEY_ACTIONS, BACK_ROW = PAD_ROW + 1;
 
 const char* const PAD_TEXT = "D-PAD TURNS, A B X Y FIRE";
-const char* const KEYS_HELP = "UP/DOWN: CHOOSE   LEFT/RIGHT/RETURN: CHANGE   O: BACK";
-const char* const PAD_HELP = "D-PAD: CHOOSE, CHANGE   A: CHANGE   B: BACK";
-const char* const PRESS_TEXT = "PRESS THE NEW KEY (THE OLD ONE KEEPS IT)";
+const char* const KEYS_HELP = "ARROWS, RETURN: CHANGE   O: BACK";
+const char* const PAD_HELP = "D-PAD, A: CHANGE   B: BACK";
+const char* const PRESS_TEXT = "PRESS THE NEW KEY";
 
 // The screen's layout: a line of dot x dot pixels a dot, rows this far apart.
 int dot() {
@@ -240,29 +240,35 @@ std::string option_value(int row) {
 
 void draw_options_screen(uint8_t* pixels, int32_t pitch) {
     if (!g_options.open) return;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        std::memset(pixels + (size_t)y * pitch, BLACK, SCREEN_WIDTH);
+    auto fill = [&](int x, int y, int w, int h, uint8_t index) {
+        for (int row = y; row < y + h; ++row)
+            std::memset(pixels + (size_t)row * pitch + x, index, (size_t)w);
+    };
+    fill(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, BLACK);
     const int d = dot(), h = row_height(), left = 24, values = SCREEN_WIDTH / 2 - 16;
     draw_plate_text(pixels, pitch, left, 12, "OPTIONS", d + 1, WHITE);
-    // The rows that fit between the heading and the help lines, the chosen one among them.
-    const int top = 12 + 7 * (d + 1) + h / 2, bottom = SCREEN_HEIGHT - 2 * h - 8;
+    // The rows that fit between the heading and the help line, the chosen one among them,
+    // which is drawn black on a white bar.
+    const int top = 12 + 7 * (d + 1) + h / 2, bottom = SCREEN_HEIGHT - 2 * h;
     const int shown = (bottom - top) / h;
     const int first = g_options.row < shown ? 0 : g_options.row - shown + 1;
     for (int i = 0; i < shown && first + i < OPTION_ROWS; ++i) {
         const int row = first + i, y = top + i * h;
         const bool chosen = row == g_options.row;
-        if (chosen) draw_plate_text(pixels, pitch, left - 4 * d, y, ">", d, WHITE);
-        draw_plate_text(pixels, pitch, left + 2 * d, y, option_label(row).c_str(), d, WHITE);
+        const uint8_t ink = chosen ? BLACK : WHITE;
+        if (chosen)
+            fill(left - 2 * d, y - (h - 7 * d) / 2, SCREEN_WIDTH - 2 * (left - 2 * d), h, WHITE);
+        draw_plate_text(pixels, pitch, left, y, option_label(row).c_str(), d, ink);
         const std::string value = chosen && g_options.binding >= 0 ? "?" : option_value(row);
-        draw_plate_text(pixels, pitch, values, y, value.c_str(), d, WHITE);
+        draw_plate_text(pixels, pitch, values, y, value.c_str(), d, ink);
     }
     const std::string help = g_options.binding >= 0      ? PRESS_TEXT
                              : !g_options.status.empty() ? g_options.status
                              : g_options.pad             ? PAD_HELP
                                                          : KEYS_HELP;
-    // A long line is drawn smaller rather than cut.
+    // A long line (a refusal) is drawn smaller rather than cut.
     int help_dot = d;
     while (help_dot > 1 && plate_text_width(help.c_str(), help_dot) > SCREEN_WIDTH - 2 * left)
         --help_dot;
-    draw_plate_text(pixels, pitch, left, SCREEN_HEIGHT - h - 8, help.c_str(), help_dot, WHITE);
+    draw_plate_text(pixels, pitch, left, SCREEN_HEIGHT - h - 4, help.c_str(), help_dot, WHITE);
 }

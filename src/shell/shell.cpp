@@ -69,11 +69,14 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     if (platform_preferences().aim) draw_aim_line(pixels, pitch);
     g_timer.scale = scale;
     draw_race_overlay(pixels, pitch);
-    if (g_controls.key_names) draw_first_steps(pixels, pitch, g_controls.key_names, scale);
+    PictureBox balloon;
+    if (g_controls.key_names && !g_paused)
+        draw_first_steps(pixels, pitch, g_controls.key_names, scale,
+                         live_balloon_box(&balloon) ? &balloon : nullptr);
     if (g_paused && !g_options.open)
         draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad).c_str(),
                    SPEED_PLATE_CENTRE_Y, scale);
-    if (stage_choice_shown()) draw_set_line(pixels, pitch);
+    if (stage_choice_shown() && !g_paused) draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y, scale);
     draw_options_screen(pixels, pitch);
 }
