@@ -33,8 +33,8 @@ struct Seen {
     int rim_on_screen, rim_in_frame;
 };
 std::vector<Seen> g_seen;
-// Ticks of stage 1's play so far, and the keys the script holds on each of them.
-int g_play_ticks;
+// Ticks of the run and of stage 1's play so far.
+int g_ticks, g_play_ticks;
 
 int white_rim(bool in_frame) {
     int32_t pitch = 0;
@@ -58,10 +58,10 @@ void look(const TickInput& input, TaskFn before, TaskFn after) {
     const RecordKeeper& k = g_records.keeper;
     // Tapped, one tick down and two up: a press the title takes whatever state the last run
     // left its key in.
-    static int ticks;
-    headless_set_key(KEY_SPACE, after == title_wait && ++ticks % 3 == 0);
+    ++g_ticks;
+    headless_set_key(KEY_SPACE, after == title_wait && g_ticks % 3 == 0);
     // A run that never gets there ends all the same, and fails.
-    if (ticks % 2000 == 0) headless_push_event(PLATFORM_EVENT_ESCAPE);
+    if (g_ticks == 2000) headless_push_event(PLATFORM_EVENT_ESCAPE);
     if (!k.play_start || k.stage != 1) return;
     ++g_play_ticks;
     std::string lines[3];
@@ -86,7 +86,7 @@ class FirstStepsRun : public ::testing::Test {
         task_pool_reset();
         g_tasks_started = false;
         g_seen.clear();
-        g_play_ticks = 0;
+        g_ticks = g_play_ticks = 0;
         std::string error;
         ASSERT_TRUE(use_shipped_set(SET_CLASSIC, &error)) << error;
         records_session_start("", "", 0, true);
