@@ -9,7 +9,7 @@ FirstSteps g_first_steps;
 namespace {
 // The lines' middles, this far apart at scale 1 (a plate and a little), and where the first
 // goes: below the READY in the middle of the picture, or above it, below the notices.
-constexpr int LINE_GAP = 55, LOWER_FIRST_Y = 290, UPPER_FIRST_Y = 90;
+constexpr int LINE_GAP = 53, LOWER_FIRST_Y = 300, UPPER_FIRST_Y = 74;
 constexpr int FIRST_STAGE = 1;
 const char* const PAD_TURN = "D-PAD";
 const char* const PAD_FIRE = "A";

@@ -42,7 +42,7 @@ int white_rim(bool in_frame) {
     const uint32_t* screen = headless_screen_pixels();
     int most = 0;
     // The lines go below the middle, or above it when the balloon is there.
-    for (int row : {290 - 25 + 4, 90 - 25 + 4}) {
+    for (int row : {300 - 25 + 4, 74 - 25 + 4}) {
         int white = 0;
         for (int x = 120; x < 520; ++x)
             white += in_frame ? frame[row * pitch + x] == 255 : screen[row * 640 + x] == 0xFFFFFFu;
