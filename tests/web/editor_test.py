@@ -40,7 +40,9 @@ class Editor:
     def open(self, query=""):
         self.driver.get(f"{self.address}editor.html{query}")
         if not webpage.wait_for(lambda: self.js("return document.body.dataset.ready === '1'"), 20):
-            raise AssertionError("the editor did not start")
+            # What the page said on its way is the only clue to why its start never ended.
+            said = [e.get("message") for e in self.driver.get_log("browser")]
+            raise AssertionError(f"the editor did not start; its console: {said}")
         self.js("document.getElementById('zoom').value = '1';"
                 "document.getElementById('zoom').dispatchEvent(new Event('change'));"
                 "document.getElementById('view').scrollTo(0, 0);")
@@ -593,9 +595,31 @@ def round_trip(editor, work):
 
 def main():
     args = webpage.test_arguments(__doc__, "skyframe-editor.wasm", what="editor",
-                                  extra=[("--screenshot", "where the editor's screenshot goes")])
+                                  extra=[("--screenshot", "where the editor's screenshot goes"),
+                                         ("--part", "which of the parts below to run")])
     if args is None:
         return 77
+    # The parts, each a test of its own, so that they run side by side.
+    parts = {
+        "drawing": (("paint", lambda: paint_undo_redo_save(editor)),
+                    ("enemy", lambda: enemy_path(editor)),
+                    ("play", lambda: play(editor, args.sim, args.data, work)),
+                    ("camera", lambda: camera(editor, args.sim, args.data, work))),
+        "proving": (("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                    ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
+                    ("cancel", lambda: cancel_proof(editor))),
+        "files": (("drop", lambda: drop_broken_file(editor)),
+                  ("pack over a reload", lambda: pack_over_reload(editor, work)),
+                  ("corrupted copies", lambda: corrupted_copies(editor)),
+                  ("round trip", lambda: round_trip(editor, work))),
+        "large": (("large stages", lambda: large_stages(editor, work)),),
+        "large_proof": (("prove a large stage", lambda: prove_large_stage(editor, work)),),
+        "limits": (("trapped module", lambda: trapped_module(editor)),
+                   ("many enemies", lambda: many_enemies(editor, work))),
+    }
+    if args.part not in parts:
+        print(f"--part is one of {', '.join(parts)}", flush=True)
+        return 2
     with webpage.Site(args.site) as site, tempfile.TemporaryDirectory() as work:
         downloads = os.path.join(work, "downloads")
         os.mkdir(downloads)
@@ -604,21 +628,7 @@ def main():
             driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": downloads})
             editor = Editor(driver, site.address, downloads)
-            for name, test in (("paint", lambda: paint_undo_redo_save(editor)),
-                               ("enemy", lambda: enemy_path(editor)),
-                               ("play", lambda: play(editor, args.sim, args.data, work)),
-                               ("camera", lambda: camera(editor, args.sim, args.data, work)),
-                               ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
-                               ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
-                               ("drop", lambda: drop_broken_file(editor)),
-                               ("cancel", lambda: cancel_proof(editor)),
-                               ("large stages", lambda: large_stages(editor, work)),
-                               ("prove a large stage", lambda: prove_large_stage(editor, work)),
-                               ("pack over a reload", lambda: pack_over_reload(editor, work)),
-                               ("trapped module", lambda: trapped_module(editor)),
-                               ("many enemies", lambda: many_enemies(editor, work)),
-                               ("corrupted copies", lambda: corrupted_copies(editor)),
-                               ("round trip", lambda: round_trip(editor, work))):
+            for name, test in parts[args.part]:
                 try:
                     test()
                 except Exception as e:  # one part's failure does not hide the others'

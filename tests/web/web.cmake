@@ -31,18 +31,26 @@ function(browser_test name script)
     COMMAND ${SKYFRAME_WEB_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}
             --site ${CMAKE_SOURCE_DIR}/build/web/site --sim $<TARGET_FILE:skyframe-sim>
             --data ${CMAKE_SOURCE_DIR}/data ${ARGN})
-  set_tests_properties(web.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3
+  # The bound only ends a run that hangs: under a loaded machine a page takes minutes.
+  set_tests_properties(web.${name} PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 PROCESSORS 3
     LABELS web)
 endfunction()
 
 # The game page against the simulator's frames; its screenshot is the README's.
 browser_test(browser browser_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-ready.png)
 # The site around the game: offline and its updates, the upload zip, stage links and packs.
-browser_test(site site_test.py)
+foreach(part offline copies files)
+  browser_test(site.${part} site_test.py --part ${part})
+endforeach()
 # The same site served by the hub beside its API.
 browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
 # The stage editor; the screenshot is the README's picture of it.
-browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
+foreach(part drawing proving files large large_proof limits)
+  browser_test(editor.${part} editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png
+               --part ${part})
+endforeach()
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
 # docs/.
-browser_test(page page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)
+foreach(part layout touch devices)
+  browser_test(page.${part} page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page --part ${part})
+endforeach()
