@@ -3,8 +3,16 @@
 #include "display/display.h"
 #include "media/surface.h"
 
+namespace {
+// The letters' dark rim keeps its colour under a tint.
+bool dark(uint8_t index) {
+    const Rgb c = display_palette_entry(index);
+    return c.red + c.green + c.blue < 3 * 96;
+}
+} // namespace
+
 void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const SpriteSlot* slot,
-                      int left, int top, int right, int bottom, int scale) {
+                      int left, int top, int right, int bottom, int tint, int scale) {
     const PlatformSurface* src = slot->surface;
     if (!pixels || !src || x < 0 || y < 0 || left < 0 || top < 0 || right <= left ||
         bottom <= top || right > src->width || bottom > src->height || scale < 1 ||
@@ -16,7 +24,8 @@ void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const Sprite
         uint8_t* to = pixels + (size_t)(y + row) * (size_t)pitch + x;
         for (int col = 0; col < (right - left) * scale; ++col) {
             const uint8_t index = from[left + col / scale];
-            if (!keyed || index != src->color_key) to[col] = index;
+            if (!keyed || index != src->color_key)
+                to[col] = tint >= 0 && !dark(index) ? (uint8_t)tint : index;
         }
     }
 }

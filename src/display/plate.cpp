@@ -125,6 +125,10 @@ void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g, in
             if (g.rows[row][col] == '#')
                 fill(pixels, pitch, x + col * dot, y + row * dot, dot, dot, index);
 }
+
+// The menu's letters, smaller than a notice's so that its lines fit below the title's picture.
+constexpr int LINES_SCALE = 2, LINES_PAD_X = 12, LINES_PAD_Y = 9, LINE_GAP = 6;
+constexpr int LINE_H = GLYPH_H * LINES_SCALE + LINE_GAP;
 } // namespace
 
 std::string plate_capitals(const std::string& text) {
@@ -163,6 +167,33 @@ void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y, 
     fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
     fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
     draw_plate_text(pixels, pitch, x + PAD_X, y + PAD_Y, text, dot, WHITE);
+}
+
+int plate_lines_height(int lines) {
+    return lines * LINE_H - LINE_GAP + 2 * LINES_PAD_Y;
+}
+
+void draw_plate_lines(uint8_t* pixels, int32_t pitch, const std::vector<std::string>& lines,
+                      int selected, int centre_y, bool centred) {
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, text_width(line.c_str(), LINES_SCALE));
+    const int w = widest + 2 * LINES_PAD_X, h = plate_lines_height((int)lines.size());
+    const int x = (SCREEN_WIDTH - w) / 2, y = centre_y - h / 2;
+    fill(pixels, pitch, x, y, w, h, BLACK);
+    fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
+    fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int top = y + LINES_PAD_Y + (int)i * LINE_H;
+        const bool chosen = (int)i == selected;
+        // The chosen line is black on a white bar across the plate.
+        if (chosen)
+            fill(pixels, pitch, x + RIM + 2, top - LINE_GAP / 2, w - 2 * RIM - 4, LINE_H, WHITE);
+        const int pen = centred ? (SCREEN_WIDTH - text_width(lines[i].c_str(), LINES_SCALE)) / 2
+                                : x + LINES_PAD_X;
+        draw_plate_text(pixels, pitch, pen, top, lines[i].c_str(), LINES_SCALE,
+                        chosen ? BLACK : WHITE);
+    }
 }
 
 void draw_pause_plate(uint8_t* pixels, int32_t pitch, const PictureBox* in_view) {

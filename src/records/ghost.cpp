@@ -7,11 +7,11 @@
 #include "game/stage.h"
 #include "game/task_records.h"
 #include "media/surface.h"
-#include "platform/data_file.h"
 #include "platform/numeric.h"
 #include "records/game_aside.h"
 #include "records/record_keeper.h"
 #include "records/records_session.h"
+#include "run/medal_table.h"
 #include "run/scripted_tick.h"
 #include "run/tick_clock.h"
 
@@ -75,9 +75,7 @@ std::string ghost_replay_path(GhostMode mode, int stage) {
         return best_ticks(stage) && !g_records.store.dir.empty()
                    ? replay_path(g_records.store, stage)
                    : "";
-    const std::string& pack = stage_folder();
-    return (pack.empty() ? std::string("replays/") : pack + "/replays/") + stage_name(stage) +
-           ".keys";
+    return played_proofs_folder() + "/" + stage_name(stage) + ".keys";
 }
 
 std::vector<GhostPoint> track_from_file(const std::string& path, int stage) {

@@ -11,6 +11,7 @@
 #include "run/data_dir.h"
 #include "run/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -323,9 +324,11 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
             changed = true;
             bests.push_back(
                 {results->size(), stage, stage ? *stage : StageBest{}, set->game, replay});
-            if (game)
+            if (game) {
                 set->game = {run.ticks, date, run.count};
-            else
+                std::copy_n(run.splits.begin(), std::min(run.splits.size(), (size_t)MAX_STAGES),
+                            set->game.splits);
+            } else
                 *stage = {run.ticks, date, run.count};
         }
         results->push_back(result);
@@ -372,9 +375,11 @@ std::string records_table(const RecordsStore& store) {
     char line[128];
     for (int stage = 1; stage <= g_stage_count && stage <= MAX_STAGES; ++stage) {
         const StageBest& best = set->stages[stage - 1];
+        const Medal medal = medal_of(store.medals.stages[stage - 1], best.ticks);
         if (best.ticks)
-            std::snprintf(line, sizeof line, "stage %02d  best %s s  %s  %d lives lost\n", stage,
-                          stage_time_text(best.ticks).c_str(), best.date.c_str(), best.lives_lost);
+            std::snprintf(line, sizeof line, "stage %02d  best %s s  %s  %d lives lost%s%s\n",
+                          stage, stage_time_text(best.ticks).c_str(), best.date.c_str(),
+                          best.lives_lost, medal ? "  " : "", medal_name(medal));
         else
             std::snprintf(line, sizeof line, "stage %02d  %s\n", stage,
                           (set->reached | 1) & (1u << (stage - 1)) ? "not cleared yet"
@@ -388,6 +393,9 @@ std::string records_table(const RecordsStore& store) {
             table += line;
         }
     }
+    const uint32_t sum = sum_of_best(*set, g_stage_count);
+    table += sum ? "sum of best  " + game_time_text(sum) + "\n"
+                 : std::string("sum of best  not every stage cleared yet\n");
     if (set->game.ticks)
         std::snprintf(line, sizeof line, "game  best %s  %s  %d continues\n",
                       game_time_text(set->game.ticks).c_str(), set->game.date.c_str(),

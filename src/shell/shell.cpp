@@ -17,6 +17,7 @@
 #include "shell/game_speed.h"
 #include "shell/options_screen.h"
 #include "shell/stage_choice.h"
+#include "shell/title_menu.h"
 #include "sound/sound.h"
 
 #include <chrono>
@@ -73,10 +74,14 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
     if (g_controls.key_names && !g_paused)
         draw_first_steps(pixels, pitch, g_controls.key_names, scale,
                          live_balloon_box(&balloon) ? &balloon : nullptr);
+    // Paused, the line below the pause plate takes the place of the title's menu.
     if (g_paused && !g_options.open)
         draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad).c_str(),
                    SPEED_PLATE_CENTRE_Y, scale);
-    if (stage_choice_shown() && !g_paused) draw_set_line(pixels, pitch);
+    else if (title_menu_shown())
+        draw_title_menu(pixels, pitch);
+    else if (stage_choice_shown())
+        draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y, scale);
     draw_options_screen(pixels, pitch);
 }
@@ -217,7 +222,7 @@ bool shell_handle_event(const PlatformEvent& event) {
     if (!g_window_open) return true;
     switch (event.kind) {
     case PLATFORM_EVENT_ESCAPE:
-        platform_post_close();
+        if (!title_menu_back()) platform_post_close();
         break;
     case PLATFORM_EVENT_CLOSE:
         shut_down();
@@ -284,12 +289,16 @@ bool shell_handle_event(const PlatformEvent& event) {
         if (g_paused) present_frame();
         break;
     case PLATFORM_EVENT_RETRY:
+        if (title_menu_back()) break;
         if (!g_paused && g_hooks.retry) g_hooks.retry();
         break;
     case PLATFORM_EVENT_LEFT:
     case PLATFORM_EVENT_RIGHT:
-        // The title's next frame shows the set it changed to.
-        if (root_update() == title_wait) stage_choice_step();
+        // The title's next frame shows the set or the stage it changed to.
+        if (title_menu_shown())
+            title_menu_step(event.kind == PLATFORM_EVENT_LEFT ? -1 : 1);
+        else if (root_update() == title_wait)
+            stage_choice_step();
         break;
     default:
         break;
@@ -328,11 +337,12 @@ int shell_run() {
 
     // Every pending event before a tick is considered; between ticks the loop sleeps until
     // the next event or the moment the next tick is due, whichever comes first. While paused
-    // it sleeps until the next event.
+    // (or on the options screen) it sleeps until the next event.
     PlatformEvent event;
     for (;;) {
         bool got = platform_poll_event(&event);
-        if (!got && g_paused) {
+        // The options screen holds the ticks as a pause does, from the title too.
+        if (!got && (g_paused || g_options.open)) {
             expire_notice();
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));

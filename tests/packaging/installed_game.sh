@@ -29,6 +29,7 @@ expect() { [ -e "$root/$1" ] || fail "$(basename "$game_deb") has no /$1"; }
 for path in usr/games/skyframe usr/share/games/skyframe/bmp/palette.bmp usr/share/games/skyframe/sound/sound_00.wav \
             usr/share/games/skyframe/stage/stage01.std usr/share/games/skyframe/stage/stage15.std \
             usr/share/games/skyframe/stages-expert/stage01.std usr/share/games/skyframe/stages-expert/stage15.std \
+            usr/share/games/skyframe/replays/medals.txt usr/share/games/skyframe/stages-expert/replays/medals.txt \
             usr/share/games/skyframe/icon/skyframe.bmp usr/share/applications/skyframe.desktop \
             usr/share/man/man6/skyframe.6.gz usr/share/metainfo/skyframe.metainfo.xml \
             usr/share/doc/skyframe/copyright; do
