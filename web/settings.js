@@ -1,6 +1,8 @@
-// What the player chose around play, kept in the browser's storage: sound on or off, its volume
-// and how the picture is scaled. A storage the browser blocks or that is full costs one line on
-// the console; the game goes on with what was chosen until the page is closed.
+// What the player chose around play, kept in the browser's storage: sound on or off, its volume,
+// how the picture is scaled and the palette it is shown in (the game's module knows the
+// palettes' names; Skyframe.page.setPalette(name) is the hook for any control that offers
+// them). A storage the browser blocks or that is full costs one line on the console; the game
+// goes on with what was chosen until the page is closed.
 "use strict";
 (() => {
   const NOTE_MS = 1500;
@@ -29,6 +31,7 @@
       muted: kept.muted === true,
       volume: volume,
       scale: kept.scale === "integer" ? "integer" : "sharp",
+      palette: typeof kept.palette === "string" ? kept.palette : "design",
     };
   }
 
@@ -66,10 +69,26 @@
   function applySound() {
     if (Module.skyframeStarted) Module._web_page_sound(settings.muted ? 1 : 0, settings.volume);
   }
+  // A name the game refuses (a palette of a later version, say) falls back to the design's.
+  function applyPalette() {
+    if (!Module.skyframeStarted) return;
+    const use = (name) => Module.ccall("web_page_palette", "number", ["string"], [name]);
+    if (!use(settings.palette)) {
+      settings.palette = "design";
+      use(settings.palette);
+    }
+    $("palette").value = settings.palette;
+  }
+  page.setPalette = (name) => {
+    settings.palette = String(name);
+    applyPalette();
+    keep();
+  };
   const started = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = () => {
     Module.skyframeStarted = true;
     applySound();
+    applyPalette();
     if (started) started();
   };
 
@@ -84,6 +103,7 @@
 
   showSound();
   $("scale").value = settings.scale;
+  $("palette").value = settings.palette;
   $("mute").addEventListener("click", (e) => {
     e.currentTarget.blur();
     setMuted(!settings.muted);
@@ -102,5 +122,9 @@
     keep();
     e.target.blur();
     page.relayout();
+  });
+  $("palette").addEventListener("change", (e) => {
+    page.setPalette(e.target.value);
+    e.target.blur();
   });
 })();

@@ -8,8 +8,8 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--speed N] [--text-scale N] [--data DIR]\n"
-    "                [--pack SET | --stages DIR]\n"
+    "                [--render HOW] [--speed N] [--palette P] [--text-scale N]\n"
+    "                [--data DIR] [--pack SET | --stages DIR]\n"
     "                [--timer] [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
@@ -26,6 +26,9 @@ const char* const GAME_USAGE =
     "                (S or a pad's right shoulder steps it while paused)\n"
     "  --text-scale N\n"
     "                1 or 2: the timer's and the notices' letters twice as large\n"
+    "  --palette P   the colours shown: design (the game's own); contrast: hazards,\n"
+    "                balls and the balloon in strong colours on a darkened backdrop;\n"
+    "                safe: colours kept apart by the common colour-vision deficiencies\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
     "                harder); Left and Right choose on the title\n"
@@ -50,8 +53,8 @@ const char* const GAME_USAGE =
     "O while paused or on the title opens the options screen; on a pad while paused the\n"
     "right shoulder steps the speed and Y opens the options.\n"
     "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
-    "A gamepad plays too. The window, mute, volume, scale, render, speed, aim line, fire,\n"
-    "text scale, key, timer, ghost, keys shown and stage set choices are kept in\n"
+    "A gamepad plays too. The window, mute, volume, scale, render, speed, palette, aim line,\n"
+    "fire, text scale, key, timer, ghost, keys shown and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -102,7 +105,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
                                  arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
-                                 arg == "--speed" || arg == "--pack" || arg == "--text-scale";
+                                 arg == "--speed" || arg == "--pack" || arg == "--palette" ||
+                                 arg == "--text-scale";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -170,6 +174,13 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     *error = "--text-scale takes 1 or 2, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
+            } else if (arg == "--palette") {
+                PresentedPalette palette;
+                if (!parse_presented_palette(value.c_str(), &palette)) {
+                    *error = "--palette takes design, contrast or safe, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+                o.palette = palette;
             } else if (arg == "--pack") {
                 ShippedSet set;
                 if (!parse_shipped_set(value, &set)) {

@@ -14,6 +14,7 @@ struct GameOptions {
     int render = -1;    // a PlatformRender; -1 as the settings say
     int speed = 0;      // --speed N: the game's speed in percent; 0 as the settings say
     int text_scale = 0; // --text-scale N: 1 or 2; 0 as the settings say
+    int palette = -1;   // a PresentedPalette; -1 as the settings say
     std::string data_dir;
     int stage = 0;           // --stage N: a practice game from stage N
     bool any = false;        // --any: every stage is open to --stage

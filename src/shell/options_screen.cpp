@@ -1,6 +1,7 @@
 #include "shell/options_screen.h"
 
 #include "display/plate.h"
+#include "media/presented_palette.h"
 #include "media/screen_size.h"
 #include "records/ghost.h"
 #include "records/race_overlay.h"
@@ -71,6 +72,12 @@ const OptionRow ROWS[] = {
          while (at < n && GAME_SPEEDS[at] != preferences().speed)
              ++at;
          shell_set_speed(GAME_SPEEDS[step_round(at, n, step)]);
+     }},
+    {"PALETTE", [] { return plate_capitals(PALETTE_NAMES[preferences().palette]); },
+     [](int step) {
+         PlatformPreferences p = preferences();
+         p.palette = (PresentedPalette)step_round(p.palette, PRESENTED_PALETTES, step);
+         set(p);
      }},
     {"AIM LINE", [] { return std::string(on_off(preferences().aim)); },
      [](int) {

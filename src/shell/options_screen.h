@@ -1,8 +1,8 @@
 // The options screen, drawn by the shell over the paused picture or the title: every choice
-// settings.ini keeps (the window, the scaling, the sound, the game's speed, the aim line, fire
-// held or toggled, the timer, the ghost, the letters' size and each action's keys), driven by
-// the keys or a pad, each change written to settings.ini at once. A new key for an action is
-// pressed on the screen and refused for what the settings file refuses.
+// settings.ini keeps (the window, the scaling, the sound, the game's speed, the palette, the aim
+// line, fire held or toggled, the timer, the ghost, the letters' size and each action's keys),
+// driven by the keys or a pad, each change written to settings.ini at once. A new key for an
+// action is pressed on the screen and refused for what the settings file refuses.
 #pragma once
 
 #include "platform/platform.h"

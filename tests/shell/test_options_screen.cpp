@@ -151,7 +151,11 @@ TEST_F(OptionsScreenRun, FromTheTitleEachChangeIsKeptAtOnce) {
     EXPECT_TRUE(has("speed = 90")) << file();
     menu(MENU_LEFT);
     EXPECT_FALSE(has("speed = 90")) << "full speed again: no line";
-    menu(MENU_DOWN, "", row_of("TIMER") - row_of("SPEED"));
+    menu(MENU_DOWN, "", row_of("PALETTE") - row_of("SPEED"));
+    menu(MENU_LEFT);
+    EXPECT_TRUE(has("palette = safe")) << "round from the design's to the last";
+    EXPECT_EQ(platform_preferences().palette, PALETTE_SAFE);
+    menu(MENU_DOWN, "", row_of("TIMER") - row_of("PALETTE"));
     menu(MENU_OK);
     EXPECT_TRUE(g_timer.shown);
     EXPECT_TRUE(has("timer = true")) << file();
