@@ -75,8 +75,10 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
         draw_first_steps(pixels, pitch, g_controls.key_names, scale,
                          live_balloon_box(&balloon) ? &balloon : nullptr);
     // Paused, the line below the pause plate takes the place of the title's menu.
-    if (g_paused && !g_options.open)
-        draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad).c_str(),
+    // Without the options screen (the page), only a slowed game's speed.
+    const bool options = g_controls.menu_mode != nullptr;
+    if (g_paused && !g_options.open && (options || g_speed.percent != FULL_SPEED))
+        draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad, options).c_str(),
                    SPEED_PLATE_CENTRE_Y, scale);
     else if (title_menu_shown())
         draw_title_menu(pixels, pitch);
@@ -182,9 +184,10 @@ bool run_tick() {
 }
 } // namespace
 
-std::string pause_line(int percent, bool pad) {
-    return std::string(pad ? "RB" : "S") + " — SPEED " + std::to_string(percent) + " %   " +
-           (pad ? "Y" : "O") + " — OPTIONS";
+std::string pause_line(int percent, bool pad, bool options) {
+    const std::string speed = "SPEED " + std::to_string(percent) + " %";
+    if (!options) return speed + " — S to change";
+    return std::string(pad ? "RB" : "S") + " — " + speed + "   " + (pad ? "Y" : "O") + " — OPTIONS";
 }
 
 bool tick_due(uint32_t now, uint32_t last_tick) {

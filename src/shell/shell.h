@@ -55,8 +55,9 @@ void shell_set_controls(const ShellControls& controls);
 const ShellControls& shell_controls();
 
 // The line below the pause plate, in the words of the keyboard or of a pad (the controls used
-// last): the key that steps the speed, the speed, and the key to the options screen.
-std::string pause_line(int percent, bool pad);
+// last): the key that steps the speed, the speed, and the key to the options screen where
+// there is one (the desktop's); without it, only the speed and S.
+std::string pause_line(int percent, bool pad, bool options);
 
 // The game's speed from now on (S while paused, the options screen), kept in the preferences.
 void shell_set_speed(int percent);
