@@ -6,6 +6,7 @@
 // (--editor-stage, from index.html?play=editor) editor_play.cpp, a link's stage (--stages 1
 // --from-link) and a pack of stages (--stages N) page_stages.cpp.
 #include "game_page.h"
+#include "page_assist.h"
 #include "platform/platform.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
@@ -33,6 +34,7 @@ void play_frame() {
     }
     shell_tick_if_due();
     web_records_frame();
+    web_assist_frame();
 }
 
 void play_keeping_records(bool remembered_timer) {

@@ -9,6 +9,8 @@
 const char* const PAUSE_TEXT = "PAUSED — P to resume";
 
 namespace {
+// What the pause plate says: the host may say it in the words of the controls in use.
+const char* g_pause_text = PAUSE_TEXT;
 constexpr int GLYPH_H = 7, SCALE = 3;
 // The plate: a black edge, a white rim, black inside, the text in the middle.
 constexpr int PAD_X = 21, PAD_Y = 15, EDGE = 3, RIM = 6;
@@ -89,6 +91,9 @@ constexpr Glyph GLYPHS[] = {
     {"'", {"#", "#", ".", ".", ".", ".", "."}},
     {";", {"..", "..", ".#", "..", "..", ".#", "#."}},
     {">", {"#....", ".#...", "..#..", "...#.", "..#..", ".#...", "#...."}},
+    // The words of a touch screen's pause: "Tap ▶ to resume", ▶ the pause button's face.
+    {"p", {".....", "####.", "#...#", "#...#", "####.", "#....", "#...."}},
+    {"▶", {"#....", "##...", "###..", "####.", "###..", "##...", "#...."}},
 };
 
 // The glyph at the start of text, and its length in bytes in *length.
@@ -199,14 +204,18 @@ void draw_plate_lines(uint8_t* pixels, int32_t pitch, const std::vector<std::str
 void draw_pause_plate(uint8_t* pixels, int32_t pitch, const PictureBox* in_view) {
     // Its top on row 214: the middle of the picture, rounded up.
     int centre_y = SCREEN_HEIGHT / 2 - 1;
-    const int w = text_width(PAUSE_TEXT) + 2 * PAD_X, x = (SCREEN_WIDTH - w) / 2;
+    const int w = text_width(g_pause_text) + 2 * PAD_X, x = (SCREEN_WIDTH - w) / 2;
     const int top = centre_y - PLATE_H / 2;
     // A box the middle would hide lies in the middle rows, so there is room above it, below the
     // notices and the timer at the top.
     if (in_view && in_view->x < x + w && x < in_view->x + in_view->width &&
         in_view->y < top + PLATE_H && top < in_view->y + in_view->height)
         centre_y = in_view->y - CLEARANCE - PLATE_H + PLATE_H / 2;
-    draw_plate(pixels, pitch, PAUSE_TEXT, centre_y);
+    draw_plate(pixels, pitch, g_pause_text, centre_y);
+}
+
+void set_pause_plate_text(const char* text) {
+    g_pause_text = text ? text : PAUSE_TEXT;
 }
 
 void show_pause_plate(const PictureBox* in_view) {

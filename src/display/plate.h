@@ -42,6 +42,10 @@ int plate_lines_height(int lines);
 // hide it.
 void draw_pause_plate(uint8_t* pixels, int32_t pitch, const PictureBox* in_view);
 
+// What the pause plate says from now on, in the words of the controls in use (a touch screen's
+// "PAUSED — Tap ▶ to resume"); null for PAUSE_TEXT. Its letters must be the plates'.
+void set_pause_plate_text(const char* text);
+
 // Draws the plate over the last frame in the back buffer (which the next tick clears anyway)
 // and shows it.
 void show_pause_plate(const PictureBox* in_view);

@@ -97,7 +97,7 @@ struct PlatformEvent {
     PlatformEventKind kind;
     bool pad = false;                 // KEY and MENU: from a gamepad, not the keyboard
     PlatformMenuKey menu = MENU_NONE; // MENU: what it means there
-    std::string key; // MENU: the key's name as settings.ini writes it; empty for a pad
+    std::string key{}; // MENU: the key's name as settings.ini writes it; empty for a pad
 };
 
 // Takes the next pending event without waiting; false when there is none.

@@ -258,6 +258,12 @@ bool parse_records(const std::string& text, Records* records, std::string* error
     return true;
 }
 
+uint32_t stage_best_at(const StageSetRecords& set, int stage, int speed) {
+    if (speed == 100) return set.stages[stage - 1].ticks;
+    const auto slowed = set.slowed[stage - 1].find(speed);
+    return slowed == set.slowed[stage - 1].end() ? 0 : slowed->second.ticks;
+}
+
 bool beats(uint32_t ticks, uint32_t best) {
     return ticks && (!best || ticks < best);
 }

@@ -54,6 +54,9 @@ struct Records {
 StageSetRecords* records_set(Records* records, const std::string& hash);
 const StageSetRecords* find_records_set(const Records& records, const std::string& hash);
 
+// A stage's best time at a speed in percent (0: none yet).
+uint32_t stage_best_at(const StageSetRecords& set, int stage, int speed);
+
 // records.ini as text, and back, in time linear in its size. A line that is not one of the
 // file's is an error: false with "line N: what is wrong" in *error (what it echoes of the line
 // quoted and escaped). An entry that comes twice in a set keeps the better of the two.

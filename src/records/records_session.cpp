@@ -18,10 +18,7 @@ constexpr uint32_t FLASH_TICKS = 40; // two seconds
 uint32_t stage_best(const RecordsSession& s, int stage) {
     const StageSetRecords* set = find_records_set(s.store.records, s.store.hash);
     if (!set || stage < 1 || stage > MAX_STAGES) return 0;
-    const int speed = s.keeper.attempt_speed;
-    if (speed == 100) return set->stages[stage - 1].ticks;
-    const auto slowed = set->slowed[stage - 1].find(speed);
-    return slowed == set->slowed[stage - 1].end() ? 0 : slowed->second.ticks;
+    return stage_best_at(*set, stage, s.keeper.attempt_speed);
 }
 
 // The frame of a tick is drawn by the root's state that ran in it (before): the intro's white

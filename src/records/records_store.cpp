@@ -162,12 +162,11 @@ void settle_pending(const RecordsStore& store, const fs::path& folder, const std
     const bool read =
         read_whole_file(path.c_str(), &text, &why, KEY_FILE_MAX_BYTES) == WHOLE_FILE_OK;
     uint32_t best = 0;
-    if (set && replay == "game.keys") best = set->game.ticks;
+    if (set && replay == replay_name(0) + ".keys") best = set->game.ticks;
     for (int stage = 1; set && stage <= MAX_STAGES; ++stage) {
-        if (replay == stage_name(stage) + ".keys") best = set->stages[stage - 1].ticks;
+        if (replay == replay_name(stage) + ".keys") best = set->stages[stage - 1].ticks;
         for (const auto& [speed, slowed] : set->slowed[stage - 1])
-            if (replay == stage_name(stage) + "-" + std::to_string(speed) + ".keys")
-                best = slowed.ticks;
+            if (replay == replay_name(stage, speed) + ".keys") best = slowed.ticks;
     }
     if (read && best && replay_ticks(text) == best)
         std::rename(path.c_str(), (folder / replay).c_str());
@@ -260,11 +259,15 @@ void open_records(RecordsStore* store) {
     if (lock >= 0) ::close(lock);
 }
 
+std::string replay_name(int stage, int speed) {
+    return !stage         ? "game"
+           : speed == 100 ? stage_name(stage)
+                          : stage_name(stage) + "-" + std::to_string(speed);
+}
+
 std::string replay_path(const RecordsStore& store, int stage, int speed) {
-    const std::string name = !stage         ? "game"
-                             : speed == 100 ? stage_name(stage)
-                                            : stage_name(stage) + "-" + std::to_string(speed);
-    return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
+    return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") +
+           replay_name(stage, speed) + ".keys";
 }
 
 std::string stages_option(const RecordsStore& store) {

@@ -73,6 +73,8 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
 // The replay's file for a stage (1 to MAX_STAGES) or, with stage 0, the game; a stage's best at a
 // speed below 100 has its own (stage03-70.keys).
 std::string replay_path(const RecordsStore& store, int stage, int speed = 100);
+// The replay's name without its folder and ".keys": "stage03", "stage03-70", "game".
+std::string replay_name(int stage, int speed = 100);
 // The option a replay's commands need for the store's stages: "" for the shipped ones,
 // "--stages DIR" for a pack's, "--data DIR" for another data folder's.
 std::string stages_option(const RecordsStore& store);

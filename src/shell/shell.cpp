@@ -34,6 +34,8 @@ SpeedClock g_speed;
 // fire = toggle: whether Space was down on the last tick, and whether the game is firing.
 bool g_space_was;
 bool g_firing;
+// Once the player has stepped the speed, the paused picture says it even at full speed.
+bool g_speed_shown;
 constexpr int SPEED_PLATE_CENTRE_Y = 440; // near the bottom, below the pause plate
 ShellControls g_controls;
 // From window creation to the shutdown; a destroyed window gets no more requests.
@@ -75,9 +77,9 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
         draw_first_steps(pixels, pitch, g_controls.key_names, scale,
                          live_balloon_box(&balloon) ? &balloon : nullptr);
     // Paused, the line below the pause plate takes the place of the title's menu.
-    // Without the options screen (the page), only a slowed game's speed.
+    // Without the options screen (the page), only a slowed or stepped game's speed.
     const bool options = g_controls.menu_mode != nullptr;
-    if (g_paused && !g_options.open && (options || g_speed.percent != FULL_SPEED))
+    if (g_paused && !g_options.open && (options || g_speed_shown || g_speed.percent != FULL_SPEED))
         draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad, options).c_str(),
                    SPEED_PLATE_CENTRE_Y, scale);
     else if (title_menu_shown())
@@ -92,6 +94,13 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
 void show_paused() {
     PictureBox balloon;
     show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
+}
+
+// S while paused: one step slower, or back to full speed after the slowest.
+void step_speed() {
+    shell_set_speed(next_game_speed(g_speed.percent));
+    g_speed_shown = true;
+    show_paused();
 }
 
 // O while paused or on the title: the options screen, over everything until it closes; from
@@ -212,6 +221,7 @@ bool shell_start() {
     }
     set_frame_overlay(draw_shell_overlay);
     speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
+    g_speed_shown = false;
     g_space_was = g_firing = false;
     first_steps_start();
     g_timer.speed = g_records.keeper.speed = g_speed.percent;
@@ -258,11 +268,7 @@ bool shell_handle_event(const PlatformEvent& event) {
         if (g_paused) show_paused();
         break;
     case PLATFORM_EVENT_SPEED:
-        // One step slower, or back to full speed after the slowest.
-        if (g_paused && !g_options.open) {
-            shell_set_speed(next_game_speed(g_speed.percent));
-            show_paused();
-        }
+        if (g_paused && !g_options.open) step_speed();
         break;
     case PLATFORM_EVENT_OPTIONS:
         show_options();
@@ -335,6 +341,15 @@ void shell_set_speed(int percent) {
     platform_set_preferences(preferences);
 }
 
+void shell_set_pause_text(const char* text) {
+    set_pause_plate_text(text);
+}
+
+uint32_t shell_next_tick_at() {
+    // tick_due in whole ms of the game's clock
+    return speed_clock_real_when(g_speed, g_last_tick + TICK_MS);
+}
+
 int shell_run() {
     if (!shell_start()) return SHELL_FAILED;
 
@@ -350,9 +365,7 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            // tick_due in whole ms of the game's clock
-            got = platform_wait_event_until(&event,
-                                            speed_clock_real_when(g_speed, g_last_tick + TICK_MS));
+            got = platform_wait_event_until(&event, shell_next_tick_at());
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }

@@ -59,5 +59,11 @@ const ShellControls& shell_controls();
 // there is one (the desktop's); without it, only the speed and S.
 std::string pause_line(int percent, bool pad, bool options);
 
-// The game's speed from now on (S while paused, the options screen), kept in the preferences.
+// The game's speed (one of GAME_SPEEDS) from now on (S while paused, the options screen), kept
+// in the preferences; the run keeps the lowest it was played at.
 void shell_set_speed(int percent);
+// The pause plate's words from the next pause on (null: the keyboard's), for the page, which
+// stands on the shell alone.
+void shell_set_pause_text(const char* text);
+// The machine's clock at which the next tick is due (the game's clock at its speed).
+uint32_t shell_next_tick_at();

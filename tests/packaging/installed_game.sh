@@ -42,8 +42,8 @@ for size in 16 32 48 64 128 256; do
     fail "/$icon is $(file -b "$root/$icon")"
 done
 [ ! -e "$root/usr/bin" ] || fail "the game's package holds /usr/bin: $(ls "$root/usr/bin")"
-[ ! -e "$root/usr/share/skyframe/stages-expert/replays" ] ||
-  fail "the game's package holds the expert pack's proofs"
+proofs=$(find "$root/usr/share/games/skyframe/stages-expert" -name '*.keys' | head -n 3)
+[ -z "$proofs" ] || fail "the game's package holds the expert pack's proofs: $proofs"
 
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/skyframe.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"

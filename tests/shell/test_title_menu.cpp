@@ -174,29 +174,37 @@ TEST_F(TitleMenu, PracticePlaysTheStagePickedAmongTheReached) {
     EXPECT_EQ(g_seen.back().start_stage, 3) << "the records keep a practice of stage 3";
 }
 
+// Escape and a pad's Back alone (the retry's event) each close the page, not the game.
 TEST_F(TitleMenu, RecordsHoldTheTitleUntilEscapeAndThenPlayStartsAWholeGame) {
-    press(10, KEY_DOWN);
-    press(12, KEY_DOWN);
-    press(14, KEY_SPACE, 10); // held on: the page stays, the game does not start
-    g_at[30] = [] {
-        int chosen = 0;
-        const std::vector<std::string> lines = title_menu_lines(&chosen);
-        EXPECT_EQ(chosen, -1);
-        ASSERT_GE(lines.size(), 18u);
-        EXPECT_EQ(lines[0], "STAGES: CLASSIC");
-        EXPECT_EQ(lines[3], "STAGE 03   29.20 GOLD");
-        EXPECT_EQ(lines[4], "STAGE 04  NOT REACHED");
-        EXPECT_EQ(lines[16], "SUM OF BEST -");
-        headless_push_event(PLATFORM_EVENT_ESCAPE); // closes the page, not the game
-    };
-    press(32, KEY_UP);
-    press(34, KEY_UP);
-    press(36, KEY_SPACE, 3);
-    run(true, 80);
-    const size_t setup = first_setup();
-    EXPECT_EQ(setup, 37u);
-    ASSERT_NE(setup, 0u);
-    EXPECT_EQ(g_seen[setup - 1].start_stage, 0);
+    for (PlatformEventKind back : {PLATFORM_EVENT_ESCAPE, PLATFORM_EVENT_RETRY}) {
+        SCOPED_TRACE(back == PLATFORM_EVENT_ESCAPE ? "Escape" : "Back");
+        g_seen.clear();
+        g_at.clear();
+        task_pool_reset();
+        g_tasks_started = false;
+        press(10, KEY_DOWN);
+        press(12, KEY_DOWN);
+        press(14, KEY_SPACE, 10); // held on: the page stays, the game does not start
+        g_at[30] = [back] {
+            int chosen = 0;
+            const std::vector<std::string> lines = title_menu_lines(&chosen);
+            EXPECT_EQ(chosen, -1);
+            ASSERT_GE(lines.size(), 18u);
+            EXPECT_EQ(lines[0], "STAGES: CLASSIC");
+            EXPECT_EQ(lines[3], "STAGE 03   29.20 GOLD");
+            EXPECT_EQ(lines[4], "STAGE 04  NOT REACHED");
+            EXPECT_EQ(lines[16], "SUM OF BEST -");
+            headless_push_event(back);
+        };
+        press(32, KEY_UP);
+        press(34, KEY_UP);
+        press(36, KEY_SPACE, 3);
+        run(true, 80);
+        const size_t setup = first_setup();
+        EXPECT_EQ(setup, 37u);
+        ASSERT_NE(setup, 0u);
+        EXPECT_EQ(g_seen[setup - 1].start_stage, 0);
+    }
 }
 
 // The set line is the menu's last entry: Space there (or Right) turns to the expert pack, and

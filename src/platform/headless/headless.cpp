@@ -64,9 +64,7 @@ void headless_push_at(uint32_t tick, const PlatformEvent& event) {
     g_events.insert(later, {tick, event});
 }
 void headless_push_event_at(uint32_t tick, PlatformEventKind kind) {
-    PlatformEvent event;
-    event.kind = kind;
-    headless_push_at(tick, event);
+    headless_push_at(tick, PlatformEvent{kind});
 }
 
 int headless_pending_events() {
