@@ -1,14 +1,9 @@
 // The page's test mode (--script NAME.keys --clock MS, from the page's address): a key script
 // from the replays in place of the player, on the headless backend's scripted clock. The clock
-<<<<<<< HEAD
 // starts at MS and goes on TICK_MS a tick (more at a speed the page's settings slowed), ticks
 // run as fast as the page can, and every 50th frame is handed to the page for the test to
-// compare with the simulator's. Its records are kept as in play.
-=======
-// starts at MS and goes on TICK_MS a tick, ticks run as fast as the page can, and every 50th frame
-// is handed to the page for the test to compare with the simulator's. Its records are kept as in
-// play; the address's &timer=on draws the timer, as the simulator's --timer does.
->>>>>>> page-title
+// compare with the simulator's. Its records are kept as in play; the address's &timer=on draws
+// the timer, as the simulator's --timer does.
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
