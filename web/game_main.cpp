@@ -4,7 +4,8 @@
 //
 // The page's test mode (--script NAME.keys --clock MS) is test_mode.cpp, the stage editor's Play
 // (--editor-stage, from index.html?play=editor) editor_play.cpp, a link's stage (--stages 1
-// --from-link) and a pack of stages (--stages N) page_stages.cpp.
+// --from-link) and a pack of stages (--stages N) page_stages.cpp; plain play has the title's
+// menu, title_page.cpp.
 #include "game_page.h"
 #include "page_assist.h"
 #include "platform/platform.h"
@@ -13,6 +14,7 @@
 #include "records_page.h"
 #include "shell/play_modes.h"
 #include "shell/shell.h"
+#include "title_page.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -55,9 +57,10 @@ int main(int argc, char** argv) {
         const bool from_link = argc == 4 && std::strcmp(argv[3], page_names::FROM_LINK_ARG) == 0;
         if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
+    title_page_start();
     play_keeping_records(true);
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
-    web_run_frames(play_frame);
+    web_run_frames(title_page_frame);
     return 0;
 }

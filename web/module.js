@@ -48,7 +48,8 @@
     presentTimes: () => Module.presentTimes,
   };
 
-  // Test mode: index.html?script=NAME.keys&clock=MS, and &frames=0 for a run that keeps no frames.
+  // Test mode: index.html?script=NAME.keys&clock=MS, and &frames=0 for a run that keeps no frames,
+  // &timer=on for one with the timer drawn, as skyframe-sim --timer draws it.
   const query = new URLSearchParams(location.search);
   // The stage editor's Play: index.html?play=editor plays the stage the editor keeps.
   if (query.get("play") === "editor") Module.arguments = [Skyframe.names.EDITOR_STAGE_ARG];
@@ -59,5 +60,6 @@
       query.get("clock") || String(Skyframe.names.SCRIPTED_CLOCK_START)
     ];
     Skyframe.test.noFrames = query.get("frames") === "0";
+    Skyframe.test.timer = query.get("timer") === "on";
   }
 })();

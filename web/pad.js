@@ -8,12 +8,14 @@
   if (!navigator.getGamepads) return;
   const SOURCE = 1; // the game's name for the pads among the page's controls
   const UP = 1, DOWN = 2, SPACE = 4, ESCAPE = 8;
+  // Read only by the title's menu (title_menu.js): the D-pad's left and right, and Back.
+  const LEFT = 16, RIGHT = 32, BACK_KEY = 64;
   // The stick turns beyond 30 % of its way and lets go only inside 20 %, so that a stick
   // resting near the edge does not flicker.
   const STICK_ON = 0.3, STICK_OFF = 0.2;
   const QUIT_MS = 1000;
   const SOUTH = 0, EAST = 1, WEST = 2, NORTH = 3, RIGHT_TRIGGER = 7, BACK = 8, START = 9;
-  const PAD_UP = 12, PAD_DOWN = 13;
+  const PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15;
   const page = Skyframe.page;
 
   const seen = new Set();   // indices of the pads there at the last poll
@@ -59,6 +61,9 @@
       const down = (i) => !!(pad.buttons[i] && pad.buttons[i].pressed);
       if (down(PAD_UP)) keys |= UP;
       if (down(PAD_DOWN)) keys |= DOWN;
+      if (down(PAD_LEFT)) keys |= LEFT;
+      if (down(PAD_RIGHT)) keys |= RIGHT;
+      if (down(BACK)) keys |= BACK_KEY;
       keys |= stickTurn(pad.index, Number(pad.axes[1]) || 0);
       if ([SOUTH, EAST, WEST, NORTH, RIGHT_TRIGGER].some(down)) keys |= SPACE;
       start = start || down(START);
@@ -103,6 +108,8 @@
     if (plate && keys & SPACE & ~sent & ~swallowed) plate.querySelector("button").click();
     swallowed = plate ? swallowed | keys : swallowed & keys;
     keys &= ~swallowed;
+    // The title's menu takes what it reads; the game has the rest.
+    keys = page.menuKeys ? page.menuKeys(SOURCE, keys) : keys & (UP | DOWN | SPACE | ESCAPE);
     if (keys !== sent && Module.skyframeStarted) {
       Module._web_page_keys(SOURCE, keys);
       sent = keys;

@@ -5,6 +5,8 @@
 #include "platform/web/web_storage.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
+#include "run/stage_pack.h"
+#include "splits_page.h"
 
 #include <string>
 
@@ -24,6 +26,7 @@ std::string replay_key(const std::string& hash, int stage, int speed) {
 
 void show(const std::string& error) {
     web_show_records(records_table(g_records.store), g_records.store.hash, error);
+    splits_show_records();
 }
 
 // The records as the storage holds them now: another page of the site may have kept some since
@@ -70,8 +73,18 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
 } // namespace
 
 void web_records_start(bool remembered_timer) {
+    web_records_restart(0);
+    std::string timer;
+    g_timer_kept =
+        web_storage_read(page_names::TIMER_KEY, &timer, 8) == STORAGE_READ_OK && timer == "on";
+    g_timer.shown = remembered_timer && g_timer_kept;
+    if (!remembered_timer) g_timer_kept = false;
+}
+
+void web_records_restart(int start_stage) {
     // The shipped stages are those of the page's own files; a pack's are others.
-    records_session_start("", stage_set_hash("."), 0, true);
+    records_session_start("", stage_set_hash("."), start_stage, true);
+    g_records.store.set_name = played_set_name();
     std::string text, error;
     const StorageRead read = web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES);
     const std::string aside = std::string(page_names::RECORDS_KEY) + ".broken-" + today();
@@ -90,11 +103,6 @@ void web_records_start(bool remembered_timer) {
     }
     g_start_error = error;
     g_records.kept = keep_in_storage;
-    std::string timer;
-    g_timer_kept =
-        web_storage_read(page_names::TIMER_KEY, &timer, 8) == STORAGE_READ_OK && timer == "on";
-    g_timer.shown = remembered_timer && g_timer_kept;
-    if (!remembered_timer) g_timer_kept = false;
     show(error);
 }
 

@@ -2,13 +2,17 @@
 // from the replays in place of the player, on the headless backend's scripted clock. The clock
 // starts at MS and goes on TICK_MS a tick (more at a speed the page's settings slowed), ticks
 // run as fast as the page can, and every 50th frame is handed to the page for the test to
-// compare with the simulator's. Its records are kept as in play.
+// compare with the simulator's. Its records are kept as in play; the address's &timer=on draws
+// the timer, as the simulator's --timer does.
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
+#include "records/timer_overlay.h"
 #include "run/key_script.h"
 #include "shell/shell.h"
+
+#include <emscripten.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +34,11 @@ struct TestRun {
     std::vector<double> tick_ms; // each tick with its present, by the page's clock
 };
 TestRun g_test;
+
+// clang-format off
+// The address's &timer=on: the timer drawn as skyframe-sim --timer draws it.
+EM_JS(int, js_test_timer, (), { return Skyframe.test.timer ? 1 : 0; });
+// clang-format on
 
 void test_finish(const char* error) {
     web_stop_frames();
@@ -113,6 +122,7 @@ bool test_start(const char* name, const char* clock, std::string* error) {
     web_set_scripted_clock(g_test.clock);
     web_set_scripted_keys(0);
     play_keeping_records(false);
+    g_timer.shown = js_test_timer() != 0;
     if (!shell_start()) {
         *error = "the game did not start";
         return false;

@@ -15,6 +15,8 @@
     for (const button of held.values()) keys |= Number(button.dataset.key);
     for (const button of document.querySelectorAll("#touch button[data-key]"))
       button.classList.toggle("pressed", [...held.values()].includes(button));
+    // The title's menu takes what it reads (title_menu.js).
+    if (page.menuKeys) keys = page.menuKeys(SOURCE, keys);
     if (Module.skyframeStarted) Module._web_page_keys(SOURCE, keys);
   }
 

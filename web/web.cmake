@@ -11,12 +11,14 @@ include(web/page_names.cmake)
 # the editor's Play starts a game at a stage as the simulator does.
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(skyframe web/game_main.cpp web/test_mode.cpp web/editor_play.cpp
-  web/page_assist.cpp web/page_bridge.cpp web/page_stages.cpp web/records_page.cpp ${platform_web_sources})
+  web/page_assist.cpp web/page_bridge.cpp web/page_stages.cpp web/records_page.cpp web/title_page.cpp
+  web/splits_page.cpp ${platform_web_sources})
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_run skyframe_core)
 
 # The game's data as the page's files, the folders at the root of its file system, where the
-# game opens them relative to the current directory.
-set(web_data_dirs bmp sound stage replays)
+# game opens them relative to the current directory; the expert pack with its proofs as the
+# data folder holds it, for the title's choice of sets.
+set(web_data_dirs bmp sound stage replays stages-expert)
 set(web_preload)
 set(web_data_files)
 foreach(dir ${web_data_dirs})

@@ -57,3 +57,9 @@ endforeach()
 # The page's assists: the touch buttons' sizes and sides, fire as a toggle, the game's speed and
 # its records kept apart, the aim line, the settings panel and the first start's words.
 browser_test(assist assist_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-assist)
+# The title's menu (keys, touch, pads), the set of stages it chooses, practice and splits; its
+# screenshots of the menu go beside it.
+foreach(part menu practice devices splits after_practice)
+  browser_test(title.${part} title_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-title
+               --part ${part})
+endforeach()
