@@ -12,18 +12,20 @@ bool dark(uint8_t index) {
 } // namespace
 
 void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const SpriteSlot* slot,
-                      int left, int top, int right, int bottom, int tint) {
+                      int left, int top, int right, int bottom, int tint, int scale) {
     const PlatformSurface* src = slot->surface;
     if (!pixels || !src || x < 0 || y < 0 || left < 0 || top < 0 || right <= left ||
-        bottom <= top || right > src->width || bottom > src->height ||
-        x + (right - left) > SCREEN_WIDTH || y + (bottom - top) > SCREEN_HEIGHT)
+        bottom <= top || right > src->width || bottom > src->height || scale < 1 ||
+        x + (right - left) * scale > SCREEN_WIDTH || y + (bottom - top) * scale > SCREEN_HEIGHT)
         return;
     const bool keyed = src->color_key <= 255;
-    for (int row = top; row < bottom; ++row) {
-        const uint8_t* from = src->pixels + (size_t)row * (size_t)src->pitch;
-        uint8_t* to = pixels + (size_t)(y + row - top) * (size_t)pitch + x - left;
-        for (int col = left; col < right; ++col)
-            if (!keyed || from[col] != src->color_key)
-                to[col] = tint >= 0 && !dark(from[col]) ? (uint8_t)tint : from[col];
+    for (int row = 0; row < (bottom - top) * scale; ++row) {
+        const uint8_t* from = src->pixels + (size_t)(top + row / scale) * (size_t)src->pitch;
+        uint8_t* to = pixels + (size_t)(y + row) * (size_t)pitch + x;
+        for (int col = 0; col < (right - left) * scale; ++col) {
+            const uint8_t index = from[left + col / scale];
+            if (!keyed || index != src->color_key)
+                to[col] = tint >= 0 && !dark(index) ? (uint8_t)tint : index;
+        }
     }
 }

@@ -4,7 +4,6 @@
 #include "platform/screen.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 const char* const PAUSE_TEXT = "PAUSED — P to resume";
@@ -86,6 +85,12 @@ constexpr Glyph GLYPHS[] = {
     {"-", {"....", "....", "....", "####", "....", "....", "...."}},
     {"_", {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
     {"?", {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    // The options screen's: lists of keys, choices and the row chosen.
+    {",", {"..", "..", "..", "..", "..", ".#", "#."}},
+    {"/", {"....#", "....#", "...#.", "..#..", ".#...", "#....", "#...."}},
+    {"'", {"#", "#", ".", ".", ".", ".", "."}},
+    {";", {"..", "..", ".#", "..", "..", ".#", "#."}},
+    {">", {"#....", ".#...", "..#..", "...#.", "..#..", ".#...", "#...."}},
     // The words of a touch screen's pause: "Tap ▶ to resume", ▶ the pause button's face.
     {"p", {".....", "####.", "#...#", "#...#", "####.", "#....", "#...."}},
     {"▶", {"#....", "##...", "###..", "####.", "###..", "##...", "#...."}},
@@ -101,16 +106,16 @@ const Glyph* glyph_at(const char* text, size_t* length) {
     return nullptr;
 }
 
-// A glyph's width and the column of space after it.
-int advance(const Glyph* g, int scale = SCALE) {
-    return g ? ((int)std::strlen(g->rows[0]) + 1) * scale : 0;
+// A glyph's width and the column of space after it, its dots dot pixels square.
+int advance(const Glyph* g, int dot) {
+    return g ? ((int)std::strlen(g->rows[0]) + 1) * dot : 0;
 }
 
-int text_width(const char* text, int scale = SCALE) {
+int text_width(const char* text, int dot = SCALE) {
     int width = 0;
     for (size_t length = 0; *text; text += length)
-        width += advance(glyph_at(text, &length), scale);
-    return width - scale;
+        width += advance(glyph_at(text, &length), dot);
+    return width - dot;
 }
 
 void fill(uint8_t* pixels, int32_t pitch, int x, int y, int w, int h, uint8_t index) {
@@ -118,12 +123,12 @@ void fill(uint8_t* pixels, int32_t pitch, int x, int y, int w, int h, uint8_t in
         std::memset(pixels + (size_t)row * pitch + x, index, (size_t)w);
 }
 
-void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g, int scale = SCALE,
-                uint8_t ink = WHITE) {
+void draw_glyph(uint8_t* pixels, int32_t pitch, int x, int y, const Glyph& g, int dot,
+                uint8_t index) {
     for (int row = 0; row < GLYPH_H; ++row)
         for (int col = 0; g.rows[row][col]; ++col)
             if (g.rows[row][col] == '#')
-                fill(pixels, pitch, x + col * scale, y + row * scale, scale, scale, ink);
+                fill(pixels, pitch, x + col * dot, y + row * dot, dot, dot, index);
 }
 
 // The menu's letters, smaller than a notice's so that its lines fit below the title's picture.
@@ -142,19 +147,31 @@ std::string plate_capitals(const std::string& text) {
     return shown;
 }
 
-void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y) {
-    const int w = text_width(text) + 2 * PAD_X, h = PLATE_H;
-    const int x = (SCREEN_WIDTH - w) / 2, y = centre_y - h / 2;
-    fill(pixels, pitch, x, y, w, h, BLACK);
-    fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
-    fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
-    int pen = x + PAD_X;
+int plate_text_width(const char* text, int dot) {
+    return text_width(text, dot);
+}
+
+void draw_plate_text(uint8_t* pixels, int32_t pitch, int x, int y, const char* text, int dot,
+                     uint8_t index) {
     size_t length = 0;
     for (const char* p = text; *p; p += length) {
         const Glyph* g = glyph_at(p, &length);
-        if (g) draw_glyph(pixels, pitch, pen, y + PAD_Y, *g);
-        pen += advance(g);
+        if (g) draw_glyph(pixels, pitch, x, y, *g, dot, index);
+        x += advance(g, dot);
     }
+}
+
+void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y, int scale) {
+    // Twice the letters' size where the line fits the picture so, else as large as it fits.
+    int dot = SCALE * scale;
+    while (dot > SCALE && text_width(text, dot) + 2 * PAD_X > SCREEN_WIDTH)
+        --dot;
+    const int w = text_width(text, dot) + 2 * PAD_X, h = GLYPH_H * dot + 2 * PAD_Y;
+    const int x = (SCREEN_WIDTH - w) / 2, y = std::max(0, centre_y - h / 2);
+    fill(pixels, pitch, x, y, w, h, BLACK);
+    fill(pixels, pitch, x + EDGE, y + EDGE, w - 2 * EDGE, h - 2 * EDGE, WHITE);
+    fill(pixels, pitch, x + RIM, y + RIM, w - 2 * RIM, h - 2 * RIM, BLACK);
+    draw_plate_text(pixels, pitch, x + PAD_X, y + PAD_Y, text, dot, WHITE);
 }
 
 int plate_lines_height(int lines) {
@@ -177,14 +194,10 @@ void draw_plate_lines(uint8_t* pixels, int32_t pitch, const std::vector<std::str
         // The chosen line is black on a white bar across the plate.
         if (chosen)
             fill(pixels, pitch, x + RIM + 2, top - LINE_GAP / 2, w - 2 * RIM - 4, LINE_H, WHITE);
-        int pen = centred ? (SCREEN_WIDTH - text_width(lines[i].c_str(), LINES_SCALE)) / 2
-                          : x + LINES_PAD_X;
-        size_t length = 0;
-        for (const char* p = lines[i].c_str(); *p; p += length) {
-            const Glyph* g = glyph_at(p, &length);
-            if (g) draw_glyph(pixels, pitch, pen, top, *g, LINES_SCALE, chosen ? BLACK : WHITE);
-            pen += advance(g, LINES_SCALE);
-        }
+        const int pen = centred ? (SCREEN_WIDTH - text_width(lines[i].c_str(), LINES_SCALE)) / 2
+                                : x + LINES_PAD_X;
+        draw_plate_text(pixels, pitch, pen, top, lines[i].c_str(), LINES_SCALE,
+                        chosen ? BLACK : WHITE);
     }
 }
 

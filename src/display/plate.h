@@ -14,8 +14,14 @@ struct PictureBox {
 };
 
 // A plate with one line of text (the letters of the pause plate and of the shell's notices),
-// centred across a 640x480 picture of palette indices with its middle on row centre_y.
-void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y);
+// centred across a 640x480 picture of palette indices with its middle on row centre_y (its top
+// at least on row 0); scale 2 draws the letters twice as large, or as large as the line fits.
+void draw_plate(uint8_t* pixels, int32_t pitch, const char* text, int centre_y, int scale = 1);
+// The plates' letters without a plate: 7 dots high, each dot dot x dot pixels of palette entry
+// index, from (x, y) at the top left; and the width such a line takes.
+void draw_plate_text(uint8_t* pixels, int32_t pitch, int x, int y, const char* text, int dot,
+                     uint8_t index);
+int plate_text_width(const char* text, int dot);
 
 // Where the shell's line naming the set of stages goes over the title: below its picture.
 constexpr int SET_LINE_CENTRE_Y = 428;

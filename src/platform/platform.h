@@ -77,10 +77,27 @@ enum PlatformEventKind : int {
     PLATFORM_EVENT_SHOW_KEYS,   // I: the tick's keys shown or not
     PLATFORM_EVENT_LEFT,        // the Left arrow, or a pad's D-pad left
     PLATFORM_EVENT_RIGHT,       // the Right arrow, or a pad's D-pad right
+    PLATFORM_EVENT_OPTIONS,     // O, or a pad's Y while paused: the options screen
+    PLATFORM_EVENT_MENU,        // a key or button while the options screen has them (menu)
+};
+
+// What a key means on the options screen: the arrows and the D-pad move, Return, Space and a
+// pad's A choose, Backspace, O and a pad's B or Start go back.
+enum PlatformMenuKey : int {
+    MENU_NONE = 0,
+    MENU_UP,
+    MENU_DOWN,
+    MENU_LEFT,
+    MENU_RIGHT,
+    MENU_OK,
+    MENU_BACK
 };
 
 struct PlatformEvent {
     PlatformEventKind kind;
+    bool pad = false;                 // KEY and MENU: from a gamepad, not the keyboard
+    PlatformMenuKey menu = MENU_NONE; // MENU: what it means there
+    std::string key{}; // MENU: the key's name as settings.ini writes it; empty for a pad
 };
 
 // Takes the next pending event without waiting; false when there is none.
@@ -159,6 +176,7 @@ struct PlatformPreferences {
     // fire = toggle: a press of fire starts the firing, the next one stops it.
     bool fire_toggle = false;
     PresentedPalette palette = PALETTE_DESIGN; // the colours the picture is shown in
+    int text_scale = 1; // the timer's and the notices' letters: 1 or 2 times their size
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

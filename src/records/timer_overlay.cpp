@@ -13,7 +13,9 @@ TimerView g_timer;
 
 namespace {
 
-constexpr int RIGHT_EDGE = 632; // the lines end here
+// The lines end this far from the picture's right edge, in the letters' scale: the last glyph's
+// cell, wider than the glyph, still fits.
+constexpr int RIGHT_MARGIN = 8;
 constexpr int TOP = 8;
 
 // The font's glyphs are narrow in their cells: set closer than the game's FONT_CELL, and the dot
@@ -41,9 +43,10 @@ TimerLine diff_line(const char* label, int64_t diff) {
 
 // The font has no minus: a bar across the middle of its cell, white or in the tint, rimmed in
 // black as the letters are.
-void draw_minus(uint8_t* pixels, int32_t pitch, int x, int y, int tint) {
-    constexpr int WIDTH = 16, HEIGHT = 4, RIM = 1;
-    const int left = x + (advance_of('-') - WIDTH) / 2, top = y + (FONT_CELL - HEIGHT) / 2;
+void draw_minus(uint8_t* pixels, int32_t pitch, int x, int y, int tint, int scale) {
+    const int WIDTH = 16 * scale, HEIGHT = 4 * scale, RIM = scale;
+    const int left = x + (advance_of('-') * scale - WIDTH) / 2,
+              top = y + (FONT_CELL * scale - HEIGHT) / 2;
     for (int row = top - RIM; row < top + HEIGHT + RIM; ++row)
         for (int col = left - RIM; col < left + WIDTH + RIM; ++col) {
             if (row < 0 || col < 0 || row >= SCREEN_HEIGHT || col >= SCREEN_WIDTH) continue;
@@ -53,23 +56,24 @@ void draw_minus(uint8_t* pixels, int32_t pitch, int x, int y, int tint) {
         }
 }
 
-void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text, int tint = -1) {
+void draw_line(uint8_t* pixels, int32_t pitch, int y, const std::string& text, int scale,
+               int tint = -1) {
     int width = 0;
     for (char c : text)
-        width += advance_of(c);
-    int x = RIGHT_EDGE - width;
+        width += advance_of(c) * scale;
+    int x = SCREEN_WIDTH - RIGHT_MARGIN * scale - width;
     for (char c : text) {
         const int g = font_glyph(c);
         // Each glyph sits in the middle of its cell.
-        const int shift = (FONT_CELL - advance_of(c)) / 2;
+        const int shift = (FONT_CELL - advance_of(c)) / 2 * scale;
         const int left = FONT_CELL * (g % FONT_CELLS_PER_ROW),
                   top = FONT_CELL * (g / FONT_CELLS_PER_ROW);
         if (c == '-')
-            draw_minus(pixels, pitch, x, y, tint);
+            draw_minus(pixels, pitch, x, y, tint, scale);
         else if (g >= 0)
             blit_sprite_onto(pixels, pitch, x - shift, y, &g_sprites[SPRITE_FONT], left, top,
-                             left + FONT_CELL, top + FONT_CELL, tint);
-        x += advance_of(c);
+                             left + FONT_CELL, top + FONT_CELL, tint, scale);
+        x += advance_of(c) * scale;
     }
 }
 
@@ -97,17 +101,18 @@ std::string clear_flash(uint32_t ticks, uint32_t previous_best, bool best) {
 void draw_timer(uint8_t* pixels, int32_t pitch) {
     const TimerView& t = g_timer;
     if (!t.shown || !t.stage_shown) return;
-    draw_line(pixels, pitch, TOP, stage_time_text(t.ticks));
+    const int line = (FONT_CELL + 4) * t.scale;
+    draw_line(pixels, pitch, TOP, stage_time_text(t.ticks), t.scale);
     int row = 1;
     if (t.split_ticks)
-        for (const TimerLine& line : split_lines(t.split))
-            draw_line(pixels, pitch, TOP + row++ * (FONT_CELL + 4), line.text, line.tint);
+        for (const TimerLine& split : split_lines(t.split))
+            draw_line(pixels, pitch, TOP + row++ * line, split.text, t.scale, split.tint);
     else if (t.flash_ticks && !t.flash.empty())
-        draw_line(pixels, pitch, TOP + row++ * (FONT_CELL + 4), t.flash);
+        draw_line(pixels, pitch, TOP + row++ * line, t.flash, t.scale);
     else if (t.best)
-        draw_line(pixels, pitch, TOP + row++ * (FONT_CELL + 4),
-                  std::string("BEST ").append(stage_time_text(t.best)));
+        draw_line(pixels, pitch, TOP + row++ * line,
+                  std::string("BEST ").append(stage_time_text(t.best)), t.scale);
     if (t.speed != 100)
-        draw_line(pixels, pitch, TOP + std::max(row, 2) * (FONT_CELL + 4),
-                  "SPEED " + std::to_string(t.speed));
+        draw_line(pixels, pitch, TOP + std::max(row, 2) * line, "SPEED " + std::to_string(t.speed),
+                  t.scale);
 }

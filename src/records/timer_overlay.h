@@ -18,6 +18,7 @@ struct TimerView {
     std::string flash;        // what the last clear set, while flash_ticks lasts
     uint32_t flash_ticks = 0;
     int speed = 100; // the game's speed in percent; below 100 a line says it
+    int scale = 1;   // the letters' size: 1 or 2 times the font's (text_scale)
     // The splits of the last full-speed clear, shown in place of the flash while split_ticks
     // lasts: "BEST -0.85" and "GAME +1.20" green when ahead and red when behind, "SUM 3:12.45"
     // and the medal in its colour.

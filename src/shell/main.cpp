@@ -15,6 +15,7 @@
 #include "run/stage_pack.h"
 #include "shell/hub_link.h"
 #include "shell/options.h"
+#include "shell/options_screen.h"
 #include "shell/play_modes.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
     if (options.render >= 0) preferences.render = (PlatformRender)options.render;
     if (options.speed > 0) preferences.speed = options.speed;
+    if (options.text_scale > 0) preferences.text_scale = options.text_scale;
     if (options.palette >= 0) preferences.palette = (PresentedPalette)options.palette;
     platform_bind_keys(preferences.keys);
     if (parse == GAME_PARSE_KEYS) {
@@ -205,14 +207,12 @@ int main(int argc, char** argv) {
     g_keys_view.shown = preferences.show_keys || options.show_keys;
 
     platform_set_preferences(preferences);
+    shell_set_controls({platform_key_names, platform_rebind_keys, platform_set_menu_mode,
+                        platform_set_full_screen});
+    options_keep_in(settings);
     const int status = shell_run();
-    PlatformPreferences kept = platform_preferences();
-    kept.timer = g_timer.shown;
-    kept.ghost = ghost_mode_name(g_ghost.mode);
-    kept.show_keys = g_keys_view.shown;
-    ShippedSet set;
-    if (played_shipped_set(&set)) kept.expert_stages = set == SET_EXPERT;
-    if (status == SHELL_CLOSED && !settings.empty() && !write_settings(settings, kept, &error))
+    if (status == SHELL_CLOSED && !settings.empty() &&
+        !write_settings(settings, kept_preferences(), &error))
         std::fprintf(stderr, "skyframe: %s\n", error.c_str());
     if (g_records.kept) hub_send_queue();
     return status;

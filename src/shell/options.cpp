@@ -8,8 +8,9 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--speed N] [--palette P] [--data DIR]\n"
-    "                [--pack SET | --stages DIR] [--timer] [--ghost] [--show-keys]\n"
+    "                [--render HOW] [--speed N] [--palette P] [--text-scale N]\n"
+    "                [--data DIR] [--pack SET | --stages DIR]\n"
+    "                [--timer] [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -22,7 +23,9 @@ const char* const GAME_USAGE =
     "                default): the processor where OpenGL itself runs on it\n"
     "  --speed N     the game's speed in percent: 100, 90, 80, 70, 60 or 50;\n"
     "                below 100 a tick lasts longer and bests are kept apart\n"
-    "                (S steps it while paused)\n"
+    "                (S or a pad's right shoulder steps it while paused)\n"
+    "  --text-scale N\n"
+    "                1 or 2: the timer's and the notices' letters twice as large\n"
     "  --palette P   the colours shown: design (the game's own); contrast: hazards,\n"
     "                balls and the balloon in strong colours on a darkened backdrop;\n"
     "                safe: colours kept apart by the common colour-vision deficiencies\n"
@@ -44,12 +47,14 @@ const char* const GAME_USAGE =
     "  --hub-play ID play the hub's stage ID\n"
     "Keys: Up and Down turn the frame, Space fires, P or Pause pauses, M mutes,\n"
     "Alt+Enter switches full screen, T shows the timer, G the ghost, I the keys, Escape quits;\n"
-    "on the title Up and Down move through its menu (play, practice, records, the stages),\n"
-    "Space chooses, and Left and Right choose the stages or the stage to practise.\n"
-    "S while paused slows the game, A while paused shows the aim line (aim = on).\n"
+    "on the title Up and Down move through its menu (play, practice, records, options, the\n"
+    "stages), Space chooses, and Left and Right choose the stages or the stage to practise.\n"
+    "S while paused slows the game, A while paused shows the aim line (aim = on),\n"
+    "O while paused or on the title opens the options screen; on a pad while paused the\n"
+    "right shoulder steps the speed and Y opens the options.\n"
     "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
     "A gamepad plays too. The window, mute, volume, scale, render, speed, palette, aim line,\n"
-    "key, timer, ghost, keys shown and stage set choices are kept in\n"
+    "fire, text scale, key, timer, ghost, keys shown and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -80,6 +85,10 @@ bool parse_volume(const std::string& text, int* volume) {
     return parse_small_number(text, 0, 100, volume);
 }
 
+bool parse_text_scale(const std::string& text, int* scale) {
+    return parse_small_number(text, 1, 2, scale) && text.size() == 1;
+}
+
 GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::string* error) {
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -96,7 +105,8 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
                                  arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
-                                 arg == "--speed" || arg == "--pack" || arg == "--palette";
+                                 arg == "--speed" || arg == "--pack" || arg == "--palette" ||
+                                 arg == "--text-scale";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -157,6 +167,11 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
             } else if (arg == "--speed") {
                 if (!parse_game_speed(value.c_str(), &o.speed)) {
                     *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+            } else if (arg == "--text-scale") {
+                if (!parse_text_scale(value, &o.text_scale)) {
+                    *error = "--text-scale takes 1 or 2, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
             } else if (arg == "--palette") {

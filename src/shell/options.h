@@ -9,11 +9,12 @@
 struct GameOptions {
     int full_screen = -1; // 1 --fullscreen, 0 --window, -1 as the settings say
     bool mute = false;
-    int volume = -1;  // 0 to 100; -1 as the settings say
-    int scale = -1;   // a PlatformScale; -1 as the settings say
-    int render = -1;  // a PlatformRender; -1 as the settings say
-    int speed = 0;    // --speed N: the game's speed in percent; 0 as the settings say
-    int palette = -1; // a PresentedPalette; -1 as the settings say
+    int volume = -1;    // 0 to 100; -1 as the settings say
+    int scale = -1;     // a PlatformScale; -1 as the settings say
+    int render = -1;    // a PlatformRender; -1 as the settings say
+    int speed = 0;      // --speed N: the game's speed in percent; 0 as the settings say
+    int text_scale = 0; // --text-scale N: 1 or 2; 0 as the settings say
+    int palette = -1;   // a PresentedPalette; -1 as the settings say
     std::string data_dir;
     int stage = 0;           // --stage N: a practice game from stage N
     bool any = false;        // --any: every stage is open to --stage
@@ -45,3 +46,6 @@ extern const char* const GAME_USAGE;
 // A volume as both the command line and the settings file write it: a whole number from 0 to
 // 100 in at most three digits. False, with *volume untouched, for anything else.
 bool parse_volume(const std::string& text, int* volume);
+// The letters' scale of the timer and the notices, as --text-scale and text_scale = write it:
+// "1" or "2".
+bool parse_text_scale(const std::string& text, int* scale);

@@ -10,6 +10,8 @@
 #include "shell/options.h"
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,14 @@ const SettingKey SETTING_KEYS[] = {
      },
      [](const PlatformPreferences& p) { return std::string(p.fire_toggle ? "toggle" : ""); },
      false},
+    {"text_scale",
+     [](const std::string& v, PlatformPreferences* p) {
+         return parse_text_scale(v, &p->text_scale);
+     },
+     [](const PlatformPreferences& p) {
+         return p.text_scale == 1 ? std::string() : std::to_string(p.text_scale);
+     },
+     false},
     {"ghost",
      [](const std::string& v, PlatformPreferences* p) {
          GhostMode ghost;
@@ -125,23 +135,14 @@ const SettingKey SETTING_KEYS[] = {
      [](const PlatformPreferences& p) { return p.hub_name; }, true},
 };
 constexpr char ACTION_KEY_PREFIX[] = "keys.";
+// A few lines at most: a file far larger is nothing the game wrote, and is not read whole.
+constexpr size_t SETTINGS_MOST_BYTES = 65536;
 
 // "keys.fire" and the like: the action it names.
 bool key_action_of(const std::string& key, int* action) {
     for (int a = 0; a < KEY_ACTIONS; ++a)
         if (key == ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a])) *action = a;
     return key.rfind(ACTION_KEY_PREFIX, 0) == 0 && *action >= 0;
-}
-
-// The lines of the keys of the table on the one side of the actions' keys, each left out when
-// its text is empty.
-std::string setting_lines(const PlatformPreferences& p, bool after_keys) {
-    std::string lines;
-    for (const SettingKey& k : SETTING_KEYS) {
-        const std::string text = k.after_keys == after_keys ? k.write(p) : "";
-        if (!text.empty()) lines += std::string(k.name) + " = " + text + "\n";
-    }
-    return lines;
 }
 
 // One line into *p; false with the reason in *why.
@@ -186,11 +187,9 @@ std::string settings_path(std::string* note) {
 
 SettingsRead read_settings(const std::string& path, PlatformPreferences* preferences,
                            std::string* error) {
-    // A few lines at most: a file far larger is nothing the game wrote, and is not read whole.
-    constexpr size_t MOST = 65536;
     std::string text, why;
     const std::string shown = printable(path);
-    switch (read_whole_file(path.c_str(), &text, &why, MOST)) {
+    switch (read_whole_file(path.c_str(), &text, &why, SETTINGS_MOST_BYTES)) {
     case WHOLE_FILE_OK:
         break;
     case WHOLE_FILE_MISSING:
@@ -218,13 +217,49 @@ SettingsRead read_settings(const std::string& path, PlatformPreferences* prefere
     return SETTINGS_READ;
 }
 
+std::string settings_text(const std::string& old, const PlatformPreferences& p) {
+    // Each key's line as it is now, in the order a new file has them; empty: left out.
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (bool after_keys : {false, true}) {
+        for (const SettingKey& k : SETTING_KEYS)
+            if (k.after_keys == after_keys) lines.emplace_back(k.name, k.write(p));
+        for (int a = 0; a < KEY_ACTIONS && !after_keys; ++a)
+            lines.emplace_back(ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a]), p.keys[a]);
+    }
+    std::vector<bool> written(lines.size());
+    std::string text =
+        old.empty() ? "# skyframe's settings, kept by the game as they change\n" : "";
+    std::istringstream in(old);
+    std::string line;
+    // The old file's lines in their places: a key's line takes its new value (the first of
+    // them, once), every other line stays as it was.
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        const std::string key = equals == std::string::npos ? "" : trimmed(line.substr(0, equals));
+        size_t i = 0;
+        while (i < lines.size() && lines[i].first != key)
+            ++i;
+        if (i == lines.size()) {
+            text += line + "\n";
+            continue;
+        }
+        if (!written[i] && !lines[i].second.empty())
+            text += lines[i].first + " = " + lines[i].second + "\n";
+        written[i] = true;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!written[i] && !lines[i].second.empty())
+            text += lines[i].first + " = " + lines[i].second + "\n";
+    return text;
+}
+
 bool write_settings(const std::string& path, const PlatformPreferences& p, std::string* error) {
     if (!make_folders_above(path, error)) return false;
-    std::string text = "# skyframe's settings, written when the game closes\n";
-    text += setting_lines(p, false);
-    for (int a = 0; a < KEY_ACTIONS; ++a)
-        if (!p.keys[a].empty())
-            text += ACTION_KEY_PREFIX + std::string(KEY_ACTION_NAMES[a]) + " = " + p.keys[a] + "\n";
-    text += setting_lines(p, true);
-    return replace_file(path, text, 0644, error);
+    // A file the game reads keeps its comments and its order; a broken one is written anew.
+    std::string old, why;
+    PlatformPreferences ignored;
+    if (read_settings(path, &ignored, &why) != SETTINGS_READ ||
+        read_whole_file(path.c_str(), &old, &why, SETTINGS_MOST_BYTES) != WHOLE_FILE_OK)
+        old.clear();
+    return replace_file(path, settings_text(old, p), 0644, error);
 }

@@ -25,7 +25,14 @@ enum SettingsRead : int {
 SettingsRead read_settings(const std::string& path, PlatformPreferences* preferences,
                            std::string* error);
 
-// Writes the file whole (its folders made if need be) through a fresh file beside it; a link
+// The file's text for these preferences, from the text it had (empty: none): every line that is
+// not one of the game's keys (comments, blank lines) stays where it was, each key's line takes
+// its new value, or goes when the value is the default a missing line means, and keys the old
+// text lacks follow it.
+std::string settings_text(const std::string& old, const PlatformPreferences& preferences);
+
+// Writes the file whole (its folders made if need be) through a fresh file beside it, over
+// the text it had when the game can read it (settings_text); a link
 // there keeps pointing at the file it names, which gets the settings. False with a one-line
 // reason in *error.
 bool write_settings(const std::string& path, const PlatformPreferences& preferences,

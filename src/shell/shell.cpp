@@ -13,7 +13,9 @@
 #include "run/stage_pack.h"
 #include "run/tick_clock.h"
 #include "shell/aim_line.h"
+#include "shell/first_steps.h"
 #include "shell/game_speed.h"
+#include "shell/options_screen.h"
 #include "shell/stage_choice.h"
 #include "shell/title_menu.h"
 #include "sound/sound.h"
@@ -35,6 +37,7 @@ bool g_firing;
 // Once the player has stepped the speed, the paused picture says it even at full speed.
 bool g_speed_shown;
 constexpr int SPEED_PLATE_CENTRE_Y = 440; // near the bottom, below the pause plate
+ShellControls g_controls;
 // From window creation to the shutdown; a destroyed window gets no more requests.
 bool g_window_open;
 // From a pause to its end no tick runs, and the last frame stays with the plate over it.
@@ -61,20 +64,30 @@ uint32_t game_clock() {
 }
 
 // Over every frame as it is shown: the aim line, the ghost, the keys and the timer (each when
-// turned on), the paused game's speed (when slowed or stepped), the set of stages below the
-// title's picture, then the notice.
+// turned on), the first steps, the paused game's speed and the way to the options in the words
+// of the controls used last, the set of stages below the title's picture, the notice, and over
+// everything the options screen.
 void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
+    const int scale = platform_preferences().text_scale;
     if (platform_preferences().aim) draw_aim_line(pixels, pitch);
+    g_timer.scale = scale;
     draw_race_overlay(pixels, pitch);
-    if (g_paused && (g_speed_shown || g_speed.percent != FULL_SPEED)) {
-        const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
-        draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
-    }
-    if (title_menu_shown())
+    PictureBox balloon;
+    if (g_controls.key_names && !g_paused)
+        draw_first_steps(pixels, pitch, g_controls.key_names, scale,
+                         live_balloon_box(&balloon) ? &balloon : nullptr);
+    // Paused, the line below the pause plate takes the place of the title's menu.
+    // Without the options screen (the page), only a slowed or stepped game's speed.
+    const bool options = g_controls.menu_mode != nullptr;
+    if (g_paused && !g_options.open && (options || g_speed_shown || g_speed.percent != FULL_SPEED))
+        draw_plate(pixels, pitch, pause_line(g_speed.percent, g_first_steps.pad, options).c_str(),
+                   SPEED_PLATE_CENTRE_Y, scale);
+    else if (title_menu_shown())
         draw_title_menu(pixels, pitch);
     else if (stage_choice_shown())
         draw_set_line(pixels, pitch);
-    if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
+    if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y, scale);
+    draw_options_screen(pixels, pitch);
 }
 
 // The pause plate over the last frame, where it hides neither the balloon nor its nozzle.
@@ -88,6 +101,22 @@ void step_speed() {
     shell_set_speed(next_game_speed(g_speed.percent));
     g_speed_shown = true;
     show_paused();
+}
+
+// O while paused or on the title: the options screen, over everything until it closes; from
+// the title no tick runs meanwhile either.
+void show_options() {
+    if (g_options.open || (!g_paused && root_update() != title_wait)) return;
+    options_screen_show();
+    present_frame();
+}
+
+// The screen's event; once it closes, the picture it covered is shown again.
+void options_event(const PlatformEvent& event) {
+    if (options_screen_event(event) || !g_paused)
+        present_frame();
+    else
+        show_paused();
 }
 
 // Shown at once when paused; during play the next tick's frame brings it.
@@ -126,6 +155,7 @@ void clear_tables() {
 void shut_down() {
     g_window_open = false;
     g_notice = nullptr;
+    g_options = {};
     set_frame_overlay(nullptr);
     game_shutdown();
     platform_show_cursor(true);
@@ -155,12 +185,19 @@ bool run_tick() {
     const TaskFn before = root_update();
     game_step();
     if (g_hooks.after) g_hooks.after(input, before, root_update());
+    first_steps_tick(input);
     // Shown after the hooks, so that the timer over it is this tick's.
     present_frame();
     if (g_hooks.shown) g_hooks.shown();
     return true;
 }
 } // namespace
+
+std::string pause_line(int percent, bool pad, bool options) {
+    const std::string speed = "SPEED " + std::to_string(percent) + " %";
+    if (!options) return speed + " — S to change";
+    return std::string(pad ? "RB" : "S") + " — " + speed + "   " + (pad ? "Y" : "O") + " — OPTIONS";
+}
 
 bool tick_due(uint32_t now, uint32_t last_tick) {
     uint32_t elapsed = now - last_tick;
@@ -186,6 +223,7 @@ bool shell_start() {
     speed_clock_start(&g_speed, platform_preferences().speed, platform_clock());
     g_speed_shown = false;
     g_space_was = g_firing = false;
+    first_steps_start();
     g_timer.speed = g_records.keeper.speed = g_speed.percent;
     g_last_tick = game_clock();
     platform_show_cursor(false);
@@ -230,7 +268,16 @@ bool shell_handle_event(const PlatformEvent& event) {
         if (g_paused) show_paused();
         break;
     case PLATFORM_EVENT_SPEED:
-        if (g_paused) step_speed();
+        if (g_paused && !g_options.open) step_speed();
+        break;
+    case PLATFORM_EVENT_OPTIONS:
+        show_options();
+        break;
+    case PLATFORM_EVENT_MENU:
+        if (g_options.open) options_event(event);
+        break;
+    case PLATFORM_EVENT_KEY:
+        g_first_steps.pad = event.pad;
         break;
     case PLATFORM_EVENT_AIM:
         if (g_paused) {
@@ -270,12 +317,20 @@ bool shell_handle_event(const PlatformEvent& event) {
 
 bool shell_tick_if_due() {
     expire_notice();
-    if (g_paused || !tick_due(game_clock(), g_last_tick)) return false;
+    if (g_paused || g_options.open || !tick_due(game_clock(), g_last_tick)) return false;
     return run_tick();
 }
 
 void shell_set_tick_hooks(const ShellTickHooks& hooks) {
     g_hooks = hooks;
+}
+
+void shell_set_controls(const ShellControls& controls) {
+    g_controls = controls;
+}
+
+const ShellControls& shell_controls() {
+    return g_controls;
 }
 
 void shell_set_speed(int percent) {
@@ -300,11 +355,12 @@ int shell_run() {
 
     // Every pending event before a tick is considered; between ticks the loop sleeps until
     // the next event or the moment the next tick is due, whichever comes first. While paused
-    // it sleeps until the next event.
+    // (or on the options screen) it sleeps until the next event.
     PlatformEvent event;
     for (;;) {
         bool got = platform_poll_event(&event);
-        if (!got && g_paused) {
+        // The options screen holds the ticks as a pause does, from the title too.
+        if (!got && (g_paused || g_options.open)) {
             expire_notice();
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));

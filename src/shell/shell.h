@@ -5,6 +5,7 @@
 #include "tasks/tasks.h"
 
 #include <cstdint>
+#include <string>
 
 // A tick starts once TICK_MS have passed since the last one began; the counter may wrap between.
 bool tick_due(uint32_t now, uint32_t last_tick);
@@ -40,8 +41,26 @@ struct ShellTickHooks {
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);
 
-// The game's speed (one of GAME_SPEEDS) from now on, kept in the preferences; the run keeps the
-// lowest it was played at.
+// What only the desktop's backend does, handed to the shell by the program (each null where
+// the backend has none): an action's keys as settings.ini names them, a new binding checked as
+// the settings file checks it (false with the reason for the action's refused key), the keys
+// given to the options screen, the window full screen or not.
+struct ShellControls {
+    std::string (*key_names)(int action);
+    bool (*rebind)(const std::string names[KEY_ACTIONS], int action, std::string* refused);
+    void (*menu_mode)(bool on);
+    void (*set_full_screen)(bool on);
+};
+void shell_set_controls(const ShellControls& controls);
+const ShellControls& shell_controls();
+
+// The line below the pause plate, in the words of the keyboard or of a pad (the controls used
+// last): the key that steps the speed, the speed, and the key to the options screen where
+// there is one (the desktop's); without it, only the speed and S.
+std::string pause_line(int percent, bool pad, bool options);
+
+// The game's speed (one of GAME_SPEEDS) from now on (S while paused, the options screen), kept
+// in the preferences; the run keeps the lowest it was played at.
 void shell_set_speed(int percent);
 // The pause plate's words from the next pause on (null: the keyboard's), for the page, which
 // stands on the shell alone.

@@ -6,6 +6,7 @@
 #include "media/screen_size.h"
 #include "records/records_session.h"
 #include "run/stage_pack.h"
+#include "shell/options_screen.h"
 #include "shell/play_modes.h"
 #include "shell/stage_choice.h"
 
@@ -59,6 +60,9 @@ std::string practice_line() {
 std::string records_line() {
     return "RECORDS";
 }
+std::string options_line() {
+    return "OPTIONS";
+}
 std::string set_line() {
     return played_set_line();
 }
@@ -74,6 +78,11 @@ bool choose_practice() {
 }
 bool choose_records() {
     g_records_open = true;
+    return false;
+}
+// The options screen over the title; no tick runs until it closes.
+bool choose_options() {
+    options_screen_show();
     return false;
 }
 
@@ -111,6 +120,7 @@ const MenuEntry ENTRIES[] = {
     {play_line, choose_play, nullptr, nullptr},
     {practice_line, choose_practice, step_practice, nullptr},
     {records_line, choose_records, nullptr, nullptr},
+    {options_line, choose_options, nullptr, nullptr},
     {set_line, choose_set, step_set, more_than_one_set},
 };
 constexpr int ENTRY_COUNT = (int)(sizeof ENTRIES / sizeof ENTRIES[0]);

@@ -1,10 +1,10 @@
 // The title's menu, drawn by the shell below the title's picture, over the shown frame only:
 // PLAY (the game, as Space has always started it), PRACTICE (a reached stage picked with
 // Left/Right, with its best and medal; Space plays it), RECORDS (the records table with the
-// medals and the sum of best; Escape or a pad's Back returns) and the set of stages when there
-// is more than one to choose. Up/Down move, Space chooses; PLAY is where it starts, so a Space
-// at the title still starts the game at once. The entries are one table (title_menu.cpp): an
-// entry is one row of it.
+// medals and the sum of best; Escape or a pad's Back returns), OPTIONS (the options screen) and the
+// set of stages when there is more than one to choose. Up/Down move, Space chooses; PLAY is where
+// it starts, so a Space at the title still starts the game at once. The entries are one table
+// (title_menu.cpp): an entry is one row of it.
 #pragma once
 
 #include "platform/platform.h"

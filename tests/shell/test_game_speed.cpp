@@ -148,27 +148,36 @@ TEST_F(SpeedRun, StepsWhilePausedAndNotDuringPlay) {
     EXPECT_EQ(g_seen[4].real, 1425u);
 }
 
-// The speed's line below the pause plate: there while slowed, and not at full speed unless the
-// player stepped it, so a paused picture at full speed stays as it was.
-TEST_F(SpeedRun, ThePausedPictureSaysASlowedSpeed) {
+// The line below the pause plate: with the desktop's options screen there at every speed, in
+// the words of the controls used last; without it (the page) only while slowed, so a paused
+// picture at full speed there stays as it was.
+TEST_F(SpeedRun, ThePausedPictureSaysTheSpeedAndTheWayToTheOptions) {
     struct Case {
         int speed;
-        bool stepped, shown;
+        bool stepped, options, shown;
     };
-    for (const Case c : {Case{100, false, false}, Case{70, false, true}, Case{50, true, true}}) {
+    for (const Case c : {Case{100, false, false, false}, Case{70, false, false, true},
+                         Case{100, false, true, true}, Case{50, true, true, true}}) {
         TearDown();
         SetUp();
+        ShellControls controls{};
+        if (c.options) controls.menu_mode = [](bool) {};
+        shell_set_controls(controls);
         set_palette_entry(255, 255, 255, 255);
         std::vector<std::pair<uint32_t, PlatformEventKind>> events = {{1060, PLATFORM_EVENT_PAUSE}};
         if (c.stepped) events.push_back({1070, PLATFORM_EVENT_SPEED}); // 50 back to 100
         run(c.speed, 1100, events);
+        shell_set_controls({});
         const uint32_t* screen = headless_screen_pixels();
         int white = 0;
         for (int y = 420; y < 460; ++y)
             for (int x = 0; x < 640; ++x)
                 white += screen[y * 640 + x] == 0xFFFFFFu;
-        EXPECT_EQ(white > 0, c.shown) << c.speed;
+        EXPECT_EQ(white > 0, c.shown) << c.speed << (c.options ? " with options" : "");
     }
+    EXPECT_EQ(pause_line(70, false, true), "S — SPEED 70 %   O — OPTIONS");
+    EXPECT_EQ(pause_line(100, true, true), "RB — SPEED 100 %   Y — OPTIONS");
+    EXPECT_EQ(pause_line(70, false, false), "SPEED 70 % — S to change");
 }
 
 // fire = toggle: a press starts the firing, held on every tick after, until the next press;

@@ -95,6 +95,8 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--speed", "75"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50, not '75'"},
         {{"--speed", "070"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
         {{"--speed", "40"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
+        {{"--text-scale", "3"}, GAME_PARSE_ERROR, "--text-scale takes 1 or 2, not '3'"},
+        {{"--text-scale", "02"}, GAME_PARSE_ERROR, "--text-scale takes 1 or 2, not '02'"},
         {{"--palette", "Safe"},
          GAME_PARSE_ERROR,
          "--palette takes design, contrast or safe, not 'Safe'"},
@@ -149,6 +151,9 @@ TEST(GameOptions, SpeedInStepsOfTen) {
     }
     ASSERT_EQ(parse({"--speed=60"}, &o, &error), GAME_PARSE_RUN) << error;
     EXPECT_EQ(o.speed, 60);
+    EXPECT_EQ(o.text_scale, 0); // as the settings say
+    ASSERT_EQ(parse({"--text-scale", "2"}, &o, &error), GAME_PARSE_RUN) << error;
+    EXPECT_EQ(o.text_scale, 2);
 }
 
 TEST(GameOptions, EachPaletteByItsName) {
@@ -345,7 +350,7 @@ TEST_F(Settings, ScaleRenderAndKeysWrittenAndReadBack) {
     EXPECT_EQ(p.keys[ACTION_UP], "");
     const std::string path = (dir_ / "again.ini").string();
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
-    EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
+    EXPECT_EQ(contents(path), "# skyframe's settings, kept by the game as they change\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
                               "scale = integer\nrender = cpu\ntimer = false\nstages = classic\n"
                               "keys.fire = Space, Z\nkeys.mute = Zed\n");
@@ -394,6 +399,58 @@ TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
     EXPECT_FALSE(p.fire_toggle);
     EXPECT_EQ(read_settings(file("fire = tap\n"), &p, &error), SETTINGS_BROKEN);
     EXPECT_EQ(error, (dir_ / "settings.ini").string() + ": line 1: 'tap' is not a value for fire");
+}
+
+// Written over a file the game reads, the player's comments, blank lines and order stay; a
+// key takes its new value in its place (once: a second line of it goes), goes back to the
+// default by going, and keys the file lacked follow it. A broken file is written anew.
+TEST_F(Settings, WrittenOverTheFileKeepingItsCommentsAndOrder) {
+    struct Case {
+        const char* what;
+        const char* old;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a key in its place", "# mine\nvolume = 80\n\n; old\nfullscreen=false\n",
+         "# mine\nvolume = 40\n\n; old\nfullscreen = false\nmute = false\nscale = sharp\n"
+         "render = auto\ntimer = false\nstages = classic\nspeed = 70\n"},
+        {"a default goes, a second line too",
+         "speed = 90\nvolume = 1\nvolume = 2\nfullscreen = false\nmute = false\n"
+         "scale = sharp\nrender = auto\ntimer = false\nstages = classic\n",
+         "speed = 70\nvolume = 40\nfullscreen = false\nmute = false\nscale = sharp\n"
+         "render = auto\ntimer = false\nstages = classic\n"},
+    };
+    PlatformPreferences p;
+    p.full_screen = false;
+    p.volume = 40;
+    p.speed = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(settings_text(c.old, p), c.written);
+    }
+    std::string error;
+    const std::string path = file("# mine\nvolume = 80\n");
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_EQ(contents(path).rfind("# mine\nvolume = 40\n", 0), 0u) << contents(path);
+    file("# mine\nvolume = loud\n");
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_EQ(contents(path).find("mine"), std::string::npos) << "a broken file is not kept";
+    EXPECT_EQ(contents(path).find("loud"), std::string::npos);
+}
+
+// The letters' size: 1 is the default and writes no line, 2 is kept, nothing else is read.
+TEST_F(Settings, TheTextScaleIsOneOrTwo) {
+    PlatformPreferences p;
+    std::string error;
+    ASSERT_EQ(read_settings(file("text_scale = 2\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(p.text_scale, 2);
+    EXPECT_NE(settings_text("", p).find("\ntext_scale = 2\n"), std::string::npos);
+    p.text_scale = 1;
+    EXPECT_EQ(settings_text("", p).find("text_scale"), std::string::npos);
+    for (const char* wrong : {"0", "3", "02", "2x", ""})
+        EXPECT_EQ(read_settings(file(std::string("text_scale = ") + wrong + "\n"), &p, &error),
+                  SETTINGS_BROKEN)
+            << wrong;
 }
 
 // The hub and the player's name on it are kept as written; an empty one is no hub.
@@ -510,7 +567,7 @@ TEST_F(Settings, WritingReplacesABrokenFile) {
     const std::string path = file("volume = loud\n");
     std::string error;
     ASSERT_TRUE(write_settings(path, PlatformPreferences{}, &error)) << error;
-    EXPECT_EQ(contents(path), "# skyframe's settings, written when the game closes\n"
+    EXPECT_EQ(contents(path), "# skyframe's settings, kept by the game as they change\n"
                               "fullscreen = true\nmute = false\nvolume = 100\n"
                               "scale = sharp\nrender = auto\ntimer = false\nstages = classic\n");
 }

@@ -11,6 +11,7 @@
 #include "records/records_session.h"
 #include "records/records_store.h"
 #include "run/stage_pack.h"
+#include "shell/options_screen.h"
 #include "shell/play_modes.h"
 #include "shell/shell.h"
 #include "shell/stage_choice.h"
@@ -214,13 +215,37 @@ TEST_F(TitleMenu, TheSetOfStagesIsAnEntryOfTheMenu) {
     g_at[20] = [] {
         int chosen = -1;
         const std::vector<std::string> lines = title_menu_lines(&chosen);
-        ASSERT_EQ(lines.size(), 4u);
-        EXPECT_EQ(chosen, 3);
-        EXPECT_EQ(lines[3], "STAGES: EXPERT");
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(chosen, 4);
+        EXPECT_EQ(lines[4], "STAGES: EXPERT");
         EXPECT_EQ(played_set_name(), "expert");
     };
     run(true, 40);
     EXPECT_EQ(first_setup(), 0u) << "the Space on the set started no game";
+}
+
+// OPTIONS opens the options screen over the title, and no tick runs until it is closed; the
+// Space that chose it starts no game.
+TEST_F(TitleMenu, OptionsOpensTheOptionsScreen) {
+    press(4, KEY_DOWN);
+    press(6, KEY_DOWN);
+    press(8, KEY_DOWN);
+    press(10, KEY_SPACE);
+    static uint32_t opened_at;
+    g_at[11] = [] {
+        int chosen = -1;
+        EXPECT_EQ(title_menu_lines(&chosen)[(size_t)chosen], "OPTIONS");
+        EXPECT_TRUE(g_options.open);
+        opened_at = platform_tick_count();
+        PlatformEvent back;
+        back.kind = PLATFORM_EVENT_MENU;
+        back.menu = MENU_BACK;
+        headless_push_at(opened_at + 1000, back);
+    };
+    g_at[12] = [] { EXPECT_GE(platform_tick_count() - opened_at, 1000u) << "no tick while open"; };
+    run(true, 20);
+    EXPECT_FALSE(g_options.open);
+    EXPECT_EQ(first_setup(), 0u);
 }
 
 } // namespace

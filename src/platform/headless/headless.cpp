@@ -8,7 +8,7 @@ bool g_keys[256];
 // Events in the order they become pending; each is pending once the clock reaches its time.
 struct TimedEvent {
     uint32_t at;
-    PlatformEventKind kind;
+    PlatformEvent event;
 };
 std::deque<TimedEvent> g_events;
 std::vector<HeadlessCall> g_calls;
@@ -51,14 +51,20 @@ void headless_set_key(int virtual_key, bool down) {
 void headless_push_event(PlatformEventKind kind) {
     headless_push_event_at(g_ticks, kind);
 }
+void headless_push(const PlatformEvent& event) {
+    headless_push_at(g_ticks, event);
+}
 
 // Stays behind every event due at the same time or earlier; times count from the clock now.
-void headless_push_event_at(uint32_t tick, PlatformEventKind kind) {
+void headless_push_at(uint32_t tick, const PlatformEvent& event) {
     int32_t wait = (int32_t)(tick - g_ticks);
     auto later = g_events.begin();
     while (later != g_events.end() && (int32_t)(later->at - g_ticks) <= wait)
         ++later;
-    g_events.insert(later, {tick, kind});
+    g_events.insert(later, {tick, event});
+}
+void headless_push_event_at(uint32_t tick, PlatformEventKind kind) {
+    headless_push_at(tick, PlatformEvent{kind});
 }
 
 int headless_pending_events() {
@@ -102,7 +108,7 @@ TickInput platform_read_input() {
 
 bool platform_poll_event(PlatformEvent* event) {
     if (g_events.empty() || (int32_t)(g_ticks - g_events.front().at) < 0) return false;
-    event->kind = g_events.front().kind;
+    *event = g_events.front().event;
     g_events.pop_front();
     return true;
 }

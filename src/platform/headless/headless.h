@@ -29,6 +29,9 @@ void headless_push_event(PlatformEventKind kind);
 // Queues an event that becomes pending when the clock reaches tick; a wait for a later
 // deadline ends there, with the clock set to tick.
 void headless_push_event_at(uint32_t tick, PlatformEventKind kind);
+// The same for an event with its details (a pad's key, an options screen's key).
+void headless_push(const PlatformEvent& event);
+void headless_push_at(uint32_t tick, const PlatformEvent& event);
 // How many queued events are pending at the clock's time.
 int headless_pending_events();
 // Makes the next platform_window_create fail.

@@ -108,6 +108,7 @@ enum PadEventKind : int {
 struct PadEvent {
     PadEventKind kind;
     int virtual_key; // for PAD_KEY
+    int button = -1; // the SDL_GameControllerButton pressed, -1 for none (a stick, a trigger)
 };
 PadEvent sdl_pad_event(const SDL_Event& e);
 // Whether a pad holds the game's key (KEY_UP, KEY_DOWN or KEY_SPACE) now.

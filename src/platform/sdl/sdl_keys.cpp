@@ -133,6 +133,23 @@ void platform_bind_keys(const std::string names[KEY_ACTIONS]) {
         std::fprintf(stderr, "skyframe: %s\n", line.c_str());
 }
 
+std::string platform_key_names(int action) {
+    return action >= 0 && action < KEY_ACTIONS ? names_of(g_bindings.action[action]) : "";
+}
+
+bool platform_rebind_keys(const std::string names[KEY_ACTIONS], int action, std::string* refused) {
+    std::vector<std::string> problems;
+    const KeyBindings b = resolve_key_bindings(names, &problems);
+    const std::string own = "keys." + std::string(KEY_ACTION_NAMES[action]) + ":";
+    for (const std::string& line : problems)
+        if (line.rfind(own, 0) == 0) {
+            *refused = line;
+            return false;
+        }
+    g_bindings = b;
+    return true;
+}
+
 void platform_print_controls(FILE* out) {
     for (int a = 0; a < KEY_ACTIONS; ++a)
         std::fprintf(out, "%-12s%s\n", (KEY_ACTION_NAMES[a] + std::string(":")).c_str(),
@@ -143,6 +160,9 @@ void platform_print_controls(FILE* out) {
                "ghost:      G\n"
                "retry:      R (practice)\n"
                "show keys:  I\n"
+               "options:    O while paused or on the title (a pad's Y while paused)\n"
+               "speed:      S while paused (a pad's right shoulder)\n"
+               "aim line:   A while paused\n"
                "stages:     Left and Right on the title choose the set of stages\n"
                "pad:        D-pad or left stick up/down turn the frame; A, B, X, Y or the\n"
                "            right trigger fire; Start pauses and resumes; Back alone retries\n"

@@ -116,11 +116,9 @@ PadEvent axis_moved(const SDL_ControllerAxisEvent& e) {
     return {PAD_NONE, 0};
 }
 
-PadEvent button_down(const SDL_ControllerButtonEvent& e) {
-    Pad* p = pad_of(e.which);
-    if (!p) return {PAD_NONE, 0};
-    follow_chord();
-    switch (e.button) {
+// What a button pressed on pad p means to the game.
+PadEvent button_meaning(Pad* p, Uint8 b) {
+    switch (b) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
         return {PAD_KEY, KEY_UP};
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
@@ -138,8 +136,17 @@ PadEvent button_down(const SDL_ControllerButtonEvent& e) {
         return button(*p, SDL_CONTROLLER_BUTTON_BACK) ? PadEvent{PAD_NONE, 0}
                                                       : PadEvent{PAD_START, 0};
     default:
-        return is_fire_button(e.button) ? PadEvent{PAD_KEY, KEY_SPACE} : PadEvent{PAD_NONE, 0};
+        return is_fire_button(b) ? PadEvent{PAD_KEY, KEY_SPACE} : PadEvent{PAD_NONE, 0};
     }
+}
+
+PadEvent button_down(const SDL_ControllerButtonEvent& e) {
+    Pad* p = pad_of(e.which);
+    if (!p) return {PAD_NONE, 0};
+    follow_chord();
+    PadEvent pad = button_meaning(p, e.button);
+    pad.button = e.button;
+    return pad;
 }
 } // namespace
 

@@ -26,6 +26,8 @@ SDL_Rect g_windowed;
 // The game's clock stops while paused; the keys a tick reads keep the taps between ticks.
 PauseClock g_pause;
 KeyLatch g_latch;
+// While the shell's options screen is open its keys and buttons are the screen's.
+bool g_menu_mode;
 // Our own event type: code 0 a close request, 1 the window is gone.
 Uint32 g_shell_event = (Uint32)-1;
 
@@ -171,11 +173,43 @@ constexpr struct {
     {SDL_SCANCODE_T, PLATFORM_EVENT_TIMER},   {SDL_SCANCODE_G, PLATFORM_EVENT_GHOST},
     {SDL_SCANCODE_R, PLATFORM_EVENT_RETRY},   {SDL_SCANCODE_I, PLATFORM_EVENT_SHOW_KEYS},
     {SDL_SCANCODE_LEFT, PLATFORM_EVENT_LEFT}, {SDL_SCANCODE_RIGHT, PLATFORM_EVENT_RIGHT},
+    {SDL_SCANCODE_O, PLATFORM_EVENT_OPTIONS},
 };
+
+// The options screen's keys: what each means there, and its name for a new binding.
+PlatformEventKind menu_key(const SDL_KeyboardEvent& key, PlatformEvent* event) {
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_UP:
+        event->menu = MENU_UP;
+        break;
+    case SDL_SCANCODE_DOWN:
+        event->menu = MENU_DOWN;
+        break;
+    case SDL_SCANCODE_LEFT:
+        event->menu = MENU_LEFT;
+        break;
+    case SDL_SCANCODE_RIGHT:
+        event->menu = MENU_RIGHT;
+        break;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
+        event->menu = MENU_OK;
+        break;
+    case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_O:
+        event->menu = MENU_BACK;
+        break;
+    default:
+        break;
+    }
+    event->key = SDL_GetKeyName(key.keysym.sym);
+    return PLATFORM_EVENT_MENU;
+}
 
 // Escape, the pause and mute keys, the shell's keys (S and A while paused) and Alt+Enter belong to
 // the window; the game's keys are latched.
-PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
+PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key, PlatformEvent* event) {
     if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) return PLATFORM_EVENT_ESCAPE;
     if (key.repeat) return PLATFORM_EVENT_OTHER;
     // The picture is shown again at the new size; a viewer waiting for a key goes on waiting.
@@ -183,6 +217,9 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         if (g_window) toggle_full_screen();
         return PLATFORM_EVENT_REDRAW;
     }
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+    if (g_menu_mode) return modifier ? PLATFORM_EVENT_OTHER : menu_key(key, event);
     const int action = key_action_of(key.keysym.sym);
     if (action == ACTION_PAUSE) return toggle_pause();
     if (action == ACTION_MUTE) {
@@ -201,14 +238,52 @@ PlatformEventKind key_down_kind(const SDL_KeyboardEvent& key) {
         return PLATFORM_EVENT_AIM;
     if (!g_pause.paused) key_latch_press(&g_latch, virtual_key_of(action));
     // A modifier alone is not a key pressed (the Alt of Alt+Enter, say), unless it is bound.
-    const SDL_Scancode code = key.keysym.scancode;
-    const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
     return action < 0 && modifier ? PLATFORM_EVENT_OTHER : PLATFORM_EVENT_KEY;
 }
 
-// A pad unplugged pauses the game, as a lost focus does; Start pauses and resumes.
-PlatformEventKind pad_event_kind(const SDL_Event& e) {
+// A pad's buttons on the options screen: the D-pad and the stick move, A chooses, B and Start
+// go back.
+PlatformEventKind menu_button(const PadEvent& pad, PlatformEvent* event) {
+    if (pad.kind == PAD_KEY && pad.button < 0)
+        event->menu = pad.virtual_key == KEY_UP     ? MENU_UP
+                      : pad.virtual_key == KEY_DOWN ? MENU_DOWN
+                                                    : MENU_NONE;
+    switch (pad.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        event->menu = MENU_UP;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        event->menu = MENU_DOWN;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        event->menu = MENU_LEFT;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        event->menu = MENU_RIGHT;
+        break;
+    case SDL_CONTROLLER_BUTTON_A:
+        event->menu = MENU_OK;
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+        event->menu = MENU_BACK;
+        break;
+    default:
+        break;
+    }
+    return event->menu == MENU_NONE ? PLATFORM_EVENT_OTHER : PLATFORM_EVENT_MENU;
+}
+
+// A pad unplugged pauses the game, as a lost focus does; Start pauses and resumes. While
+// paused the right shoulder steps the speed and Y opens the options.
+PlatformEventKind pad_event_kind(const SDL_Event& e, PlatformEvent* event) {
     const PadEvent pad = sdl_pad_event(e);
+    event->pad = true;
+    if (g_menu_mode && pad.kind != PAD_ADDED && pad.kind != PAD_REMOVED)
+        return menu_button(pad, event);
+    if (g_pause.paused && pad.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+        return PLATFORM_EVENT_SPEED;
+    if (g_pause.paused && pad.button == SDL_CONTROLLER_BUTTON_Y) return PLATFORM_EVENT_OPTIONS;
     switch (pad.kind) {
     case PAD_KEY:
         if (!g_pause.paused) key_latch_press(&g_latch, pad.virtual_key);
@@ -232,7 +307,7 @@ PlatformEventKind pad_event_kind(const SDL_Event& e) {
 }
 
 // What the game sees of an event; the rest is the backend's own business, done here.
-PlatformEventKind kind_of(const SDL_Event& e) {
+PlatformEventKind kind_of(const SDL_Event& e, PlatformEvent* event) {
     if (e.type == g_shell_event)
         return e.user.code == SHELL_QUIT ? PLATFORM_EVENT_QUIT : PLATFORM_EVENT_CLOSE;
     switch (e.type) {
@@ -241,13 +316,13 @@ PlatformEventKind kind_of(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         return window_event_kind(e.window);
     case SDL_KEYDOWN:
-        return key_down_kind(e.key);
+        return key_down_kind(e.key, event);
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        return pad_event_kind(e);
+        return pad_event_kind(e, event);
     case SDL_RENDER_TARGETS_RESET:
         sdl_display_reset(false);
         return PLATFORM_EVENT_OTHER;
@@ -279,6 +354,15 @@ void set_icon() {
 
 SDL_Window* sdl_window() {
     return g_window;
+}
+
+void platform_set_menu_mode(bool on) {
+    g_menu_mode = on;
+}
+
+void platform_set_full_screen(bool on) {
+    if (g_window && on != ((SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0))
+        toggle_full_screen();
 }
 
 uint32_t platform_clock() {
@@ -315,7 +399,8 @@ bool platform_poll_event(PlatformEvent* event) {
     if (!SDL_PollEvent(&e) &&
         SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
         return false;
-    event->kind = kind_of(e);
+    *event = {};
+    event->kind = kind_of(e, event);
     return true;
 }
 
@@ -341,7 +426,8 @@ bool platform_wait_event_until(PlatformEvent* event, uint32_t due_tick) {
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, step.event_ms)) {
-            event->kind = kind_of(e);
+            *event = {};
+            event->kind = kind_of(e, event);
             return true;
         }
     }

@@ -159,4 +159,74 @@ TEST(KeyBindings, BoundKeysPlay) {
     while (platform_poll_event(&e)) {
     }
 }
+// The options screen's "press the new key": taken when the settings file would take it for the
+// action, else refused with the line the game would print, and the keys stay as they were. A
+// name another action's line has wrong blocks nothing.
+TEST(KeyBindings, ARebindTakesTheKeyOrRefusesItAsTheSettingsDo) {
+    struct Case {
+        const char* fire;
+        const char* mute;
+        const char* refused; // empty: taken
+    };
+    const Case cases[] = {
+        {"Z", "", ""},
+        {"Up", "", "keys.fire: Up is up's key; fire keeps Space"},
+        {"Escape", "", "keys.fire: Escape always quits; fire keeps Space"},
+        {"Zed", "", "keys.fire: no key is named 'Zed'; fire keeps Space"},
+        {"Q", "Zed", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fire);
+        const std::string none[KEY_ACTIONS];
+        platform_bind_keys(none);
+        const std::string names[KEY_ACTIONS] = {"", "", c.fire, "", c.mute};
+        std::string refused;
+        EXPECT_EQ(platform_rebind_keys(names, ACTION_FIRE, &refused), !*c.refused);
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_EQ(platform_key_names(ACTION_FIRE), *c.refused ? "Space" : c.fire);
+    }
+    const std::string none[KEY_ACTIONS];
+    platform_bind_keys(none);
+}
+
+// While the options screen has the keys, every key is its own, bound ones too, with its name;
+// Escape still quits, and once it closes the keys are the game's again.
+TEST(KeyBindings, TheOptionsScreenHasEveryKeyButEscape) {
+    ASSERT_TRUE(platform_window_create("skyframe"));
+    PlatformEvent e;
+    while (platform_poll_event(&e)) {
+    }
+    platform_set_menu_mode(true);
+    struct Case {
+        SDL_Keycode sym;
+        PlatformMenuKey menu;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDLK_UP, MENU_UP, "Up"},         {SDLK_DOWN, MENU_DOWN, "Down"},
+        {SDLK_LEFT, MENU_LEFT, "Left"},   {SDLK_RIGHT, MENU_RIGHT, "Right"},
+        {SDLK_RETURN, MENU_OK, "Return"}, {SDLK_SPACE, MENU_OK, "Space"},
+        {SDLK_o, MENU_BACK, "O"},         {SDLK_BACKSPACE, MENU_BACK, "Backspace"},
+        {SDLK_p, MENU_NONE, "P"},         {SDLK_z, MENU_NONE, "Z"},
+    };
+    for (const Case& c : cases) {
+        SDL_Event down = key(SDL_KEYDOWN, c.sym);
+        SDL_PushEvent(&down);
+        PlatformEvent event{};
+        ASSERT_TRUE(platform_poll_event(&event));
+        EXPECT_EQ(event.kind, PLATFORM_EVENT_MENU) << c.name;
+        EXPECT_EQ(event.menu, c.menu) << c.name;
+        EXPECT_EQ(event.key, c.name);
+        EXPECT_FALSE(event.pad);
+    }
+    EXPECT_EQ(seen(key(SDL_KEYDOWN, SDLK_ESCAPE)), PLATFORM_EVENT_ESCAPE);
+    EXPECT_EQ(platform_read_input().keys & KEY_BIT_SPACE, 0) << "no key latched for the game";
+    platform_set_menu_mode(false);
+    EXPECT_EQ(seen(key(SDL_KEYDOWN, SDLK_o)), PLATFORM_EVENT_OPTIONS);
+    EXPECT_EQ(seen(key(SDL_KEYDOWN, SDLK_p)), PLATFORM_EVENT_PAUSE);
+    EXPECT_EQ(seen(key(SDL_KEYDOWN, SDLK_p)), PLATFORM_EVENT_RESUME);
+    platform_window_destroy();
+    while (platform_poll_event(&e)) {
+    }
+}
 } // namespace

@@ -251,6 +251,67 @@ TEST_F(Pad, StartPausesAndResumes) {
     EXPECT_EQ(tick(), 0);
 }
 
+// While paused the right shoulder steps the speed and Y opens the options; in play the
+// shoulder is nothing and Y fires.
+TEST_F(Pad, WhilePausedTheShoulderStepsTheSpeedAndYOpensTheOptions) {
+    auto press = [&](SDL_GameControllerButton b, PlatformEventKind kind) {
+        button(b, true);
+        EXPECT_TRUE(saw(kind)) << b;
+        button(b, false);
+        drain();
+    };
+    press(SDL_CONTROLLER_BUTTON_START, PLATFORM_EVENT_PAUSE);
+    press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PLATFORM_EVENT_SPEED);
+    press(SDL_CONTROLLER_BUTTON_Y, PLATFORM_EVENT_OPTIONS);
+    press(SDL_CONTROLLER_BUTTON_START, PLATFORM_EVENT_RESUME);
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    EXPECT_FALSE(saw(PLATFORM_EVENT_SPEED));
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    button(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_EQ(tick(), KEY_BIT_SPACE);
+    button(SDL_CONTROLLER_BUTTON_Y, false);
+    tick();
+}
+
+// The options screen's buttons: the D-pad and the stick move, A chooses, B and Start go back,
+// each from a pad and with no key's name; nothing reaches the game.
+TEST_F(Pad, TheOptionsScreenHasThePadsButtons) {
+    platform_set_menu_mode(true);
+    auto menu = [&]() {
+        PlatformEvent e;
+        PlatformMenuKey got = MENU_NONE;
+        while (platform_poll_event(&e))
+            if (e.kind == PLATFORM_EVENT_MENU) {
+                EXPECT_TRUE(e.pad);
+                EXPECT_EQ(e.key, "");
+                got = e.menu;
+            }
+        return got;
+    };
+    const std::pair<SDL_GameControllerButton, PlatformMenuKey> cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, MENU_UP},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, MENU_DOWN},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, MENU_LEFT},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MENU_RIGHT},
+        {SDL_CONTROLLER_BUTTON_A, MENU_OK},
+        {SDL_CONTROLLER_BUTTON_B, MENU_BACK},
+        {SDL_CONTROLLER_BUTTON_START, MENU_BACK},
+        {SDL_CONTROLLER_BUTTON_X, MENU_NONE},
+    };
+    for (const auto& [b, expected] : cases) {
+        button(b, true);
+        EXPECT_EQ(menu(), expected) << b;
+        button(b, false);
+        menu();
+    }
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(menu(), MENU_DOWN);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    menu();
+    EXPECT_EQ(platform_read_input().keys, 0);
+    platform_set_menu_mode(false);
+}
+
 // Back pressed and let go alone is a retry, as it is let go; with Start pressed while it was
 // held (the start of the quit chord) it is none.
 TEST_F(Pad, BackAloneRetries) {
