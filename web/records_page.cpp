@@ -1,12 +1,15 @@
 #include "records_page.h"
 
 #include "game/stage.h"
+#include "hub_page.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,7 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
     Records stored = stored_records();
     const StageSetRecords* kept = find_records_set(stored, store.hash);
     std::string error;
+    std::vector<std::pair<const KeepResult*, std::string>> kept_replays;
     for (const KeepResult& r : results) {
         if (!r.best) continue;
         const bool game = r.run.kind == KEPT_GAME;
@@ -57,10 +61,16 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
         if (!web_storage_write(key.c_str(),
                                format_replay(r.run, today(), file, stages_option(store))))
             error = "The browser's storage is full: the replay of this best could not be kept.";
+        else
+            kept_replays.push_back({&r, key});
     }
     merge_records(&stored, store.records);
     if (error.empty() && !web_storage_write(page_names::RECORDS_KEY, format_records(stored)))
         error = "The browser's storage is full: the records could not be kept.";
+    // Only a best the records keep goes to the hub.
+    if (error.empty())
+        for (const auto& [result, key] : kept_replays)
+            hub_page_best(*result, key);
     // What is kept stays what the panel shows.
     store.records = error.empty() ? stored : stored_records();
     show(error.empty() ? g_start_error : error);
@@ -98,6 +108,7 @@ void web_records_start(bool remembered_timer) {
 }
 
 void web_records_frame() {
+    hub_page_frame();
     if (g_timer.shown == g_timer_kept) return;
     // Tried once a change: a full storage keeps the old choice.
     web_storage_write(page_names::TIMER_KEY, g_timer.shown ? "on" : "off");

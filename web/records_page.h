@@ -5,5 +5,6 @@
 // Reads the records the page kept, and keeps the run's from now on; with remembered_timer the
 // timer starts as the last visit left it (the test mode starts without it, as the simulator).
 void web_records_start(bool remembered_timer);
-// Once a frame: the timer's choice (T) kept for the next visit when it changed.
+// Once a frame: the timer's choice (T) kept for the next visit when it changed, and the hub's
+// scripts told of a new attempt (hub_page.h).
 void web_records_frame();

@@ -1,6 +1,7 @@
-// What the player chose around play, kept in the browser's storage: sound on or off, its volume
-// and how the picture is scaled. A storage the browser blocks or that is full costs one line on
-// the console; the game goes on with what was chosen until the page is closed.
+// What the player chose around play, kept in the browser's storage: sound on or off, its volume,
+// how the picture is scaled, and the hub and the name on its boards (hub_panel.js sets those). A
+// storage the browser blocks or that is full costs one line on the console; the game goes on with
+// what was chosen until the page is closed.
 "use strict";
 (() => {
   const NOTE_MS = 1500;
@@ -29,18 +30,21 @@
       muted: kept.muted === true,
       volume: volume,
       scale: kept.scale === "integer" ? "integer" : "sharp",
+      // The hub's address and the name on its boards (hub.js), empty for none.
+      hub: typeof kept.hub === "string" ? kept.hub : "",
+      name: typeof kept.name === "string" ? kept.name : "",
     };
   }
 
   const settings = page.settings = read();
 
-  function keep() {
+  const keep = page.keepSettings = () => {
     try {
       localStorage.setItem(Skyframe.names.SETTINGS_KEY, JSON.stringify(settings));
     } catch (e) {
       cannotKeep(e);
     }
-  }
+  };
 
   // A small plate over the picture for a moment: the sound went off or on, a pad came or went.
   let noteTimer = 0;
