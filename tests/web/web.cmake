@@ -41,6 +41,14 @@ browser_test(browser browser_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/we
 browser_test(site site_test.py)
 # The same site served by the hub beside its API.
 browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
+# The page's boards, hub stages, Publish and waiting runs against the hub; its screenshot of the
+# boards is the README's.
+browser_test(hub_page hub_page_test.py --hub $<TARGET_FILE:skyframe-hub>
+             --screenshot ${CMAKE_CURRENT_BINARY_DIR}/hub-boards.png)
+if(TEST web.hub_page)
+  # Two stages proven by the hub's solver beside the page's own.
+  set_tests_properties(web.hub_page PROPERTIES TIMEOUT 600)
+endif()
 # The stage editor; the screenshot is the README's picture of it.
 browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
