@@ -3,7 +3,8 @@
 // the title left at once (Space through the first three ticks, as the simulator's runs start),
 // until Escape. The clock goes TICK_MS a tick from SCRIPTED_CLOCK_START as the simulator's does,
 // ticking at the page's own pace, so the run, written down tick by tick as a key script, replays
-// the same in skyframe-sim; the editor offers it for saving.
+// the same in skyframe-sim; the editor offers it for saving. The editor's proof, when the editor
+// hands it over, races as the ghost.
 #include "game/live_tasks.h"
 #include "game/stage.h"
 #include "game_page.h"
@@ -11,6 +12,8 @@
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
+#include "race_page.h"
+#include "records/ghost.h"
 #include "run/key_script.h"
 #include "run/tick_clock.h"
 #include "shell/shell.h"
@@ -90,6 +93,8 @@ void editor_frame() {
         return;
     }
     apply_start_stage(before, root_update(), g_play.stage);
+    ghost_follow(before, root_update());
+    web_race_frame();
     g_play.clock += TICK_MS;
     append_tick(&g_play.script, tick_keys());
     if (g_play.script.total_ticks == TITLE_TICKS) web_send_space(false);
@@ -99,6 +104,7 @@ void editor_frame() {
 
 bool editor_play_start() {
     if (!write_stage()) return false;
+    web_race_start(g_play.stage);
     web_set_paced_clock(g_play.clock);
     if (!shell_start()) return false;
     g_play.next_tick_ms = web_now_ms();

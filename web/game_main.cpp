@@ -4,11 +4,14 @@
 //
 // The page's test mode (--script NAME.keys --clock MS) is test_mode.cpp, the stage editor's Play
 // (--editor-stage, from index.html?play=editor) editor_play.cpp, a link's stage (--stages 1
-// --from-link) and a pack of stages (--stages N) page_stages.cpp.
+// --from-link) and a pack of stages (--stages N) page_stages.cpp; a shipped stage in practice is
+// --stage N, and the ghost and the keys shown are race_page.cpp's.
+#include "game/stage.h"
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
+#include "race_page.h"
 #include "records_page.h"
 #include "shell/play_modes.h"
 #include "shell/shell.h"
@@ -33,12 +36,21 @@ void play_frame() {
     }
     shell_tick_if_due();
     web_records_frame();
+    web_race_frame();
 }
 
-void play_keeping_records(bool remembered_timer) {
-    web_records_start(remembered_timer);
-    play_mode_play(0);
+void play_keeping_records(bool remembered_timer, int start_stage, int race_stage) {
+    web_records_start(remembered_timer, start_stage);
+    web_race_start(race_stage);
+    play_mode_play(start_stage);
     shell_set_tick_hooks(play_mode_hooks());
+}
+
+// The shipped stage of --stage N; 0 for another argument.
+int practice_stage(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], page_names::PRACTICE_ARG) != 0) return 0;
+    const int stage = std::atoi(argv[2]);
+    return stage >= 1 && stage <= MAX_STAGES ? stage : 0;
 }
 
 int main(int argc, char** argv) {
@@ -53,7 +65,8 @@ int main(int argc, char** argv) {
         const bool from_link = argc == 4 && std::strcmp(argv[3], page_names::FROM_LINK_ARG) == 0;
         if (count >= 1 && page_stages_start(count, from_link)) return 0;
     }
-    play_keeping_records(true);
+    const int practice = practice_stage(argc, argv);
+    play_keeping_records(true, practice, practice);
     // A failed start has shown its plate already.
     if (!shell_start()) return 1;
     web_run_frames(play_frame);

@@ -6,8 +6,10 @@ bool drain_events();
 // One refresh of the game page: its events, then a tick when one is due.
 void play_frame();
 // Plain play, its records kept in the browser's storage (records_page.cpp); with
-// remembered_timer the timer starts as the last visit left it.
-void play_keeping_records(bool remembered_timer);
+// remembered_timer the timer starts as the last visit left it. Every game starts at
+// start_stage (practice; 0: a whole game), and the ghost races what the page gave it on
+// race_stage (0: nothing given).
+void play_keeping_records(bool remembered_timer, int start_stage, int race_stage);
 
 // The page's test mode (test_mode.cpp): the replay `script` on a scripted clock from `clock`
 // milliseconds, its frames handed to the page's test. False when the address's test cannot run;

@@ -1,8 +1,9 @@
 // Pads through the browser's Gamepad API (its standard mapping), read once an animation frame
 // into the game's keys: the D-pad's up and down and the left stick turn as Up and Down, the four
 // face buttons and the right trigger fire as Space, Start pauses and resumes, and Back held with
-// Start for a second ends the game as Escape does. A pad that comes or goes says so on a plate;
-// one pulled out pauses the game. While one of the page's plates is open, fire presses its button.
+// Start for a second ends the game as Escape does; Back alone retries in practice, as R. A pad
+// that comes or goes says so on a plate; one pulled out pauses the game. While one of the page's
+// plates is open, fire presses its button.
 "use strict";
 (() => {
   if (!navigator.getGamepads) return;
@@ -21,6 +22,7 @@
   let sent = 0;             // the keys the game was last told
   let swallowed = 0;        // keys that closed a plate, kept from the game until let go
   let startWas = false;
+  let backWas = false;
   let startPaused = false; // whether the press of Start still held toggled the pause
   let chordSince = null;   // when Back and Start were both down, by the page's clock
   let active = false;
@@ -98,6 +100,8 @@
     }
     if (!start) startPaused = false;
     startWas = start;
+    if (back && !backWas && !start && Module.skyframeStarted) Module._web_page_retry();
+    backWas = back;
 
     const plate = openPlate();
     if (plate && keys & SPACE & ~sent & ~swallowed) plate.querySelector("button").click();

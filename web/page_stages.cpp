@@ -114,7 +114,8 @@ bool page_stages_start(int count, bool from_link) {
                              "skyframe", true);
         return false;
     }
-    play_keeping_records(true);      // the pack's own records, by the hash of its stages
+    // The pack's own records, by the hash of its stages; a link's stage races the link's ghost.
+    play_keeping_records(true, 0, from_link ? 1 : 0);
     if (!shell_start()) return true; // a failed start has shown its plate
     g_leave_title = from_link;
     if (from_link) web_send_space(true);

@@ -4,8 +4,10 @@
 #include "hub_page.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
+#include "records/ghost.h"
 #include "records/records_session.h"
 #include "records/timer_overlay.h"
+#include "run/key_script.h"
 
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@ std::string g_start_error; // what the panel says at the start, until a keep fai
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
 std::string replay_key(const std::string& hash, int stage) {
     return page_names::REPLAY_KEY_PREFIX + hash + "." + (stage ? stage_name(stage) : "game");
+}
+
+// The ghost's best: the stage's best's replay as this page kept it.
+bool best_replay(int stage, std::string* text) {
+    return web_storage_read(replay_key(g_records.store.hash, stage).c_str(), text,
+                            (int)KEY_FILE_MAX_BYTES) == STORAGE_READ_OK;
 }
 
 void show(const std::string& error) {
@@ -78,9 +86,10 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
 
 } // namespace
 
-void web_records_start(bool remembered_timer) {
+void web_records_start(bool remembered_timer, int start_stage) {
     // The shipped stages are those of the page's own files; a pack's are others.
-    records_session_start("", stage_set_hash("."), 0, true);
+    records_session_start("", stage_set_hash("."), start_stage, true);
+    g_ghost_best_replay = best_replay;
     std::string text, error;
     const StorageRead read = web_storage_read(page_names::RECORDS_KEY, &text, RECORDS_MAX_BYTES);
     const std::string aside = std::string(page_names::RECORDS_KEY) + ".broken-" + today();

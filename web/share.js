@@ -1,12 +1,15 @@
 // A stage in a link: the stage file's text, compressed (zlib's format, whose checksum finds a
 // link cut short or changed) and base64url-encoded in the address's fragment, so no server ever
 // sees it. The game page plays a link's stage (index.html#stage=...) from its intro at once,
-// the editor opens it (editor.html#stage=...). A plain script that both pages load.
+// the editor opens it (editor.html#stage=...). A link to the game page may carry a key script
+// after the stage, compressed the same way, which the page races as the ghost
+// (index.html#stage=...&ghost=...). A plain script that both pages load.
 "use strict";
 Skyframe.share = (() => {
   // The longest link Share makes: longer ones are cut by mail and chat programs.
   const LINK_LIMIT = 8000;
   const PREFIX = "#stage=";
+  const GHOST_PART = "&ghost=";
 
   async function deflate(bytes) {
     const out =
@@ -33,31 +36,40 @@ Skyframe.share = (() => {
     return toBase64url(await deflate(new TextEncoder().encode(text)));
   }
 
-  // The stage file's text of a code; throws with the reason when it cannot be read.
-  async function decode(code) {
+  // The stage file's text of a code (or a ghost's key script, `what` naming it); throws with the
+  // reason when it cannot be read.
+  async function decode(code, what = "stage") {
     let bytes;
     try {
       bytes =
           await Skyframe.inflate(fromBase64url(code), "deflate", Skyframe.names.MAX_STAGE_BYTES);
     } catch (e) {
       if (e instanceof RangeError)
-        throw new Error(`the link's stage is larger than the ${
+        throw new Error(`the link's ${what} is larger than the ${
             Skyframe.names.MAX_STAGE_BYTES} bytes (4 MB) a stage may be`);
       throw new Error("the link is cut short or was changed");
     }
     const text = new TextDecoder("utf-8", {fatal: true}).decode(bytes);
-    if (!text.trim()) throw new Error("the link holds no stage");
+    if (!text.trim()) throw new Error(`the link holds no ${what}`);
     return text;
   }
 
-  // The link of a page of this site (index.html or editor.html) with the stage's code.
-  function link(page, code) {
-    return new URL(page + PREFIX + code, location.href).href;
+  // The link of a page of this site (index.html or editor.html) with the stage's code, and the
+  // code of a ghost's key script when there is one.
+  function link(page, code, ghostCode) {
+    return new URL(page + PREFIX + code + (ghostCode ? GHOST_PART + ghostCode : ""), location.href)
+        .href;
   }
 
-  // The code in this page's address, or null.
+  // The stage's and the ghost's codes in this page's address, or null.
+  function codes() {
+    if (!location.hash.startsWith(PREFIX)) return null;
+    const [stage, ghost] = location.hash.slice(PREFIX.length).split(GHOST_PART);
+    return {stage, ghost: ghost === undefined ? null : ghost};
+  }
   function codeHere() {
-    return location.hash.startsWith(PREFIX) ? location.hash.slice(PREFIX.length) : null;
+    const here = codes();
+    return here && here.stage;
   }
 
   // The game page: a link's stage is decoded before the game starts, and the game's own stage
@@ -73,6 +85,14 @@ Skyframe.share = (() => {
       Module.pageStagesProblem = e.message;
       return null;
     });
+    // A ghost that cannot be read costs the ghost alone: the stage is played without it.
+    const ghostCode = codes().ghost;
+    const ghost = ghostCode === null ? Promise.resolve(null) :
+                                       decode(ghostCode, "ghost").then((text) => text, (e) => {
+                                         Skyframe.page.note("THE LINK'S GHOST COULD NOT BE READ");
+                                         console.warn(`skyframe: the link's ghost: ${e.message}`);
+                                         return null;
+                                       });
     const started = Module.onRuntimeInitialized;
     const ready = new Promise((resolve) => {
       Module.onRuntimeInitialized = () => {
@@ -81,8 +101,9 @@ Skyframe.share = (() => {
       };
     });
     // The link's stage is the pack's first (pack.js, loaded by then).
-    Promise.all([decoded, ready]).then(([text]) => {
+    Promise.all([decoded, ready, ghost]).then(([text, , keys]) => {
       if (text !== null) Module.pageStages = [{name: Skyframe.pack.stageName(1), text}];
+      if (keys !== null) Skyframe.ghost.given = keys;
       Module.callMain(Module.arguments);
     });
     Module.onStageLoaded = () => {

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
+#include "race_page.h"
 #include "run/key_script.h"
 #include "run/tick_clock.h"
 #include "shell/shell.h"
@@ -54,6 +55,7 @@ void test_frame() {
         if (!shell_tick_if_due())
             return test_finish("the next tick was not due on the scripted clock");
         g_test.tick_ms.push_back(web_now_ms() - start);
+        web_race_note((int)g_test.tick);
         if (g_test.tick % TEST_FRAME_EVERY == 0 && !web_test_frame((int)g_test.tick))
             return test_finish("nothing was presented");
     } while (web_now_ms() < slice_end);
@@ -112,7 +114,7 @@ bool test_start(const char* name, const char* clock, std::string* error) {
     g_test.tick_ms.reserve(g_test.script.total_ticks);
     web_set_scripted_clock(g_test.clock);
     web_set_scripted_keys(0);
-    play_keeping_records(false);
+    play_keeping_records(false, 0, 0); // the ghost and the keys shown as the address asks
     if (!shell_start()) {
         *error = "the game did not start";
         return false;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 GhostView g_ghost;
+bool (*g_ghost_best_replay)(int stage, std::string* text);
 
 namespace {
 
@@ -68,25 +69,31 @@ uint32_t best_ticks(int stage) {
     return set && stage >= 1 && stage <= MAX_STAGES ? set->stages[stage - 1].ticks : 0;
 }
 
-// The replay the mode races on the stage: the best's file, or the solver's proof beside the
-// stages played (the data folder's replays/, or the pack's). Empty when there is none.
-std::string ghost_replay_path(GhostMode mode, int stage) {
-    if (mode == GHOST_BEST)
-        return best_ticks(stage) && !g_records.store.dir.empty()
-                   ? replay_path(g_records.store, stage)
-                   : "";
-    const std::string& pack = stage_folder();
-    return (pack.empty() ? std::string("replays/") : pack + "/replays/") + stage_name(stage) +
-           ".keys";
+// The replay the mode races on the stage: the best's, or the solver's proof beside the stages
+// played (the data folder's replays/, or the pack's). Empty when there is none.
+std::string ghost_replay_text(GhostMode mode, int stage) {
+    std::string path, text, error;
+    if (mode == GHOST_BEST && !best_ticks(stage)) return "";
+    if (mode == GHOST_BEST && g_ghost_best_replay)
+        return g_ghost_best_replay(stage, &text) ? text : "";
+    if (mode == GHOST_BEST) {
+        if (g_records.store.dir.empty()) return "";
+        path = replay_path(g_records.store, stage);
+    } else {
+        const std::string& pack = stage_folder();
+        path = (pack.empty() ? std::string("replays/") : pack + "/replays/") + stage_name(stage) +
+               ".keys";
+    }
+    return read_key_file(path, &text, &error) == KEY_FILE_OK ? text : "";
 }
 
-std::vector<GhostPoint> track_from_file(const std::string& path, int stage) {
-    std::string text, error;
+// A replay given to race is played from the live game's start at its stage, wherever its
+// header says it started (the editor proves a stage as stage 1, a link plays it as stage 1).
+std::vector<GhostPoint> track_from_text(const std::string& text, bool given, int stage) {
+    std::string error;
     KeyScript keys;
-    if (path.empty() || read_key_file(path, &text, &error) != KEY_FILE_OK ||
-        !parse_key_script(text, &keys, &error))
-        return {};
-    return ghost_track_of(keys, replay_start_stage(text), stage);
+    if (text.empty() || !parse_key_script(text, &keys, &error)) return {};
+    return ghost_track_of(keys, given ? stage : replay_start_stage(text), stage);
 }
 
 int live_stage() {
@@ -148,11 +155,23 @@ void ghost_follow(TaskFn before, TaskFn after) {
     if (g.mode == GHOST_OFF || after != play_watch) return;
     const int stage = live_stage();
     const uint32_t best = g.mode == GHOST_BEST ? best_ticks(stage) : 0;
-    if (stage == g.track_stage && g.mode == g.track_mode && best == g.track_best) return;
-    g.track = track_from_file(ghost_replay_path(g.mode, stage), stage);
+    if (stage == g.track_stage && g.mode == g.track_mode && best == g.track_best &&
+        g.given_count == g.track_given)
+        return;
+    const bool given = !g.given.empty() && g.given_stage == stage;
+    g.track = track_from_text(given ? g.given : ghost_replay_text(g.mode, stage), given, stage);
     g.track_stage = stage;
     g.track_mode = g.mode;
     g.track_best = best;
+    g.track_given = g.given_count;
+}
+
+void ghost_race_given(const std::string& text, int stage) {
+    GhostView& g = g_ghost;
+    g.given = text;
+    g.given_stage = stage;
+    ++g.given_count;
+    if (g.mode == GHOST_OFF) g.mode = g.chosen;
 }
 
 bool ghost_place(GhostPlace* place) {

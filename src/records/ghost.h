@@ -30,6 +30,11 @@ struct GhostView {
     uint32_t track_best = 0;
     bool racing = false; // from the live attempt's first tick of play to the next setup
     uint64_t index = 0;  // ticks of play of the live attempt
+    // A replay raced in place of the mode's on its stage (a records panel's "Race this", a
+    // link's ghost, the editor's proof), and how many were given, so the track follows a change.
+    std::string given;
+    int given_stage = 0;
+    uint32_t given_count = 0, track_given = 0;
 };
 
 extern GhostView g_ghost;
@@ -41,6 +46,15 @@ bool parse_ghost_mode(const std::string& word, GhostMode* mode);
 // The track of stage `stage` in a replay from a fresh start at start_stage: its last attempt's
 // balloon from the first tick of play to the goal. Empty when the replay never clears it.
 std::vector<GhostPoint> ghost_track_of(const KeyScript& keys, int start_stage, int stage);
+
+// Where the bests' replays are read when the records keep no folder (the page keeps them in the
+// browser's storage): the stage's best's replay into *text, false when there is none. Null
+// (the default): the records' folder.
+extern bool (*g_ghost_best_replay)(int stage, std::string* text);
+
+// The replay `text` raced on stage `stage` from the next attempt on, whatever the mode's own
+// replay; with the ghost off, it turns it on.
+void ghost_race_given(const std::string& text, int stage);
 
 // After every tick of the live run (with the records session's keeper up to date).
 void ghost_follow(TaskFn before, TaskFn after);

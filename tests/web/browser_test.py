@@ -117,7 +117,7 @@ def records_in_browser(driver, address, sim, data):
         "const a = p.getBoundingClientRect(), b = s.getBoundingClientRect();"
         "return !p.hidden && a.width > 0 && {text: p.querySelector('.table').textContent, "
         "apart: a.left >= b.right || a.right <= b.left, "
-        "buttons: [...p.querySelectorAll('button')].map(b => b.textContent)}"), 10)
+        "buttons: [...p.querySelectorAll('.replays button')].map(b => b.textContent)}"), 10)
     driver.set_window_size(size["width"], size["height"])
     if check(panel, "no records panel beside the picture of a wide window"):
         check("stage 01  best 6.65 s" in panel["text"], f"the panel shows {panel['text']!r}")

@@ -51,6 +51,8 @@ if(TEST web.hub_page)
 endif()
 # The stage editor; the screenshot is the README's picture of it.
 browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
+# The ghost, the keys shown and the races of the game page against the simulator's.
+browser_test(race race_test.py)
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
 # docs/.
 browser_test(page page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)

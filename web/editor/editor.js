@@ -343,6 +343,7 @@ function wire() {
   $("help-button").addEventListener("click", () => toggleHelp());
   $("help-close").addEventListener("click", () => toggleHelp(false));
   $("play").addEventListener("click", () => startPlay());
+  $("race-proof").addEventListener("click", () => startPlay(true));
   $("prove").addEventListener("click", () => startProof());
   $("cancel-proof").addEventListener("click", () => cancelProof());
   document.addEventListener("keydown", onKey);

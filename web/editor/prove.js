@@ -100,6 +100,7 @@ function report(result) {
       `${result.time_limit} s limit (the limit is ${room.toFixed(2)} times the solver's time), ` +
       `${result.states} states searched. The yellow line is the balloon's way.`);
   $("save-proof").hidden = false;
+  $("race-proof").hidden = false;
 }
 
 // How long each worker took, for the benchmark: from Prove to its result, and its own start-up
@@ -137,6 +138,7 @@ export async function startProof() {
   state.provenText = text;
   state.proveTimes = {began: performance.now(), results: []};
   $("save-proof").hidden = true;
+  $("race-proof").hidden = true;
   $("prove").disabled = true;
   $("cancel-proof").hidden = false;
   $("human-status").textContent = "";

@@ -106,8 +106,9 @@ EM_JS(void, js_note_tick_keys, (int keys), {
 });
 // clang-format on
 
-// Escape, P, Pause, M and T belong to the page; the game's keys are latched, and arrows and Space
-// do not scroll the page. Any key is a gesture, after which the page may start its sound.
+// Escape, P, Pause, M, T, G (the ghost), I (the keys shown) and R (practice's retry) belong to
+// the page; the game's keys are latched, and arrows and Space do not scroll the page. Any key is
+// a gesture, after which the page may start its sound.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (g_scripted || !g_window) return EM_FALSE;
     const int key = virtual_key_of(e->code);
@@ -128,6 +129,9 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
         js_sound_toggled(platform_preferences().muted ? 1 : 0);
     }
     if (std::strcmp(e->code, "KeyT") == 0) push_event(PLATFORM_EVENT_TIMER);
+    if (std::strcmp(e->code, "KeyG") == 0) push_event(PLATFORM_EVENT_GHOST);
+    if (std::strcmp(e->code, "KeyI") == 0) push_event(PLATFORM_EVENT_SHOW_KEYS);
+    if (std::strcmp(e->code, "KeyR") == 0) push_event(PLATFORM_EVENT_RETRY);
     if (key && !g_pause.paused) key_latch_press(&g_latch, key);
     return key != 0;
 }
@@ -215,6 +219,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_pause(int toggle) {
         toggle_pause();
     else
         pause();
+}
+
+// A pad's Back alone: practice's retry, as R.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_retry() {
+    if (!g_scripted && g_window) push_event(PLATFORM_EVENT_RETRY);
 }
 
 // A touch is a gesture too, after which the page may start its sound.
