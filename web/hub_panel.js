@@ -3,8 +3,9 @@
 // later (on the next best, when the browser is back online, and every RETRY_MS); each attempt at
 // a stage asks the hub for a session first, so that the board can mark the run as played at
 // the game's pace. The Hub button opens a panel over the picture: the boards (top times and the
-// player's rank), the hub's stages to play (each as a pack of one, which the game's own reader
-// checks), and the player's name and hub. What the hub sends is set as text, never as HTML.
+// player's rank; a shipped stage's runs raced as the ghost, ghost.js), the hub's stages to play
+// (each as a pack of one, which the game's own reader checks), and the player's name and hub. What
+// the hub sends is set as text, never as HTML.
 "use strict";
 (() => {
   const names = Skyframe.names;
@@ -30,6 +31,13 @@
   // "shipped:03", as the hub names the shipped stage 3.
   function shippedName(n) {
     return names.HUB_SHIPPED_PREFIX + String(n).padStart(names.STAGE_NUMBER_DIGITS, "0");
+  }
+
+  // 3 for "shipped:03", 0 for a name of no shipped stage.
+  function shippedNumber(stage) {
+    const digits = stage.slice(names.HUB_SHIPPED_PREFIX.length);
+    return stage.startsWith(names.HUB_SHIPPED_PREFIX) && /^[0-9]+$/.test(digits) ? Number(digits) :
+                                                                                   0;
   }
 
   // The hub's name of a stage of the set in play: the game names the shipped ones ("shipped:03",
@@ -191,6 +199,13 @@
       row.append(
           element("td", `${i + 1}`), element("td", String(run.player)),
           element("td", String(run.time)), element("td", run.paced ? "paced" : ""));
+      const number = shippedNumber(stage);
+      if (number && Skyframe.ghost) {
+        const cell = element("td");
+        cell.append(button(
+            "Race this", "Play this stage with this run as the ghost", () => race(number, run)));
+        row.append(cell);
+      }
       table.append(row);
     });
     if (!runs.length) table.append(element("tr", "No runs yet."));
@@ -212,6 +227,16 @@
     if (![...choice.options].some((o) => o.value === board.stage))
       choice.append(new Option(board.stage, board.stage));
     choice.value = board.stage;
+  }
+
+  // Race this: the run's replay, the hub's audit of it, raced as the ghost on its stage.
+  async function race(number, run) {
+    const answer = await hub.call("GET", `runs/${encodeURIComponent(run.id)}/replay`);
+    if (answer.status !== 200 || typeof answer.data !== "string") {
+      alert(`This run's replay could not be fetched: ${answer.error}`);
+      return;
+    }
+    Skyframe.ghost.raceScript(number, answer.data);
   }
 
   async function play(stage) {

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page's side of the hub, in headless Chromium against skyframe-hub --site on SQLite: a
 stage played in the page (its test mode, stage 1's proof) is sent as the page's new best and
-its time is on the Boards panel, a hostile name among it shown as text; a stage proven by the
+its time is on the Boards panel, a hostile name among it shown as text, and Race this races its
+replay as the ghost; a stage proven by the
 editor's Prove is published, seen proven and listed among the Hub stages, and played from there
 (the game's reader loads it, and its attempt asks the hub for a session); a best made while no
 hub answers waits in the page's storage and goes once the hub named in the settings is up.
@@ -82,6 +83,16 @@ def played_stage_on_board(t, hub, driver, screenshot):
     t.c.check("the panel says the player's rank", f"#1 in {sent['data']['time']} s" in rank, rank)
     webpage.after_frames(driver)
     driver.save_screenshot(screenshot)
+    # Race this: the page's run, as the hub keeps its replay, raced as the ghost on stage 1.
+    replay_text = hub.get(f"/api/runs/{sent['data']['id']}/replay").body.decode()
+    js(driver, "document.querySelector('#hub-board tr button').click()")
+    webpage.wait_for(lambda: "race=1" in driver.current_url, 30)
+    raced = js(driver, "return JSON.parse(sessionStorage.getItem(Skyframe.names.RACE_KEY))")
+    t.c.check("Race this races the hub's replay of the run on its stage",
+              raced and raced["keys"] == replay_text and raced["ref"] == "1", raced)
+    ghost = webpage.wait_for(lambda: js(
+        driver, "const g = Skyframe.test.ghostNow; return g && g.index >= 10 && g"), 60, step=0.2)
+    t.c.check("and the ghost runs in play", ghost, ghost)
 
 
 def published(t, driver, path, wanted):
