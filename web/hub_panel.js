@@ -15,6 +15,8 @@
   const BOARD_SHOWN = 10;  // the rows of a board the panel shows
   const BOARD_ASKED = 100; // the rows asked for, to find the player's rank below them
   const $ = (id) => document.getElementById(id);
+  // How the hub begins a refusal of the player's name.
+  const NAME_REFUSED = /^("player": |the name )/;
 
   // The hub stage this tab plays: the one its pack of one holds, kept beside the pack.
   function hubStage() {
@@ -99,6 +101,12 @@
       if (answer.status === 0 || answer.status === 429 || answer.status >= 500) {
         wait = answer.status === 429 && answer.wait > 0 ? answer.wait * 1000 : RETRY_MS;
         say(`${queued().length} run(s) wait for the hub: ${answer.error}`);
+        break;
+      }
+      // A name the hub does not take (another key's, or one it cannot be) refuses the player,
+      // not the run: the runs wait for another name.
+      if (answer.status === 422 && NAME_REFUSED.test(answer.error)) {
+        say(`${queued().length} run(s) wait for another name (Name…): ${answer.error}`);
         break;
       }
       // Taken or refused, it leaves the queue: a refusal is the hub's last word on that run.
@@ -305,6 +313,7 @@
                  page.keepSettings();
                  showWhere();
                  showBoard();
+                 send();
                }), button("Hub…", "The hub's address (empty: the page's own server)", () => {
                  const asked = prompt(
                      "The hub's address (empty: the server of this page):", page.settings.hub);

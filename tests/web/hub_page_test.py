@@ -2,10 +2,11 @@
 """The page's side of the hub, in headless Chromium against skyframe-hub --site on SQLite: a
 stage played in the page (its test mode, stage 1's proof) is sent as the page's new best and
 its time is on the Boards panel, a hostile name among it shown as text, and Race this races its
-replay as the ghost; a stage proven by the
-editor's Prove is published, seen proven and listed among the Hub stages, and played from there
-(the game's reader loads it, and its attempt asks the hub for a session); a best made while no
-hub answers waits in the page's storage and goes once the hub named in the settings is up.
+replay as the ghost; a stage proven by the editor's Prove is published, followed to its refusal
+or to proven and listed among the Hub stages, and played from there (the game's reader loads
+it, and its attempt asks the hub for a session); a best under a name another key holds waits
+for another name; a best made while no hub answers waits in the page's storage and goes once
+the hub named in the settings is up.
 Exit 77 (skipped) when the site has not been built."""
 import os
 import re
@@ -170,6 +171,27 @@ def publish_and_play(t, hub, driver):
     t.c.check("the attempt at the hub stage asked the hub for a session", sessions)
 
 
+def name_taken_then_changed(t, hub, driver):
+    """A best under a name another key holds waits for another name, then goes under it."""
+    js(driver, "sessionStorage.clear(); localStorage.setItem(Skyframe.names.SETTINGS_KEY, "
+               "JSON.stringify({name: arguments[0]}))", HOSTILE)
+    run = webpage.run_test_mode(driver, hub.address, "stage01.keys", timeout=WAIT)
+    t.c.check("the page plays stage 1's proof under a taken name", run["state"] == "done",
+              run["error"])
+    status = lambda: js(driver, "return document.getElementById('hub-status').textContent")
+    waiting = webpage.wait_for(lambda: "wait for another name" in status(), 60, step=0.2)
+    t.c.check("the run waits for another name", waiting and "is taken" in status() and
+              js(driver, "return Skyframe.hub.queued().length") == 1, status())
+    open_panel(driver)
+    driver.find_element(By.XPATH, "//aside[@id='hub']//button[text()='Name…']").click()
+    prompt = driver.switch_to.alert
+    prompt.send_keys("second name")
+    prompt.accept()
+    names = webpage.wait_for(lambda: (lambda n: n if "second name" in n else None)(
+        [r["player"] for r in hub.get("/api/boards/shipped:01").json()["runs"]]), 30, step=0.2)
+    t.c.check("under the new name it goes to the board", names, names)
+
+
 def offline_then_sent(t, hub, driver, scratch):
     port = free_port()
     # The test mode's records and key are the tab's: stage 1's proof is a new best again.
@@ -211,6 +233,7 @@ def main():
         try:
             played_stage_on_board(t, hub, driver, args.screenshot)
             publish_and_play(t, hub, driver)
+            name_taken_then_changed(t, hub, driver)
             offline_then_sent(t, hub, driver, t.scratch)
         finally:
             driver.quit()
