@@ -3,7 +3,7 @@
 // counts (TICKS_PER_SECOND a second), so they are the same on every machine.
 #pragma once
 
-#include "game/stage.h"
+#include "game/stage_names.h"
 
 #include <cstdint>
 #include <map>

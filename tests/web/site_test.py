@@ -303,7 +303,7 @@ def chosen_pack(driver, address, paths):
         except NoAlertPresentException:
             pass
         try:
-            return "pack" in driver.current_url and driver.execute_script(
+            return "pack" in (driver.current_url or "") and driver.execute_script(
                 "return JSON.parse(sessionStorage.getItem('skyframe-pack'))")
         except UnexpectedAlertPresentException as e:
             # It came just now: the error tells its text, and it is closed unless the driver did.
@@ -328,7 +328,7 @@ def stage_pack(driver, address, data, title):
         driver.get(address + "index.html")
         driver.execute_script("document.getElementById('pack-input').hidden = false")
         driver.find_element("id", "pack-input").send_keys(archive)
-        check(webpage.wait_for(lambda: "pack" in driver.current_url and shows(driver, title), 10),
+        check(webpage.wait_for(lambda: "pack" in (driver.current_url or "") and shows(driver, title), 10),
               "the pack's game did not come to its title")
         ActionChains(driver).send_keys(Keys.SPACE).perform()
         loaded = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)
@@ -343,7 +343,7 @@ def stage_pack(driver, address, data, title):
         driver.execute_script("document.getElementById('pack-input').hidden = false")
         driver.find_element("id", "pack-input").send_keys(
             "\n".join(os.path.join(tmp, n) for n in ("b-last.std", "a-first.std")))
-        check(webpage.wait_for(lambda: "pack" in driver.current_url and shows(driver, title), 10),
+        check(webpage.wait_for(lambda: "pack" in (driver.current_url or "") and shows(driver, title), 10),
               "the pack of .std files did not come to its title")
         ActionChains(driver).send_keys(Keys.SPACE).perform()
         loaded = webpage.wait_for(lambda: driver.execute_script("return Module.loadedStage || null"), 10)

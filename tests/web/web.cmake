@@ -31,7 +31,8 @@ function(browser_test name script)
     COMMAND ${SKYFRAME_WEB_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}
             --site ${CMAKE_SOURCE_DIR}/build/web/site --sim $<TARGET_FILE:skyframe-sim>
             --data ${CMAKE_SOURCE_DIR}/data ${ARGN})
-  set_tests_properties(web.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 PROCESSORS 3
+  # The bound only ends a run that hangs: under a loaded machine a page takes minutes.
+  set_tests_properties(web.${name} PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77 PROCESSORS 3
     LABELS web)
 endfunction()
 

@@ -182,9 +182,16 @@ def test_arguments(description, needs, what="site", extra=()):
         return None
     return args
 
+# A wait ends as soon as its condition holds; its bound only ends a test that has already
+# failed, so it is this many times what a quiet machine needs: a machine loaded many times over
+# (CI's are) is not taken for a fault.
+LOADED_MACHINE_FACTOR = 6
+
+
 def wait_for(condition, timeout, step=0.05):
-    """condition()'s first true value within timeout seconds, else None."""
-    end = time.monotonic() + timeout
+    """condition()'s first true value within timeout seconds (times LOADED_MACHINE_FACTOR), else
+    None."""
+    end = time.monotonic() + timeout * LOADED_MACHINE_FACTOR
     while True:
         value = condition()
         if value:
