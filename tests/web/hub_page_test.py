@@ -24,8 +24,9 @@ from hubtest import Hub, HubTest, replay  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HUB_STAGES = os.path.join(webpage.ROOT, "tests", "hub", "stages")
-# What a page waits for at most: a run sent, a board shown, a stage proven by the hub.
-WAIT = 240
+# What a page waits for at most on a quiet machine (webpage.wait_for allows more): a run sent,
+# a stage proven by the hub.
+WAIT = 60
 HOSTILE = "<b>bold</b><i>x</i>"
 
 

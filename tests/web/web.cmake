@@ -46,10 +46,6 @@ browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
 # boards is the README's.
 browser_test(hub_page hub_page_test.py --hub $<TARGET_FILE:skyframe-hub>
              --screenshot ${CMAKE_CURRENT_BINARY_DIR}/hub-boards.png)
-if(TEST web.hub_page)
-  # Two stages proven by the hub's solver beside the page's own.
-  set_tests_properties(web.hub_page PROPERTIES TIMEOUT 600)
-endif()
 # The stage editor; the screenshot is the README's picture of it.
 browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
 # The ghost, the keys shown and the races of the game page against the simulator's.
