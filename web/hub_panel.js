@@ -87,7 +87,8 @@
     state.sending = true;
     clearTimeout(state.retry);
     let wait = 0;
-    for (let list = queued(); list.length; list = queued()) {
+    const answered = new Set(); // a storage that cannot drop a run does not send it twice
+    for (let list = queued(); list.length && !answered.has(list[0].keys); list = queued()) {
       const run = list[0];
       const body = {
         stage: run.stage,
@@ -110,6 +111,7 @@
         break;
       }
       // Taken or refused, it leaves the queue: a refusal is the hub's last word on that run.
+      answered.add(run.keys);
       keepQueue(queued().filter((r) => r.keys !== run.keys || r.stage !== run.stage));
       state.answers.push({stage: run.stage, status: answer.status, data: answer.data});
       if (answer.status === 200)
@@ -117,7 +119,7 @@
             (answer.data.paced ? " (paced)" : ""));
       else
         say(`The hub refused the run: ${answer.error}`);
-      if (board.stage === run.stage) showBoard();
+      if (!panel.hidden && board.stage === run.stage) showBoard();
     }
     state.sending = false;
     if (wait) state.retry = setTimeout(send, wait);
