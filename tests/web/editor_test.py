@@ -593,9 +593,31 @@ def round_trip(editor, work):
 
 def main():
     args = webpage.test_arguments(__doc__, "skyframe-editor.wasm", what="editor",
-                                  extra=[("--screenshot", "where the editor's screenshot goes")])
+                                  extra=[("--screenshot", "where the editor's screenshot goes"),
+                                         ("--part", "which of the parts below to run")])
     if args is None:
         return 77
+    # The parts, each a test of its own, so that they run side by side.
+    parts = {
+        "drawing": (("paint", lambda: paint_undo_redo_save(editor)),
+                    ("enemy", lambda: enemy_path(editor)),
+                    ("play", lambda: play(editor, args.sim, args.data, work)),
+                    ("camera", lambda: camera(editor, args.sim, args.data, work))),
+        "proving": (("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
+                    ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
+                    ("cancel", lambda: cancel_proof(editor))),
+        "files": (("drop", lambda: drop_broken_file(editor)),
+                  ("pack over a reload", lambda: pack_over_reload(editor, work)),
+                  ("corrupted copies", lambda: corrupted_copies(editor)),
+                  ("round trip", lambda: round_trip(editor, work))),
+        "large": (("large stages", lambda: large_stages(editor, work)),),
+        "large_proof": (("prove a large stage", lambda: prove_large_stage(editor, work)),),
+        "limits": (("trapped module", lambda: trapped_module(editor)),
+                   ("many enemies", lambda: many_enemies(editor, work))),
+    }
+    if args.part not in parts:
+        print(f"--part is one of {', '.join(parts)}", flush=True)
+        return 2
     with webpage.Site(args.site) as site, tempfile.TemporaryDirectory() as work:
         downloads = os.path.join(work, "downloads")
         os.mkdir(downloads)
@@ -604,21 +626,7 @@ def main():
             driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": downloads})
             editor = Editor(driver, site.address, downloads)
-            for name, test in (("paint", lambda: paint_undo_redo_save(editor)),
-                               ("enemy", lambda: enemy_path(editor)),
-                               ("play", lambda: play(editor, args.sim, args.data, work)),
-                               ("camera", lambda: camera(editor, args.sim, args.data, work)),
-                               ("prove", lambda: prove_small_stage(editor, args.screenshot, args.sim, args.data, work)),
-                               ("prove as the desktop", lambda: prove_as_the_desktop(editor, args.data)),
-                               ("drop", lambda: drop_broken_file(editor)),
-                               ("cancel", lambda: cancel_proof(editor)),
-                               ("large stages", lambda: large_stages(editor, work)),
-                               ("prove a large stage", lambda: prove_large_stage(editor, work)),
-                               ("pack over a reload", lambda: pack_over_reload(editor, work)),
-                               ("trapped module", lambda: trapped_module(editor)),
-                               ("many enemies", lambda: many_enemies(editor, work)),
-                               ("corrupted copies", lambda: corrupted_copies(editor)),
-                               ("round trip", lambda: round_trip(editor, work))):
+            for name, test in parts[args.part]:
                 try:
                     test()
                 except Exception as e:  # one part's failure does not hide the others'

@@ -540,9 +540,23 @@ def play_frame(sim, data):
 
 def main():
     args = webpage.test_arguments(__doc__, "skyframe.wasm",
-                                  extra=[("--screenshots", "the folder for the phone screenshots")])
+                                  extra=[("--screenshots", "the folder for the phone screenshots"),
+                                         ("--part", "which of the parts below to run")])
     if args is None:
         return 77
+    # The parts, each a test of its own, so that they run side by side.
+    parts = {
+        "layout": (("fit", lambda: fit_everywhere(page, args.screenshots)),
+                   ("controls apart", lambda: controls_apart(page, args.data, args.screenshots))),
+        "touch": (("own controls", lambda: own_controls_keep_play(page)),
+                  ("touch", lambda: touch_play(page, references, args.screenshots))),
+        "devices": (("pad", lambda: pad(page)),
+                    ("settings", lambda: settings(page)),
+                    ("full screen", lambda: full_screen(page))),
+    }
+    if args.part not in parts:
+        print(f"--part is one of {', '.join(parts)}", flush=True)
+        return 2
     os.makedirs(args.screenshots, exist_ok=True)
     title, intro, _ = browser_test.reference_frames(args.sim, args.data)
     references = (title, intro, play_frame(args.sim, args.data))
@@ -550,13 +564,7 @@ def main():
         driver = webpage.chromium()
         try:
             page = Page(driver, site.address)
-            for name, test in (("fit", lambda: fit_everywhere(page, args.screenshots)),
-                               ("controls apart", lambda: controls_apart(page, args.data, args.screenshots)),
-                               ("own controls", lambda: own_controls_keep_play(page)),
-                               ("touch", lambda: touch_play(page, references, args.screenshots)),
-                               ("pad", lambda: pad(page)),
-                               ("settings", lambda: settings(page)),
-                               ("full screen", lambda: full_screen(page))):
+            for name, test in parts[args.part]:
                 try:
                     test()
                 except Exception as e:  # one part's failure does not hide the others'

@@ -398,26 +398,27 @@ def stage_pack(driver, address, data, title):
 
 
 def main():
-    args = webpage.test_arguments(__doc__, "sw.js")
+    args = webpage.test_arguments(__doc__, "sw.js",
+                                  extra=[("--part", "which of the parts below to run")])
     if args is None:
         return 77
     references = reference_frames(args.sim, args.data)
-    driver = webpage.chromium()
-    try:
-        offline_and_update(driver, args.site, references[0])
-    finally:
-        driver.quit()
-    driver = webpage.chromium()
-    try:
-        two_copies(driver, args.site, references[0])
-    finally:
-        driver.quit()
-    driver = webpage.chromium()
-    try:
+
+    def files(driver):
         upload_zip(driver, references)
         with webpage.Site(args.site) as site:
             shared_links(driver, site.address, args.data, references[2])
             stage_pack(driver, site.address, args.data, references[0])
+    # The parts, each a test of its own, so that they run side by side.
+    parts = {"offline": lambda driver: offline_and_update(driver, args.site, references[0]),
+             "copies": lambda driver: two_copies(driver, args.site, references[0]),
+             "files": files}
+    if args.part not in parts:
+        print(f"--part is one of {', '.join(parts)}", flush=True)
+        return 2
+    driver = webpage.chromium()
+    try:
+        parts[args.part](driver)
     finally:
         driver.quit()
     return 1 if failures else 0

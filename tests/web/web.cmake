@@ -39,7 +39,9 @@ endfunction()
 # The game page against the simulator's frames; its screenshot is the README's.
 browser_test(browser browser_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-ready.png)
 # The site around the game: offline and its updates, the upload zip, stage links and packs.
-browser_test(site site_test.py)
+foreach(part offline copies files)
+  browser_test(site.${part} site_test.py --part ${part})
+endforeach()
 # The same site served by the hub beside its API.
 browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
 # The page's boards, hub stages, Publish and waiting runs against the hub; its screenshot of the
@@ -47,9 +49,14 @@ browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
 browser_test(hub_page hub_page_test.py --hub $<TARGET_FILE:skyframe-hub>
              --screenshot ${CMAKE_CURRENT_BINARY_DIR}/hub-boards.png)
 # The stage editor; the screenshot is the README's picture of it.
-browser_test(editor editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png)
+foreach(part drawing proving files large large_proof limits)
+  browser_test(editor.${part} editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png
+               --part ${part})
+endforeach()
 # The ghost, the keys shown and the races of the game page against the simulator's.
 browser_test(race race_test.py)
 # The game page on phones and desktops; its screenshots of the phone layouts are the ones in
 # docs/.
-browser_test(page page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page)
+foreach(part layout touch devices)
+  browser_test(page.${part} page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page --part ${part})
+endforeach()
