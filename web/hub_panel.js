@@ -90,6 +90,12 @@
     const answered = new Set(); // a storage that cannot drop a run does not send it twice
     for (let list = queued(); list.length && !answered.has(list[0].keys); list = queued()) {
       const run = list[0];
+      // The player's key is made only once there is a hub to show it to.
+      if (!(await hub.address())) {
+        wait = RETRY_MS;
+        say(`${list.length} run(s) wait for the hub: no hub answers`);
+        break;
+      }
       const body = {
         stage: run.stage,
         keys: run.keys,
@@ -148,6 +154,7 @@
     const stage = stageOf(shipped, number);
     if (!stage) return;
     state.sessions.delete(stage);
+    if (!(await hub.address())) return;
     const answer = await hub.call("POST", "sessions", {stage, key: hub.key()});
     if (answer.status === 200 && answer.data && typeof answer.data.session === "string")
       state.sessions.set(stage, answer.data.session);
