@@ -379,9 +379,28 @@
         button("Close", "", () => toggle(false)));
   }
 
+  // At the right, over the picture but never over the page's controls (wherever fit.js has
+  // put them), so that Hub stays in reach: above or below them where they are in its way,
+  // whichever leaves more room.
+  function place() {
+    const GAP = 8;
+    const bar = $("bar").getBoundingClientRect();
+    const height = window.innerHeight;
+    let top = GAP, bottom = height - GAP;
+    if (bar.right > window.innerWidth - GAP - panel.offsetWidth) {
+      if (bar.top > height - bar.bottom)
+        bottom = bar.top - GAP;
+      else
+        top = bar.bottom + GAP;
+    }
+    panel.style.top = `${Math.round(top)}px`;
+    panel.style.maxHeight = `${Math.max(0, Math.round(bottom - top))}px`;
+  }
+
   function toggle(open) {
     panel.hidden = !open;
     if (!open) return;
+    place();
     showWhere();
     showStatus();
     stageChoices();
@@ -396,6 +415,9 @@
   $("bar").insertBefore(open, $("fullscreen"));
   page.relayout();
 
+  window.addEventListener("resize", () => {
+    if (!panel.hidden) place();
+  });
   // Whatever waits from an earlier visit goes as soon as a hub answers.
   window.addEventListener("online", send);
   const playing = hubStage();
