@@ -274,6 +274,11 @@
     location.href = "index.html?pack";
   }
 
+  // "3.10" for 62 ticks of play.
+  function seconds(ticks) {
+    return (Number(ticks) / names.TICKS_PER_SECOND).toFixed(2);
+  }
+
   async function showStages() {
     const items = $("hub-stages");
     const answer = await hub.call("GET", `stages?sort=${list.sort}&page=${list.page}`);
@@ -288,6 +293,9 @@
           element("span", String(stage.name), "name"), " by ",
           element("span", String(stage.author), "author"));
       const facts = [`${Number(stage.clears)} clear(s)`];
+      const medals = stage.medals || {};
+      if (medals.gold) facts.push(`gold ${seconds(medals.gold)} s`);
+      if (medals.solver) facts.push(`solver ${seconds(medals.solver)} s`);
       if (stage.tightest_ms) facts.push(`tightest window ${Number(stage.tightest_ms)} ms`);
       item.append(element("div", facts.join(", "), "facts"));
       item.append(button("Play", "Play this stage", () => play(stage)), button("Board", "", () => {

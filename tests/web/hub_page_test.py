@@ -154,6 +154,11 @@ def publish_and_play(t, hub, driver):
               listed and not js(driver, find.replace("quick_goal", "editor_small") + " ? 1 : 0"))
     if not listed:
         return
+    stage_id = hub.get("/api/stages?sort=new").json()["stages"][0]["id"]
+    gold = hub.get(f"/api/stages/{stage_id}").json()["medals"]["gold"]
+    facts = js(driver, find + ".querySelector('.facts').textContent")
+    t.c.check("the list shows the stage's gold time as the hub worked it out",
+              f"gold {gold / 20:.2f} s" in facts, (facts, gold))
     js(driver, find.replace("return ", "") + ".querySelector('button').click()")
     webpage.wait_for(lambda: "pack" in driver.current_url and
                      js(driver, "return Module.calledRun === true"), 60, step=0.2)
@@ -162,8 +167,9 @@ def publish_and_play(t, hub, driver):
                               js(driver, "return Module.loadedStage || null"), 60, step=0.5)
     t.c.check("the hub stage plays in the page, as the game read it",
               loaded and (loaded["width"], loaded["height"]) == (14, 10), loaded)
-    stage_id = js(driver, "return JSON.parse(sessionStorage.getItem("
-                          "Skyframe.names.HUB_STAGE_KEY)).id")
+    t.c.check("the tab plays that hub stage", js(
+        driver, "return JSON.parse(sessionStorage.getItem(Skyframe.names.HUB_STAGE_KEY)).id") ==
+        stage_id)
     # Its attempt asked for a session. (Whether the run is then kept as a best depends on
     # the browser's ticks coming evenly, which a loaded machine does not promise: the best's
     # way to the hub is the test mode's above.)
