@@ -1,7 +1,9 @@
 // What the player chose around play, kept in the browser's storage: sound on or off, its volume,
-// how the picture is scaled, and the hub and the name on its boards (hub_panel.js sets those). A
-// storage the browser blocks or that is full costs one line on the console; the game goes on with
-// what was chosen until the page is closed.
+// how the picture is scaled and the palette it is shown in (the game's module knows the
+// palettes' names; Skyframe.page.setPalette(name) is the hook for any control that offers
+// them), and the hub and the name on its boards (hub_panel.js sets those). A storage the browser
+// blocks or that is full costs one line on the console; the game goes on with what was chosen
+// until the page is closed.
 "use strict";
 (() => {
   const NOTE_MS = 1500;
@@ -30,6 +32,7 @@
       muted: kept.muted === true,
       volume: volume,
       scale: kept.scale === "integer" ? "integer" : "sharp",
+      palette: typeof kept.palette === "string" ? kept.palette : "design",
       // The hub's address and the name on its boards (hub.js), empty for none.
       hub: typeof kept.hub === "string" ? kept.hub : "",
       name: typeof kept.name === "string" ? kept.name : "",
@@ -70,10 +73,26 @@
   function applySound() {
     if (Module.skyframeStarted) Module._web_page_sound(settings.muted ? 1 : 0, settings.volume);
   }
+  // A name the game refuses (a palette of a later version, say) falls back to the design's.
+  function applyPalette() {
+    if (!Module.skyframeStarted) return;
+    const use = (name) => Module.ccall("web_page_palette", "number", ["string"], [name]);
+    if (!use(settings.palette)) {
+      settings.palette = "design";
+      use(settings.palette);
+    }
+    $("palette").value = settings.palette;
+  }
+  page.setPalette = (name) => {
+    settings.palette = String(name);
+    applyPalette();
+    keep();
+  };
   const started = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = () => {
     Module.skyframeStarted = true;
     applySound();
+    applyPalette();
     if (started) started();
   };
 
@@ -88,6 +107,7 @@
 
   showSound();
   $("scale").value = settings.scale;
+  $("palette").value = settings.palette;
   $("mute").addEventListener("click", (e) => {
     e.currentTarget.blur();
     setMuted(!settings.muted);
@@ -106,5 +126,9 @@
     keep();
     e.target.blur();
     page.relayout();
+  });
+  $("palette").addEventListener("change", (e) => {
+    page.setPalette(e.target.value);
+    e.target.blur();
   });
 })();

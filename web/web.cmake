@@ -29,7 +29,7 @@ endforeach()
 target_link_options(skyframe PRIVATE ${web_preload}
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=[callMain]")
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[callMain,ccall]")
 set_target_properties(skyframe PROPERTIES LINK_DEPENDS "${web_data_files}")
 
 # Further modules of the site (the stage editor) each come in a folder of their own.

@@ -295,7 +295,7 @@ void BM_ScaleFrame(benchmark::State& state) {
     const int w = (int)state.range(0), h = (int)state.range(1), multiple = (int)state.range(2);
     with_game_frame(state, [&](const PlatformSurface& frame, const uint32_t* lookup) {
         PictureScaler scaler{};
-        picture_scaler_fit(&scaler, w, h, multiple);
+        picture_scaler_fit(&scaler, ScaledBox{0, 0, w, h, multiple});
         std::vector<uint32_t> screen((size_t)w * h);
         for (auto _ : state) {
             picture_scaler_draw(&scaler, &frame, lookup, 0, 0, w, h, screen.data(), w);

@@ -55,7 +55,7 @@ stop_xvfb() {
   kill -s "${1:-TERM}" "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   local display=${DISPLAY#:}
-  if [ "$(tr -d ' \n' <"/tmp/.X$display-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+  if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$display-lock")" = "$xvfb_pid" ]; then
     rm -f "/tmp/.X11-unix/X$display" "/tmp/.X$display-lock"
   fi
   xvfb_pid=

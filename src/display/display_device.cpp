@@ -1,8 +1,10 @@
 // Opening and closing the screen and presenting a frame.
 #include "display/display.h"
 #include "display/display_state.h"
+#include "media/presented_palette.h"
 #include "media/surface.h"
 #include "platform/error_box.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 
 PlatformSurface* g_primary;
@@ -12,6 +14,7 @@ bool g_present_frames = true;
 namespace {
 bool g_device; // a screen device was obtained; display_shutdown has something to close
 FrameOverlay g_overlay;
+uint32_t g_shown_lookup[256]; // the palette as the player's choice recolours it
 } // namespace
 
 void set_frame_overlay(FrameOverlay draw) {
@@ -60,7 +63,14 @@ void present_frame() {
         return;
     }
     if (g_overlay) g_overlay(g_primary->pixels, g_primary->pitch);
-    screen_present(g_primary, palette_lookup());
+    // The player's palette recolours only what is shown.
+    const PresentedPalette palette = platform_preferences().palette;
+    if (palette == PALETTE_DESIGN) {
+        screen_present(g_primary, palette_lookup());
+        return;
+    }
+    presented_colours(palette, palette_lookup(), g_shown_lookup);
+    screen_present(g_primary, g_shown_lookup);
 }
 
 void display_shutdown() {

@@ -3,6 +3,8 @@
 // generator draws with them too).
 #pragma once
 
+#include "media/art_palette.h"
+
 #include <cstdint>
 
 constexpr int TITLE_SPRITE_COUNT = 6;
@@ -49,6 +51,8 @@ enum : int {
 
 // Palette entries the game turns at its fixed points; the palette file's values show until then.
 enum : uint8_t {
-    PALETTE_LIVE_LIGHT = 90,  // black while a stage loads, blue once play begins
-    PALETTE_LIVE_ACCENT = 91, // black while a stage loads, blue at a goal, yellow at a miss
+    // Black while a stage loads, blue once play begins.
+    PALETTE_LIVE_LIGHT = LIVE_ENTRIES,
+    // Black while a stage loads, blue at a goal, yellow at a miss.
+    PALETTE_LIVE_ACCENT = LIVE_ENTRIES + 1,
 };

@@ -48,14 +48,42 @@ const uint32_t* line_of(PictureScaler* s, const PlatformSurface* picture,
 }
 } // namespace
 
-std::vector<ScaleTap> scale_taps(int source, int multiple, int n) {
-    std::vector<ScaleTap> taps((size_t)n);
+BoxAxis box_columns(const ScaledBox& box) {
+    return {box.x, box.w, box.h, true};
+}
+
+BoxAxis box_rows(const ScaledBox& box) {
+    return {box.y, box.h, box.w, false};
+}
+
+int renderer_sample(const BoxAxis& axis, int i, int size) {
+    // The rasteriser's own single-precision steps, in its order: the rectangle's texture
+    // coordinate is a plane whose slope is across / (n * across), set up from the rectangle's
+    // top right corner (coordinate 1 across, 0 down) at its pixel centre; a pixel's coordinate
+    // is a fused multiply-add at its whole position; the sampler scales it to the picture and
+    // rounds it to the nearest 256th. Exact arithmetic differs on a sample that falls within
+    // about 1/32 of a 256th of halfway: at 1066x800 and 933x700, a few columns and rows.
+    const float slope = (float)axis.across * (1.0f / ((float)axis.n * (float)axis.across));
+    const float corner = axis.columns ? 1.0f - slope * ((float)(axis.start + axis.n) - 0.5f)
+                                      : 0.0f - slope * ((float)axis.start - 0.5f);
+    const float at = std::fmaf(slope, (float)(axis.start + i), corner);
+    return (int)std::nearbyint(at * (float)size * 256.0f) - 128;
+}
+
+std::vector<ScaleTap> scale_taps(int source, int multiple, const BoxAxis& axis) {
+    std::vector<ScaleTap> taps((size_t)axis.n);
     const int last = source * multiple - 1;
-    for (int i = 0; i < n; ++i) {
-        const double u = ((double)i + 0.5) * (double)(source * multiple) / (double)n - 0.5;
-        // The sample's place in 256ths of a pixel, rounded as the renderer rounds it: a
-        // fraction that rounds up to a whole pixel is the next pixel alone.
-        const int at = (int)std::floor(u * 256.0 + 0.5);
+    // A box of exactly the multiple's size is the enlargement alone, unfiltered, as the
+    // renderer draws it.
+    if (axis.n == source * multiple) {
+        for (int i = 0; i < axis.n; ++i)
+            taps[(size_t)i] = {(uint16_t)(i / multiple), (uint16_t)(i / multiple), 0};
+        return taps;
+    }
+    for (int i = 0; i < axis.n; ++i) {
+        // A fraction that rounds up to a whole pixel is the next pixel alone, as the renderer
+        // has it (a weight capped at 255 would blend in 1/256 of the pixel before).
+        const int at = renderer_sample(axis, i, source * multiple);
         const int below = at >> 8, weight = at & 0xFF;
         const int a = std::clamp(below, 0, last) / multiple;
         const int b = std::clamp(below + 1, 0, last) / multiple;
@@ -65,17 +93,19 @@ std::vector<ScaleTap> scale_taps(int source, int multiple, int n) {
     return taps;
 }
 
-void picture_scaler_fit(PictureScaler* s, int w, int h, int multiple) {
-    if (s->w == w && s->h == h && s->multiple == multiple) return;
-    s->w = w;
-    s->h = h;
-    s->multiple = multiple;
-    s->rows = scale_taps(SCREEN_HEIGHT, multiple, h);
+void picture_scaler_fit(PictureScaler* s, const ScaledBox& box) {
+    const ScaledBox& was = s->box;
+    if (was.x == box.x && was.y == box.y && was.w == box.w && was.h == box.h &&
+        was.multiple == box.multiple)
+        return;
+    s->box = box;
+    const int w = box.w;
+    s->rows = scale_taps(SCREEN_HEIGHT, box.multiple, box_rows(box));
     s->colours.assign(SCREEN_WIDTH + SEAMS, 0);
     s->seam_weights.assign((size_t)SEAMS * 4, 0);
     s->picks.resize((size_t)w);
     s->seamed = false;
-    const std::vector<ScaleTap> columns = scale_taps(SCREEN_WIDTH, multiple, w);
+    const std::vector<ScaleTap> columns = scale_taps(SCREEN_WIDTH, box.multiple, box_columns(box));
     for (int x = 0; x < w; ++x) {
         const ScaleTap t = columns[(size_t)x];
         s->picks[(size_t)x] = (uint16_t)(t.weight ? SCREEN_WIDTH + t.a : t.a);

@@ -1,11 +1,14 @@
 // The 640x480 picture of palette indices scaled by the processor straight into 32-bit XRGB
 // pixels, as the renderer's sharp scaling draws it: enlarged by a whole multiple with nearest
 // neighbour, then brought to the box's size with linear filtering in 256ths of a pixel, both
-// steps done at once from tables. Each sample is placed exactly (a renderer's float arithmetic
-// may round one that falls within a hair of halfway between two 256ths the other way). With a
-// box of exactly the multiple's size (integer scaling) every pixel is a plain copy.
+// steps done at once from tables. Each sample is placed where OpenGL on the processor (Mesa's
+// llvmpipe, the one renderer this path stands in for) places it, to the last bit of its single
+// precision: the same pixels as the renderer's, where exact arithmetic would round a sample that
+// falls within a hair of halfway between two 256ths the other way. With a box of exactly the
+// multiple's size (integer scaling) every pixel is a plain copy.
 #pragma once
 
+#include "media/scaled_box.h"
 #include "media/surface.h"
 
 #include <cstdint>
@@ -18,10 +21,10 @@ struct ScaleTap {
     uint16_t weight;
 };
 
-// The tables of one box size, and the two picture rows last looked up, each as a line of the
-// box's colours. Zero-initialised is empty: the first fit builds the tables.
+// The tables of one box, and the two picture rows last looked up, each as a line of the box's
+// colours. Zero-initialised is empty: the first fit builds the tables.
 struct PictureScaler {
-    int w, h, multiple;
+    ScaledBox box;
     std::vector<ScaleTap> rows;
     // A row looked up: its 640 colours, then each of its 639 seams (a colour and the next
     // blended with the seam's weight, 0 where no column falls on that seam), whose weights
@@ -34,13 +37,26 @@ struct PictureScaler {
     int line_row[2];
 };
 
-// The taps of n outputs from `source` pixels enlarged by `multiple`: output i samples the
-// enlarged picture at (i + 0.5) * source * multiple / n - 0.5, with clamped neighbours.
-std::vector<ScaleTap> scale_taps(int source, int multiple, int n);
+// One axis of a box on its output: n pixels from `start` on, `across` pixels the other way, and
+// whether they are its columns.
+struct BoxAxis {
+    int start, n, across;
+    bool columns;
+};
+BoxAxis box_columns(const ScaledBox& box);
+BoxAxis box_rows(const ScaledBox& box);
 
-// Sets the box's size and multiple, a box no larger than the enlarged picture (so that at most
-// one column falls on each seam); the tables are built again only when one of them changed.
-void picture_scaler_fit(PictureScaler* s, int w, int h, int multiple);
+// Where the renderer samples a picture `size` pixels long for output i of the axis, in 256ths
+// of its pixels from the first pixel's centre: about (i + 0.5) * size / n - 0.5 of them.
+int renderer_sample(const BoxAxis& axis, int i, int size);
+
+// The taps of the axis's outputs from `source` pixels enlarged by `multiple`, with clamped
+// neighbours.
+std::vector<ScaleTap> scale_taps(int source, int multiple, const BoxAxis& axis);
+
+// Sets the box, one no larger than the enlarged picture (so that at most one column falls on
+// each seam); the tables are built again only when it changed.
+void picture_scaler_fit(PictureScaler* s, const ScaledBox& box);
 
 // Columns [left, left + width) of rows [top, top + height) of the box, drawn from the picture
 // through the 256 ready colours of lookup into out (the box's pixel (left, top)), out_stride

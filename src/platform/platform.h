@@ -3,6 +3,8 @@
 // headless (the tests, the tools and the stage editor's modules) and the browser page (web).
 #pragma once
 
+#include "media/presented_palette.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -156,6 +158,7 @@ struct PlatformPreferences {
     bool aim = false;           // the aim line over the picture (A while paused)
     // fire = toggle: a press of fire starts the firing, the next one stops it.
     bool fire_toggle = false;
+    PresentedPalette palette = PALETTE_DESIGN; // the colours the picture is shown in
 };
 // Taken before the window is created; Alt+Enter and M change them while the game runs.
 void platform_set_preferences(const PlatformPreferences& preferences);

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     if (options.scale >= 0) preferences.scale = (PlatformScale)options.scale;
     if (options.render >= 0) preferences.render = (PlatformRender)options.render;
     if (options.speed > 0) preferences.speed = options.speed;
+    if (options.palette >= 0) preferences.palette = (PresentedPalette)options.palette;
     platform_bind_keys(preferences.keys);
     if (parse == GAME_PARSE_KEYS) {
         platform_print_controls(stdout);

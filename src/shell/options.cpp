@@ -8,8 +8,8 @@
 
 const char* const GAME_USAGE =
     "usage: skyframe [--window | --fullscreen] [--mute] [--volume N] [--scale HOW]\n"
-    "                [--render HOW] [--speed N] [--data DIR] [--pack SET | --stages DIR]\n"
-    "                [--timer] [--ghost] [--show-keys]\n"
+    "                [--render HOW] [--speed N] [--palette P] [--data DIR]\n"
+    "                [--pack SET | --stages DIR] [--timer] [--ghost] [--show-keys]\n"
     "                [--stage N [--any] | --replay FILE] [--hub URL] [--hub-play ID]\n"
     "       skyframe --records | --keys | --hub-stages | --help | --version\n"
     "  --window      play in a window (Alt+Enter switches while playing)\n"
@@ -23,6 +23,9 @@ const char* const GAME_USAGE =
     "  --speed N     the game's speed in percent: 100, 90, 80, 70, 60 or 50;\n"
     "                below 100 a tick lasts longer and bests are kept apart\n"
     "                (S steps it while paused)\n"
+    "  --palette P   the colours shown: design (the game's own); contrast: hazards,\n"
+    "                balls and the balloon in strong colours on a darkened backdrop;\n"
+    "                safe: colours kept apart by the common colour-vision deficiencies\n"
     "  --data DIR    the folder holding bmp/, sound/ and stage/\n"
     "  --pack SET    the stages to play: classic (the game's own) or expert (fifteen more,\n"
     "                harder); Left and Right choose on the title\n"
@@ -44,8 +47,8 @@ const char* const GAME_USAGE =
     "on the title Left and Right choose the stages.\n"
     "S while paused slows the game, A while paused shows the aim line (aim = on).\n"
     "With fire = toggle in the settings a press of Space starts firing, the next stops it.\n"
-    "A gamepad plays too. The window, mute, volume, scale, render, speed, aim line, key,\n"
-    "timer, ghost, keys shown and stage set choices are kept in\n"
+    "A gamepad plays too. The window, mute, volume, scale, render, speed, palette, aim line,\n"
+    "key, timer, ghost, keys shown and stage set choices are kept in\n"
     "$XDG_CONFIG_HOME/skyframe/settings.ini (~/.config/skyframe/settings.ini when\n"
     "XDG_CONFIG_HOME is not set), the records and the replays of the bests in\n"
     "$XDG_DATA_HOME/skyframe/ (~/.local/share/skyframe/).\n";
@@ -92,7 +95,7 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
         const bool takes_value = arg == "--volume" || arg == "--data" || arg == "--stages" ||
                                  arg == "--scale" || arg == "--render" || arg == "--stage" ||
                                  arg == "--replay" || arg == "--hub" || arg == "--hub-play" ||
-                                 arg == "--speed" || arg == "--pack";
+                                 arg == "--speed" || arg == "--pack" || arg == "--palette";
         if (joined && !takes_value) {
             *error = printable(arg) + " takes no value";
             return GAME_PARSE_ERROR;
@@ -155,6 +158,13 @@ GameParse parse_game_options(int argc, char** argv, GameOptions* options, std::s
                     *error = "--speed takes 100, 90, 80, 70, 60 or 50, not " + quoted(value);
                     return GAME_PARSE_ERROR;
                 }
+            } else if (arg == "--palette") {
+                PresentedPalette palette;
+                if (!parse_presented_palette(value.c_str(), &palette)) {
+                    *error = "--palette takes design, contrast or safe, not " + quoted(value);
+                    return GAME_PARSE_ERROR;
+                }
+                o.palette = palette;
             } else if (arg == "--pack") {
                 ShippedSet set;
                 if (!parse_shipped_set(value, &set)) {

@@ -9,10 +9,11 @@
 struct GameOptions {
     int full_screen = -1; // 1 --fullscreen, 0 --window, -1 as the settings say
     bool mute = false;
-    int volume = -1; // 0 to 100; -1 as the settings say
-    int scale = -1;  // a PlatformScale; -1 as the settings say
-    int render = -1; // a PlatformRender; -1 as the settings say
-    int speed = 0;   // --speed N: the game's speed in percent; 0 as the settings say
+    int volume = -1;  // 0 to 100; -1 as the settings say
+    int scale = -1;   // a PlatformScale; -1 as the settings say
+    int render = -1;  // a PlatformRender; -1 as the settings say
+    int speed = 0;    // --speed N: the game's speed in percent; 0 as the settings say
+    int palette = -1; // a PresentedPalette; -1 as the settings say
     std::string data_dir;
     int stage = 0;           // --stage N: a practice game from stage N
     bool any = false;        // --any: every stage is open to --stage

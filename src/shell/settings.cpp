@@ -79,6 +79,14 @@ const SettingKey SETTING_KEYS[] = {
          return p.speed == 100 ? std::string() : std::to_string(p.speed);
      },
      false},
+    {"palette",
+     [](const std::string& v, PlatformPreferences* p) {
+         return parse_presented_palette(v.c_str(), &p->palette);
+     },
+     [](const PlatformPreferences& p) {
+         return p.palette == PALETTE_DESIGN ? std::string() : std::string(PALETTE_NAMES[p.palette]);
+     },
+     false},
     {"aim", [](const std::string& v, PlatformPreferences* p) { return parse_switch(v, &p->aim); },
      [](const PlatformPreferences& p) { return std::string(p.aim ? "on" : ""); }, false},
     {"fire",

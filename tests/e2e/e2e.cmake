@@ -30,6 +30,10 @@ add_test(NAME e2e.sharp_scaling
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/sharp_scaling.sh $<TARGET_FILE:skyframe>
                  $<TARGET_FILE:skyframe-sim> ${CMAKE_SOURCE_DIR}/data)
 set_tests_properties(e2e.sharp_scaling PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE LABELS x11)
+# The palette chosen is the one shown, by the processor and by the renderer, and it is kept.
+add_test(NAME e2e.palette_shown
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/palette_shown.sh $<TARGET_FILE:skyframe>)
+set_tests_properties(e2e.palette_shown PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE LABELS x11)
 # The player's own keys, --keys, and the notices over the picture.
 add_test(NAME e2e.notices_and_keys
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/notices_and_keys.sh $<TARGET_FILE:skyframe>)

@@ -5,10 +5,7 @@
 # same tick, except on the seams between two of its pixels; after Alt+Enter and a resize the
 # window's picture is the same. The display's OpenGL is Mesa's software one, on which the game
 # scales on the processor: the renderer's picture of the same frame (--render gpu) is the
-# processor's pixel for pixel, but where a column's or row's sample falls within 1/4096 of a
-# pixel of halfway between two 256ths (a few of them on 1280x800 and in the 1000x700 window, none
-# on the other sizes): the renderer's float arithmetic may round those the other way, and their
-# pixels may differ by one level. Integer
+# processor's pixel for pixel, on every screen and in the 1000x700 window alike. Integer
 # (--scale integer, the game itself): the largest whole multiple, centred, in even blocks, full
 # screen, after Alt+Enter and after a resize.
 # sharp_scaling.sh SKYFRAME SKYFRAME_SIM DATA_DIR [SCREENSHOT.png]: the last argument keeps the

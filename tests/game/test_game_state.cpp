@@ -19,6 +19,8 @@ namespace {
 const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"display_device.cpp.o (anonymous namespace)::g_device", "the screen device is open"},
     {"display_device.cpp.o g_primary", "the screen's surface"},
+    {"display_device.cpp.o (anonymous namespace)::g_shown_lookup",
+     "the palette as the player's choice recolours it for the screen"},
     {"display_device.cpp.o (anonymous namespace)::g_overlay",
      "the shell's notice and timer over frames"},
     {"display_device.cpp.o g_back_buffer", "the frame being drawn, cleared every tick"},

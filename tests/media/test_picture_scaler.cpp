@@ -56,15 +56,61 @@ struct Fixture {
     ~Fixture() { surface_release(picture); }
 };
 
-// The picture enlarged by m with nearest neighbour, then sampled at each output pixel's centre
-// with linear filtering, one pixel at a time, as the renderer does it.
-std::vector<uint32_t> reference(const Fixture& f, int w, int h, int m) {
+// The sample exactly, in 256ths of a pixel to the nearest.
+int exact_sample(int i, int n, int size) {
+    return (int)std::floor(((i + 0.5) * size / n - 0.5) * 256 + 0.5);
+}
+
+// The renderer's samples are the exact ones but within a hair of halfway between two 256ths,
+// where its single precision may round the other way; those it does are the ones OpenGL on the
+// processor (llvmpipe) was seen to round so on full screens of 1280x800 and in a 1000x700
+// window, among all the boxes' columns and rows.
+TEST(PictureScaler, SamplesWhereTheRendererDoes) {
+    const ScaledBox boxes[] = {sharp_box(1366, 768),  sharp_box(1280, 800),  sharp_box(1000, 700),
+                               sharp_box(1920, 1080), sharp_box(2560, 1440), sharp_box(1111, 777),
+                               sharp_box(800, 600)};
+    for (const ScaledBox& box : boxes)
+        for (const BoxAxis& axis : {box_columns(box), box_rows(box)}) {
+            const int size = (axis.columns ? 640 : 480) * box.multiple;
+            for (int i = 0; i < axis.n; ++i) {
+                const double at = ((i + 0.5) * size / axis.n - 0.5) * 256;
+                const bool near_tie = std::fabs(at - std::floor(at) - 0.5) < 1.0 / 16;
+                if (near_tie) continue;
+                ASSERT_EQ(renderer_sample(axis, i, size), exact_sample(i, axis.n, size))
+                    << box.w << "x" << box.h << (axis.columns ? " column " : " row ") << i;
+            }
+        }
+    struct Case {
+        ScaledBox box;
+        bool columns;
+        int i;
+        int step; // from the exact sample
+    };
+    const ScaledBox laptop = sharp_box(1280, 800), window = sharp_box(1000, 700);
+    const Case cases[] = {
+        {laptop, true, 354, -1},  {laptop, true, 456, -1}, {laptop, true, 711, 1},
+        {laptop, true, 1012, -1}, {laptop, true, 1017, 1}, {laptop, true, 355, 0},
+        {window, true, 170, -1},  {window, true, 421, 1},  {window, false, 478, -1},
+        {window, false, 653, -1}, {window, false, 477, 0},
+    };
+    for (const Case& c : cases) {
+        const BoxAxis axis = c.columns ? box_columns(c.box) : box_rows(c.box);
+        const int size = (c.columns ? 640 : 480) * c.box.multiple;
+        EXPECT_EQ(renderer_sample(axis, c.i, size), exact_sample(c.i, axis.n, size) + c.step)
+            << c.box.w << "x" << c.box.h << (c.columns ? " column " : " row ") << c.i;
+    }
+}
+
+// The picture enlarged by m with nearest neighbour, then sampled where the renderer samples
+// each output pixel with linear filtering, one pixel at a time; a box of exactly the multiple's
+// size is the enlargement alone.
+std::vector<uint32_t> reference(const Fixture& f, const ScaledBox& box) {
+    const int w = box.w, h = box.h, m = box.multiple;
     struct Sample {
         int lo, hi, weight;
     };
-    auto sample = [](int i, int n, int size) {
-        // In 256ths of a pixel, to the nearest.
-        const int at = (int)std::floor(((i + 0.5) * size / n - 0.5) * 256 + 0.5);
+    auto sample = [](const BoxAxis& axis, int i, int size) {
+        const int at = axis.n == size ? i * 256 : renderer_sample(axis, i, size);
         const int below = (int)std::floor(at / 256.0);
         return Sample{std::clamp(below, 0, size - 1), std::clamp(below + 1, 0, size - 1),
                       at - below * 256};
@@ -82,9 +128,9 @@ std::vector<uint32_t> reference(const Fixture& f, int w, int h, int m) {
     };
     std::vector<uint32_t> out((size_t)w * h);
     for (int y = 0; y < h; ++y) {
-        const Sample r = sample(y, h, 480 * m);
+        const Sample r = sample(box_rows(box), y, 480 * m);
         for (int x = 0; x < w; ++x) {
-            const Sample c = sample(x, w, 640 * m);
+            const Sample c = sample(box_columns(box), x, 640 * m);
             const uint32_t upper = mix(enlarged(c.lo, r.lo), enlarged(c.hi, r.lo), c.weight);
             const uint32_t lower = mix(enlarged(c.lo, r.hi), enlarged(c.hi, r.hi), c.weight);
             out[(size_t)y * w + x] = mix(upper, lower, r.weight);
@@ -112,36 +158,38 @@ long first_difference(const std::vector<uint32_t>& want, int w, const std::vecto
 // size builds its tables anew.
 TEST(PictureScaler, SameAsTheReferenceEnlargement) {
     struct Case {
-        int w, h, multiple;
+        ScaledBox box;
         Part part; // width 0: the whole box
     };
     const Case cases[] = {
-        {1024, 768, 2, {}},
-        {1066, 800, 2, {}},
-        {1440, 1080, 3, {}},
-        {1920, 1440, 3, {}},
-        {800, 600, 2, {}},
-        {2880, 2160, 5, {}},
-        {640, 480, 1, {}},
-        {1280, 960, 2, {}},
-        {266, 200, 1, {}},
-        {641, 480, 1, {}},
-        {1066, 800, 2, {301, 7, 333, 555}},
-        {1280, 960, 2, {20, 40, 600, 400}},
+        {sharp_box(1366, 768), {}},
+        {sharp_box(1280, 800), {}},
+        {sharp_box(1000, 700), {}},
+        {sharp_box(1920, 1080), {}},
+        {sharp_box(2560, 1440), {}},
+        {sharp_box(800, 600), {}},
+        {sharp_box(3840, 2160), {}},
+        {sharp_box(640, 480), {}},
+        {sharp_box(1280, 960), {}},
+        {sharp_box(266, 200), {}},
+        {{0, 0, 641, 480, 1}, {}},
+        {sharp_box(1280, 800), {301, 7, 333, 555}},
+        {integer_box(1920, 1080), {20, 40, 600, 400}},
     };
     Fixture f;
     PictureScaler scaler{};
     for (const Case& c : cases) {
-        const Part part = c.part.width ? c.part : Part{0, 0, c.w, c.h};
+        const int w = c.box.w, h = c.box.h;
+        const Part part = c.part.width ? c.part : Part{0, 0, w, h};
         const int stride = part.width + 3;
         std::vector<uint32_t> got((size_t)stride * part.height, 0xDEADBEEF);
-        picture_scaler_fit(&scaler, c.w, c.h, c.multiple);
+        picture_scaler_fit(&scaler, c.box);
         picture_scaler_draw(&scaler, f.picture, f.lookup, part.left, part.top, part.width,
                             part.height, got.data(), stride);
-        const std::vector<uint32_t> want = reference(f, c.w, c.h, c.multiple);
-        const long at = first_difference(want, c.w, got, stride, part);
-        EXPECT_EQ(at, -1) << c.w << "x" << c.h << " from " << c.multiple << ": at (" << at % c.w
-                          << ", " << at / c.w << ")";
+        const std::vector<uint32_t> want = reference(f, c.box);
+        const long at = first_difference(want, w, got, stride, part);
+        EXPECT_EQ(at, -1) << w << "x" << h << " from " << c.box.multiple << ": at (" << at % w
+                          << ", " << at / w << ")";
         for (int y = 0; y < part.height; ++y)
             for (int x = part.width; x < stride; ++x)
                 ASSERT_EQ(got[(size_t)y * stride + x], 0xDEADBEEF) << "written past the part";

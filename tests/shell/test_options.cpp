@@ -95,6 +95,10 @@ TEST(GameOptions, HelpVersionAndWhatIsRefused) {
         {{"--speed", "75"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50, not '75'"},
         {{"--speed", "070"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
         {{"--speed", "40"}, GAME_PARSE_ERROR, "--speed takes 100, 90, 80, 70, 60 or 50"},
+        {{"--palette", "Safe"},
+         GAME_PARSE_ERROR,
+         "--palette takes design, contrast or safe, not 'Safe'"},
+        {{"--palette"}, GAME_PARSE_ERROR, "--palette needs a value"},
         {{"-w"}, GAME_PARSE_ERROR, "unknown option -w"},
         {{"stage01.std"}, GAME_PARSE_ERROR, "unexpected argument stage01.std"},
         {{"--stage", "0"}, GAME_PARSE_ERROR, "--stage takes a stage from 1 to 15, not '0'"},
@@ -145,6 +149,16 @@ TEST(GameOptions, SpeedInStepsOfTen) {
     }
     ASSERT_EQ(parse({"--speed=60"}, &o, &error), GAME_PARSE_RUN) << error;
     EXPECT_EQ(o.speed, 60);
+}
+
+TEST(GameOptions, EachPaletteByItsName) {
+    GameOptions o;
+    std::string error;
+    EXPECT_EQ(o.palette, -1); // as the settings say
+    for (int p = 0; p < PRESENTED_PALETTES; ++p) {
+        ASSERT_EQ(parse({"--palette", PALETTE_NAMES[p]}, &o, &error), GAME_PARSE_RUN) << error;
+        EXPECT_EQ(o.palette, p);
+    }
 }
 
 TEST(GameOptions, TheHub) {
@@ -363,6 +377,14 @@ TEST_F(Settings, SpeedAndAimWrittenOnlyWhenSet) {
     ASSERT_TRUE(write_settings(path, p, &error)) << error;
     EXPECT_NE(contents(path).find("\naim = on\n"), std::string::npos);
     EXPECT_EQ(read_settings(file("aim = sideways\n"), &p, &error), SETTINGS_BROKEN);
+    // The palette likewise: a line only when it is not the design's.
+    ASSERT_EQ(read_settings(file("palette = safe\n"), &p, &error), SETTINGS_READ) << error;
+    EXPECT_EQ(p.palette, PALETTE_SAFE);
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_NE(contents(path).find("\npalette = safe\n"), std::string::npos);
+    p.palette = PALETTE_DESIGN;
+    ASSERT_TRUE(write_settings(path, p, &error)) << error;
+    EXPECT_EQ(contents(path).find("palette"), std::string::npos);
     // And toggle fire: hold is the default, anything else is refused.
     ASSERT_EQ(read_settings(file("fire = toggle\n"), &p, &error), SETTINGS_READ) << error;
     EXPECT_TRUE(p.fire_toggle);
@@ -429,6 +451,7 @@ TEST_F(Settings, ABrokenFileIsIgnoredWhole) {
         {"mute = maybe\n", "line 1: 'maybe' is not a value for mute"},
         {"mute = true\ngravity = 2\n", "line 2: unknown key 'gravity'"},
         {"speed = 75\n", "line 1: '75' is not a value for speed"},
+        {"palette = bright\n", "line 1: 'bright' is not a value for palette"},
         {"mute = true\nscale = smooth\n", "line 2: 'smooth' is not a value for scale"},
         {"mute = true\nghost = on\n", "line 2: 'on' is not a value for ghost"},
         {"mute = true\nrender = opengl\n", "line 2: 'opengl' is not a value for render"},

@@ -40,7 +40,9 @@ class Editor:
     def open(self, query=""):
         self.driver.get(f"{self.address}editor.html{query}")
         if not webpage.wait_for(lambda: self.js("return document.body.dataset.ready === '1'"), 20):
-            raise AssertionError("the editor did not start")
+            # What the page said on its way is the only clue to why its start never ended.
+            said = [e.get("message") for e in self.driver.get_log("browser")]
+            raise AssertionError(f"the editor did not start; its console: {said}")
         self.js("document.getElementById('zoom').value = '1';"
                 "document.getElementById('zoom').dispatchEvent(new Event('change'));"
                 "document.getElementById('view').scrollTo(0, 0);")

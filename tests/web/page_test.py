@@ -464,9 +464,30 @@ def pad(page):
     check(not webpage.console_errors(page.driver), f"pad: errors on the console: {webpage.console_errors(page.driver)}")
 
 
+# The design's four light golds (the balls', the title logo's among others): the safe palette
+# shows them as greys.
+LIGHT_GOLDS = [[236, 178, 32], [252, 210, 64], [255, 234, 128], [255, 248, 200]]
+
+
+def light_gold_pixels(page):
+    """How many pixels of the game's own canvas show one of the design's light golds, and how
+    many are not black (0 before the first frame)."""
+    return page.js("""
+        const c = document.getElementById('screen'), golds = arguments[0];
+        const p = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let gold = 0, lit = 0;
+        for (let i = 0; i < p.length; i += 4) {
+          if (golds.some((g) => g[0] === p[i] && g[1] === p[i + 1] && g[2] === p[i + 2])) ++gold;
+          if (p[i] || p[i + 1] || p[i + 2]) ++lit;
+        }
+        return [gold, lit];""", LIGHT_GOLDS)
+
+
 def settings(page):
-    """Mute, volume and scale come back after a reload; M shows its plate over the picture."""
+    """Mute, volume, scale and palette come back after a reload; M shows its plate over the
+    picture; the palette recolours the shown picture."""
     page.open(1280, 720)
+    check(webpage.wait_for(lambda: light_gold_pixels(page)[0] > 0, 5), "the title shows no light gold")
     ActionChains(page.driver).send_keys("m").perform()
     check(webpage.wait_for(lambda: page.js(
         "const n = document.getElementById('sound-note'); return !n.hidden && n.textContent") == "SOUND OFF", 3),
@@ -478,11 +499,19 @@ def settings(page):
           "the plate stayed")
     page.js("const v = document.getElementById('volume'); v.value = 35;"
             "v.dispatchEvent(new Event('input')); v.dispatchEvent(new Event('change'));"
-            "const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'))")
+            "const s = document.getElementById('scale'); s.value = 'integer'; s.dispatchEvent(new Event('change'));"
+            "const p = document.getElementById('palette'); p.value = 'safe'; p.dispatchEvent(new Event('change'))")
     page.open(1280, 720, clear=False)
     kept = page.js("return [document.getElementById('mute').textContent, document.getElementById('volume').value,"
-                   "document.getElementById('scale').value, Skyframe.page.shown().picture.dw]")
-    check(kept == ["Sound off", "35", "integer", 640], f"after a reload the page shows {kept}")
+                   "document.getElementById('scale').value, document.getElementById('palette').value,"
+                   "Skyframe.page.shown().picture.dw]")
+    check(kept == ["Sound off", "35", "integer", "safe", 640], f"after a reload the page shows {kept}")
+    check(webpage.wait_for(lambda: light_gold_pixels(page)[1] > 100000, 5), "the title did not come")
+    check(light_gold_pixels(page)[0] == 0, "the safe palette still shows the design's golds")
+    # A palette the game does not know falls back to the design's.
+    page.js("Skyframe.page.setPalette('sepia')")
+    check(page.js("return document.getElementById('palette').value") == "design", "sepia was taken")
+    check(webpage.wait_for(lambda: light_gold_pixels(page)[0] > 0, 5), "the design's palette did not come back")
     ActionChains(page.driver).send_keys("m").perform()
     check(webpage.wait_for(lambda: page.notes() == ["SOUND ON"], 3), f"M again showed {page.notes()}")
 

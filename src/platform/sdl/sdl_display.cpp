@@ -159,7 +159,7 @@ void present_on_surface(SurfaceScreen* s, const PlatformSurface* picture,
     if (s->whole_due) SDL_FillRect(surface, nullptr, 0);
     if (SDL_IntersectRect(&box_rect, &all, &shown) &&
         (!SDL_MUSTLOCK(surface) || SDL_LockSurface(surface) == 0)) {
-        picture_scaler_fit(&s->scaler, box.w, box.h, box.multiple);
+        picture_scaler_fit(&s->scaler, box);
         uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                     (size_t)shown.y * (size_t)surface->pitch) +
                         shown.x;

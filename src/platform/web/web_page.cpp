@@ -239,6 +239,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_sound(int muted, int volume) {
     platform_set_preferences(preferences);
 }
 
+// The palette the page's settings chose, by its name; 0 for a name the game does not know.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_page_palette(const char* name) {
+    PlatformPreferences preferences = platform_preferences();
+    if (!parse_presented_palette(name, &preferences.palette)) return 0;
+    platform_set_preferences(preferences);
+    return 1;
+}
+
 double web_now_ms() {
     return js_now();
 }
