@@ -20,8 +20,9 @@ Skyframe.hub = (() => {
   }
 
   // The hub's address with a slash at its end, or null while none answers. The page's own
-  // server is a hub when its files carry the hub's header; one that answered without it is
-  // none, one that did not answer (offline) is asked again next time.
+  // server is a hub when its files carry the hub's header (the service worker's copy of the
+  // page keeps its headers: offline, a page from a hub still knows it); one that answered
+  // without it is none, one that did not answer is asked again next time.
   let found = null;
   let ownIsNone = false;
   async function address() {
@@ -37,7 +38,7 @@ Skyframe.hub = (() => {
     if (ownIsNone) return null;
     const own = new URL("./", location.href).href;
     try {
-      const answer = await fetch(own, {method: "HEAD", cache: "no-store"});
+      const answer = await fetch(own, {cache: "no-store"});
       if (answer.headers.has(names.HUB_SITE_HEADER))
         found = own;
       else

@@ -418,10 +418,21 @@
 
   build();
   document.body.append(panel);
-  const open = button("Hub", "The hub's boards and stages", () => toggle(panel.hidden));
-  open.id = "hub-button";
-  $("bar").insertBefore(open, $("fullscreen"));
-  page.relayout();
+  // index.html?hub=URL names the hub in the settings (hub=, empty: the page's own server).
+  const query = new URLSearchParams(location.search);
+  if (query.has("hub")) {
+    page.settings.hub = query.get("hub").trim();
+    page.keepSettings();
+  }
+  // The Hub button joins the page's controls where there is a hub: a page on a plain server
+  // keeps its controls as they were.
+  hub.address().then((at) => {
+    if (!at) return;
+    const open = button("Hub", "The hub's boards and stages", () => toggle(panel.hidden));
+    open.id = "hub-button";
+    $("bar").insertBefore(open, $("fullscreen"));
+    page.relayout();
+  });
 
   window.addEventListener("resize", () => {
     if (!panel.hidden) place();
