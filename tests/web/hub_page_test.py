@@ -201,9 +201,13 @@ def name_taken_then_changed(t, hub, driver):
 
 def offline_then_sent(t, hub, driver, scratch):
     port = free_port()
+    # The address names a hub that is not up yet; the settings keep it.
+    named = f"http://127.0.0.1:{port}"
+    driver.get(f"{hub.address}index.html?hub={named}")
+    kept = js(driver, "return JSON.parse(localStorage.getItem(Skyframe.names.SETTINGS_KEY)).hub")
+    t.c.check("index.html?hub=URL keeps the hub in the settings", kept == named, kept)
     # The test mode's records and key are the tab's: stage 1's proof is a new best again.
-    js(driver, "sessionStorage.clear(); localStorage.setItem(Skyframe.names.SETTINGS_KEY, "
-               "JSON.stringify({hub: arguments[0]}))", f"http://127.0.0.1:{port}")
+    js(driver, "sessionStorage.clear()")
     run = webpage.run_test_mode(driver, hub.address, "stage01.keys", timeout=WAIT)
     t.c.check("the page plays stage 1's proof again", run["state"] == "done", run["error"])
     waiting = webpage.wait_for(lambda: "wait for the hub" in js(
