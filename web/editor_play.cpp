@@ -82,11 +82,14 @@ void editor_frame() {
     }
     const double now = web_now_ms();
     if (now < g_play.next_tick_ms) return;
+    // A tick's real time: TICK_MS, longer when the player slowed the game.
+    const uint32_t next = shell_next_tick_at();
+    const double period = (double)(next - g_play.clock);
     g_play.next_tick_ms =
-        now - g_play.next_tick_ms > LATE_MS ? now + TICK_MS : g_play.next_tick_ms + TICK_MS;
+        now - g_play.next_tick_ms > LATE_MS ? now + period : g_play.next_tick_ms + period;
     if (g_play.script.total_ticks == 0) web_send_space(true);
     // The clock goes on only for a tick that runs: none runs while the game is paused.
-    web_set_paced_clock(g_play.clock + TICK_MS);
+    web_set_paced_clock(next);
     const TaskFn before = root_update();
     if (!shell_tick_if_due()) {
         web_set_paced_clock(g_play.clock);
@@ -95,7 +98,7 @@ void editor_frame() {
     apply_start_stage(before, root_update(), g_play.stage);
     ghost_follow(before, root_update());
     web_race_frame();
-    g_play.clock += TICK_MS;
+    g_play.clock = next;
     append_tick(&g_play.script, tick_keys());
     if (g_play.script.total_ticks == TITLE_TICKS) web_send_space(false);
 }

@@ -13,6 +13,9 @@
   const COLUMN = 170;     // the narrowest column the bar and the records are laid out in
   const KEPT_SIZE = 0.85; // the least of its size the picture keeps for the records beside it
   const RECORDS_MIN = 60; // the least height the records are shown in
+  // The touch buttons' boxes by the size the player chose (assist.js): the least, the share of
+  // the window's width (upright) or height (sideways), and the most, in CSS pixels.
+  const BUTTON_SIZES = {normal: [72, 0.24, 128], large: [88, 0.28, 152], extra: [112, 0.32, 176]};
   const page = Skyframe.page;
   const $ = (id) => document.getElementById(id);
   const view = $(Skyframe.names.VIEW_ID);
@@ -80,9 +83,19 @@
   }
 
   // A phone held upright: the picture at the top, below it a row of the bar and the pause
-  // button, then the records, and the turn and fire buttons at the bottom.
+  // button, then the records, and the turn and fire buttons at the bottom (fire on the left
+  // for the left-handed).
+  // A turn or fire button's box for a window's side `side`, and at most `room` where the least
+  // still fits there.
+  function buttonSize(side, room) {
+    const chosen = page.settings && BUTTON_SIZES[page.settings.touchSize];
+    const [least, share, most] = chosen || BUTTON_SIZES.normal;
+    return Math.max(least, Math.min(most, Math.floor(room), Math.round(side * share)));
+  }
+  const leftHanded = () => !!(page.settings && page.settings.leftHanded);
+
   function portrait(w, h, ratio, scale, barHeight, records) {
-    const size = Math.max(72, Math.min(128, Math.round(w * 0.24)));
+    const size = buttonSize(w, (w - 4 * GAP) / 3);
     const barWidth = w - 3 * GAP - PAUSE;
     const barTall = barHeight(barWidth);
     const row = Math.max(PAUSE, barTall);
@@ -96,16 +109,21 @@
         records ? column(GAP, rowBottom, w - 2 * GAP, h - rowBottom - size - 2 * GAP) : null;
     const y =
         out.records ? h - GAP - size : rowBottom + Math.max(0, (h - GAP - rowBottom - size) / 2);
-    out.buttons["turn-left"] = [GAP, y, size];
-    out.buttons["turn-right"] = [2 * GAP + size, y, size];
-    out.buttons["fire"] = [w - GAP - size, y, size];
+    // The row's gaps give way to the largest buttons on a narrow phone.
+    const gap = Math.max(0, Math.min(GAP, (w - 3 * size) / 4));
+    // Left-handed: fire on the left, the turn buttons on the right in their order.
+    const across = leftHanded() ?
+        {"fire": gap, "turn-left": w - 2 * gap - 2 * size, "turn-right": w - gap - size} :
+        {"turn-left": gap, "turn-right": 2 * gap + size, "fire": w - gap - size};
+    for (const [id, x] of Object.entries(across)) out.buttons[id] = [x, y, size];
     return out;
   }
 
   // A phone held sideways: the pause and turn buttons in a column on the left; the bar, the
-  // records and fire in one on the right, which the picture leaves wider when the records fit.
+  // records and fire in one on the right, which the picture leaves wider when the records fit;
+  // for the left-handed the other way round.
   function landscape(w, h, ratio, scale, barHeight, records) {
-    const size = Math.max(72, Math.min(128, Math.round(h * 0.24)));
+    const size = buttonSize(h, (h - PAUSE - 4 * GAP) / 2);
     const column0 = size + 2 * GAP;
     let picture = box(column0, 0, w - 2 * column0, h, ratio, scale);
     const flush = box(column0, 0, w - 2 * column0, h, ratio, scale, false, true);
@@ -124,8 +142,27 @@
     out.records =
         records && picture === flush ? column(x, under, width, h - under - size - 2 * GAP) : null;
     const right = x + width / 2;
-    out.buttons["fire"] = [right - size / 2, out.records ? h - GAP - size : (h - size) / 2, size];
-    return out;
+    // In the middle, or below the bar where larger buttons would reach it.
+    const middle = Math.min(h - GAP - size, Math.max(under, (h - size) / 2));
+    out.buttons["fire"] = [right - size / 2, out.records ? h - GAP - size : middle, size];
+    return leftHanded() ? mirrored(out, w, ratio) : out;
+  }
+
+  // The layout seen in a mirror, for the left-handed: fire and the records on the left, the
+  // turn buttons on the right. The picture stays on whole device pixels.
+  function mirrored(out, w, ratio) {
+    const p = out.picture;
+    const dx = Math.round(w * ratio) - p.dx - p.dw;
+    const flip = (b) => b && {...b, x: w - b.x - b.width};
+    const buttons = {};
+    for (const [id, [x, y, size]] of Object.entries(out.buttons))
+      buttons[id] = [w - x - size, y, size];
+    return {
+      picture: {...p, dx, x: dx / ratio},
+      bar: flip(out.bar),
+      records: flip(out.records),
+      buttons
+    };
   }
 
   let shown = null; // the layout in use

@@ -8,6 +8,7 @@
 // --stage N, and the ghost and the keys shown are race_page.cpp's.
 #include "game/stage.h"
 #include "game_page.h"
+#include "page_assist.h"
 #include "platform/platform.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_backend.h"
@@ -37,6 +38,7 @@ void play_frame() {
     shell_tick_if_due();
     web_records_frame();
     web_race_frame();
+    web_assist_frame();
 }
 
 void play_keeping_records(bool remembered_timer, int start_stage, int race_stage) {

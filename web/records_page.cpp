@@ -21,9 +21,10 @@ bool g_timer_kept;         // the choice as the storage has it
 bool g_keep_off;           // the kept records could not be put aside: nothing replaces them
 std::string g_start_error; // what the panel says at the start, until a keep fails
 
-// "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.game": what the panel downloads.
-std::string replay_key(const std::string& hash, int stage) {
-    return page_names::REPLAY_KEY_PREFIX + hash + "." + (stage ? stage_name(stage) : "game");
+// "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.stage09-70" (a slowed best),
+// "skyframe.replay.HASH.game": what the panel downloads.
+std::string replay_key(const std::string& hash, int stage, int speed) {
+    return page_names::REPLAY_KEY_PREFIX + hash + "." + replay_name(stage, speed);
 }
 
 // The ghost's best: the stage's best's replay as this page kept it.
@@ -62,9 +63,9 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
         const bool game = r.run.kind == KEPT_GAME;
         const uint32_t best = !kept  ? 0
                               : game ? kept->game.ticks
-                                     : kept->stages[r.run.stage - 1].ticks;
+                                     : stage_best_at(*kept, r.run.stage, r.run.speed);
         if (!beats(r.run.ticks, best)) continue;
-        const std::string key = replay_key(store.hash, game ? 0 : r.run.stage);
+        const std::string key = replay_key(store.hash, game ? 0 : r.run.stage, r.run.speed);
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
         if (!web_storage_write(key.c_str(),
                                format_replay(r.run, today(), file, stages_option(store))))

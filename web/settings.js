@@ -27,6 +27,7 @@
       if (!(e instanceof SyntaxError)) cannotKeep(e);
     }
     kept = kept && typeof kept === "object" ? kept : {};
+    page.storedSettings = kept; // for assist.js, which reads its own settings from it
     const volume = Number.isInteger(kept.volume) ? Math.max(0, Math.min(100, kept.volume)) : 100;
     return {
       muted: kept.muted === true,
@@ -41,13 +42,14 @@
 
   const settings = page.settings = read();
 
-  const keep = page.keepSettings = () => {
+  function keep() {
     try {
       localStorage.setItem(Skyframe.names.SETTINGS_KEY, JSON.stringify(settings));
     } catch (e) {
       cannotKeep(e);
     }
-  };
+  }
+  page.keepSettings = keep;
 
   // A small plate over the picture for a moment: the sound went off or on, a pad came or went.
   let noteTimer = 0;

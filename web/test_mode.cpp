@@ -1,15 +1,14 @@
 // The page's test mode (--script NAME.keys --clock MS, from the page's address): a key script
 // from the replays in place of the player, on the headless backend's scripted clock. The clock
-// starts at MS and goes on TICK_MS a tick, ticks run as fast as the page can, and every 50th frame
-// is handed to the page for the test to compare with the simulator's. Its records are kept as in
-// play.
+// starts at MS and goes on TICK_MS a tick (more at a speed the page's settings slowed), ticks
+// run as fast as the page can, and every 50th frame is handed to the page for the test to
+// compare with the simulator's. Its records are kept as in play.
 #include "game_page.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "platform/whole_file.h"
 #include "race_page.h"
 #include "run/key_script.h"
-#include "run/tick_clock.h"
 #include "shell/shell.h"
 
 #include <cstdlib>
@@ -46,7 +45,8 @@ void test_frame() {
         if (g_test.tick == g_test.script.total_ticks) return test_finish(nullptr);
         const uint8_t keys = next_keys(&g_test.cursor);
         ++g_test.tick;
-        g_test.clock += TICK_MS;
+        // TICK_MS on, or longer at a slower speed: the game's clock is the same either way.
+        g_test.clock = shell_next_tick_at();
         web_set_scripted_clock(g_test.clock);
         web_set_scripted_keys(keys & (uint8_t)~KEY_BIT_ESCAPE);
         if (keys & KEY_BIT_ESCAPE) platform_post_close();

@@ -23,6 +23,7 @@
     page.touch = on;
     $("touch").hidden = !on;
     document.body.classList.toggle("touch", on);
+    if (page.onTouchShown) page.onTouchShown(on);
     if (!on && held.size) {
       held.clear();
       send();

@@ -11,9 +11,8 @@ include(web/page_names.cmake)
 # the editor's Play starts a game at a stage as the simulator does.
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(skyframe web/game_main.cpp web/test_mode.cpp web/editor_play.cpp
-  web/page_bridge.cpp web/page_stages.cpp web/records_page.cpp web/race_page.cpp
-  web/hub_page.cpp
-  ${platform_web_sources})
+  web/page_assist.cpp web/page_bridge.cpp web/page_stages.cpp web/records_page.cpp
+  web/race_page.cpp web/hub_page.cpp ${platform_web_sources})
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_run skyframe_core)
 
 # The game's data as the page's files, the folders at the root of its file system, where the

@@ -76,8 +76,12 @@ x_server_state() {
 x_do() {
   local step=$1 window=$2 err
   shift 2
-  if ! xwininfo -id "$window" >/dev/null 2>&1; then
-    echo "e2e: $step to window $window failed: no such window" >&2
+  if ! err=$(xwininfo -id "$window" 2>&1 >/dev/null); then
+    case $err in
+      *BadWindow* | *'No such window'*) err="no such window" ;;
+      *) err="xwininfo: $(printf '%s' "$err" | head -n 1)" ;;
+    esac
+    echo "e2e: $step to window $window failed: $err$(x_server_state)" >&2
     return 1
   fi
   if ! err=$(xdotool "$@" 2>&1 >/dev/null); then
@@ -130,12 +134,14 @@ launch_game() {
   window=$(game_window "$game_pid")
 }
 
-# quit_with_key KEY WINDOW PID: presses KEY in the window and waits up to 5 s for the game (a
-# child of this shell) to end. Sets quit_status to its exit value, empty when it still runs.
+# quit_with_key KEY WINDOW PID: presses KEY in the window and waits up to QUIT_SECONDS for the
+# game (a child of this shell) to end: it ends at once, and the bound is only for a machine
+# loaded many times over. Sets quit_status to its exit value, empty when it still runs.
+QUIT_SECONDS=30
 quit_with_key() {
   quit_status=
   x_do "$1" "$2" key --window "$2" "$1" || return 0
-  for _ in $(seq 100); do
+  for _ in $(seq $((QUIT_SECONDS * 20))); do
     if ! kill -0 "$3" 2>/dev/null; then
       set +e
       wait "$3"

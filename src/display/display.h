@@ -68,9 +68,11 @@ using FrameOverlay = void (*)(uint8_t* pixels, int32_t pitch);
 void set_frame_overlay(FrameOverlay draw);
 void draw_overlay_into_back_buffer();
 // For an overlay: a keyed copy of the slot's rectangle onto a 640x480 picture of palette
-// indices; a copy that does not fit the picture wholly is left out.
+// indices; a copy that does not fit the picture wholly is left out. With a tint (0 to 255)
+// every light pixel it copies takes that palette index instead: the font's letters in a colour,
+// their dark rim kept.
 void blit_sprite_onto(uint8_t* pixels, int32_t pitch, int x, int y, const SpriteSlot* slot,
-                      int left, int top, int right, int bottom);
+                      int left, int top, int right, int bottom, int tint = -1);
 Rgb display_palette_entry(int index);
 // The palette file's entry nearest a colour, for what an overlay draws in a colour of its own.
 uint8_t palette_index_near(Rgb colour);

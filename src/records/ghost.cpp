@@ -7,11 +7,11 @@
 #include "game/stage.h"
 #include "game/task_records.h"
 #include "media/surface.h"
-#include "platform/data_file.h"
 #include "platform/numeric.h"
 #include "records/game_aside.h"
 #include "records/record_keeper.h"
 #include "records/records_session.h"
+#include "run/medal_table.h"
 #include "run/scripted_tick.h"
 #include "run/tick_clock.h"
 
@@ -80,9 +80,7 @@ std::string ghost_replay_text(GhostMode mode, int stage) {
         if (g_records.store.dir.empty()) return "";
         path = replay_path(g_records.store, stage);
     } else {
-        const std::string& pack = stage_folder();
-        path = (pack.empty() ? std::string("replays/") : pack + "/replays/") + stage_name(stage) +
-               ".keys";
+        path = played_proofs_folder() + "/" + stage_name(stage) + ".keys";
     }
     return read_key_file(path, &text, &error) == KEY_FILE_OK ? text : "";
 }

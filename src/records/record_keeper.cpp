@@ -7,7 +7,9 @@
 #include "records/records.h"
 #include "run/tick_clock.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -85,6 +87,7 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
         k->in_game = true;
         k->game_start = k->tick;
         k->continues = 0;
+        std::fill(std::begin(k->splits), std::end(k->splits), Split{});
         k->game_speed = k->speed;
         k->first_attempt = true;
         k->stage = 0;
@@ -113,12 +116,16 @@ void keeper_tick(RecordKeeper* k, const TickInput& input, TaskFn before, TaskFn 
     // The attempt's outcome: its time holds from here.
     k->shown_ticks = (uint32_t)(k->tick - k->play_start);
     if (after != stage_clear_wait && after != game_clear_wait) return;
+    const bool whole = k->start_stage == 0 && game->stage >= 1 && game->stage <= MAX_STAGES;
+    if (whole) k->splits[game->stage - 1] = {(uint32_t)(k->tick - k->game_start), k->shown_ticks};
     kept->push_back({KEPT_STAGE, game->stage, k->shown_ticks, k->stage_lives - game->lives,
                      stage_replay(*k), k->attempt_speed});
+    if (whole) kept->back().splits = {k->splits[game->stage - 1]};
     // A game's best is a full-speed one: a slowed game keeps its stages' times only.
-    if (after == game_clear_wait && k->start_stage == 0 && k->game_speed == 100)
+    if (after == game_clear_wait && whole && k->game_speed == 100)
         kept->push_back({KEPT_GAME, game->stage, (uint32_t)(k->tick - k->game_start), k->continues,
-                         game_replay(*k)});
+                         game_replay(*k), 100,
+                         std::vector<Split>(k->splits, k->splits + game->stage)});
 }
 
 std::string format_replay(const KeptRun& run, const std::string& date, const std::string& file,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "records/records.h"
 #include "run/key_script.h"
 #include "tasks/tasks.h"
 
@@ -37,6 +38,8 @@ struct KeptRun {
     int count; // lives lost in the stage, or continues in the game
     KeptReplay replay;
     int speed = 100; // the lowest speed in percent the run was played at
+    // KEPT_STAGE in a game: where the game stood at the goal; KEPT_GAME: each stage's.
+    std::vector<Split> splits = {};
 };
 
 struct RecordKeeper {
@@ -51,6 +54,7 @@ struct RecordKeeper {
     uint64_t game_start = 0;
     bool game_clean = false;
     int continues = 0;
+    Split splits[MAX_STAGES] = {}; // the game's, at each goal so far
     // The stage attempt in play: the tick that set it up, its first tick of play (0 before),
     // whether a fresh start at its stage meets the same key states, the lives it began with.
     int stage = 0;

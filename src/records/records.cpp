@@ -81,6 +81,31 @@ void keep_better(uint32_t* ticks, std::string* date, int* count, uint32_t other_
     *count = other_count;
 }
 
+// A better game in place of *into, with its splits.
+void keep_better_game(GameBest* into, const GameBest& other) {
+    if (beats(other.ticks, into->ticks)) *into = other;
+}
+
+// "296/133 812/400 ..." as the splits of *game; they belong to it only when the last is at its
+// ticks (splits after a slower duplicate's line are another game's, and are left).
+bool parse_splits(std::string_view value, GameBest* game, std::string* why) {
+    Split read[MAX_STAGES];
+    int count = 0;
+    for (std::string_view word; !(word = next_word(&value)).empty(); ++count) {
+        const size_t slash = word.find('/');
+        if (count == MAX_STAGES || slash == std::string_view::npos ||
+            !parse_count(word.substr(0, slash), &read[count].at) ||
+            !parse_count(word.substr(slash + 1), &read[count].play) || !read[count].at) {
+            *why =
+                "splits wants at/play ticks for each stage, at most " + std::to_string(MAX_STAGES);
+            return false;
+        }
+    }
+    if (count && read[count - 1].at == game->ticks)
+        std::copy(read, read + MAX_STAGES, game->splits);
+    return true;
+}
+
 // One "key = value" line of a set into *set; false with the reason in *why. A key that comes
 // twice keeps the better of its two (a file put together by hand, or from two files).
 bool parse_entry(std::string_view key, std::string_view value, StageSetRecords* set,
@@ -102,10 +127,10 @@ bool parse_entry(std::string_view key, std::string_view value, StageSetRecords* 
             *why = "game wants ticks, a date and the continues";
             return false;
         }
-        keep_better(&set->game.ticks, &set->game.date, &set->game.continues, read.ticks, read.date,
-                    read.lives_lost);
+        keep_better_game(&set->game, {read.ticks, read.date, read.lives_lost});
         return true;
     }
+    if (key == "splits") return parse_splits(value, &set->game, why);
     uint32_t speed = 100;
     const size_t at = key.find('@');
     const std::string_view name = key.substr(0, at);
@@ -173,6 +198,13 @@ std::string format_records(const Records& records) {
         if (set.game.ticks)
             text += "game = " + std::to_string(set.game.ticks) + " " + set.game.date + " " +
                     std::to_string(set.game.continues) + "\n";
+        if (set.game.ticks && set.game.splits[0].at) {
+            text += "splits =";
+            for (const Split& split : set.game.splits)
+                if (split.at)
+                    text += " " + std::to_string(split.at) + "/" + std::to_string(split.play);
+            text += "\n";
+        }
     }
     return text;
 }
@@ -226,6 +258,12 @@ bool parse_records(const std::string& text, Records* records, std::string* error
     return true;
 }
 
+uint32_t stage_best_at(const StageSetRecords& set, int stage, int speed) {
+    if (speed == 100) return set.stages[stage - 1].ticks;
+    const auto slowed = set.slowed[stage - 1].find(speed);
+    return slowed == set.slowed[stage - 1].end() ? 0 : slowed->second.ticks;
+}
+
 bool beats(uint32_t ticks, uint32_t best) {
     return ticks && (!best || ticks < best);
 }
@@ -245,9 +283,17 @@ void merge_records(Records* into, const Records& from) {
                             slow.lives_lost);
             }
         }
-        keep_better(&set->game.ticks, &set->game.date, &set->game.continues, other.game.ticks,
-                    other.game.date, other.game.continues);
+        keep_better_game(&set->game, other.game);
     }
+}
+
+uint32_t sum_of_best(const StageSetRecords& set, int stages) {
+    uint32_t sum = 0;
+    for (int i = 0; i < stages && i < MAX_STAGES; ++i) {
+        if (!set.stages[i].ticks) return 0;
+        sum += set.stages[i].ticks;
+    }
+    return sum;
 }
 
 std::string stage_time_text(uint32_t ticks) {

@@ -17,10 +17,19 @@ struct StageBest {
     int lives_lost = 0; // in that stage, before the clearing attempt
 };
 
+// A split of a game: where it stood at the goal of one of its stages.
+struct Split {
+    uint32_t at = 0;   // ticks from the Space at the title to the stage's goal; 0: not known
+    uint32_t play = 0; // ticks of play of the attempt that cleared the stage
+};
+
 struct GameBest {
     uint32_t ticks = 0; // from the Space at the title to the goal of the last stage; 0: never won
     std::string date;
     int continues = 0;
+    // Its stages' splits, from stage 1 on ("splits = 296/133 812/400 ..." in the file, the last
+    // at the game's ticks); none for a game kept before splits were.
+    Split splits[MAX_STAGES] = {};
 };
 
 // The records of one set of stages, named by the hash of its stage files.
@@ -45,6 +54,9 @@ struct Records {
 StageSetRecords* records_set(Records* records, const std::string& hash);
 const StageSetRecords* find_records_set(const Records& records, const std::string& hash);
 
+// A stage's best time at a speed in percent (0: none yet).
+uint32_t stage_best_at(const StageSetRecords& set, int stage, int speed);
+
 // records.ini as text, and back, in time linear in its size. A line that is not one of the
 // file's is an error: false with "line N: what is wrong" in *error (what it echoes of the line
 // quoted and escaped). An entry that comes twice in a set keeps the better of the two.
@@ -55,6 +67,10 @@ bool parse_records(const std::string& text, Records* records, std::string* error
 bool beats(uint32_t ticks, uint32_t best);
 // Everything of `from` that is better than what `into` has, and every stage either reached.
 void merge_records(Records* into, const Records& from);
+
+// The sum of the set's stage bests over its first `stages` stages (the best game its own stages
+// make); 0 until every one of them has a best.
+uint32_t sum_of_best(const StageSetRecords& set, int stages);
 
 // 427 ticks as "21.35", 11627 as "9:41.35"; a stage time as seconds, a game time with minutes.
 std::string stage_time_text(uint32_t ticks);

@@ -18,10 +18,7 @@ constexpr uint32_t FLASH_TICKS = 40; // two seconds
 uint32_t stage_best(const RecordsSession& s, int stage) {
     const StageSetRecords* set = find_records_set(s.store.records, s.store.hash);
     if (!set || stage < 1 || stage > MAX_STAGES) return 0;
-    const int speed = s.keeper.attempt_speed;
-    if (speed == 100) return set->stages[stage - 1].ticks;
-    const auto slowed = set->slowed[stage - 1].find(speed);
-    return slowed == set->slowed[stage - 1].end() ? 0 : slowed->second.ticks;
+    return stage_best_at(*set, stage, s.keeper.attempt_speed);
 }
 
 // The frame of a tick is drawn by the root's state that ran in it (before): the intro's white
@@ -39,6 +36,7 @@ void follow_with_timer(const RecordsSession& s, TaskFn before, TaskFn after) {
         after == play_watch && k.play_start ? (uint32_t)(k.tick - k.play_start) : k.shown_ticks;
     g_timer.best = stage_best(s, k.stage);
     if (g_timer.flash_ticks) --g_timer.flash_ticks;
+    if (g_timer.split_ticks) --g_timer.split_ticks;
 }
 
 // "stage 1 cleared in 6.65 s", "the game won in 8:20.95".
@@ -102,6 +100,7 @@ void records_session_start(const std::string& dir, const std::string& shipped_ha
     g_records.store.shipped = g_records.store.hash == shipped_hash;
     watch_stage_reads(note_stage_read);
     g_records.store.pack = !stage_folder().empty();
+    g_records.store.medals = played_medals();
     open_records(&g_records.store);
 }
 
@@ -109,9 +108,16 @@ void records_session_tick(const TickInput& input, TaskFn before, TaskFn after) {
     RecordsSession& s = g_records;
     std::vector<KeptRun> played;
     keeper_tick(&s.keeper, input, before, after, &played);
-    for (const KeptRun& run : played)
+    for (const KeptRun& run : played) {
         if (run.kind != KEPT_REACHED)
             s.last_clear = run_text(run) + " on tick " + std::to_string(s.keeper.tick);
+        // The splits against the records as they stand before this clear is kept.
+        if (run.kind == KEPT_STAGE && run.speed == 100) {
+            g_timer.split = split_figures(find_records_set(s.store.records, s.store.hash),
+                                          s.store.medals, run, g_stage_count);
+            g_timer.split_ticks = FLASH_TICKS + 1;
+        }
+    }
     for (const KeptRun& run : played)
         if (s.keeping && (run.kind != KEPT_REACHED || s.marks_reached) && plays_on_this_set(s, run))
             s.unkept.push_back(run);

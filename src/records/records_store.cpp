@@ -11,6 +11,7 @@
 #include "run/data_dir.h"
 #include "run/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -161,12 +162,11 @@ void settle_pending(const RecordsStore& store, const fs::path& folder, const std
     const bool read =
         read_whole_file(path.c_str(), &text, &why, KEY_FILE_MAX_BYTES) == WHOLE_FILE_OK;
     uint32_t best = 0;
-    if (set && replay == "game.keys") best = set->game.ticks;
+    if (set && replay == replay_name(0) + ".keys") best = set->game.ticks;
     for (int stage = 1; set && stage <= MAX_STAGES; ++stage) {
-        if (replay == stage_name(stage) + ".keys") best = set->stages[stage - 1].ticks;
+        if (replay == replay_name(stage) + ".keys") best = set->stages[stage - 1].ticks;
         for (const auto& [speed, slowed] : set->slowed[stage - 1])
-            if (replay == stage_name(stage) + "-" + std::to_string(speed) + ".keys")
-                best = slowed.ticks;
+            if (replay == replay_name(stage, speed) + ".keys") best = slowed.ticks;
     }
     if (read && best && replay_ticks(text) == best)
         std::rename(path.c_str(), (folder / replay).c_str());
@@ -259,11 +259,15 @@ void open_records(RecordsStore* store) {
     if (lock >= 0) ::close(lock);
 }
 
+std::string replay_name(int stage, int speed) {
+    return !stage         ? "game"
+           : speed == 100 ? stage_name(stage)
+                          : stage_name(stage) + "-" + std::to_string(speed);
+}
+
 std::string replay_path(const RecordsStore& store, int stage, int speed) {
-    const std::string name = !stage         ? "game"
-                             : speed == 100 ? stage_name(stage)
-                                            : stage_name(stage) + "-" + std::to_string(speed);
-    return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") + name + ".keys";
+    return store.dir + "/replays/" + (store.shipped ? "" : store.hash + "/") +
+           replay_name(stage, speed) + ".keys";
 }
 
 std::string stages_option(const RecordsStore& store) {
@@ -323,9 +327,11 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
             changed = true;
             bests.push_back(
                 {results->size(), stage, stage ? *stage : StageBest{}, set->game, replay});
-            if (game)
+            if (game) {
                 set->game = {run.ticks, date, run.count};
-            else
+                std::copy_n(run.splits.begin(), std::min(run.splits.size(), (size_t)MAX_STAGES),
+                            set->game.splits);
+            } else
                 *stage = {run.ticks, date, run.count};
         }
         results->push_back(result);
@@ -372,9 +378,11 @@ std::string records_table(const RecordsStore& store) {
     char line[128];
     for (int stage = 1; stage <= g_stage_count && stage <= MAX_STAGES; ++stage) {
         const StageBest& best = set->stages[stage - 1];
+        const Medal medal = medal_of(store.medals.stages[stage - 1], best.ticks);
         if (best.ticks)
-            std::snprintf(line, sizeof line, "stage %02d  best %s s  %s  %d lives lost\n", stage,
-                          stage_time_text(best.ticks).c_str(), best.date.c_str(), best.lives_lost);
+            std::snprintf(line, sizeof line, "stage %02d  best %s s  %s  %d lives lost%s%s\n",
+                          stage, stage_time_text(best.ticks).c_str(), best.date.c_str(),
+                          best.lives_lost, medal ? "  " : "", medal_name(medal));
         else
             std::snprintf(line, sizeof line, "stage %02d  %s\n", stage,
                           (set->reached | 1) & (1u << (stage - 1)) ? "not cleared yet"
@@ -388,6 +396,9 @@ std::string records_table(const RecordsStore& store) {
             table += line;
         }
     }
+    const uint32_t sum = sum_of_best(*set, g_stage_count);
+    table += sum ? "sum of best  " + game_time_text(sum) + "\n"
+                 : std::string("sum of best  not every stage cleared yet\n");
     if (set->game.ticks)
         std::snprintf(line, sizeof line, "game  best %s  %s  %d continues\n",
                       game_time_text(set->game.ticks).c_str(), set->game.date.c_str(),

@@ -7,6 +7,7 @@
 #include "platform/whole_file.h"
 #include "records/record_keeper.h"
 #include "records/records.h"
+#include "run/medal_table.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct RecordsStore {
     // What the player calls the set ("classic", "expert", "yours (DIR)"); the table names it
     // first when it is given.
     std::string set_name;
-    Records records; // as last read or written
+    Records records;   // as last read or written
+    MedalTable medals; // of the set in play, beside its proofs (none for a pack without them)
     // The version of records.ini that records holds (when stamped): a keep reads the file again
     // only when another game has written it since.
     FileStamp stamp{};
@@ -71,11 +73,13 @@ bool keep_runs(RecordsStore* store, const std::vector<KeptRun>& runs, const std:
 // The replay's file for a stage (1 to MAX_STAGES) or, with stage 0, the game; a stage's best at a
 // speed below 100 has its own (stage03-70.keys).
 std::string replay_path(const RecordsStore& store, int stage, int speed = 100);
+// The replay's name without its folder and ".keys": "stage03", "stage03-70", "game".
+std::string replay_name(int stage, int speed = 100);
 // The option a replay's commands need for the store's stages: "" for the shipped ones,
 // "--stages DIR" for a pack's, "--data DIR" for another data folder's.
 std::string stages_option(const RecordsStore& store);
 // Today as YYYY-MM-DD, in local time.
 std::string today();
 // The table --records prints: the set's name (when the store has one), one line for each stage
-// of the set, then the game.
+// of the set (with the medal its best holds), the sum of the bests, then the game.
 std::string records_table(const RecordsStore& store);

@@ -4,8 +4,11 @@
 // the picture as it is shown, in the game's own glyphs.
 #pragma once
 
+#include "records/splits.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TimerView {
     bool shown = false;       // T
@@ -15,10 +18,22 @@ struct TimerView {
     std::string flash;        // what the last clear set, while flash_ticks lasts
     uint32_t flash_ticks = 0;
     int speed = 100; // the game's speed in percent; below 100 a line says it
+    // The splits of the last full-speed clear, shown in place of the flash while split_ticks
+    // lasts: "BEST -0.85" and "GAME +1.20" green when ahead and red when behind, "SUM 3:12.45"
+    // and the medal in its colour.
+    SplitFigures split;
+    uint32_t split_ticks = 0;
 };
 
 // The view the overlay draws (set_frame_overlay(draw_timer) shows it).
 extern TimerView g_timer;
+
+// The lines of the splits as the panel draws them: text and palette index (-1: the font's own).
+struct TimerLine {
+    std::string text;
+    int tint;
+};
+std::vector<TimerLine> split_lines(const SplitFigures& split);
 
 // The line a clear sets: "NEW BEST 21.35" for a best, "+0.85" for a slower run.
 std::string clear_flash(uint32_t ticks, uint32_t previous_best, bool best);

@@ -25,8 +25,7 @@ void speed_clock_start(SpeedClock* clock, int percent, uint32_t real) {
 }
 
 int next_game_speed(int percent) {
-    constexpr int count = sizeof GAME_SPEEDS / sizeof GAME_SPEEDS[0];
-    for (int i = 0; i + 1 < count; ++i)
+    for (std::size_t i = 0; i + 1 < GAME_SPEEDS.size(); ++i)
         if (GAME_SPEEDS[i] == percent) return GAME_SPEEDS[i + 1];
     return FULL_SPEED;
 }

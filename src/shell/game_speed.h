@@ -4,11 +4,21 @@
 // the very clock and keys it would see at full speed.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-// The speeds a player can choose, fastest first; S steps through them while paused.
-constexpr int GAME_SPEEDS[] = {100, 90, 80, 70, 60, 50};
+// The speeds a player can choose, full speed down to the slowest a step at a time (the page's
+// scripts read these three too); S steps through them while paused.
 constexpr int FULL_SPEED = 100;
+constexpr int SLOWEST_SPEED = 50;
+constexpr int SPEED_STEP = 10;
+constexpr auto GAME_SPEEDS = [] {
+    std::array<int, (FULL_SPEED - SLOWEST_SPEED) / SPEED_STEP + 1> speeds{};
+    for (std::size_t i = 0; i < speeds.size(); ++i)
+        speeds[i] = FULL_SPEED - (int)i * SPEED_STEP;
+    return speeds;
+}();
 
 // The game's clock at `real` while the speed is percent: it runs on from game_at, where it stood
 // at real time real_at (both wrap at 32 bits).

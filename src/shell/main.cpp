@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/stage_choice.h"
+#include "shell/title_menu.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -178,7 +179,9 @@ int main(int argc, char** argv) {
     const std::string shipped = shipped_stage_hash(executable_path(argv[0]).c_str());
     const bool keeping = !replaying && !options.records;
     records_session_start(records, shipped, replaying ? replay_stage : options.stage, keeping);
-    stage_choice_start(records, shipped, keeping && !options.stage && options.hub_play.empty());
+    const bool choosable = keeping && !options.stage && options.hub_play.empty();
+    stage_choice_start(records, shipped, choosable);
+    title_menu_start(choosable);
     if (options.records) {
         std::fputs(records_table(g_records.store).c_str(), stdout);
         return SHELL_CLOSED;

@@ -6,6 +6,7 @@
 #include "records/records_session.h"
 #include "records/retry.h"
 #include "run/tick_clock.h"
+#include "shell/title_menu.h"
 
 #include <cstdio>
 
@@ -21,6 +22,7 @@ uint32_t g_clock;  // the replay's clock
 
 bool play_input(TickInput* input) {
     input->clock_ms = retry_clock(input->clock_ms);
+    title_menu_input(input);
     if (g_space_pending && root_update() == title_wait) {
         input->keys |= KEY_BIT_SPACE;
         g_space_pending = false;

@@ -15,6 +15,7 @@
 #include "shell/aim_line.h"
 #include "shell/game_speed.h"
 #include "shell/stage_choice.h"
+#include "shell/title_menu.h"
 #include "sound/sound.h"
 
 #include <chrono>
@@ -69,7 +70,10 @@ void draw_shell_overlay(uint8_t* pixels, int32_t pitch) {
         const std::string line = "SPEED " + std::to_string(g_speed.percent) + " % — S to change";
         draw_plate(pixels, pitch, line.c_str(), SPEED_PLATE_CENTRE_Y);
     }
-    if (stage_choice_shown()) draw_set_line(pixels, pitch);
+    if (title_menu_shown())
+        draw_title_menu(pixels, pitch);
+    else if (stage_choice_shown())
+        draw_set_line(pixels, pitch);
     if (g_notice) draw_plate(pixels, pitch, g_notice, NOTICE_CENTRE_Y);
 }
 
@@ -79,15 +83,10 @@ void show_paused() {
     show_pause_plate(live_balloon_box(&balloon) ? &balloon : nullptr);
 }
 
-// S while paused: one step slower, or back to full speed after the slowest; kept in the
-// settings.
+// S while paused: one step slower, or back to full speed after the slowest.
 void step_speed() {
-    speed_clock_set(&g_speed, next_game_speed(g_speed.percent), platform_clock());
-    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    shell_set_speed(next_game_speed(g_speed.percent));
     g_speed_shown = true;
-    PlatformPreferences preferences = platform_preferences();
-    preferences.speed = g_speed.percent;
-    platform_set_preferences(preferences);
     show_paused();
 }
 
@@ -198,7 +197,7 @@ bool shell_handle_event(const PlatformEvent& event) {
     if (!g_window_open) return true;
     switch (event.kind) {
     case PLATFORM_EVENT_ESCAPE:
-        platform_post_close();
+        if (!title_menu_back()) platform_post_close();
         break;
     case PLATFORM_EVENT_CLOSE:
         shut_down();
@@ -252,12 +251,16 @@ bool shell_handle_event(const PlatformEvent& event) {
         if (g_paused) present_frame();
         break;
     case PLATFORM_EVENT_RETRY:
+        if (title_menu_back()) break;
         if (!g_paused && g_hooks.retry) g_hooks.retry();
         break;
     case PLATFORM_EVENT_LEFT:
     case PLATFORM_EVENT_RIGHT:
-        // The title's next frame shows the set it changed to.
-        if (root_update() == title_wait) stage_choice_step();
+        // The title's next frame shows the set or the stage it changed to.
+        if (title_menu_shown())
+            title_menu_step(event.kind == PLATFORM_EVENT_LEFT ? -1 : 1);
+        else if (root_update() == title_wait)
+            stage_choice_step();
         break;
     default:
         break;
@@ -275,6 +278,23 @@ void shell_set_tick_hooks(const ShellTickHooks& hooks) {
     g_hooks = hooks;
 }
 
+void shell_set_speed(int percent) {
+    speed_clock_set(&g_speed, percent, platform_clock());
+    g_timer.speed = g_records.keeper.speed = g_speed.percent;
+    PlatformPreferences preferences = platform_preferences();
+    preferences.speed = g_speed.percent;
+    platform_set_preferences(preferences);
+}
+
+void shell_set_pause_text(const char* text) {
+    set_pause_plate_text(text);
+}
+
+uint32_t shell_next_tick_at() {
+    // tick_due in whole ms of the game's clock
+    return speed_clock_real_when(g_speed, g_last_tick + TICK_MS);
+}
+
 int shell_run() {
     if (!shell_start()) return SHELL_FAILED;
 
@@ -289,9 +309,7 @@ int shell_run() {
             got = platform_wait_event_until(&event,
                                             platform_clock() + notice_left_ms(PAUSED_WAIT_MS));
         } else if (!got && !shell_tick_if_due()) {
-            // tick_due in whole ms of the game's clock
-            got = platform_wait_event_until(&event,
-                                            speed_clock_real_when(g_speed, g_last_tick + TICK_MS));
+            got = platform_wait_event_until(&event, shell_next_tick_at());
         }
         if (got && !shell_handle_event(event)) return SHELL_CLOSED;
     }

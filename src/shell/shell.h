@@ -39,3 +39,12 @@ struct ShellTickHooks {
     bool (*retry)();
 };
 void shell_set_tick_hooks(const ShellTickHooks& hooks);
+
+// The game's speed (one of GAME_SPEEDS) from now on, kept in the preferences; the run keeps the
+// lowest it was played at.
+void shell_set_speed(int percent);
+// The pause plate's words from the next pause on (null: the keyboard's), for the page, which
+// stands on the shell alone.
+void shell_set_pause_text(const char* text);
+// The machine's clock at which the next tick is due (the game's clock at its speed).
+uint32_t shell_next_tick_at();

@@ -34,11 +34,18 @@ bool stage_choice_step() {
         use_shipped_set(set, &error);
         return false;
     }
-    // The session starts again on the other set's records; whoever the kept runs were told to
-    // (a hub's queue) is told of its runs as well.
-    const auto kept = g_records.kept;
-    records_session_start(g_records_dir, g_shipped_hash, 0, true);
-    g_records.kept = kept;
-    g_records.store.set_name = played_set_name();
+    // The session starts again on the other set's records.
+    stage_choice_restart(0);
     return true;
+}
+
+void stage_choice_restart(int start_stage) {
+    // Whoever the kept runs were told to (a hub's queue) is told of its runs as well, and the
+    // game's speed stays.
+    const auto kept = g_records.kept;
+    const int speed = g_records.keeper.speed;
+    records_session_start(g_records_dir, g_shipped_hash, start_stage, true);
+    g_records.kept = kept;
+    g_records.keeper.speed = speed;
+    g_records.store.set_name = played_set_name();
 }

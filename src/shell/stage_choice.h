@@ -19,3 +19,7 @@ bool stage_choice_shown();
 // when the set stays (it is the player's own, the title cannot change it, or the other set
 // cannot be played: then one line on standard error says why).
 bool stage_choice_step();
+
+// The records session started again on the set in play, for whole games (0) or for practice of
+// a stage, as the title's menu chooses; whoever the kept runs were told to is told still.
+void stage_choice_restart(int start_stage);

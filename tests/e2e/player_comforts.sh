@@ -97,7 +97,7 @@ x_do M "$window" key --window "$window" m
 x_do P "$window" key --window "$window" p # Escape still quits at once while paused
 sleep 0.2
 quit_with_escape "$window" "$game_pid"
-[ -n "$quit_status" ] || fail "still running 5 s after Escape"
+[ -n "$quit_status" ] || fail "still running $QUIT_SECONDS s after Escape"
 game_pid=
 [ "$quit_status" -eq 0 ] || fail "exit value $quit_status: $(cat game.log)"
 grep -q '^skyframe: no sound device (.*); playing without sound$' game.log ||

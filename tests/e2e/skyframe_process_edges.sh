@@ -24,7 +24,7 @@ cd "$work"
 # wait_for_end: waits up to five seconds for the game to end; sets status (empty: still running).
 wait_for_end() {
   status=
-  for _ in $(seq 100); do
+  for _ in $(seq $((QUIT_SECONDS * 20))); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
       set +e; wait "$game_pid"; status=$?; set -e
       game_pid=
@@ -44,7 +44,7 @@ game_pid=$!
 drawn "standard error closed"
 kill -s TERM "$game_pid"
 wait_for_end
-[ -n "$status" ] || fail "still running 5 s after SIGTERM with standard error closed"
+[ -n "$status" ] || fail "still running $QUIT_SECONDS s after SIGTERM with standard error closed"
 [ "$status" -eq 0 ] || fail "exit value $status with standard error closed"
 echo "process edges: with standard error closed the game plays and ends"
 
@@ -58,7 +58,7 @@ for signal in TERM INT HUP; do
   drawn "SIG$signal"
   kill -s "$signal" "$game_pid"
   wait_for_end
-  [ -n "$status" ] || fail "still running 5 s after SIG$signal"
+  [ -n "$status" ] || fail "still running $QUIT_SECONDS s after SIG$signal"
   [ "$status" -eq 0 ] || fail "exit value $status after SIG$signal: $(cat game.log)"
   grep -qx "volume = $volume" "$settings" ||
     fail "SIG$signal did not save the settings: $(cat "$settings")"
@@ -75,7 +75,7 @@ for fifo in "$settings" "$mappings"; do
   game_pid=$!
   drawn "a FIFO as $fifo"
   quit_with_escape "$window" "$game_pid"
-  [ -n "$quit_status" ] || fail "still running 5 s after Escape"
+  [ -n "$quit_status" ] || fail "still running $QUIT_SECONDS s after Escape"
   game_pid=
   [ "$quit_status" -eq 0 ] || fail "exit value $quit_status with a FIFO as $fifo"
   if [ "$fifo" = "$settings" ]; then

@@ -47,7 +47,7 @@ sleep 0.3 # a few ticks of the title
 escaped=$(date +%s%N)
 quit_with_escape "$window" "$game_pid"
 status=$quit_status
-[ -n "$status" ] || fail "still running 5 s after Escape: $(cat "$work/game.log")"
+[ -n "$status" ] || fail "still running $QUIT_SECONDS s after Escape: $(cat "$work/game.log")"
 game_pid=
 echo "e2e: ended with $status after $(since "$escaped") ms"
 [ "$status" -eq 0 ] || fail "exit value $status, not 0: $(cat "$work/game.log")"

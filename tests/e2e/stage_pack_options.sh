@@ -119,11 +119,11 @@ while IFS='|' read -r settings options want; do
   got=$(records "$settings" $options)
   [ "$got" = "$want" ] || fail "with '$settings' and '$options': $got, not $want"
 done <<END
-# nothing set||stages: classic|17
-stages = expert||stages: expert|17
-stages = expert|--pack classic|stages: classic|17
-stages = classic|--pack expert|stages: expert|17
-stages = expert|--stages $data/stage|stages: yours (stage)|17
+# nothing set||stages: classic|18
+stages = expert||stages: expert|18
+stages = expert|--pack classic|stages: classic|18
+stages = classic|--pack expert|stages: expert|18
+stages = expert|--stages $data/stage|stages: yours (stage)|18
 END
 mkdir bare
 ln -s "$data/bmp" "$data/sound" "$data/stage" bare/

@@ -57,6 +57,8 @@ const std::map<std::string, const char*> NOT_GAME_STATE = {
     {"mixer.cpp.o (anonymous namespace)::g_playing", "the sounds the device is playing"},
     {"mixer.cpp.o (anonymous namespace)::g_playing_count", "the sounds the device is playing"},
     {"mixer.cpp.o (anonymous namespace)::g_volume", "the player's volume"},
+    {"plate.cpp.o (anonymous namespace)::g_pause_text",
+     "the pause plate's words for the controls in use"},
 };
 
 // "member symbol" for every object in a writable data section of the archive.

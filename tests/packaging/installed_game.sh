@@ -29,6 +29,7 @@ expect() { [ -e "$root/$1" ] || fail "$(basename "$game_deb") has no /$1"; }
 for path in usr/games/skyframe usr/share/games/skyframe/bmp/palette.bmp usr/share/games/skyframe/sound/sound_00.wav \
             usr/share/games/skyframe/stage/stage01.std usr/share/games/skyframe/stage/stage15.std \
             usr/share/games/skyframe/stages-expert/stage01.std usr/share/games/skyframe/stages-expert/stage15.std \
+            usr/share/games/skyframe/replays/medals.txt usr/share/games/skyframe/stages-expert/replays/medals.txt \
             usr/share/games/skyframe/icon/skyframe.bmp usr/share/applications/skyframe.desktop \
             usr/share/man/man6/skyframe.6.gz usr/share/metainfo/skyframe.metainfo.xml \
             usr/share/doc/skyframe/copyright; do
@@ -41,8 +42,8 @@ for size in 16 32 48 64 128 256; do
     fail "/$icon is $(file -b "$root/$icon")"
 done
 [ ! -e "$root/usr/bin" ] || fail "the game's package holds /usr/bin: $(ls "$root/usr/bin")"
-[ ! -e "$root/usr/share/skyframe/stages-expert/replays" ] ||
-  fail "the game's package holds the expert pack's proofs"
+proofs=$(find "$root/usr/share/games/skyframe/stages-expert" -name '*.keys' | head -n 3)
+[ -z "$proofs" ] || fail "the game's package holds the expert pack's proofs: $proofs"
 
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/skyframe.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"

@@ -29,7 +29,8 @@ status=0
 [ "$status" = 2 ] && grep -qx "skyframe: stage 3 is not open yet; the open stages are 1-2" \
     "$work/err" || fail "refusal after stage 2 was reached: $status $(cat "$work/err")"
 "$game" --records >"$work/table"
-grep -qx "stage 01  best 6.65 s  [0-9-]*  0 lives lost" "$work/table" &&
+grep -qx "stage 01  best 6.65 s  [0-9-]*  0 lives lost  SOLVER" "$work/table" &&
+    grep -qx "sum of best  not every stage cleared yet" "$work/table" &&
     grep -qx "stage 02  not cleared yet" "$work/table" &&
     grep -qx "stage 03  not reached" "$work/table" &&
     grep -qx "game  not won yet" "$work/table" || fail "--records printed: $(cat "$work/table")"

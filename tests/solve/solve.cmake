@@ -188,3 +188,8 @@ add_test(NAME solver_windows_of_a_stages_runs
 set(four_windows "[0-9]+, [0-9]+, [0-9]+, [0-9]+ ticks \\(median [0-9]+\\)")
 set_tests_properties(solver_windows_of_a_stages_runs PROPERTIES
   PASS_REGULAR_EXPRESSION "^stage 08: input windows ${four_windows}; late windows ${four_windows}; missed, not timed: stage08-seed4.keys\n$")
+
+# The committed medals of both sets are what their committed runs give (docs/medals.md).
+add_test(NAME solver_medals_match_runs
+         COMMAND ${solver_fixture}/medals_match_runs.sh $<TARGET_FILE:skyframe-solve>
+                 ${CMAKE_SOURCE_DIR}/data)

@@ -60,3 +60,6 @@ browser_test(race race_test.py)
 foreach(part layout touch devices)
   browser_test(page.${part} page_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-page --part ${part})
 endforeach()
+# The page's assists: the touch buttons' sizes and sides, fire as a toggle, the game's speed and
+# its records kept apart, the aim line, the settings panel and the first start's words.
+browser_test(assist assist_test.py --screenshots ${CMAKE_CURRENT_BINARY_DIR}/web-assist)

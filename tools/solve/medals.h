@@ -4,15 +4,9 @@
 #pragma once
 
 #include "limit_rule.h"
+#include "run/medal_table.h"
 
 #include <cstdint>
-
-struct Medals {
-    uint64_t gold = 0;
-    uint64_t silver = 0;
-    uint64_t bronze = 0;
-    uint64_t solver = 0;
-};
 
 // Silver is a quarter slower than gold, bronze half again; each rounded up to a whole tick.
 constexpr uint64_t MEDAL_SILVER_QUARTERS = 5;

@@ -12,6 +12,7 @@ const char* const SOLVE_USAGE =
     "       skyframe-solve [SET] --windows FILE...\n"
     "       skyframe-solve [SET] --human (--stage N | --all) [--seed N] [--out DIR]\n"
     "       skyframe-solve [SET] --bar (--stage N | --all) [--out DIR] [--jobs J]\n"
+    "       skyframe-solve [SET] --medals [--out DIR]\n"
     "       skyframe-solve --help | --version\n"
     "SET: [--data DIR] [--stages DIR] (--stages: a pack of stages in place of the game's;\n"
     "     --bar then finds the solver's proofs in the pack's replays folder)\n"
@@ -21,6 +22,8 @@ const char* const SOLVE_USAGE =
     "         --draw (the search draws every tick, as the game does; slower),\n"
     "         --budget N (states the human-paced player searches for each decision; 1500)\n"
     "--stage may be given more than once; --full-game reuses the stage proofs found in --out.\n"
+    "--medals reads each stage's proof and human-paced runs in the set's replays folder and\n"
+    "writes their medals to medals.txt in --out (the form is in docs/medals.md).\n"
     "Proofs go to --out DIR, by default the folder the solver was started in; progress goes\n"
     "to standard error.\n";
 
@@ -45,6 +48,7 @@ bool parse_double(const char* text, double low, double high, double* value) {
 // The modes and flags the command line has named so far.
 struct Named {
     bool all = false, full = false, check = false, windows = false, human = false, bar = false;
+    bool medals = false;
     bool weights_given = false;
 };
 
@@ -61,6 +65,8 @@ bool parse_flag(const std::string& arg, int argc, char** argv, int* i, SolveOpti
         named->human = true;
     else if (arg == "--bar")
         named->bar = true;
+    else if (arg == "--medals")
+        named->medals = true;
     else if (arg == "--check" || arg == "--windows") {
         (arg == "--check" ? named->check : named->windows) = true;
         for (; *i + 1 < argc && std::strncmp(argv[*i + 1], "--", 2) != 0; ++*i)
@@ -141,12 +147,14 @@ bool takes_value(const std::string& arg) {
 bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
     const bool human = named.human, bar = named.bar, full = named.full;
     const bool check = named.check || named.windows;
-    int modes = (named.all || !o->stages.empty()) + full + named.check + named.windows;
+    int modes =
+        (named.all || !o->stages.empty()) + full + named.check + named.windows + named.medals;
     if (modes != 1) {
-        *error = "give one of --stage N, --all, --full-game, --check FILE... or --windows FILE...";
+        *error = "give one of --stage N, --all, --full-game, --check FILE..., --windows FILE... or "
+                 "--medals";
         return false;
     }
-    if ((human || bar) && (full || check || (human && bar))) {
+    if ((human || bar) && (full || check || named.medals || (human && bar))) {
         *error = "--human and --bar go with --stage N or --all, and not together";
         return false;
     }
@@ -160,7 +168,8 @@ bool choose_mode(const Named& named, SolveOptions* o, std::string* error) {
         return false;
     }
     o->all = named.all;
-    o->mode = full            ? SOLVE_FULL_GAME
+    o->mode = named.medals    ? SOLVE_MEDALS
+              : full          ? SOLVE_FULL_GAME
               : named.windows ? SOLVE_WINDOWS
               : check         ? SOLVE_CHECK
               : human         ? SOLVE_HUMAN

@@ -8,14 +8,16 @@
 
 // SOLVE_HUMAN plays the stages with the human-paced player; SOLVE_BAR plays each with seeds 1
 // to 5 and judges the stage's limit by them and by the solver's proof; SOLVE_WINDOWS finds the
-// tightest input and late windows of each run given (input_window.h, key_window.h).
+// tightest input and late windows of each run given (input_window.h, key_window.h); SOLVE_MEDALS
+// writes the medals of every stage of the set, from the proofs and runs beside its stages.
 enum SolveMode : int {
     SOLVE_STAGES,
     SOLVE_FULL_GAME,
     SOLVE_CHECK,
     SOLVE_HUMAN,
     SOLVE_BAR,
-    SOLVE_WINDOWS
+    SOLVE_WINDOWS,
+    SOLVE_MEDALS
 };
 
 struct SolveOptions {

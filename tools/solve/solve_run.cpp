@@ -5,6 +5,7 @@
 #include "jobs.h"
 #include "key_window.h"
 #include "limit_rule.h"
+#include "medals.h"
 #include "play.h"
 #include "progress.h"
 #include "proof.h"
@@ -237,6 +238,16 @@ JobReport judge_stage(const Setup& s, StageRuns runs) {
     return {v.text, v.ok};
 }
 
+// A proof of one stage among the runs of its stage: the solver's clear, or a human-paced run.
+void add_run(StageRuns* runs, const Proof& p) {
+    runs->stage = p.last_stage;
+    const uint64_t ticks = p.event_tick - p.play_start;
+    if (p.seed)
+        runs->human.push_back({ticks, !p.missed && !p.one_up_taken});
+    else
+        runs->solver_ticks = ticks;
+}
+
 // Replays every file, then judges the limit of every stage they are of (a whole game's proof
 // is only replayed). True when all of it holds.
 bool check_files(const Setup& s, const std::vector<std::string>& files, int jobs) {
@@ -253,16 +264,8 @@ bool check_files(const Setup& s, const std::vector<std::string>& files, int jobs
     bool ok = run_jobs((int)files.size(), jobs,
                        [&](int i) { return check_proof(s, files[(size_t)i], proofs[(size_t)i]); });
     std::map<int, StageRuns> stages;
-    for (const Proof& p : proofs) {
-        if (p.start_stage == 0) continue;
-        StageRuns& runs = stages[p.last_stage];
-        runs.stage = p.last_stage;
-        const uint64_t ticks = p.event_tick - p.play_start;
-        if (p.seed)
-            runs.human.push_back({ticks, !p.missed && !p.one_up_taken});
-        else
-            runs.solver_ticks = ticks;
-    }
+    for (const Proof& p : proofs)
+        if (p.start_stage != 0) add_run(&stages[p.last_stage], p);
     std::vector<StageRuns> judged;
     for (const auto& [stage, runs] : stages)
         judged.push_back(runs);
@@ -465,6 +468,47 @@ bool time_windows(const Setup& s, const std::vector<std::string>& files, int job
            ok;
 }
 
+// The medals of every stage of the set from the headers of its proof and of its human-paced runs
+// (seeds 1 to BAR_SEEDS) in the set's replays folder, which the bar tests replay; written to
+// medals.txt in the output folder. False, writing nothing, when a stage lacks one of them.
+bool write_medals(const Setup& s) {
+    const std::string& set = s.data.stages_dir.empty() ? s.data.data_dir : s.data.stages_dir;
+    MedalTable table;
+    bool ok = true;
+    for (int stage = 1; stage <= g_stage_count; ++stage) {
+        StageRuns runs;
+        for (int seed = 0; seed <= BAR_SEEDS; ++seed) {
+            const std::string file =
+                (seed ? "/replays/human/" : "/replays/") + proof_file_name(stage, seed);
+            Proof p;
+            std::string error;
+            if (!read_proof(set + file, &p, &error) || p.start_stage != stage ||
+                p.last_stage != stage || p.seed != seed) {
+                std::printf("%s: %s\n", file.substr(1).c_str(),
+                            error.empty() ? "not this stage's run" : error.c_str());
+                ok = false;
+                continue;
+            }
+            add_run(&runs, p);
+        }
+        if (ok) table.stages[stage - 1] = stage_medals(runs);
+        const Medals& m = table.stages[stage - 1];
+        if (ok)
+            std::printf("%s: gold %s s, silver %s s, bronze %s s, the solver's line %s s\n",
+                        stage_label(stage).c_str(), play_seconds(m.gold).c_str(),
+                        play_seconds(m.silver).c_str(), play_seconds(m.bronze).c_str(),
+                        play_seconds(m.solver).c_str());
+    }
+    if (!ok) return false;
+    table.count = g_stage_count;
+    std::string error;
+    if (!replace_file(s.out_dir + "/" + MEDALS_FILE, format_medals(table), 0644, &error)) {
+        std::printf("%s: %s\n", MEDALS_FILE, error.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Every stage with every seed, played at a person's pace.
 bool run_human(const Setup& s, const SolveOptions& options) {
     const std::vector<int>& stages = options.stages;
@@ -504,6 +548,9 @@ int solve_run(SolveOptions options, const char* program) {
         break;
     case SOLVE_HUMAN:
         ok = run_human(s, options);
+        break;
+    case SOLVE_MEDALS:
+        ok = write_medals(s);
         break;
     default: // SOLVE_STAGES
         ok = run_jobs((int)options.stages.size(), options.jobs,

@@ -106,9 +106,9 @@ EM_JS(void, js_note_tick_keys, (int keys), {
 });
 // clang-format on
 
-// Escape, P, Pause, M, T, G (the ghost), I (the keys shown) and R (practice's retry) belong to
-// the page; the game's keys are latched, and arrows and Space do not scroll the page. Any key is
-// a gesture, after which the page may start its sound.
+// Escape, P, Pause, M, T, S and A, G (the ghost), I (the keys shown) and R (practice's retry)
+// belong to the page; the game's keys are latched, and arrows and Space do not scroll the page.
+// Any key is a gesture, after which the page may start its sound.
 EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (g_scripted || !g_window) return EM_FALSE;
     const int key = virtual_key_of(e->code);
@@ -132,6 +132,9 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (std::strcmp(e->code, "KeyG") == 0) push_event(PLATFORM_EVENT_GHOST);
     if (std::strcmp(e->code, "KeyI") == 0) push_event(PLATFORM_EVENT_SHOW_KEYS);
     if (std::strcmp(e->code, "KeyR") == 0) push_event(PLATFORM_EVENT_RETRY);
+    // While paused: S steps the speed, A the aim line (the shell ignores them in play).
+    if (std::strcmp(e->code, "KeyS") == 0) push_event(PLATFORM_EVENT_SPEED);
+    if (std::strcmp(e->code, "KeyA") == 0) push_event(PLATFORM_EVENT_AIM);
     if (key && !g_pause.paused) key_latch_press(&g_latch, key);
     return key != 0;
 }
