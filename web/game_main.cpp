@@ -6,7 +6,7 @@
 // (--editor-stage, from index.html?play=editor) editor_play.cpp, a link's stage (--stages 1
 // --from-link) and a pack of stages (--stages N) page_stages.cpp; a shipped stage in practice is
 // --stage N, and the ghost and the keys shown are race_page.cpp's.
-#include "game/stage.h"
+#include "game/stage_names.h"
 #include "game_page.h"
 #include "page_assist.h"
 #include "platform/platform.h"

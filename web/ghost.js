@@ -101,7 +101,7 @@
   if (!Module.arguments && /^[0-9]+$/.test(practice || ""))
     Module.arguments = [names.PRACTICE_ARG, practice];
 
-  // The menu beside the sound's controls: what G turns on, or off.
+  // The menu atop the records panel: what G turns on, or off.
   const menu = document.getElementById("ghost");
   menu.value = ghost.mode;
   menu.addEventListener("change", (e) => {

@@ -44,7 +44,8 @@
       await navigator.clipboard.writeText(link);
       Skyframe.page.note("LINK WITH YOUR GHOST COPIED");
     } catch (e) {
-      window.prompt("Copy this link: it plays this stage with your best as its ghost.", link);
+      error.textContent =
+          `Copy this link: it plays this stage with your best as its ghost: ${link}`;
     }
   }
 
@@ -112,7 +113,9 @@
   }
 
   Skyframe.records = {
+    hash: "", // of the set of stages shown
     show(table, hash, error) {
+      Skyframe.records.hash = hash;
       const panel = document.getElementById("records");
       panel.querySelector(".error").textContent = error;
       showTable(panel.querySelector(".table"), table, hash, panel.querySelector(".error"));

@@ -3,8 +3,8 @@
 named in the picker, the bar and the title, and played under its number; stage 1 opened,
 a block painted at a tile, undone, redone and saved, and the downloaded file checked; an enemy
 drawn with a two-step script and its path checked on the canvas; a small stage proven within
-30 s with the way drawn; shipped stage 1 proven and played as the desktop's solver does; the
-round trip of all fifteen shipped stages through Save; the last edit kept over a reload; the
+30 s with the way drawn and the proof raced as the ghost over Play; shipped stage 1 proven and
+played as the desktop's solver does; the round trip of all fifteen shipped stages through Save; the last edit kept over a reload; the
 camera frame as the game's camera; a stage of the largest map, one over the editor's limit, one
 of many enemies, a module that traps and copies in the browser that cannot be read; a screenshot for the README; no errors on the console.
 Exit 77 (skipped) when the site has not been built."""
@@ -221,6 +221,7 @@ def prove_small_stage(editor, screenshot, sim, data, work):
         editor.driver.find_element(By.ID, "human-status").text), 60, step=0.5)
     check(human, "the human-paced check did not finish its 5 seeds within 60 s")
     print(f"human-paced check: {human.splitlines()[0] if human else None}", flush=True)
+    race_the_proof(editor, proof["keys"])
     # For the README: the turret's balls and the platform's path at a tick of play.
     editor.js("const s = document.getElementById('tick'); s.value = 70;"
               "s.dispatchEvent(new Event('input')); Skyframe.editor.state.enemy = 1;"
@@ -322,6 +323,23 @@ def intro_frame(sim, data, work, stage):
         subprocess.run([sim, "--data", data, "--input", keys, "--start-stage", str(stage), "--ticks", "60",
                         "--frames", out, "--frames-every", "60"], check=True, stdout=subprocess.DEVNULL)
         return webpage.read_png(os.path.join(out, "frame-000060.png"))
+
+
+def race_the_proof(editor, keys):
+    """Race the proof: Play with the proof raced as the ghost, which moves on from the first
+    tick of play; Escape brings the editor back."""
+    editor.driver.find_element(By.ID, "race-proof").click()
+    editor.driver.switch_to.frame(editor.driver.find_element(By.ID, "play-frame"))
+    try:
+        raced = webpage.wait_for(lambda: editor.js(
+            "const g = Skyframe.test && Skyframe.test.ghostNow;"
+            "return g && g.index >= 5 && Skyframe.ghost.given"), 20)
+        check(raced == keys, "Race the proof: the proof was not raced as the ghost")
+        ActionChains(editor.driver).send_keys(Keys.ESCAPE).perform()
+    finally:
+        editor.driver.switch_to.default_content()
+    check(webpage.wait_for(lambda: editor.js("return document.getElementById('play-layer').hidden"), 5),
+          "Race the proof: Escape did not bring the editor back")
 
 
 def play(editor, sim, data, work):

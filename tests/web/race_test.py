@@ -5,14 +5,16 @@ skyframe-sim: in the test mode the ghost is drawn on every tick where the simula
 the live run is the one without a ghost but for the ghost's and the marks' pixels; there is no
 ghost without a best. In play, the records panel's "Race this" plays the stage in practice with
 that best as the ghost, where R takes the attempt back to its first tick of play and G and I are
-kept for the next visit; a link with a ghost and the editor's Race the proof race it on their
-stage. Exit 77 (skipped) when the
-site has not been built."""
+kept for the next visit, and "Race the solver" races the proof, for that page alone; a link with
+a ghost and the editor's Race the proof race theirs on their stage, and a link's stage shares
+its best in a link. Exit 77 (skipped) when the site has not been built."""
+import base64
 import json
 import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import numpy as np
 from selenium.webdriver.common.by import By
@@ -95,6 +97,14 @@ def ghost_in_test_mode(driver, address, sim, data):
         print(f"{mode}: {run['ticks']} ticks, the ghost on {len(places)} of them", flush=True)
 
 
+def click_in_panel(driver, text):
+    """Clicks the records panel's button of that text once there is one (the panel is drawn
+    again whenever the records change); false when none came."""
+    return webpage.wait_for(lambda: driver.execute_script(
+        "const b = [...document.querySelectorAll('#records button')].find("
+        "b => b.textContent === arguments[0]); if (b) b.click(); return !!b", text), 10)
+
+
 def wait_for_ghost(driver, what, at_least=10):
     """Skyframe.test.ghostNow and the latest frame, read together, once the ghost has raced
     `at_least` ticks of play."""
@@ -155,7 +165,7 @@ def race_this(driver, address, sim, data, folder):
     solver = driver.find_elements(By.XPATH, "//aside[@id='records']//button[text()='Race the solver']")
     check(len(solver) == reached >= 1, f"race this: {len(solver)} stages offer Race the solver, "
           f"{reached} were reached")
-    buttons[0].click()
+    click_in_panel(driver, "Race this")
     webpage.wait_for(lambda: "race=1" in driver.current_url, 10)
     ghost, frame = wait_for_ghost(driver, "race this", 30)
     check_place("race this", ghost, frame, expected)
@@ -175,6 +185,17 @@ def race_this(driver, address, sim, data, folder):
             " localStorage.getItem(Skyframe.names.SHOW_KEYS_KEY), document.getElementById('ghost').value]")
     kept = webpage.wait_for(lambda: kept() == ["off", "on", "off"] and kept(), 5) or kept()
     check(kept == ["off", "on", "off"], f"race this: G and I kept {kept}")
+
+    # Race the solver: the proof's ghost on this page alone; the player's choice stays off.
+    driver.get(address + "index.html")
+    click_in_panel(driver, "Race the solver")
+    webpage.wait_for(lambda: "race=1" in driver.current_url, 10)
+    ghost, frame = wait_for_ghost(driver, "race the solver", 30)
+    check_place("race the solver", ghost, frame,
+                idle_places(sim, data, folder, "--ghost", "solver"))
+    kept = driver.execute_script("return [localStorage.getItem(Skyframe.names.GHOST_KEY),"
+                                 " document.getElementById('ghost').value]")
+    check(kept == ["off", "solver"], f"race the solver: the ghost's choice is {kept}")
 
 
 def raced_elsewhere(driver, address, sim, data, folder):
@@ -198,6 +219,36 @@ def raced_elsewhere(driver, address, sim, data, folder):
         check_place(what, ghost, frame, expected)
         check(not webpage.console_errors(driver), f"{what}: errors on the console: "
               f"{webpage.console_errors(driver)}")
+    shared_ghost(driver, address, link.split("&")[0], keys)
+
+
+def shared_ghost(driver, address, link, keys):
+    """A best on a link's stage: its panel's Share with this ghost makes a link that carries it,
+    and Race this races it on the link's stage."""
+    driver.get(address + "index.html")
+    driver.execute_script("localStorage.clear(); sessionStorage.clear()")
+    driver.get(address + link)
+    hash = webpage.wait_for(lambda: driver.execute_script("return Skyframe.records.hash"), 10)
+    driver.execute_script(
+        "localStorage.setItem(Skyframe.names.RECORDS_KEY, `[stages ${arguments[0]}]\\nstage01 = 133 "
+        "2027-01-05 0\\n`);"
+        "localStorage.setItem(Skyframe.names.REPLAY_KEY_PREFIX + arguments[0] + '.stage01', arguments[1])",
+        hash, keys)
+    driver.refresh()
+    if not check(click_in_panel(driver, "Share with this ghost"),
+                 "shared ghost: the link's stage offers no Share with this ghost"):
+        return
+    made = webpage.wait_for(lambda: driver.execute_script("return Skyframe.page.shareLink"), 10)
+    ghost_code = made and made.partition("&ghost=")[2]
+    check(ghost_code and made.startswith(address + link + "&ghost=") and
+          zlib.decompress(base64.urlsafe_b64decode(ghost_code + "=" * (-len(ghost_code) % 4)))
+          .decode() == keys, f"shared ghost: the link made is {made}")
+    click_in_panel(driver, "Race this")
+    webpage.wait_for(lambda: "race=link" in driver.current_url, 10)
+    ghost, _ = wait_for_ghost(driver, "shared ghost")
+    check(ghost is not None and driver.execute_script("return Skyframe.ghost.given") == keys,
+          "shared ghost: Race this on the link's stage raced another run")
+    print(f"shared ghost: a link of {len(made or '')} characters", flush=True)
 
 
 def main():
