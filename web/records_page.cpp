@@ -23,13 +23,13 @@ std::string g_start_error; // what the panel says at the start, until a keep fai
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.stage09-70" (a slowed best),
 // "skyframe.replay.HASH.game": what the panel downloads.
-std::string replay_key(const std::string& hash, int stage, int speed) {
-    return page_names::REPLAY_KEY_PREFIX + hash + "." + replay_name(stage, speed);
+std::string replay_key(const std::string& hash, const std::string& name) {
+    return page_names::REPLAY_KEY_PREFIX + hash + "." + name;
 }
 
 // The ghost's best: the stage's best's replay as this page kept it.
 bool best_replay(int stage, std::string* text) {
-    return web_storage_read(replay_key(g_records.store.hash, stage).c_str(), text,
+    return web_storage_read(replay_key(g_records.store.hash, replay_name(stage)).c_str(), text,
                             (int)KEY_FILE_MAX_BYTES) == STORAGE_READ_OK;
 }
 
@@ -65,7 +65,8 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
                               : game ? kept->game.ticks
                                      : stage_best_at(*kept, r.run.stage, r.run.speed);
         if (!beats(r.run.ticks, best)) continue;
-        const std::string key = replay_key(store.hash, game ? 0 : r.run.stage, r.run.speed);
+        const std::string key =
+            replay_key(store.hash, replay_name(game ? 0 : r.run.stage, r.run.speed));
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
         if (!web_storage_write(key.c_str(),
                                format_replay(r.run, today(), file, stages_option(store))))
