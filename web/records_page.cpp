@@ -1,6 +1,7 @@
 #include "records_page.h"
 
 #include "game/stage.h"
+#include "hub_page.h"
 #include "platform/web/page_names.h"
 #include "platform/web/web_storage.h"
 #include "records/ghost.h"
@@ -12,6 +13,8 @@
 #include "splits_page.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,8 +26,8 @@ std::string g_start_error; // what the panel says at the start, until a keep fai
 
 // "skyframe.replay.HASH.stage09", "skyframe.replay.HASH.stage09-70" (a slowed best),
 // "skyframe.replay.HASH.game": what the panel downloads.
-std::string replay_key(const std::string& hash, int stage, int speed) {
-    return page_names::REPLAY_KEY_PREFIX + hash + "." + replay_name(stage, speed);
+std::string replay_key(const std::string& hash, const std::string& name) {
+    return page_names::REPLAY_KEY_PREFIX + hash + "." + name;
 }
 
 // The ghost's best: the stage's best at full speed, its replay as this page kept it.
@@ -58,6 +61,7 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
     Records stored = stored_records();
     const StageSetRecords* kept = find_records_set(stored, store.hash);
     std::string error;
+    std::vector<std::pair<const KeepResult*, std::string>> kept_replays;
     for (const KeepResult& r : results) {
         if (!r.best) continue;
         const bool game = r.run.kind == KEPT_GAME;
@@ -65,15 +69,22 @@ void keep_in_storage(const std::vector<KeepResult>& results) {
                               : game ? kept->game.ticks
                                      : stage_best_at(*kept, r.run.stage, r.run.speed);
         if (!beats(r.run.ticks, best)) continue;
-        const std::string key = replay_key(store.hash, game ? 0 : r.run.stage, r.run.speed);
+        const std::string key =
+            replay_key(store.hash, replay_name(game ? 0 : r.run.stage, r.run.speed));
         const std::string file = key.substr(key.rfind('.') + 1) + ".keys";
         if (!web_storage_write(key.c_str(),
                                format_replay(r.run, today(), file, stages_option(store))))
             error = "The browser's storage is full: the replay of this best could not be kept.";
+        else
+            kept_replays.push_back({&r, key});
     }
     merge_records(&stored, store.records);
     if (error.empty() && !web_storage_write(page_names::RECORDS_KEY, format_records(stored)))
         error = "The browser's storage is full: the records could not be kept.";
+    // Only a best the records keep goes to the hub.
+    if (error.empty())
+        for (const auto& [result, key] : kept_replays)
+            hub_page_best(*result, key);
     // What is kept stays what the panel shows.
     store.records = error.empty() ? stored : stored_records();
     show(error.empty() ? g_start_error : error);
@@ -117,6 +128,7 @@ void web_records_restart(int start_stage) {
 }
 
 void web_records_frame() {
+    hub_page_frame();
     if (g_timer.shown == g_timer_kept) return;
     // Tried once a change: a full storage keeps the old choice.
     web_storage_write(page_names::TIMER_KEY, g_timer.shown ? "on" : "off");

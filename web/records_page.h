@@ -9,5 +9,6 @@ void web_records_start(bool remembered_timer);
 // game from stage 1 or, for a practice, from start_stage; the stored records are read again.
 // The ghost of a best races the replay kept beside it.
 void web_records_restart(int start_stage);
-// Once a frame: the timer's choice (T) kept for the next visit when it changed.
+// Once a frame: the timer's choice (T) kept for the next visit when it changed, and the hub's
+// scripts told of a new attempt (hub_page.h).
 void web_records_frame();

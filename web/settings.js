@@ -1,8 +1,9 @@
 // What the player chose around play, kept in the browser's storage: sound on or off, its volume,
 // how the picture is scaled and the palette it is shown in (the game's module knows the
 // palettes' names; Skyframe.page.setPalette(name) is the hook for any control that offers
-// them). A storage the browser blocks or that is full costs one line on the console; the game
-// goes on with what was chosen until the page is closed.
+// them), and the hub and the name on its boards (hub_panel.js sets those). A storage the browser
+// blocks or that is full costs one line on the console; the game goes on with what was chosen
+// until the page is closed.
 "use strict";
 (() => {
   const NOTE_MS = 1500;
@@ -33,6 +34,9 @@
       volume: volume,
       scale: kept.scale === "integer" ? "integer" : "sharp",
       palette: typeof kept.palette === "string" ? kept.palette : "design",
+      // The hub's address and the name on its boards (hub.js), empty for none.
+      hub: typeof kept.hub === "string" ? kept.hub : "",
+      name: typeof kept.name === "string" ? kept.name : "",
     };
   }
 

@@ -12,7 +12,8 @@ include(web/page_names.cmake)
 file(GLOB platform_web_sources CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(skyframe web/game_main.cpp web/test_mode.cpp web/editor_play.cpp
   web/page_assist.cpp web/page_bridge.cpp web/page_stages.cpp web/records_page.cpp
-  web/title_page.cpp web/splits_page.cpp web/race_page.cpp ${platform_web_sources})
+  web/title_page.cpp web/splits_page.cpp web/race_page.cpp web/hub_page.cpp
+  ${platform_web_sources})
 target_link_libraries(skyframe PRIVATE skyframe_shell skyframe_run skyframe_core)
 
 # The game's data as the page's files, the folders at the root of its file system, where the

@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <string>
 
-constexpr const char* HUB_SHIPPED_PREFIX = "shipped:";
-constexpr const char* HUB_GAME = "game";
+constexpr char HUB_SHIPPED_PREFIX[] = "shipped:";
+constexpr char HUB_GAME[] = "game";
 constexpr size_t HUB_STAGE_ID_DIGITS = 32;
 // A player is a random key of 128 bits the game makes once, sent as 32 hex digits.
 constexpr size_t HUB_KEY_DIGITS = 32;
 constexpr int HUB_SPEED_FULL = 100;
+// The header every file of the site a hub serves (--site) carries: the page finds by it that its
+// own server is a hub, without asking a plain server for an address it does not have.
+constexpr char HUB_SITE_HEADER[] = "X-Skyframe-Hub";
 
 // The runs waiting for a hub, in the records' folder: one key script a file, named
 // TIME-STAGE.keys (1767571234567-shipped:03.keys) for when it was kept and for its stage.

@@ -44,6 +44,10 @@ foreach(part offline copies files)
 endforeach()
 # The same site served by the hub beside its API.
 browser_test(hub_site hub_site_test.py --hub $<TARGET_FILE:skyframe-hub>)
+# The page's boards, hub stages, Publish and waiting runs against the hub; its screenshot of the
+# boards is the README's.
+browser_test(hub_page hub_page_test.py --hub $<TARGET_FILE:skyframe-hub>
+             --screenshot ${CMAKE_CURRENT_BINARY_DIR}/hub-boards.png)
 # The stage editor; the screenshot is the README's picture of it.
 foreach(part drawing proving files large large_proof limits)
   browser_test(editor.${part} editor_test.py --screenshot ${CMAKE_CURRENT_BINARY_DIR}/editor.png

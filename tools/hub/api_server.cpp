@@ -5,6 +5,7 @@
 #include "hub_log.h"
 #include "platform/echoed_text.h"
 #include "platform/whole_file.h"
+#include "run/hub_names.h"
 #include "site_files.h"
 
 #include <chrono>
@@ -105,6 +106,7 @@ void get_site_file(const std::string& root, const Request& req, Response& res) {
         read_whole_file(file.c_str(), &bytes, &error, SITE_FILE_MAX_BYTES) != WHOLE_FILE_OK)
         return reply_error(res, 404, "no such page");
     res.set_header("Cache-Control", "no-cache");
+    res.set_header(HUB_SITE_HEADER, "1");
     res.set_content(bytes, site_content_type(file));
 }
 

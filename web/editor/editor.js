@@ -8,6 +8,7 @@ import {closePack, keptPack, openPack, packKept, packStages, savePack} from "./p
 import {drawSprite, loadPictures, SLOT} from "./pictures.js";
 import {startPlay, wirePlay} from "./play.js";
 import {cancelProof, startProof, warmUp, wireProof} from "./prove.js";
+import {wirePublish} from "./publish.js";
 import {share, wireSharePanel} from "./share_panel.js";
 import {emptyStage, stageFromRead, stageText, TILE} from "./stage_text.js";
 import {answer, ask, changed, gameCode, history, notify, on, startCore, state} from "./state.js";
@@ -292,6 +293,7 @@ function wire() {
   wireEnemyPanel();
   wirePlay();
   wireProof();
+  wirePublish();
   wireSharePanel();
   const shipped = $("shipped");
   for (let n = 1; n <= Skyframe.names.MAX_STAGES; ++n) shipped.add(new Option(`stage ${n}`, n));
