@@ -32,7 +32,7 @@ std::string replay_key(const std::string& hash, const std::string& name) {
 
 // The ghost's best: the stage's best at full speed, its replay as this page kept it.
 bool best_replay(int stage, std::string* text) {
-    return web_storage_read(replay_key(g_records.store.hash, stage, FULL_SPEED).c_str(), text,
+    return web_storage_read(replay_key(g_records.store.hash, replay_name(stage)).c_str(), text,
                             (int)KEY_FILE_MAX_BYTES) == STORAGE_READ_OK;
 }
 
