@@ -10,7 +10,7 @@
   const SOURCE = 1; // the game's name for the pads among the page's controls
   const UP = 1, DOWN = 2, SPACE = 4, ESCAPE = 8;
   // Read only by the title's menu (title_menu.js): the D-pad's left and right, and Back.
-  const LEFT = 16, RIGHT = 32, BACK_KEY = 64;
+  const LEFT = 16, RIGHT = 32, BACK_BIT = 64;
   // The stick turns beyond 30 % of its way and lets go only inside 20 %, so that a stick
   // resting near the edge does not flicker.
   const STICK_ON = 0.3, STICK_OFF = 0.2;
@@ -65,7 +65,7 @@
       if (down(PAD_DOWN)) keys |= DOWN;
       if (down(PAD_LEFT)) keys |= LEFT;
       if (down(PAD_RIGHT)) keys |= RIGHT;
-      if (down(BACK)) keys |= BACK_KEY;
+      if (down(BACK)) keys |= BACK_BIT;
       keys |= stickTurn(pad.index, Number(pad.axes[1]) || 0);
       if ([SOUTH, EAST, WEST, NORTH, RIGHT_TRIGGER].some(down)) keys |= SPACE;
       start = start || down(START);
